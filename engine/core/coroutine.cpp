@@ -1,0 +1,190 @@
+#include "engine/core/coroutine.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace hs {
+
+namespace {
+struct Entry {
+    uint64_t id;
+    Ref<Component> owner;
+    Routine::Handle h;
+    bool stopped = false;
+};
+struct Sched {
+    std::vector<Entry> entries;
+    uint64_t nextId = 1;
+    int64_t fixedSteps = 0;
+    int depth = 0;  // >0 while a pass or a start is resuming routines
+};
+Sched& S() {
+    static Sched s;
+    return s;
+}
+
+bool Ready(const WaitState& w) {
+    return std::visit(
+        [](auto& x) -> bool {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return true;
+            else if constexpr (std::is_same_v<T, WaitNextFrame>) return Time::frameCount > x.afterFrame;
+            else if constexpr (std::is_same_v<T, WaitGameTime>) return Time::time >= x.until;
+            else if constexpr (std::is_same_v<T, WaitRealTime>) return Time::realtimeSinceStartup >= x.until;
+            else if constexpr (std::is_same_v<T, WaitFixed>) return false;  // fixed pass only
+            else if constexpr (std::is_same_v<T, WaitPredicate>) return !x.ready || x.ready();
+            else if constexpr (std::is_same_v<T, WaitChild>) return !x.done || *x.done;
+            else if constexpr (std::is_same_v<T, WaitAsync>) return !x.op || x.op->isDone;
+        },
+        w);
+}
+
+// Resumes entry i; returns false if the entry should be removed.
+void ResumeEntry(size_t i) {
+    auto& s = S();
+    Routine::Handle h = s.entries[i].h;
+    uint64_t id = s.entries[i].id;
+    h.promise().wait = std::monostate{};
+    ++s.depth;
+    h.resume();
+    --s.depth;
+    // entries may have grown; find ours again by id
+    (void)id;
+}
+
+void Sweep() {
+    auto& s = S();
+    if (s.depth > 0) return;
+    for (size_t i = 0; i < s.entries.size();) {
+        Entry& e = s.entries[i];
+        if (e.stopped || e.h.done()) {
+            Routine::Handle h = e.h;
+            s.entries.erase(s.entries.begin() + i);
+            ++s.depth;
+            h.destroy();
+            --s.depth;
+        } else {
+            ++i;
+        }
+    }
+}
+
+template <class Pred>
+void Pass(Pred pred) {
+    auto& s = S();
+    size_t n = s.entries.size();
+    for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
+        Entry& e = s.entries[i];
+        if (e.stopped || e.h.done()) continue;
+        if (!e.owner || !e.owner->gameObject()->activeInHierarchy()) { e.stopped = true; continue; }
+        if (!pred(e.h.promise().wait)) continue;
+        ResumeEntry(i);
+    }
+    Sweep();
+}
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& ex) {
+        Debug::LogError(std::string("Exception in a routine: ") + ex.what());
+    } catch (...) {
+        Debug::LogError("Unknown exception in a routine");
+    }
+}
+
+bool Routine::await_suspend(Handle parent) {
+    // The parent's owner is found through the scheduler entry that runs it.
+    auto& s = S();
+    Ref<Component> owner;
+    for (auto& e : s.entries)
+        if (e.h == parent) { owner = e.owner; break; }
+    std::shared_ptr<bool> done = h_ ? h_.promise().done : std::make_shared<bool>(true);
+    if (!owner || !h_) return false;
+    Coroutines::Start(owner.get(), std::move(*this));
+    if (*done) return false;
+    parent.promise().wait = WaitChild{done};
+    return true;
+}
+
+detail::Awaiter<WaitNextFrame> NextFrame() { return {WaitNextFrame{Time::frameCount}}; }
+detail::Awaiter<WaitGameTime> WaitForSeconds(float s) { return {WaitGameTime{Time::time + s}}; }
+detail::Awaiter<WaitRealTime> WaitForSecondsRealtime(float s) { return {WaitRealTime{Time::realtimeSinceStartup + s}}; }
+detail::Awaiter<WaitFixed> WaitForFixedUpdate() { return {WaitFixed{S().fixedSteps}}; }
+detail::Awaiter<WaitPredicate> WaitUntil(std::function<bool()> p) { return {WaitPredicate{std::move(p)}}; }
+detail::Awaiter<WaitPredicate> WaitWhile(std::function<bool()> p) {
+    return {WaitPredicate{[p = std::move(p)] { return !p(); }}};
+}
+detail::Awaiter<WaitAsync> Await(std::shared_ptr<AsyncOperation> op) { return {WaitAsync{std::move(op)}}; }
+
+Coroutine Coroutines::Start(Component* owner, Routine r) {
+    if (!owner) {
+        Debug::LogError("StartCoroutine: no component to run on");
+        return {};
+    }
+    if (!r) return {};
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive!", owner);
+        return {};
+    }
+    auto& s = S();
+    Routine::Handle h = r.release();
+    auto done = h.promise().done;
+    uint64_t id = s.nextId++;
+    s.entries.push_back(Entry{id, Ref<Component>(owner), h});
+    ++s.depth;
+    h.resume();
+    --s.depth;
+    Sweep();
+    return Coroutine(id, done);
+}
+
+void Coroutines::Stop(uint64_t id) {
+    for (auto& e : S().entries)
+        if (e.id == id) e.stopped = true;
+    Sweep();
+}
+
+void Coroutines::StopAll(const Component* owner) {
+    bool any = false;
+    for (auto& e : S().entries)
+        if (e.owner.get() == owner || !e.owner) { e.stopped = true; any = true; }
+    if (any) Sweep();
+}
+
+void Coroutines::RunFramePass() {
+    Pass([](const WaitState& w) { return !std::holds_alternative<WaitFixed>(w) && Ready(w); });
+}
+
+void Coroutines::RunFixedPass() {
+    auto& s = S();
+    ++s.fixedSteps;
+    Pass([&](const WaitState& w) {
+        if (auto* f = std::get_if<WaitFixed>(&w)) return s.fixedSteps > f->afterStep;
+        return false;
+    });
+}
+
+size_t Coroutines::Count() {
+    size_t n = 0;
+    for (auto& e : S().entries)
+        if (!e.stopped && !e.h.done()) ++n;
+    return n;
+}
+
+void Coroutines::Clear() {
+    auto& s = S();
+    auto entries = std::move(s.entries);
+    s.entries.clear();
+    for (auto& e : entries) e.h.destroy();
+}
+
+}  // namespace hs

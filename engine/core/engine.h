@@ -1,0 +1,59 @@
+// The frame loop and the live-component registry. One frame (Engine::Frame):
+//   1. input        (the backend fills Input before calling Frame; hook Phase::Input)
+//   2. fixed steps  while the accumulator holds Time::fixedDeltaTime: FixedUpdate of every
+//                   component, scene services' FixedStep (physics step, then contact events),
+//                   hook Phase::FixedStep, then fixed-step coroutines
+//   3. Start of components new this frame, then Update of all
+//   4. frame and time coroutines, then hook Phase::AfterUpdate (the tweens)
+//   5. LateUpdate
+//   6. deferred destruction, then pending scene loads advance
+//   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, GUI pass)
+// A frame never advances game time by more than Time::maximumDeltaTime.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hs {
+
+class Component;
+class GameObject;
+
+enum class Phase { Input, FixedStep, AfterUpdate, LateUpdate, Draw, Reset };
+
+class Engine {
+public:
+    /// Runs one frame that took `realDeltaSeconds` of wall time.
+    static void Frame(float realDeltaSeconds);
+    /// Runs `n` frames of `dt` seconds each (headless driving).
+    static void RunFrames(int n, float dt = 1.0f / 60.0f);
+    /// Registers a hook once per key (a second Add with the same key replaces it).
+    static void AddHook(Phase phase, const std::string& key, std::function<void()> fn);
+    static void RemoveHook(Phase phase, const std::string& key);
+    /// Destroys every scene, routine and queued object, resets Time and runs the Reset hooks
+    /// (tests call it between cases). Scene registrations stay.
+    static void Reset();
+
+    /// Immediate-mode GUI pass: calls OnGUI on live components (the draw hook calls this).
+    static void RunGuiPass();
+    /// Live components, in creation order (nullptr holes until compaction).
+    static size_t ComponentCount();
+
+    // Used by GameObject/Component.
+    static void Register(Component* c);
+    static void Unregister(Component* c);
+    static void QueueDestroy(GameObject* go);
+    static void QueueDestroy(Component* c);
+    static void FlushDestroyQueue();
+    /// Awake/OnEnable batching (see AwakeBatch).
+    static bool AwakeSuspended();
+    static void QueueAwake(Component* c);
+    static void BeginAwakeBatch();
+    static void EndAwakeBatch();
+    /// Delivers Awake (once) and OnEnable to a component that is now live.
+    static void Activate(Component* c);
+    static void Deactivate(Component* c);
+};
+
+}  // namespace hs

@@ -1,0 +1,148 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/prefab.h"
+
+namespace hs {
+
+Scene::~Scene() {
+    // Objects go before the services they may use (the physics world).
+    while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+    services_.clear();
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+namespace {
+struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    int framesLeft;
+    int totalFrames;
+};
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> kept;  // "DontDestroyOnLoad"
+    std::vector<PendingLoad> pending;
+};
+SceneState& S() {
+    static SceneState s;
+    return s;
+}
+
+void BuildAndActivate(const std::string& name) {
+    auto& s = S();
+    auto it = s.builders.find(name);
+    if (it == s.builders.end())
+        throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    // The old scene's objects are destroyed (OnDisable/OnDestroy) before the new one wakes.
+    s.active.reset();
+    Engine::FlushDestroyQueue();
+    s.active = std::make_unique<Scene>(name);
+    {
+        AwakeBatch batch;
+        it->second(*s.active);
+    }
+    s.active->markLoaded();
+    if (SceneManager::sceneLoaded) SceneManager::sceneLoaded(*s.active);
+}
+}  // namespace
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+
+void SceneManager::LoadScene(const std::string& name) { BuildAndActivate(name); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (!HasScene(name))
+        throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    auto op = std::make_shared<AsyncOperation>();
+    int frames = std::max(1, asyncLoadFrames);
+    S().pending.push_back({name, op, frames, frames});
+    return op;
+}
+
+void SceneManager::TickLoads() {
+    auto& s = S();
+    if (s.pending.empty()) return;
+    PendingLoad& p = s.pending.front();
+    if (p.framesLeft > 0) {
+        --p.framesLeft;
+        p.op->progress = 0.9f * static_cast<float>(p.totalFrames - p.framesLeft) / static_cast<float>(p.totalFrames);
+        return;
+    }
+    if (!p.op->allowSceneActivation) { p.op->progress = 0.9f; return; }
+    PendingLoad done = std::move(p);
+    s.pending.erase(s.pending.begin());
+    BuildAndActivate(done.name);
+    done.op->progress = 1;
+    done.op->isDone = true;
+    if (done.op->completed) done.op->completed(*done.op);
+}
+
+Scene& SceneManager::GetActiveScene() {
+    auto& s = S();
+    if (!s.active) {
+        s.active = std::make_unique<Scene>("Untitled");
+        s.active->markLoaded();
+    }
+    return *s.active;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    auto& s = S();
+    if (s.active && s.active->name() == name) return s.active.get();
+    if (s.kept && s.kept->name() == name) return s.kept.get();
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    auto& s = S();
+    std::vector<Scene*> out;
+    if (s.active) out.push_back(s.active.get());
+    if (s.kept) out.push_back(s.kept.get());
+    return out;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->parent()) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.", go);
+        return;
+    }
+    auto& s = S();
+    if (!s.kept) {
+        s.kept = std::make_unique<Scene>("DontDestroyOnLoad");
+        s.kept->markLoaded();
+    }
+    Scene* from = go->scene();
+    if (from == s.kept.get()) return;
+    auto& roots = from->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& u) { return u.get() == go; });
+    if (it == roots.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    roots.erase(it);
+    std::vector<GameObject*> sub;
+    owned->CollectSubtree(sub);
+    for (auto* g : sub) g->scene_ = s.kept.get();
+    s.kept->roots_.push_back(std::move(owned));
+}
+
+void SceneManager::UnloadAll() {
+    auto& s = S();
+    s.pending.clear();
+    s.active.reset();
+    s.kept.reset();
+}
+
+}  // namespace hs
