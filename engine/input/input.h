@@ -1,0 +1,81 @@
+// Input: touches, mouse buttons, pointer position, scroll wheel and keys, as one state per
+// frame. A backend calls BeginFrame() and then the Inject* functions (the SDL backend from SDL
+// events, the headless backend from scripts or the autoplay bot) before Engine::Frame; game code
+// reads it during the frame. Positions are screen pixels, origin bottom-left, y up (Screen).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hs {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 rawPosition;
+    Vector2 deltaPosition;
+    float deltaTime = 0;
+    int tapCount = 1;
+    TouchPhase phase = TouchPhase::Began;
+    float pressure = 1;
+    float maximumPossiblePressure = 1;
+    float radius = 0;
+    float radiusVariance = 0;
+};
+
+enum class KeyCode {
+    None, Space, Return, KeypadEnter, Escape, Backspace, Tab, Delete,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    AppBack,  ///< the phone's Back key
+    Count
+};
+
+struct Input {
+    // ---- read by game code ----
+    static int touchCount();
+    static Touch GetTouch(int index);  ///< throws std::out_of_range for a bad index
+    static const std::vector<Touch>& touches();
+    static inline bool touchSupported = false;
+    static inline bool multiTouchEnabled = true;
+    /// Mouse button 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector3 mousePosition();
+    /// Wheel movement this frame (y: positive away from the user).
+    static Vector2 mouseScrollDelta();
+    /// "Mouse ScrollWheel" (wheel y × 0.1), "Horizontal", "Vertical"; 0 for unknown names.
+    static float GetAxis(const std::string& name);
+    static bool GetKey(KeyCode k);
+    static bool GetKeyDown(KeyCode k);
+    static bool GetKeyUp(KeyCode k);
+    static bool anyKeyDown();
+    /// Text typed this frame (UTF-8), for input fields.
+    static const std::string& inputString();
+
+    // ---- written by backends ----
+    /// Clears per-frame edges (down/up, deltas, ended touches) and ages touches:
+    /// Began/Moved become Stationary, Ended/Canceled are removed.
+    static void BeginFrame(float deltaTime);
+    static void InjectMousePosition(Vector2 pos);
+    static void InjectMouseButton(int button, bool down);
+    static void InjectScroll(Vector2 delta);
+    static void InjectKey(KeyCode k, bool down);
+    static void InjectText(const std::string& utf8);
+    /// Touch down/move/up for one finger; the phase follows from the call.
+    static void InjectTouchBegan(int fingerId, Vector2 pos, float pressure = 1, float radius = 0);
+    static void InjectTouchMoved(int fingerId, Vector2 pos, float pressure = 1, float radius = 0);
+    static void InjectTouchEnded(int fingerId, Vector2 pos, bool canceled = false);
+    /// Forgets everything (tests).
+    static void Reset();
+};
+
+}  // namespace hs

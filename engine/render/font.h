@@ -1,0 +1,33 @@
+// Text rendering with SDL2_ttf and a CJK-capable font found through fontconfig. Measuring and
+// rendering take UTF-8 and a pixel size; rendered lines are cached per (string, size, style)
+// and re-rendered only when asked for a string not yet seen. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
+namespace hs {
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+
+class Font {
+public:
+    /// The default font (a CJK-capable sans found through fontconfig). Throws std::runtime_error
+    /// naming the Debian package to install when no usable font is found.
+    static Font& Default();
+    /// Path of the font file in use.
+    virtual const std::string& path() const = 0;
+    /// Width in pixels of one line of text at `size` pixels.
+    virtual float MeasureWidth(const std::string& utf8, int size, FontStyle style = FontStyle::Normal) = 0;
+    /// Distance between baselines of successive lines at `size`.
+    virtual float LineHeight(int size) = 0;
+    virtual float Ascent(int size) = 0;
+    /// A white-on-transparent texture of one line (tint it with the vertex colour); cached.
+    virtual std::shared_ptr<Texture> RenderLine(const std::string& utf8, int size, FontStyle style = FontStyle::Normal) = 0;
+    virtual ~Font() = default;
+};
+
+}  // namespace hs
