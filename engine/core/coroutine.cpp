@@ -66,6 +66,7 @@ void Sweep() {
         Entry& e = s.entries[i];
         if (e.stopped || e.h.done()) {
             Routine::Handle h = e.h;
+            *h.promise().done = true;
             s.entries.erase(s.entries.begin() + i);
             ++s.depth;
             h.destroy();

@@ -50,13 +50,13 @@ namespace Reflect {
 template <class T, class F>
 void ForEachField(T& obj, F&& f) {
     using R = std::remove_cvref_t<T>;
-    std::apply([&](auto&... info) { (f(info, obj.*(info.ptr)), ...); }, R::Fields());
+    std::apply([&](const auto&... info) { (f(info, obj.*(info.ptr)), ...); }, R::Fields());
 }
 
 template <class T>
 std::vector<std::string> FieldNames() {
     std::vector<std::string> out;
-    std::apply([&](auto&... info) { (out.emplace_back(info.name), ...); }, T::Fields());
+    std::apply([&](const auto&... info) { (out.emplace_back(info.name), ...); }, T::Fields());
     return out;
 }
 
@@ -87,7 +87,7 @@ M* FieldPtr(T& obj, std::string_view name) {
 /// Copies every declared field of src into dst (same record type).
 template <class T>
 void CopyFields(const T& src, T& dst) {
-    std::apply([&](auto&... info) { ((dst.*(info.ptr) = src.*(info.ptr)), ...); }, T::Fields());
+    std::apply([&](const auto&... info) { ((dst.*(info.ptr) = src.*(info.ptr)), ...); }, T::Fields());
 }
 
 }  // namespace Reflect

@@ -1,0 +1,117 @@
+// Coroutines: waits, stopping on deactivation and destruction, nesting.
+#include "tests/testing/engine_fixture.h"
+
+using namespace hs;
+
+namespace {
+class Host : public Component {};
+
+Routine Counter(int* ticks) {
+    while (true) {
+        ++*ticks;
+        co_await NextFrame();
+    }
+}
+Routine WaitThen(float s, bool* done) {
+    co_await WaitForSeconds(s);
+    *done = true;
+}
+Routine Child(std::vector<std::string>* log) {
+    log->push_back("child start");
+    co_await NextFrame();
+    log->push_back("child end");
+}
+Routine Parent(std::vector<std::string>* log) {
+    log->push_back("parent start");
+    co_await Child(log);
+    log->push_back("parent end");
+}
+Routine Fixed(int* steps) {
+    for (;;) {
+        co_await WaitForFixedUpdate();
+        ++*steps;
+    }
+}
+Routine AwaitLoad(std::shared_ptr<AsyncOperation> op, bool* done) {
+    co_await Await(op);
+    *done = true;
+}
+
+class Coroutines_ : public hs::testing::EngineTest {};
+
+TEST_F(Coroutines_, RunsAtOnceThenOncePerFrame) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    int ticks = 0;
+    auto c = h->StartCoroutine(Counter(&ticks));
+    EXPECT_EQ(ticks, 1);
+    Frames(3);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_TRUE(c.running());
+}
+
+TEST_F(Coroutines_, StopsOnDeactivationAndDestruction) {
+    auto* g = GameObject::Create("h");
+    auto* h = g->AddComponent<Host>();
+    int ticks = 0;
+    auto c = h->StartCoroutine(Counter(&ticks));
+    g->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(c.running());
+    g->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(ticks, 1) << "a stopped routine does not come back";
+    h->StartCoroutine(Counter(&ticks));
+    Destroy(g);
+    Frames(3);
+    EXPECT_EQ(ticks, 3) << "one more tick in the frame of Destroy, none after";
+    EXPECT_EQ(Coroutines::Count(), 0u);
+}
+
+TEST_F(Coroutines_, GameSecondsFollowTimeScale) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    bool done = false;
+    h->StartCoroutine(WaitThen(1.0f, &done));
+    Time::timeScale = 0.5f;
+    Frames(60);
+    EXPECT_FALSE(done);
+    Frames(61);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(Coroutines_, NestedRoutineAndStopById) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    std::vector<std::string> log;
+    h->StartCoroutine(Parent(&log));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
+    Frames(2);
+    EXPECT_EQ(log.back(), "parent end");
+    int ticks = 0;
+    auto c = h->StartCoroutine(Counter(&ticks));
+    h->StopCoroutine(c);
+    Frames(2);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Coroutines_, FixedStepAndAsyncWaits) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    int steps = 0;
+    h->StartCoroutine(Fixed(&steps));
+    Frames(10, 0.02f);
+    EXPECT_EQ(steps, 10);
+    SceneManager::RegisterScene("X", [](Scene&) {});
+    auto* keeper = GameObject::Create("keep");
+    SceneManager::DontDestroyOnLoad(keeper);
+    auto* k = keeper->AddComponent<Host>();
+    bool loaded = false;
+    k->StartCoroutine(AwaitLoad(SceneManager::LoadSceneAsync("X"), &loaded));
+    Frames(10);
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(Coroutines_, StallAdvancesAtMostAThirdOfASecond) {
+    Frames(1, 5.0f);
+    EXPECT_NEAR(Time::time, 1.0f / 3.0f, 1e-6);
+    EXPECT_NEAR(Time::fixedTime, 0.32f, 1e-4);
+}
+}  // namespace
