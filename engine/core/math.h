@@ -128,6 +128,52 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+/// Axis-aligned box in 3D: centre and half-size.
+struct Bounds {
+    Vector3 center, extents;
+    constexpr Bounds() = default;
+    /// From centre and full size, as the engine's constructor.
+    constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+    constexpr Vector3 size() const { return extents * 2.f; }
+    constexpr Vector3 min() const { return center - extents; }
+    constexpr Vector3 max() const { return center + extents; }
+    constexpr bool Contains(Vector3 p) const {
+        return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&
+               p.y <= center.y + extents.y && p.z >= center.z - extents.z && p.z <= center.z + extents.z;
+    }
+    constexpr bool operator==(const Bounds&) const = default;
+};
+
+/// Half-line from origin along a unit direction.
+struct Ray {
+    Vector3 origin, direction;
+    constexpr Ray() = default;
+    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+    constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+/// Plane of points p with Dot(normal, p) + distance == 0; the normal is a unit vector and
+/// points to the positive side.
+struct Plane {
+    Vector3 normal{0, 0, 1};
+    float distance = 0;
+    constexpr Plane() = default;
+    Plane(Vector3 n, float d) : normal(n.normalized()), distance(d) {}
+    /// The plane with normal `n` through `point`.
+    Plane(Vector3 n, Vector3 point) : normal(n.normalized()), distance(-Vector3::Dot(normal, point)) {}
+    float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
+    bool GetSide(Vector3 p) const { return GetDistanceToPoint(p) > 0; }
+    /// Distance along the ray to the plane; false when the ray is parallel to it or the plane lies
+    /// behind the origin (enter then holds the signed distance, 0 when parallel).
+    bool Raycast(const Ray& ray, float& enter) const {
+        float vdot = Vector3::Dot(ray.direction, normal);
+        float ndot = -Vector3::Dot(ray.origin, normal) - distance;
+        if (std::fabs(vdot) < 1e-6f) { enter = 0; return false; }
+        enter = ndot / vdot;
+        return enter > 0;
+    }
+};
+
 /// Rotation as a unit quaternion. Angles in degrees; Euler order z, x, y as the engine's.
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
