@@ -1,0 +1,28 @@
+#include "util/TimeExtensions.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+#include "util/detail/FloatText.h"
+
+namespace hs {
+
+bool TimeExtensions::FixedOverTime(float& time, float duration, std::function<void()> fun) {
+    time += Time::fixedDeltaTime;
+    Debug::Log(util_detail::FloatText(time));
+    if (duration <= time) {
+        time = 0;
+        if (fun) fun();
+        return true;
+    }
+    return false;
+}
+
+void TimeExtensions::FixedInterval(float& time, float interval, std::function<void()> fun) {
+    time += Time::fixedDeltaTime;
+    if (interval <= time) {
+        time = 0;
+        if (fun) fun();
+    }
+}
+
+}  // namespace hs
