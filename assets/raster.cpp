@@ -1,0 +1,68 @@
+#include "assets/raster.h"
+
+namespace hs::art {
+
+float SdConvex(float px, float py, const Vector2* pts, int n) {
+    // Signed area decides the winding so callers may list vertices either way.
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& a = pts[i];
+        const Vector2& b = pts[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    float sign = area >= 0 ? 1.f : -1.f;
+    float inside = -1e9f;   // max of the half-plane distances (exact inside)
+    float outside = 1e9f;   // min of the edge distances (exact outside near edges)
+    bool out = false;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& a = pts[i];
+        const Vector2& b = pts[(i + 1) % n];
+        float ex = b.x - a.x, ey = b.y - a.y;
+        float len = std::hypot(ex, ey);
+        if (len <= 0) continue;
+        // The interior lies where the edge cross product has the sign of the area.
+        float hp = -sign * (ex * (py - a.y) - ey * (px - a.x)) / len;
+        inside = std::max(inside, hp);
+        if (hp > 0) out = true;
+        outside = std::min(outside, SdSegment(px, py, a.x, a.y, b.x, b.y, 0));
+    }
+    return out ? outside : inside;
+}
+
+float ValueNoise(float x, float y, int seed) {
+    int xi = int(std::floor(x)), yi = int(std::floor(y));
+    float fx = x - xi, fy = y - yi;
+    float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
+    float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
+    float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    return (a + (b - a) * ux) + ((c + (d - c) * ux) - (a + (b - a) * ux)) * uy;
+}
+
+Canvas::Canvas(int width, int height, Color fill) : w_(width), h_(height) {
+    Color pre{fill.r * fill.a, fill.g * fill.a, fill.b * fill.a, fill.a};
+    px_.assign(size_t(width) * height, pre);
+}
+
+Color Canvas::At(int x, int y) const {
+    const Color& p = px_[size_t(y) * w_ + x];
+    if (p.a <= 0) return Color::clear();
+    return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+}
+
+std::shared_ptr<Texture> Canvas::ToTexture(const std::string& name) const {
+    auto tex = std::make_shared<Texture>(w_, h_, name);
+    auto& out = tex->pixels();
+    auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    for (size_t i = 0; i < px_.size(); ++i) {
+        const Color& p = px_[i];
+        if (p.a <= 0.5f / 255.f) {
+            out[i] = 0;
+            continue;
+        }
+        float inv = 1 / p.a;
+        out[i] = to8(p.r * inv) | (to8(p.g * inv) << 8) | (to8(p.b * inv) << 16) | (to8(p.a) << 24);
+    }
+    return tex;
+}
+
+}  // namespace hs::art
