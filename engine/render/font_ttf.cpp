@@ -1,0 +1,178 @@
+// Font::Default(): SDL2_ttf over a font file located through fontconfig.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/debug.h"
+#include "engine/render/font.h"
+
+namespace hs {
+
+namespace {
+
+// Characters the game shows in its own texts; a font without them would draw empty boxes.
+constexpr FcChar32 kMustCover[] = {0x9AD8 /* 高 */, 0x5EA6 /* 度 */};
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+bool Covers(FcPattern* font) {
+    FcCharSet* cs = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
+    for (FcChar32 c : kMustCover)
+        if (!FcCharSetHasChar(cs, c)) return false;
+    return true;
+}
+
+bool LocateFont(FontFile& out) {
+    if (!FcInit()) return false;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
+    if (!pat) return false;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res);
+    bool found = false;
+    if (set) {
+        for (int i = 0; i < set->nfont && !found; ++i) {
+            FcPattern* f = set->fonts[i];
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            if (!Covers(f)) continue;
+            int index = 0;
+            FcPatternGetInteger(f, FC_INDEX, 0, &index);
+            out.path = reinterpret_cast<const char*>(file);
+            out.index = index;
+            found = true;
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pat);
+    return found;
+}
+
+int TtfStyle(FontStyle s) {
+    switch (s) {
+        case FontStyle::Bold: return TTF_STYLE_BOLD;
+        case FontStyle::Italic: return TTF_STYLE_ITALIC;
+        case FontStyle::BoldItalic: return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+        case FontStyle::Normal: break;
+    }
+    return TTF_STYLE_NORMAL;
+}
+
+class TtfFont final : public Font {
+public:
+    static constexpr size_t kLineCacheCap = 512;
+
+    explicit TtfFont(FontFile file) : file_(std::move(file)) {}
+    ~TtfFont() override {
+        for (auto& [key, f] : faces_) TTF_CloseFont(f);
+    }
+
+    const std::string& path() const override { return file_.path; }
+
+    float MeasureWidth(const std::string& utf8, int size, FontStyle style) override {
+        if (utf8.empty()) return 0;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(Face(size, style), utf8.c_str(), &w, &h) != 0) return 0;
+        return static_cast<float>(w);
+    }
+    float LineHeight(int size) override { return static_cast<float>(TTF_FontLineSkip(Face(size, FontStyle::Normal))); }
+    float Ascent(int size) override { return static_cast<float>(TTF_FontAscent(Face(size, FontStyle::Normal))); }
+
+    std::shared_ptr<Texture> RenderLine(const std::string& utf8, int size, FontStyle style) override {
+        std::string key = std::to_string(size) + '/' + std::to_string(static_cast<int>(style)) + '/' + utf8;
+        if (auto it = lines_.find(key); it != lines_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second.lruPos);
+            return it->second.texture;
+        }
+        auto tex = Render(utf8, size, style);
+        lru_.push_front(key);
+        lines_[key] = {tex, lru_.begin()};
+        while (lines_.size() > kLineCacheCap) {
+            lines_.erase(lru_.back());
+            lru_.pop_back();
+        }
+        return tex;
+    }
+
+private:
+    TTF_Font* Face(int size, FontStyle style) {
+        size = std::max(size, 1);
+        auto key = std::make_pair(size, static_cast<int>(style));
+        if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+        TTF_Font* f = TTF_OpenFontIndex(file_.path.c_str(), size, file_.index);
+        if (!f)
+            throw std::runtime_error("Font: cannot open " + file_.path + " at size " + std::to_string(size) + ": " +
+                                     TTF_GetError());
+        TTF_SetFontStyle(f, TtfStyle(style));
+        faces_[key] = f;
+        return f;
+    }
+
+    std::shared_ptr<Texture> Blank(int size) {
+        int h = std::max(1, static_cast<int>(LineHeight(size)));
+        return std::make_shared<Texture>(1, h, "text:");
+    }
+
+    std::shared_ptr<Texture> Render(const std::string& utf8, int size, FontStyle style) {
+        if (utf8.empty()) return Blank(size);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(Face(size, style), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            Debug::LogWarning(std::string("Font: cannot render text: ") + TTF_GetError());
+            return Blank(size);
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
+            if (rgba) SDL_FreeSurface(rgba);
+            return Blank(size);
+        }
+        auto tex = std::make_shared<Texture>(rgba->w, rgba->h, "text:" + utf8);
+        SDL_LockSurface(rgba);
+        auto* dst = tex->pixels().data();
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * rgba->w, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        static_cast<size_t>(rgba->w) * 4);
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return tex;
+    }
+
+    struct Line {
+        std::shared_ptr<Texture> texture;
+        std::list<std::string>::iterator lruPos;
+    };
+    FontFile file_;
+    std::map<std::pair<int, int>, TTF_Font*> faces_;
+    std::unordered_map<std::string, Line> lines_;
+    std::list<std::string> lru_;  // most recent first
+};
+
+}  // namespace
+
+Font& Font::Default() {
+    static std::unique_ptr<TtfFont> font;
+    if (font) return *font;
+    // SDL_ttf needs no video subsystem, so this works headless as well.
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("Font: TTF_Init failed: ") + TTF_GetError());
+    FontFile file;
+    if (!LocateFont(file))
+        throw std::runtime_error(
+            "Font: no installed font covers Chinese text (looked for sans-serif:lang=zh-cn through fontconfig); "
+            "install the Debian package fonts-wqy-microhei");
+    font = std::make_unique<TtfFont>(std::move(file));
+    return *font;
+}
+
+}  // namespace hs

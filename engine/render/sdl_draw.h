@@ -1,0 +1,51 @@
+// Draws a DrawList with an SDL_Renderer: textured triangle batches through SDL_RenderGeometry
+// with their clip rects, then the one-pixel lines. Textures are uploaded on first use and again
+// when their version changes; uploads of textures that no longer exist are released after each
+// frame. Backend-internal (SDL types): included by the platform backends and the off-screen
+// renderer only, never by game code. Draw phase, main thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace hs {
+
+class SdlDrawListRenderer {
+public:
+    explicit SdlDrawListRenderer(SDL_Renderer* renderer);
+    ~SdlDrawListRenderer();
+    SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
+    SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
+
+    /// Draws the list over what the render target holds (the caller clears and presents).
+    /// Positions are pixels of the current render target, y down.
+    void Render(const DrawList& list);
+    /// Number of textures currently uploaded.
+    size_t uploadedTextureCount() const { return uploads_.size(); }
+    /// Total uploads so far (first uploads and re-uploads after a change).
+    uint64_t uploadCount() const { return uploadCount_; }
+
+private:
+    struct Upload {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        bool filter = true;
+    };
+    SDL_Texture* Prepare(const std::shared_ptr<Texture>& tex);
+    void EvictDead();
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<uint64_t, Upload> uploads_;
+    std::vector<SDL_Vertex> vertices_;  // reused between batches
+    uint64_t uploadCount_ = 0;
+};
+
+}  // namespace hs

@@ -1,0 +1,104 @@
+#include "engine/render/software_frame.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/render/sdl_draw.h"
+
+namespace hs {
+
+namespace {
+Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+}  // namespace
+
+struct SoftwareFrameRenderer::Impl {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> draw;
+    std::vector<uint32_t> pixels;
+    ~Impl() {
+        draw.reset();  // its textures belong to the renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+SoftwareFrameRenderer::SoftwareFrameRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
+    if (width <= 0 || height <= 0)
+        throw std::runtime_error("off-screen frame: size must be positive, got " + std::to_string(width) + "x" +
+                                 std::to_string(height));
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl_->surface) throw std::runtime_error(std::string("off-screen frame: cannot create a surface: ") + SDL_GetError());
+    impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->renderer)
+        throw std::runtime_error(std::string("off-screen frame: cannot create the software renderer: ") + SDL_GetError());
+    impl_->draw = std::make_unique<SdlDrawListRenderer>(impl_->renderer);
+    impl_->pixels.assign(static_cast<size_t>(width) * height, 0);
+}
+
+SoftwareFrameRenderer::~SoftwareFrameRenderer() = default;
+
+int SoftwareFrameRenderer::width() const { return impl_->surface->w; }
+int SoftwareFrameRenderer::height() const { return impl_->surface->h; }
+const std::vector<uint32_t>& SoftwareFrameRenderer::pixels() const { return impl_->pixels; }
+
+const std::vector<uint32_t>& SoftwareFrameRenderer::Render(const DrawList& list, Color clear) {
+    SDL_Renderer* r = impl_->renderer;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, To8(clear.r), To8(clear.g), To8(clear.b), To8(clear.a));
+    SDL_RenderClear(r);
+    impl_->draw->Render(list);
+    // The renderer queues commands; they reach the surface only when flushed.
+    SDL_RenderFlush(r);
+    SDL_Surface* s = impl_->surface;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(impl_->pixels.data() + static_cast<size_t>(y) * s->w,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return impl_->pixels;
+}
+
+bool SoftwareFrameRenderer::SavePng(const std::string& path, std::string* error) const {
+    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
+        if (error) *error = std::string("cannot write PNG ") + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint32_t> RenderDrawListToPixels(const DrawList& list, int width, int height, Color clear,
+                                             std::string* error) {
+    try {
+        SoftwareFrameRenderer frame(width, height);
+        return frame.Render(list, clear);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return {};
+    }
+}
+
+bool RenderDrawListToPng(const DrawList& list, int width, int height, Color clear, const std::string& path,
+                         std::string* error) {
+    try {
+        SoftwareFrameRenderer frame(width, height);
+        frame.Render(list, clear);
+        return frame.SavePng(path, error);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+Color FramePixel(const std::vector<uint32_t>& pixels, int width, int x, int y) {
+    size_t i = static_cast<size_t>(y) * width + x;
+    if (x < 0 || y < 0 || x >= width || i >= pixels.size()) return Color::clear();
+    uint32_t p = pixels[i];
+    return {(p & 255) / 255.f, ((p >> 8) & 255) / 255.f, ((p >> 16) & 255) / 255.f, ((p >> 24) & 255) / 255.f};
+}
+
+}  // namespace hs

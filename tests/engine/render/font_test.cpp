@@ -1,0 +1,59 @@
+// The default font: found through fontconfig, renders Chinese text, caches rendered lines.
+#include <gtest/gtest.h>
+
+#include "engine/render/font.h"
+
+using namespace hs;
+
+namespace {
+
+float MaxAlpha(const Texture& t, bool* whiteWhereOpaque) {
+    float best = 0;
+    *whiteWhereOpaque = true;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            Color c = t.GetPixel(x, y);
+            best = std::max(best, c.a);
+            if (c.a > 0.5f && (c.r < 0.99f || c.g < 0.99f || c.b < 0.99f)) *whiteWhereOpaque = false;
+        }
+    return best;
+}
+
+TEST(Font, DefaultRendersChineseWhiteOnTransparent) {
+    Font& f = Font::Default();
+    EXPECT_FALSE(f.path().empty());
+    EXPECT_EQ(&f, &Font::Default());
+    auto tex = f.RenderLine("高度 12.5米", 32);
+    ASSERT_TRUE(tex);
+    EXPECT_NEAR(tex->width(), f.MeasureWidth("高度 12.5米", 32), 2);
+    EXPECT_GE(tex->height(), 32);
+    bool white = false;
+    EXPECT_GT(MaxAlpha(*tex, &white), 0.9f);
+    EXPECT_TRUE(white);
+    EXPECT_GT(f.LineHeight(32), f.LineHeight(16));
+    EXPECT_GT(f.Ascent(32), 0);
+    EXPECT_GT(f.MeasureWidth("高度高度", 20), f.MeasureWidth("高度", 20));
+}
+
+TEST(Font, RenderedLinesAreCachedByStringSizeAndStyle) {
+    Font& f = Font::Default();
+    auto a = f.RenderLine("Stack", 24);
+    EXPECT_EQ(a, f.RenderLine("Stack", 24));
+    EXPECT_NE(a, f.RenderLine("Stack", 25));
+    EXPECT_NE(a, f.RenderLine("Stack", 24, FontStyle::Bold));
+    EXPECT_NE(a, f.RenderLine("Stacks", 24));
+    auto empty = f.RenderLine("", 24);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(f.MeasureWidth("", 24), 0);
+}
+
+TEST(Font, LineCacheIsBounded) {
+    Font& f = Font::Default();
+    std::weak_ptr<Texture> first = f.RenderLine("evict-me", 8);
+    EXPECT_FALSE(first.expired()) << "the cache holds what it rendered";
+    for (int i = 0; i < 2000; ++i) f.RenderLine(std::to_string(i), 8);
+    EXPECT_TRUE(first.expired()) << "old lines leave the cache once it is full";
+    EXPECT_TRUE(f.RenderLine("evict-me", 8));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Off-screen frames: what a draw list puts where, with the software renderer and no display.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/sdl_draw.h"
+#include "engine/render/software_frame.h"
+
+using namespace hs;
+
+namespace {
+
+constexpr int W = 64, H = 64;
+const Color kBlue(0, 0, 1, 1);
+
+void Quad(DrawList& list, Rect r, Color c, std::shared_ptr<Texture> tex = nullptr) {
+    Vector2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    list.AddQuad(tex, corners, c);
+}
+
+::testing::AssertionResult PixelIs(const std::vector<uint32_t>& px, int x, int y, Color want, float tol = 0.02f) {
+    Color got = FramePixel(px, W, x, y);
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") want " << want << " got " << got;
+}
+
+TEST(SoftwareFrame, SolidQuadLandsOnItsPixelsYDown) {
+    DrawList list;
+    Quad(list, {10, 20, 20, 10}, Color::red());
+    std::string err;
+    auto px = RenderDrawListToPixels(list, W, H, kBlue, &err);
+    ASSERT_EQ(px.size(), size_t(W * H)) << err;
+    struct Case { int x, y; Color c; } cases[] = {
+        {10, 20, Color::red()}, {29, 29, Color::red()}, {20, 25, Color::red()},
+        {9, 25, kBlue}, {30, 25, kBlue}, {20, 19, kBlue}, {20, 30, kBlue},
+        {20, H - 25, kBlue},  // where the quad would be with y up
+    };
+    for (auto& c : cases) EXPECT_TRUE(PixelIs(px, c.x, c.y, c.c));
+}
+
+TEST(SoftwareFrame, TexturesTintsClipsAndLines) {
+    // 2×2 texture: top row red, green; bottom row white, transparent.
+    auto tex = std::make_shared<Texture>(2, 2, "checker");
+    tex->SetPixel(0, 0, Color::red());
+    tex->SetPixel(1, 0, Color::green());
+    tex->SetPixel(0, 1, Color::white());
+    tex->SetPixel(1, 1, Color::clear());
+    tex->filter = false;
+    DrawList list;
+    Quad(list, {0, 0, 32, 32}, Color::white(), tex);
+    // A half-transparent red tint of the white texel region blends over the blue clear.
+    auto white = std::make_shared<Texture>(1, 1, "white");
+    white->SetPixel(0, 0, Color::white());
+    Quad(list, {40, 0, 10, 10}, Color(1, 0, 0, 0.5f), white);
+    // Clipped to the left half of its rect.
+    list.PushClip({40, 40, 5, 20});
+    Quad(list, {40, 40, 10, 10}, Color::green());
+    list.PopClip();
+    list.AddLine({0, 60}, {63, 60}, Color::white());
+
+    auto px = RenderDrawListToPixels(list, W, H, kBlue);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_TRUE(PixelIs(px, 8, 8, Color::red()));
+    EXPECT_TRUE(PixelIs(px, 24, 8, Color::green()));
+    EXPECT_TRUE(PixelIs(px, 8, 24, Color::white()));
+    EXPECT_TRUE(PixelIs(px, 24, 24, kBlue)) << "transparent texel shows the clear colour";
+    EXPECT_TRUE(PixelIs(px, 45, 5, Color(0.5f, 0, 0.5f), 0.03f));
+    EXPECT_TRUE(PixelIs(px, 42, 45, Color::green()));
+    EXPECT_TRUE(PixelIs(px, 47, 45, kBlue)) << "outside the clip";
+    EXPECT_TRUE(PixelIs(px, 30, 60, Color::white()));
+    EXPECT_TRUE(PixelIs(px, 30, 59, kBlue));
+}
+
+TEST(SoftwareFrame, SavesPngAndReportsFailures) {
+    DrawList list;
+    Quad(list, {0, 0, 8, 8}, Color::red());
+    auto path = (std::filesystem::temp_directory_path() / "hs_render_frame_test.png").string();
+    std::string err;
+    ASSERT_TRUE(RenderDrawListToPng(list, W, H, kBlue, path, &err)) << err;
+    SDL_Surface* img = IMG_Load(path.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    EXPECT_EQ(img->w, W);
+    EXPECT_EQ(img->h, H);
+    Uint8 r, g, b, a;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [&](int x, int y) {
+        return static_cast<const uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x];
+    };
+    SDL_GetRGBA(at(2, 2), rgba->format, &r, &g, &b, &a);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(b, 0);
+    SDL_GetRGBA(at(2, 40), rgba->format, &r, &g, &b, &a);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(b, 255);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(img);
+    std::filesystem::remove(path);
+
+    err.clear();
+    EXPECT_FALSE(RenderDrawListToPng(list, W, H, kBlue, "/nonexistent-dir/x/frame.png", &err));
+    EXPECT_NE(err.find("/nonexistent-dir/x/frame.png"), std::string::npos) << err;
+    err.clear();
+    EXPECT_TRUE(RenderDrawListToPixels(list, 0, 10, kBlue, &err).empty());
+    EXPECT_FALSE(err.empty());
+}
+
+TEST(SdlDrawListRenderer, UploadsOnChangeAndReleasesDeadTextures) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    {
+        SdlDrawListRenderer renderer(sdl);
+        auto keep = std::make_shared<Texture>(4, 4, "keep");
+        auto gone = std::make_shared<Texture>(4, 4, "gone");
+        DrawList list;
+        Quad(list, {0, 0, 4, 4}, Color::white(), keep);
+        Quad(list, {8, 0, 4, 4}, Color::white(), gone);
+        renderer.Render(list);
+        renderer.Render(list);
+        EXPECT_EQ(renderer.uploadCount(), 2u) << "unchanged textures upload once";
+        keep->MarkChanged();
+        renderer.Render(list);
+        EXPECT_EQ(renderer.uploadCount(), 3u);
+        list.Clear();
+        gone.reset();
+        Quad(list, {0, 0, 4, 4}, Color::white(), keep);
+        renderer.Render(list);
+        EXPECT_EQ(renderer.uploadedTextureCount(), 1u) << "the released texture's upload is freed";
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+TEST(SoftwareFrame, RendererKeepsUploadsAcrossFrames) {
+    SoftwareFrameRenderer frame(W, H);
+    DrawList list;
+    Quad(list, {0, 0, 8, 8}, Color::red());
+    EXPECT_TRUE(PixelIs(frame.Render(list, kBlue), 4, 4, Color::red()));
+    list.Clear();
+    EXPECT_TRUE(PixelIs(frame.Render(list, kBlue), 4, 4, kBlue)) << "each frame starts from the clear colour";
+}
+
+}  // namespace
