@@ -41,6 +41,7 @@ struct ComponentExtensions {
 
     /// The progress at elapsed time t: rises linearly to 1 at `duration`, holds until
     /// `duration + keep`, falls to 0 at `2 * duration + keep`; only the upper bound is clamped.
+    /// `duration` must be positive (the routine finishes at once otherwise and never asks).
     static float Progress01(float t, float duration, float keep);
 };
 
