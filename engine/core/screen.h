@@ -3,9 +3,19 @@
 // viewport (the letterboxed portrait area), origin at the bottom-left, y up.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace hs {
+
+/// A display mode: size in pixels and refresh rate in Hz.
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 60;
+    constexpr bool operator==(const Resolution&) const = default;
+};
 
 struct Screen {
     static inline int width = 720;
@@ -18,6 +28,12 @@ struct Screen {
     /// The resolution of the display the window is on.
     static inline int currentResolutionWidth = 1920;
     static inline int currentResolutionHeight = 1080;
+    /// The display's current mode (size and refresh rate).
+    static Resolution currentResolution() {
+        return {currentResolutionWidth, currentResolutionHeight, refreshRate};
+    }
+    /// The modes the display offers, largest first (empty when unknown, e.g. headless).
+    static inline std::vector<Resolution> resolutions;
     /// Bumped whenever width/height/safeArea change, so layouts can notice.
     static inline int version = 0;
     static void SetSize(int w, int h) {

@@ -2,6 +2,10 @@
 // frame. A backend calls BeginFrame() and then the Inject* functions (the SDL backend from SDL
 // events, the headless backend from scripts or the autoplay bot) before Engine::Frame; game code
 // reads it during the frame. Positions are screen pixels, origin bottom-left, y up (Screen).
+// A press and its release injected before the same frame are split: the press shows this frame,
+// the release on the next one, so no tap is lost between two polls (touches likewise: an Ended
+// touch is always preceded by a frame where it was Began). Ended and Canceled touches stay
+// listed for exactly one frame.
 #pragma once
 
 #include <string>
@@ -25,6 +29,8 @@ struct Touch {
     float maximumPossiblePressure = 1;
     float radius = 0;
     float radiusVariance = 0;
+    /// True for the touch mirrored from the left mouse button (Input::simulateMouseWithTouches).
+    bool fromMouse = false;
 };
 
 enum class KeyCode {
@@ -45,6 +51,15 @@ struct Input {
     static const std::vector<Touch>& touches();
     static inline bool touchSupported = false;
     static inline bool multiTouchEnabled = true;
+    /// The mouse acts as one finger (phone mode on a machine without a touch screen). While on,
+    /// the left button is reported as usual AND mirrored as finger `kMouseFingerId`: Began on
+    /// press, Moved when the pointer moves while held, Ended on release, with Touch::fromMouse
+    /// set. One click is thus both a button release and an ended touch: code that reads both must
+    /// count them once (skip touches with fromMouse, or ignore the button while this is on). The
+    /// tap input reads touches in phone mode and the button in computer mode, so it sees one tap.
+    /// The SDL backend turns this off when a real touch screen reports a finger.
+    static inline bool simulateMouseWithTouches = false;
+    static constexpr int kMouseFingerId = 0;
     /// Mouse button 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

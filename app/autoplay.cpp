@@ -1,0 +1,187 @@
+#include "app/autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "game/Crane.h"
+#include "game/GameSystem.h"
+#include "game/House.h"
+#include "game/HouseController.h"
+
+using namespace hs;
+
+namespace {
+constexpr float kTapLatencyFrames = 2;
+double WallNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+}  // namespace
+
+std::string AutoplayReport::SummaryLine() const {
+    std::ostringstream s;
+    s << "summary houses=" << houses << " perfects=" << perfects << " best_combo=" << bestCombo
+      << " height_m=" << 常规格式(heightM) << " ended=" << (ended.empty() ? "running" : ended)
+      << " frames=" << frames << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2);
+    return s.str();
+}
+
+std::ostream& AutoplayBot::Out() const { return out ? *out : std::cout; }
+
+void AutoplayBot::Awake() {
+    // Taps go in at the start of a frame, where a backend puts real input, so every component
+    // sees them in the same frame the way it sees a player's finger.
+    Ref<AutoplayBot> self(this);
+    Engine::AddHook(Phase::Input, "autoplay", [self] {
+        if (self) self->InjectPending();
+    });
+    rng_.seed(options.seed);
+    wallStart_ = WallNow();
+    frameStart_ = Time::frameCount;
+    timeStart_ = Time::time;
+    lastLandingAt_ = Time::time;
+}
+
+void AutoplayBot::Update() {
+    if (finished_) return;
+    Observe();
+    if (finished_) return;
+    if (ending_) {
+        if (Time::time >= endAt_) {
+            finished_ = true;
+            report_.frames = Time::frameCount - frameStart_;
+            report_.simSeconds = Time::time - timeStart_;
+            report_.wallSeconds = WallNow() - wallStart_;
+            Out() << report_.SummaryLine() << std::endl;
+            if (onFinished) onFinished(report_);
+        }
+        return;
+    }
+    Aim();
+}
+
+void AutoplayBot::Observe() {
+    GameSystem* gs = GameSystem::Instance;
+    HouseController* hc = HouseController::Instance;
+    if (!gs || !hc) return;
+    // Landings, in order.
+    while (seenHouses_ < hc->Houses.size()) {
+        House* h = hc->Houses[seenHouses_].get();
+        ++seenHouses_;
+        lastLandingAt_ = Time::time;
+        if (!h) continue;
+        report_.houses = static_cast<int>(seenHouses_);
+        Vector3 p = h->transform()->position();
+        float offset = 0;
+        if (h->上级房子) offset = p.x - h->上级房子->transform()->position().x;
+        Out() << "landing n=" << seenHouses_ << " house=" << h->gameObject()->name() << " x=" << Fixed(p.x, 3)
+              << " y=" << Fixed(p.y, 3) << " offset=" << Fixed(offset, 3) << " height_m=" << 常规格式(gs->当前高度())
+              << std::endl;
+    }
+    // Perfects show as steps of the combo counter.
+    const int combo = hc->完美次数;
+    if (combo > lastCombo_) {
+        report_.perfects += combo - lastCombo_;
+        Out() << "perfect combo=" << combo << " text=" << HouseController::夸奖文本(combo) << std::endl;
+    }
+    lastCombo_ = combo;
+    if (combo > report_.bestCombo) report_.bestCombo = combo;
+    report_.heightM = gs->当前高度();
+
+    if (ending_) return;
+    if (gs->游戏Status == 游戏状态::游戏结束) {
+        Finish(gs->结束原因.empty() ? "game_over" : gs->结束原因);
+    } else if (options.maxHouses > 0 && report_.houses >= options.maxHouses) {
+        Finish("max_houses");
+    } else if (Time::time - lastLandingAt_ > options.stallSeconds) {
+        Finish("stalled");
+    }
+}
+
+void AutoplayBot::Finish(const std::string& reason) {
+    report_.ended = reason;
+    ending_ = true;
+    endAt_ = Time::time + options.settleSeconds;
+}
+
+void AutoplayBot::OnDestroy() { Engine::RemoveHook(Phase::Input, "autoplay"); }
+
+void AutoplayBot::InjectPending() {
+    const Vector2 p{Screen::width * 0.5f, Screen::height * 0.4f};
+    if (pending_ == Pending::Press) {
+        if (options.computerMode) {
+            Input::InjectMousePosition(p);
+            Input::InjectMouseButton(0, true);
+        } else {
+            Input::InjectTouchBegan(0, p);
+        }
+        pending_ = Pending::Lift;
+    } else if (pending_ == Pending::Lift) {
+        if (options.computerMode) Input::InjectMouseButton(0, false);
+        else Input::InjectTouchEnded(0, p);
+        pending_ = Pending::None;
+    }
+}
+
+void AutoplayBot::Tap() { pending_ = Pending::Press; }
+
+void AutoplayBot::Aim() {
+    GameSystem* gs = GameSystem::Instance;
+    Crane* crane = Crane::Instance;
+    HouseController* hc = HouseController::Instance;
+    if (!gs || !crane || !hc || !gs->正常() || pending_ != Pending::None) return;
+    House* hanging = crane->吊起的房子.get();
+    if (!hanging) {
+        aimedHouse_ = nullptr;
+        return;
+    }
+    if (hanging != aimedHouse_) {
+        // A new house on the hook: think a moment, pick this drop's aiming error.
+        aimedHouse_ = hanging;
+        std::uniform_real_distribution<float> delay(0.4f, 1.2f);
+        std::normal_distribution<float> err(0.0f, options.aimError);
+        readyAt_ = Time::time + delay(rng_);
+        aimOffset_ = err(rng_);
+        haveLastDiff_ = false;
+    }
+    if (Time::time < readyAt_) return;
+    // The target: the top of the tower (the last landed house), or the middle of the field.
+    float targetX = 0;
+    if (!hc->Houses.empty() && hc->Houses.back()) targetX = hc->Houses.back()->transform()->position().x;
+    // Keep the target within reach of the swing.
+    const float reach = std::fabs(crane->吊钩距离 * std::sin(crane->半角范围 * 3.14159265f / 180.0f)) * 0.9f;
+    targetX = std::clamp(targetX + aimOffset_, -reach, reach);
+    const float hookX = crane->悬吊点().x;
+    const float diff = hookX - targetX;
+    // The finger goes down next frame and lifts the frame after, and the house goes on the
+    // lift: aim where the hook will be then.
+    const float v = diff - lastDiff_;
+    const float atPress = diff + v * (kTapLatencyFrames - 1);
+    const float atLift = diff + v * kTapLatencyFrames;
+    if (haveLastDiff_ && crane->吊机摆动() && ((atPress <= 0) != (atLift <= 0))) {
+        Tap();
+        haveLastDiff_ = false;
+        return;
+    }
+    if (!crane->吊机摆动() && Time::time >= readyAt_) {
+        // The swing starts with the first tap; that tap also drops the first house.
+        Tap();
+        return;
+    }
+    lastDiff_ = diff;
+    haveLastDiff_ = true;
+}

@@ -1,0 +1,77 @@
+// The autoplay bot: plays a whole game by tapping when the hanging house is over the top of
+// the tower (with a seeded aiming error), through the same input path a player uses, and
+// reports each landing and a final summary line of key=value pairs for scripts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <random>
+#include <string>
+
+#include "engine/core/component.h"
+
+struct AutoplayOptions {
+    uint32_t seed = 1;         ///< seeds the aiming error and the reaction delays
+    int maxHouses = 0;         ///< stop after this many landed houses (0: play until game over)
+    float aimError = 0.08f;    ///< standard deviation of the aiming error, world units
+    float settleSeconds = 2.0f;///< game seconds to keep running after the end (camera glide)
+    float stallSeconds = 30;   ///< game seconds without a landing before giving up
+    bool computerMode = false; ///< tap with the left mouse button instead of a touch
+};
+
+struct AutoplayReport {
+    int houses = 0;
+    int perfects = 0;
+    int bestCombo = 0;
+    float heightM = 0;
+    std::string ended;  ///< floor, below_predecessor, max_houses, stalled
+    int64_t frames = 0;
+    double simSeconds = 0;
+    double wallSeconds = 0;
+    std::string SummaryLine() const;
+};
+
+class AutoplayBot : public hs::Component {
+public:
+    AutoplayOptions options;
+    /// Where the landing lines and the summary go (stdout by default).
+    std::ostream* out = nullptr;
+    /// Called once when the run is over (the program entry quits then).
+    std::function<void(const AutoplayReport&)> onFinished;
+
+    const AutoplayReport& report() const { return report_; }
+    bool finished() const { return finished_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    enum class Pending { None, Press, Lift };
+    void InjectPending();
+    void Tap();
+    void Aim();
+    void Observe();
+    void Finish(const std::string& reason);
+    std::ostream& Out() const;
+
+    std::mt19937 rng_;
+    AutoplayReport report_;
+    bool finished_ = false;
+    bool ending_ = false;
+    float endAt_ = 0;
+    // Aiming state for the house on the hook.
+    const void* aimedHouse_ = nullptr;
+    float readyAt_ = 0;
+    float aimOffset_ = 0;
+    float lastDiff_ = 0;
+    bool haveLastDiff_ = false;
+    Pending pending_ = Pending::None;
+    size_t seenHouses_ = 0;
+    int lastCombo_ = 0;
+    float lastLandingAt_ = 0;
+    double wallStart_ = 0;
+    int64_t frameStart_ = 0;
+    float timeStart_ = 0;
+};

@@ -1,0 +1,20 @@
+// The seam between the program's main() and the game: main() parses flags, opens a backend and
+// then calls these, in this order, outside any frame. The game's version lives in
+// game_entry.cpp.
+#pragma once
+
+#include <string>
+
+#include "app/options.h"
+
+namespace hs::app {
+
+/// Registers the game's scenes, assets and services. Called once after the backend is open and
+/// before the first scene loads.
+void SetupGame(const AppOptions& options);
+/// The scene to start in when --scene is not given.
+std::string DefaultScene();
+/// Called once after the main loop ends (the scene is still loaded); returns the exit code.
+int FinishGame(const AppOptions& options);
+
+}  // namespace hs::app

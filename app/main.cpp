@@ -1,0 +1,79 @@
+// The housestack program: parse flags, open a backend, set the game up, run the loop.
+#include <cstdio>
+#include <memory>
+
+#include "app/game_entry.h"
+#include "app/options.h"
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/platform/main_loop.h"
+#include "engine/platform/sdl_backend.h"
+
+int main(int argc, char** argv) {
+    using namespace hs;
+    app::AppOptions options = app::ParseOptions(argc, argv);
+    if (options.version) {
+        std::printf("housestack %s\n", Application::version().c_str());
+        return 0;
+    }
+    if (options.logLevel == "warning") Debug::SetMinimumLevel(LogType::Warning);
+    else if (options.logLevel == "error") Debug::SetMinimumLevel(LogType::Error);
+    if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+    if (options.hasSeed) {
+        Random::InitState(options.seed);
+        SystemRandom::SetSeed(options.seed);
+    }
+    if (options.fps > 0) Application::SetTargetFrameRate(options.fps);
+    // Phone mode on a desktop: the mouse stands in for a finger (see Input).
+    Input::simulateMouseWithTouches = !options.computerMode;
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) {
+        HeadlessOptions h;
+        h.safeAreaTop = options.safeAreaTop;
+        h.safeAreaBottom = options.safeAreaBottom;
+        h.screenshotPath = options.screenshot;
+        h.screenshotFrame = options.frames > 0 ? options.frames : 0;
+        backend = std::make_unique<HeadlessBackend>(h);
+    } else {
+        SdlOptions s;
+        s.windowWidth = options.windowWidth;
+        s.windowHeight = options.windowHeight;
+        s.fullscreen = options.fullscreen;
+        s.mute = options.mute;
+        s.safeAreaTop = options.safeAreaTop;
+        s.safeAreaBottom = options.safeAreaBottom;
+        backend = std::make_unique<SdlBackend>(s);
+    }
+    std::string error;
+    if (!backend->Open(&error)) {
+        std::fprintf(stderr, "housestack: %s\n", error.c_str());
+        return 2;
+    }
+
+    app::SetupGame(options);
+    std::string scene = options.scene.empty() ? app::DefaultScene() : options.scene;
+    if (!SceneManager::HasScene(scene)) {
+        std::fprintf(stderr, "housestack: no scene named '%s' (try --help)\n", scene.c_str());
+        backend->Close();
+        return 2;
+    }
+    SceneManager::LoadScene(scene);
+
+    LoopOptions loop;
+    loop.maxFrames = options.frames;
+    RunMainLoop(*backend, loop);
+
+    // Close first: a headless run saves its screenshot of the last frame here.
+    bool closed = backend->Close();
+    int code = app::FinishGame(options);
+    if (!closed) {
+        std::fprintf(stderr, "housestack: %s\n", backend->lastError().c_str());
+        if (code == 0) code = 1;
+    }
+    return code;
+}

@@ -1,0 +1,182 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+namespace hs::app {
+
+namespace {
+
+using Setter = std::function<bool(AppOptions&, const std::string& value, std::string& why)>;
+
+struct Flag {
+    FlagInfo info;
+    Setter set;
+};
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out, T min, T max) {
+    if (s.empty() || s[0] == '+') return false;
+    T v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+Setter Int(int AppOptions::*field, int min, int max) {
+    return [=](AppOptions& o, const std::string& v, std::string& why) {
+        if (ParseNumber(v, o.*field, min, max)) return true;
+        why = "expects a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        return false;
+    };
+}
+
+Setter Text(std::string AppOptions::*field) {
+    return [=](AppOptions& o, const std::string& v, std::string& why) {
+        if (v.empty()) { why = "expects a non-empty value"; return false; }
+        o.*field = v;
+        return true;
+    };
+}
+
+Setter Switch(bool AppOptions::*field) {
+    return [=](AppOptions& o, const std::string&, std::string&) { o.*field = true; return true; };
+}
+
+// "A,B" or "AxB": two integers in [min, max].
+bool ParsePair(const std::string& v, char sep, int& a, int& b, int min, int max) {
+    size_t at = v.find(sep);
+    if (at == std::string::npos) return false;
+    int x = 0, y = 0;
+    if (!ParseNumber(v.substr(0, at), x, min, max) || !ParseNumber(v.substr(at + 1), y, min, max)) return false;
+    a = x;
+    b = y;
+    return true;
+}
+
+const std::vector<Flag>& Table() {
+    static const std::vector<Flag> table = {
+        {{"--headless", nullptr, "run without a window (virtual clock, no audio device)"}, Switch(&AppOptions::headless)},
+        {{"--frames", "N", "stop after N frames"}, Int(&AppOptions::frames, 1, std::numeric_limits<int>::max())},
+        {{"--screenshot", "PATH", "with --headless: save the last frame as a PNG file"}, Text(&AppOptions::screenshot)},
+        {{"--data-dir", "DIR", "keep save files in DIR instead of $XDG_DATA_HOME/housestack"}, Text(&AppOptions::dataDir)},
+        {{"--safe-area", "T,B", "simulate unsafe bands of T and B pixels at the top and bottom"},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             if (ParsePair(v, ',', o.safeAreaTop, o.safeAreaBottom, 0, 10000)) return true;
+             why = "expects two pixel counts like 88,34";
+             return false;
+         }},
+        {{"--scene", "NAME", "start in the scene NAME"}, Text(&AppOptions::scene)},
+        {{"--computer-mode", nullptr, "mouse and keyboard input instead of touch"}, Switch(&AppOptions::computerMode)},
+        {{"--autoplay", nullptr, "let the bot play"}, Switch(&AppOptions::autoplay)},
+        {{"--seed", "N", "seed the random generators with N"},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             if (ParseNumber<uint32_t>(v, o.seed, 0, std::numeric_limits<uint32_t>::max())) {
+                 o.hasSeed = true;
+                 return true;
+             }
+             why = "expects a whole number from 0 to 4294967295";
+             return false;
+         }},
+        {{"--max-houses", "N", "with --autoplay: stop after N houses"}, Int(&AppOptions::maxHouses, 1, 100000)},
+        {{"--fps", "N", "target frame rate when vertical sync is off"}, Int(&AppOptions::fps, 1, 1000)},
+        {{"--window", "WxH", "window size in pixels"},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             if (ParsePair(v, 'x', o.windowWidth, o.windowHeight, 64, 16384)) return true;
+             why = "expects a size like 720x1280 (64 to 16384 pixels each way)";
+             return false;
+         }},
+        {{"--fullscreen", nullptr, "start in full screen (F11 toggles)"}, Switch(&AppOptions::fullscreen)},
+        {{"--mute", nullptr, "no sound"}, Switch(&AppOptions::mute)},
+        {{"--log-level", "LEVEL", "info, warning or error"},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             if (v == "info" || v == "warning" || v == "error") { o.logLevel = v; return true; }
+             why = "expects info, warning or error";
+             return false;
+         }},
+        {{"--help", nullptr, "show this help"}, Switch(&AppOptions::help)},
+        {{"--version", nullptr, "show the version"}, Switch(&AppOptions::version)},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::vector<FlagInfo>& Flags() {
+    static const std::vector<FlagInfo> flags = [] {
+        std::vector<FlagInfo> out;
+        for (auto& f : Table()) out.push_back(f.info);
+        return out;
+    }();
+    return flags;
+}
+
+ParseResult ParseArgs(int argc, const char* const* argv) {
+    ParseResult r;
+    auto fail = [&](std::string msg) {
+        r.ok = false;
+        r.error = std::move(msg);
+        return r;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (auto& f : Table())
+            if (name == f.info.name) flag = &f;
+        if (!flag) {
+            if (arg.rfind("-", 0) == 0) return fail("unknown option '" + name + "'");
+            return fail("unexpected argument '" + arg + "'");
+        }
+        if (flag->info.argument) {
+            if (!inlineValue) {
+                if (i + 1 >= argc) return fail(name + " needs a value (" + flag->info.argument + ")");
+                value = argv[++i] ? argv[i] : "";
+            }
+        } else if (inlineValue) {
+            return fail(name + " takes no value");
+        }
+        std::string why;
+        if (!flag->set(r.options, value, why)) return fail(name + " " + why + ", got '" + value + "'");
+    }
+    if (!r.options.screenshot.empty() && !r.options.headless)
+        return fail("--screenshot needs --headless");
+    return r;
+}
+
+std::string UsageText(const std::string& program) {
+    std::string out = "Usage: " + program + " [options]\n\nOptions:\n";
+    for (auto& f : Flags()) {
+        std::string left = std::string("  ") + f.name;
+        if (f.argument) left += std::string(" ") + f.argument;
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += "  ";
+        out += left + f.help + "\n";
+    }
+    return out;
+}
+
+AppOptions ParseOptions(int argc, char** argv) {
+    ParseResult r = ParseArgs(argc, argv);
+    if (!r.ok) {
+        std::fprintf(stderr, "housestack: %s (try --help)\n", r.error.c_str());
+        std::exit(2);
+    }
+    if (r.options.help) {
+        std::fputs(UsageText("housestack").c_str(), stdout);
+        std::exit(0);
+    }
+    return r.options;
+}
+
+}  // namespace hs::app

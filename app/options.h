@@ -1,0 +1,59 @@
+// Command-line options of the housestack program: one table of flags (name, argument, help) that
+// both the parser and --help read. Parsed once in main(), before the engine starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hs::app {
+
+struct AppOptions {
+    bool headless = false;         ///< no window: virtual clock, no audio device
+    int frames = -1;               ///< stop after this many frames (-1: run until quit)
+    std::string screenshot;        ///< headless: save the last frame as this PNG
+    std::string dataDir;           ///< overrides the persistent data folder
+    int safeAreaTop = 0;           ///< simulated unsafe band at the top, pixels
+    int safeAreaBottom = 0;        ///< simulated unsafe band at the bottom, pixels
+    std::string scene;             ///< scene to start in (empty: the game's default)
+    bool computerMode = false;     ///< mouse and keyboard input instead of touch
+    bool autoplay = false;         ///< the bot plays
+    bool hasSeed = false;
+    uint32_t seed = 0;             ///< random seed (when hasSeed)
+    int maxHouses = -1;            ///< autoplay: stop after this many houses (-1: no limit)
+    int fps = -1;                  ///< target frame rate (-1: the display's)
+    int windowWidth = 0;           ///< window size in pixels (0: fit the desktop)
+    int windowHeight = 0;
+    bool fullscreen = false;
+    bool mute = false;
+    std::string logLevel = "info";  ///< info, warning or error
+    bool help = false;
+    bool version = false;
+};
+
+/// One flag of the table.
+struct FlagInfo {
+    const char* name;      ///< "--frames"
+    const char* argument;  ///< "N", or nullptr for a switch
+    const char* help;
+};
+const std::vector<FlagInfo>& Flags();
+
+/// The outcome of parsing: options, or a one-line error for the user.
+struct ParseResult {
+    AppOptions options;
+    bool ok = true;
+    std::string error;
+};
+
+/// Parses argv (argv[0] is the program). Accepts "--flag value" and "--flag=value".
+ParseResult ParseArgs(int argc, const char* const* argv);
+
+/// The --help text.
+std::string UsageText(const std::string& program);
+
+/// Parses, and on a bad flag prints "housestack: <error>" and a usage hint to stderr and exits
+/// with code 2; on --help prints the usage and exits 0 (--version is left to main).
+AppOptions ParseOptions(int argc, char** argv);
+
+}  // namespace hs::app

@@ -1,0 +1,310 @@
+#include "engine/input/input.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace hs {
+
+namespace {
+
+// A press and its release arriving in the same frame (a quick tap, a click between two polls)
+// would otherwise show either no "down" or no "up" to the game. Events that would undo an edge
+// made this frame are held back and applied at the next BeginFrame, in order, so every press is
+// visible for at least one frame and every release is seen on its own frame.
+enum class EventKind { MouseButton, Key, TouchBegan, TouchMoved, TouchEnded };
+
+struct PendingEvent {
+    EventKind kind;
+    int id = 0;  // button, key or finger
+    bool down = false;
+    bool canceled = false;
+    Vector2 pos;
+    float pressure = 1;
+    float radius = 0;
+    bool fromMouse = false;
+};
+
+struct ButtonState {
+    bool held = false;
+    bool down = false;  // pressed this frame
+    bool up = false;    // released this frame
+};
+
+struct TouchExtra {
+    float sinceChange = 0;  // seconds since the touch last moved
+};
+
+// Consecutive taps close in time and place count up (double tap).
+constexpr float kMultiTapSeconds = 0.5f;
+constexpr float kMultiTapDistance = 40.0f;
+
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<TouchExtra> extras;  // parallel to touches
+    std::array<ButtonState, 3> mouse{};
+    std::array<ButtonState, static_cast<size_t>(KeyCode::Count)> keys{};
+    Vector2 mousePos;
+    Vector2 mouseDelta;
+    Vector2 scroll;
+    std::string text;
+    std::vector<PendingEvent> pending;
+    bool applyingPending = false;
+    bool mouseTouchDown = false;  // the left button is mirrored as a finger right now
+    double clock = 0;
+    // last finished tap
+    double lastTapTime = -1e9;
+    Vector2 lastTapPos;
+    int lastTapCount = 0;
+};
+
+InputState& S() {
+    static InputState s;
+    return s;
+}
+
+int FindTouch(int fingerId) {
+    auto& t = S().touches;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].fingerId == fingerId) return static_cast<int>(i);
+    return -1;
+}
+
+bool HasPendingFor(EventKind kind, int id) {
+    bool touch = kind == EventKind::TouchBegan || kind == EventKind::TouchMoved || kind == EventKind::TouchEnded;
+    for (auto& e : S().pending) {
+        bool eTouch = e.kind == EventKind::TouchBegan || e.kind == EventKind::TouchMoved || e.kind == EventKind::TouchEnded;
+        if (e.id == id && (touch ? eTouch : e.kind == kind)) return true;
+    }
+    return false;
+}
+
+void Defer(const PendingEvent& e) { S().pending.push_back(e); }
+
+// Returns false when the event must wait for the next frame.
+bool ApplyButton(ButtonState& b, bool down) {
+    if (down) {
+        if (b.held) return true;
+        if (b.up) return false;  // released this frame: press again next frame
+        b.held = true;
+        b.down = true;
+    } else {
+        if (!b.held) return true;
+        if (b.down) return false;  // pressed this frame: release next frame
+        b.held = false;
+        b.up = true;
+    }
+    return true;
+}
+
+void BeginTouch(int fingerId, Vector2 pos, float pressure, float radius, bool fromMouse) {
+    auto& s = S();
+    Touch t;
+    t.fingerId = fingerId;
+    t.fromMouse = fromMouse;
+    t.position = t.rawPosition = pos;
+    t.phase = TouchPhase::Began;
+    t.pressure = pressure;
+    t.radius = radius;
+    bool near = Vector2::Distance(pos, s.lastTapPos) <= kMultiTapDistance;
+    t.tapCount = (s.clock - s.lastTapTime <= kMultiTapSeconds && near) ? s.lastTapCount + 1 : 1;
+    s.touches.push_back(t);
+    s.extras.push_back({});
+}
+
+bool ApplyTouch(const PendingEvent& e) {
+    auto& s = S();
+    int i = FindTouch(e.id);
+    switch (e.kind) {
+    case EventKind::TouchBegan:
+        if (i < 0) { BeginTouch(e.id, e.pos, e.pressure, e.radius, e.fromMouse); return true; }
+        if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled)
+            return false;  // the same finger touched again before its release was seen
+        break;  // a down for a finger already down: its up was lost; treat it as a move
+    case EventKind::TouchMoved:
+        if (i < 0) { BeginTouch(e.id, e.pos, e.pressure, e.radius, e.fromMouse); return true; }
+        if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled)
+            return true;  // stray move after the release
+        break;
+    case EventKind::TouchEnded: {
+        if (i < 0) return true;  // release of a finger we never saw go down
+        Touch& t = s.touches[i];
+        if (t.phase == TouchPhase::Began) return false;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) return true;
+        t.deltaPosition += e.pos - t.position;
+        t.position = t.rawPosition = e.pos;
+        t.deltaTime += s.extras[i].sinceChange;
+        s.extras[i].sinceChange = 0;
+        t.phase = e.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+        if (!e.canceled) {
+            s.lastTapTime = s.clock;
+            s.lastTapPos = e.pos;
+            s.lastTapCount = t.tapCount;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+    // move
+    Touch& t = s.touches[i];
+    t.deltaPosition += e.pos - t.position;
+    t.position = t.rawPosition = e.pos;
+    t.pressure = e.pressure;
+    t.radius = e.radius;
+    // Several moves in one frame add up to one frame's movement over the time since the last.
+    t.deltaTime += s.extras[i].sinceChange;
+    s.extras[i].sinceChange = 0;
+    if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+    return true;
+}
+
+void Dispatch(const PendingEvent& e) {
+    auto& s = S();
+    // Keep a control's events in order: once one waits, later ones wait behind it.
+    if (!s.applyingPending && HasPendingFor(e.kind, e.id)) { Defer(e); return; }
+    bool applied = true;
+    switch (e.kind) {
+    case EventKind::MouseButton: applied = ApplyButton(s.mouse[e.id], e.down); break;
+    case EventKind::Key: applied = ApplyButton(s.keys[e.id], e.down); break;
+    default: applied = ApplyTouch(e); break;
+    }
+    if (!applied) Defer(e);
+}
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    auto& t = S().touches;
+    if (index < 0 || index >= static_cast<int>(t.size()))
+        throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) + " with " +
+                                std::to_string(t.size()) + " touches");
+    return t[index];
+}
+
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouse[b].held; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouse[b].down; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouse[b].up; }
+Vector3 Input::mousePosition() { return Vector3(S().mousePos.x, S().mousePos.y, 0); }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+
+float Input::GetAxis(const std::string& name) {
+    auto& s = S();
+    if (name == "Mouse ScrollWheel") return s.scroll.y * 0.1f;
+    if (name == "Mouse X") return s.mouseDelta.x * 0.1f;
+    if (name == "Mouse Y") return s.mouseDelta.y * 0.1f;
+    auto pair = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+        float v = 0;
+        if (GetKey(neg1) || GetKey(neg2)) v -= 1;
+        if (GetKey(pos1) || GetKey(pos2)) v += 1;
+        return v;
+    };
+    if (name == "Horizontal") return pair(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+    if (name == "Vertical") return pair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    return 0;
+}
+
+static bool ValidKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
+
+bool Input::GetKey(KeyCode k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].held; }
+bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].down; }
+bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].up; }
+
+bool Input::anyKeyDown() {
+    for (auto& k : S().keys)
+        if (k.down) return true;
+    for (auto& m : S().mouse)
+        if (m.down) return true;
+    return false;
+}
+
+const std::string& Input::inputString() { return S().text; }
+
+void Input::BeginFrame(float deltaTime) {
+    auto& s = S();
+    if (deltaTime < 0) deltaTime = 0;
+    s.clock += deltaTime;
+    for (auto& b : s.mouse) b.down = b.up = false;
+    for (auto& k : s.keys) k.down = k.up = false;
+    s.scroll = {};
+    s.mouseDelta = {};
+    s.text.clear();
+
+    size_t w = 0;
+    for (size_t r = 0; r < s.touches.size(); ++r) {
+        Touch t = s.touches[r];
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+        t.deltaTime = 0;
+        TouchExtra x = s.extras[r];
+        x.sinceChange += deltaTime;
+        s.touches[w] = t;
+        s.extras[w] = x;
+        ++w;
+    }
+    s.touches.resize(w);
+    s.extras.resize(w);
+
+    auto pending = std::move(s.pending);
+    s.pending.clear();
+    s.applyingPending = true;
+    for (auto& e : pending) {
+        // Anything after an event that still has to wait keeps waiting behind it.
+        if (HasPendingFor(e.kind, e.id)) { Defer(e); continue; }
+        Dispatch(e);
+    }
+    s.applyingPending = false;
+}
+
+void Input::InjectMousePosition(Vector2 pos) {
+    auto& s = S();
+    if (pos == s.mousePos) return;
+    s.mouseDelta += pos - s.mousePos;
+    s.mousePos = pos;
+    if (simulateMouseWithTouches && s.mouseTouchDown)
+        Dispatch({EventKind::TouchMoved, kMouseFingerId, true, false, pos, 1, 0, true});
+}
+
+void Input::InjectMouseButton(int button, bool down) {
+    if (button < 0 || button >= 3) return;
+    auto& s = S();
+    Dispatch({EventKind::MouseButton, button, down, false, {}, 1, 0, false});
+    if (button != 0) return;
+    if (down && simulateMouseWithTouches && !s.mouseTouchDown) {
+        s.mouseTouchDown = true;
+        Dispatch({EventKind::TouchBegan, kMouseFingerId, true, false, s.mousePos, 1, 0, true});
+    } else if (!down && s.mouseTouchDown) {
+        // Ends the mirrored finger even if simulation was switched off while it was down.
+        s.mouseTouchDown = false;
+        Dispatch({EventKind::TouchEnded, kMouseFingerId, false, false, s.mousePos, 1, 0, true});
+    }
+}
+
+void Input::InjectScroll(Vector2 delta) { S().scroll += delta; }
+
+void Input::InjectKey(KeyCode k, bool down) {
+    if (!ValidKey(k)) return;
+    Dispatch({EventKind::Key, static_cast<int>(k), down, false, {}, 1, 0, false});
+}
+
+void Input::InjectText(const std::string& utf8) { S().text += utf8; }
+
+void Input::InjectTouchBegan(int fingerId, Vector2 pos, float pressure, float radius) {
+    Dispatch({EventKind::TouchBegan, fingerId, true, false, pos, pressure, radius, false});
+}
+
+void Input::InjectTouchMoved(int fingerId, Vector2 pos, float pressure, float radius) {
+    Dispatch({EventKind::TouchMoved, fingerId, true, false, pos, pressure, radius, false});
+}
+
+void Input::InjectTouchEnded(int fingerId, Vector2 pos, bool canceled) {
+    Dispatch({EventKind::TouchEnded, fingerId, false, canceled, pos, 1, 0, false});
+}
+
+void Input::Reset() { S() = InputState{}; }
+
+}  // namespace hs

@@ -1,0 +1,251 @@
+#include "engine/platform/application.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+
+extern char** environ;
+
+namespace hs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AppState {
+    std::string dataDirOverride;
+    bool focused = true;
+    bool minimized = false;
+    std::map<int, std::function<void(bool)>> focusListeners;
+    int nextListenerId = 1;
+    Application::SpawnFn spawn;
+};
+
+AppState& A() {
+    static AppState s;
+    return s;
+}
+
+std::atomic<bool> g_quit{false};
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/tmp";
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// posix_spawnp with the child in its own session so closing our terminal does not take the file
+// manager with it. The child is reaped by a detached thread so it never lingers as a zombie.
+bool PosixSpawn(const std::vector<std::string>& argv, std::string* error) {
+    if (argv.empty()) {
+        if (error) *error = "nothing to run";
+        return false;
+    }
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+#ifdef POSIX_SPAWN_SETSID
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+#endif
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        if (error) *error = argv[0] + ": " + std::strerror(rc);
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+std::string Application::persistentDataPath() {
+    std::string dir = A().dataDirOverride;
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        // The XDG rules say a relative value is invalid and must be ignored.
+        if (xdg && xdg[0] == '/') dir = std::string(xdg) + "/housestack";
+        else dir = HomeDir() + "/.local/share/housestack";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Debug::LogWarning("Application: cannot create the data folder " + dir + ": " + ec.message());
+    return dir;
+}
+
+void Application::SetPersistentDataPath(const std::string& dir) {
+    if (dir.empty()) { A().dataDirOverride.clear(); return; }
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    A().dataDirOverride = ec ? dir : p.lexically_normal().string();
+    // A trailing separator would give "dir//Save" in joined paths.
+    while (A().dataDirOverride.size() > 1 && A().dataDirOverride.back() == '/') A().dataDirOverride.pop_back();
+}
+
+std::string Application::dataPath() {
+    std::error_code ec;
+    std::string exeDir = ExecutableDir();
+    if (fs::is_directory(exeDir + "/data", ec)) return exeDir + "/data";
+#ifdef HS_SOURCE_ASSETS_DIR
+    if (fs::is_directory(HS_SOURCE_ASSETS_DIR, ec)) return HS_SOURCE_ASSETS_DIR;
+#endif
+    return exeDir;
+}
+
+std::string Application::streamingAssetsPath() { return dataPath() + "/StreamingAssets"; }
+
+std::string Application::version() {
+#ifdef HS_VERSION
+    return HS_VERSION;
+#else
+    return "0.1.0";
+#endif
+}
+
+std::string Application::platform() {
+    utsname u{};
+    if (uname(&u) == 0) return u.sysname;
+    return "Linux";
+}
+
+int Application::targetFrameRate() { return Time::targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { Time::targetFrameRate = fps <= 0 ? -1 : fps; }
+
+bool Application::isFocused() { return A().focused; }
+bool Application::isMinimized() { return A().minimized; }
+
+void Application::SetFocused(bool focused) {
+    if (A().focused == focused) return;
+    A().focused = focused;
+    // A listener may add or remove listeners.
+    auto listeners = A().focusListeners;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn(focused);
+}
+
+void Application::SetMinimized(bool minimized) { A().minimized = minimized; }
+
+int Application::AddFocusListener(std::function<void(bool)> listener) {
+    int id = A().nextListenerId++;
+    A().focusListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Application::RemoveFocusListener(int id) { A().focusListeners.erase(id); }
+
+void Application::Quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+
+bool Application::IsOpenableURL(const std::string& url, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (url.empty()) return fail("empty address");
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return fail("control character in address");
+    static const char* kSchemes[] = {"http://", "https://", "mailto:", "file://"};
+    for (const char* scheme : kSchemes) {
+        if (StartsWithNoCase(url, scheme)) {
+            if (url.size() == std::strlen(scheme)) return fail("address has nothing after its scheme");
+            return true;
+        }
+    }
+    return fail("only http, https, mailto and file addresses are opened");
+}
+
+bool Application::OpenURL(const std::string& url) {
+    std::string why;
+    if (!IsOpenableURL(url, &why)) {
+        Debug::LogError("Application.OpenURL: refused \"" + url + "\": " + why);
+        return false;
+    }
+    std::string error;
+    if (!SpawnDetached({"xdg-open", url}, &error)) {
+        Debug::LogError("Application.OpenURL: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool Application::OpenFolder(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_directory(path, ec)) {
+        Debug::LogError("Application.OpenFolder: not a folder: " + path);
+        return false;
+    }
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    return OpenURL(FileURL(abs.string()));
+}
+
+std::string Application::FileURL(const std::string& absolutePath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+void Application::SetSpawnFunction(SpawnFn fn) { A().spawn = std::move(fn); }
+
+bool Application::SpawnDetached(const std::vector<std::string>& argv, std::string* error) {
+    if (A().spawn) return A().spawn(argv, error);
+    return PosixSpawn(argv, error);
+}
+
+void Application::ResetState() {
+    A() = AppState{};
+    g_quit = false;
+}
+
+}  // namespace hs

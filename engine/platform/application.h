@@ -1,0 +1,69 @@
+// Application: facts about the running program and the services the platform offers it: the
+// persistent data folder, the data and streaming-assets folders, version and product name,
+// focus and minimised state with focus listeners, quitting, opening an address or a folder with
+// the desktop's handler. Main thread only (quitRequested() may be read from anywhere).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hs {
+
+struct Application {
+    /// Where save records live: --data-dir if given, else $XDG_DATA_HOME/housestack (an
+    /// absolute XDG_DATA_HOME only), else ~/.local/share/housestack. Created on first use.
+    static std::string persistentDataPath();
+    /// Overrides the persistent data folder (the --data-dir flag); empty restores the default.
+    static void SetPersistentDataPath(const std::string& dir);
+    /// The program's read-only data: "<executable's folder>/data" when that exists (an
+    /// installed or packaged game), else the source tree's assets/ (a build tree), else the
+    /// executable's folder.
+    static std::string dataPath();
+    /// dataPath()/StreamingAssets.
+    static std::string streamingAssetsPath();
+    static std::string version();  ///< the project version, "0.1.0"
+    static std::string productName() { return "Housestack"; }
+    /// The platform's name ("Linux"), from uname.
+    static std::string platform();
+    static bool isMobilePlatform() { return false; }
+
+    /// Mirrors Time::targetFrameRate (-1: the display's rate).
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    static bool isFocused();
+    static bool isMinimized();
+    /// Backends report window state here; a focus change calls the listeners.
+    static void SetFocused(bool focused);
+    static void SetMinimized(bool minimized);
+    /// Called with the new focus state on every change (the game pauses on focus loss).
+    /// Returns an id for RemoveFocusListener.
+    static int AddFocusListener(std::function<void(bool)> listener);
+    static void RemoveFocusListener(int id);
+
+    /// Asks the main loop to stop after the current frame.
+    static void Quit();
+    static bool quitRequested();
+
+    /// Opens an http(s), mailto or file address with xdg-open. The address is passed as one
+    /// argument, never through a shell; anything else is refused with a logged error.
+    static bool OpenURL(const std::string& url);
+    /// Opens an existing folder in the file manager (as a file:// address).
+    static bool OpenFolder(const std::string& path);
+    /// True for the addresses OpenURL accepts.
+    static bool IsOpenableURL(const std::string& url, std::string* why = nullptr);
+    /// "file://" + the absolute path, percent-encoded.
+    static std::string FileURL(const std::string& absolutePath);
+
+    /// Starts a program detached from ours; argv[0] is looked up on PATH. Replaceable so tests
+    /// can see what would run.
+    using SpawnFn = std::function<bool(const std::vector<std::string>& argv, std::string* error)>;
+    static void SetSpawnFunction(SpawnFn fn);  ///< nullptr restores posix_spawnp
+    static bool SpawnDetached(const std::vector<std::string>& argv, std::string* error);
+
+    /// Forgets overrides, listeners and quit/focus state (tests).
+    static void ResetState();
+};
+
+}  // namespace hs

@@ -1,0 +1,132 @@
+#include "engine/platform/headless_backend.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/core/screen.h"
+#include "engine/render/draw_list.h"
+#if __has_include("engine/render/software_frame.h")
+#include "engine/render/software_frame.h"
+#define HS_HAVE_SOFTWARE_FRAME 1
+#endif
+#if __has_include("engine/render/camera.h")
+#include "engine/render/camera.h"
+#define HS_HAVE_CAMERA 1
+#endif
+
+namespace hs {
+
+HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::Open(std::string* /*error*/) {
+    SetScreenViewport(options_.width, options_.height, options_.safeAreaTop, options_.safeAreaBottom);
+    Screen::dpi = 96;
+    Screen::refreshRate = 60;
+    Screen::fullScreen = false;
+    Screen::currentResolutionWidth = options_.width;
+    Screen::currentResolutionHeight = options_.height;
+    Screen::resolutions = {{options_.width, options_.height, 60}};
+    return true;
+}
+
+float HeadlessBackend::BeginFrame() {
+    float dt = frame_ == 0 ? 0.0f : options_.frameTime;
+    if (frame_ > 0) clock_ += options_.frameTime;
+    ++frame_;
+    Input::BeginFrame(dt);
+    RunDue();
+    if (perFrame_) perFrame_(frame_);
+    return dt;
+}
+
+void HeadlessBackend::RunDue() {
+    // A small tolerance so an injection at exactly k × frameTime lands on frame k + 1 despite
+    // float sums.
+    const double now = clock_ + 1e-9;
+    for (;;) {
+        auto due = std::find_if(script_.begin(), script_.end(), [&](const Scheduled& s) {
+            return s.frame > 0 ? s.frame <= frame_ : s.at <= now;
+        });
+        if (due == script_.end()) return;
+        // Earliest first, then in the order scheduled.
+        for (auto it = due; it != script_.end(); ++it) {
+            bool itDue = it->frame > 0 ? it->frame <= frame_ : it->at <= now;
+            if (itDue && it->order < due->order) due = it;
+        }
+        auto fn = std::move(due->fn);
+        script_.erase(due);
+        if (fn) fn();  // may schedule more
+    }
+}
+
+void HeadlessBackend::EndFrame() {
+    if (!options_.screenshotPath.empty() && !saved_ && options_.screenshotFrame > 0 &&
+        frame_ == options_.screenshotFrame) {
+        saved_ = true;
+        std::string error;
+        if (!SaveFrame(options_.screenshotPath, &error)) lastError_ = error;
+    }
+}
+
+bool HeadlessBackend::Close() {
+    if (closed_) return lastError_.empty();
+    closed_ = true;
+    if (!options_.screenshotPath.empty() && !saved_) {
+        saved_ = true;
+        std::string error;
+        if (!SaveFrame(options_.screenshotPath, &error)) lastError_ = error;
+    }
+    return lastError_.empty();
+}
+
+void HeadlessBackend::Schedule(double atSeconds, std::function<void()> fn) {
+    script_.push_back({atSeconds, 0, nextOrder_++, std::move(fn)});
+}
+
+void HeadlessBackend::ScheduleAtFrame(int frame, std::function<void()> fn) {
+    script_.push_back({0, std::max(frame, 1), nextOrder_++, std::move(fn)});
+}
+
+void HeadlessBackend::Tap(Vector2 pos, double at, float hold, int fingerId) {
+    Schedule(at, [=] { Input::InjectTouchBegan(fingerId, pos); });
+    Schedule(at + hold, [=] { Input::InjectTouchEnded(fingerId, pos); });
+}
+
+void HeadlessBackend::Click(Vector2 pos, double at, float hold, int button) {
+    Schedule(at, [=] {
+        Input::InjectMousePosition(pos);
+        Input::InjectMouseButton(button, true);
+    });
+    Schedule(at + hold, [=] {
+        Input::InjectMousePosition(pos);
+        Input::InjectMouseButton(button, false);
+    });
+}
+
+void HeadlessBackend::PressKey(KeyCode key, double at, float hold) {
+    Schedule(at, [=] { Input::InjectKey(key, true); });
+    Schedule(at + hold, [=] { Input::InjectKey(key, false); });
+}
+
+bool HeadlessBackend::SaveFrame(const std::string& path, std::string* error) {
+#ifdef HS_HAVE_SOFTWARE_FRAME
+    Color clear(0, 0, 0, 1);
+#ifdef HS_HAVE_CAMERA
+    if (Camera* cam = Camera::main()) clear = cam->backgroundColor;
+#endif
+    std::string why;
+    if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, path, &why)) {
+        if (error) *error = "cannot save the frame to " + path + ": " + why;
+        return false;
+    }
+    Debug::Log("saved frame " + std::to_string(frame_) + " to " + path);
+    return true;
+#else
+    if (error) *error = "cannot save the frame to " + path + ": no off-screen renderer in this build";
+    return false;
+#endif
+}
+
+}  // namespace hs

@@ -1,0 +1,25 @@
+#include "engine/platform/main_loop.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/platform/application.h"
+
+namespace hs {
+
+int RunMainLoop(Backend& backend, const LoopOptions& options) {
+    int frames = 0;
+    while (!Application::quitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
+        float dt = backend.BeginFrame();
+        // Quit can come from the window's close button during polling.
+        if (Application::quitRequested()) break;
+        dt = std::clamp(dt, 0.0f, Time::maximumDeltaTime);
+        Engine::Frame(dt);
+        backend.EndFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace hs

@@ -1,0 +1,15 @@
+// QualitySettings: the vertical-sync setting. It is the same variable as Time::vSyncCount, which
+// the SDL backend reads every frame (0: pace by Application::targetFrameRate instead). Main
+// thread, any phase.
+#pragma once
+
+#include "engine/core/time.h"
+
+namespace hs {
+
+struct QualitySettings {
+    /// 0 off, 1 every vblank, 2 every second one (the backend treats 2 like 1).
+    static inline int& vSyncCount = Time::vSyncCount;
+};
+
+}  // namespace hs

@@ -1,0 +1,419 @@
+#include "engine/platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/debug.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sdl_draw.h"
+#if __has_include("engine/render/debug_overlay.h")
+#include "engine/render/debug_overlay.h"
+#define HS_HAVE_DEBUG_OVERLAY 1
+#endif
+
+namespace hs {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_AC_BACK: return KeyCode::AppBack;
+    default: return KeyCode::None;
+    }
+}
+
+int MapButton(Uint8 b) {
+    switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> draw;
+    bool videoInit = false;
+    bool audioOpen = false;
+    Viewport viewport;
+    int drawableW = 1, drawableH = 1;
+    int windowW = 1, windowH = 1;
+    Uint64 lastCounter = 0;
+    Uint64 frequency = 1;
+    double nextDeadline = 0;  // seconds on the performance counter
+    bool vsyncApplied = false;
+    bool fullscreenApplied = false;
+    bool minimized = false;
+    // SDL finger ids are arbitrary 64-bit values; the game sees small ids, lowest free first,
+    // as a phone reports them.
+    std::map<SDL_FingerID, int> fingers;
+
+    const SdlOptions* options = nullptr;
+
+    void UpdateViewport();
+    void HandleEvent(const SDL_Event& e);
+
+    double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency); }
+
+    int FingerFor(SDL_FingerID id, bool create) {
+        auto it = fingers.find(id);
+        if (it != fingers.end()) return it->second;
+        if (!create) return -1;
+        int small = 0;
+        for (bool taken = true; taken; ) {
+            taken = false;
+            for (auto& [k, v] : fingers)
+                if (v == small) { taken = true; ++small; break; }
+        }
+        fingers.emplace(id, small);
+        return small;
+    }
+
+    // Window points to viewport pixels, origin bottom-left.
+    Vector2 MapWindowPoint(float wx, float wy) const {
+        float sx = static_cast<float>(drawableW) / static_cast<float>(std::max(windowW, 1));
+        float sy = static_cast<float>(drawableH) / static_cast<float>(std::max(windowH, 1));
+        float px = wx * sx - static_cast<float>(viewport.x);
+        float py = wy * sy - static_cast<float>(viewport.y);
+        return {px, static_cast<float>(viewport.height) - py};
+    }
+};
+
+SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
+    impl_->options = &options_;
+}
+
+SdlBackend::~SdlBackend() { Close(); }
+
+SdlBackend::Viewport SdlBackend::FitViewport(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    Viewport v;
+    // Widest 9:16 area that fits; integer pixels, centred.
+    if (static_cast<long long>(w) * kDesignHeight > static_cast<long long>(h) * kDesignWidth) {
+        v.height = h;
+        v.width = std::max(1, static_cast<int>(static_cast<long long>(h) * kDesignWidth / kDesignHeight));
+    } else {
+        v.width = w;
+        v.height = std::max(1, static_cast<int>(static_cast<long long>(w) * kDesignHeight / kDesignWidth));
+    }
+    v.x = (w - v.width) / 2;
+    v.y = (h - v.height) / 2;
+    return v;
+}
+
+void SdlBackend::StartSize(int usableW, int usableH, int& width, int& height) {
+    height = std::max(64, static_cast<int>(std::lround(usableH * 0.9)));
+    width = height * kDesignWidth / kDesignHeight;
+    int maxW = std::max(36, static_cast<int>(std::lround(usableW * 0.9)));
+    if (width > maxW) {
+        width = maxW;
+        height = width * kDesignHeight / kDesignWidth;
+    }
+}
+
+static std::string NoDisplay(const char* what) {
+    return std::string("no display available (SDL: ") + what + ": " + SDL_GetError() +
+           "); run with --headless [--screenshot out.png --frames N] or under xvfb-run";
+}
+
+bool SdlBackend::Open(std::string* error) {
+    auto& m = *impl_;
+    // One physical tap must be one input: no mouse events made from touches reach the game (they
+    // are also filtered by SDL_TOUCH_MOUSEID below), and no touches made from the mouse (the
+    // engine's own mirror, Input::simulateMouseWithTouches, does that with a marked finger).
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = NoDisplay("SDL_Init");
+        return false;
+    }
+    m.videoInit = true;
+
+    SDL_Rect usable{0, 0, 1920, 1080};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (w <= 0 || h <= 0) StartSize(usable.w, usable.h, w, h);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m.window) {
+        if (error) *error = NoDisplay("SDL_CreateWindow");
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 90, 160);
+    m.fullscreenApplied = options_.fullscreen;
+    Screen::fullScreen = options_.fullscreen;
+
+    m.vsyncApplied = Time::vSyncCount > 0;
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (m.vsyncApplied ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
+    if (!m.renderer) {
+        Debug::LogWarning(std::string("SDL: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m.renderer) {
+        if (error) *error = NoDisplay("SDL_CreateRenderer");
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    m.draw = std::make_unique<SdlDrawListRenderer>(m.renderer);
+
+    // Display facts.
+    int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+        Screen::currentResolutionWidth = mode.w;
+        Screen::currentResolutionHeight = mode.h;
+        if (mode.refresh_rate > 0) Screen::refreshRate = mode.refresh_rate;
+    }
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
+    Screen::resolutions.clear();
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+        SDL_DisplayMode dm{};
+        if (SDL_GetDisplayMode(display, i, &dm) != 0) continue;
+        Resolution r{dm.w, dm.h, dm.refresh_rate};
+        if (std::find(Screen::resolutions.begin(), Screen::resolutions.end(), r) == Screen::resolutions.end())
+            Screen::resolutions.push_back(r);
+    }
+    Input::touchSupported = SDL_GetNumTouchDevices() > 0;
+
+    m.UpdateViewport();
+    Application::SetFocused((SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+    SDL_StartTextInput();
+
+    if (!options_.mute) {
+        std::string why;
+        m.audioOpen = AudioDevice::Open({}, &why);
+    }
+
+    m.frequency = SDL_GetPerformanceFrequency();
+    m.lastCounter = 0;
+    return true;
+}
+
+void SdlBackend::Impl::UpdateViewport() {
+    auto& m = *this;
+    SDL_GetWindowSize(m.window, &m.windowW, &m.windowH);
+    if (SDL_GetRendererOutputSize(m.renderer, &m.drawableW, &m.drawableH) != 0) {
+        m.drawableW = m.windowW;
+        m.drawableH = m.windowH;
+    }
+    m.viewport = FitViewport(m.drawableW, m.drawableH);
+    SetScreenViewport(m.viewport.width, m.viewport.height, options->safeAreaTop, options->safeAreaBottom);
+}
+
+void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
+    auto& m = *this;
+    switch (e.type) {
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m.minimized = true;
+            Application::SetMinimized(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            m.minimized = false;
+            Application::SetMinimized(false);
+            m.UpdateViewport();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            m.UpdateViewport();
+            break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.repeat) break;
+        KeyCode k = MapKey(e.key.keysym.sym);
+        if (down && k == KeyCode::F11) Screen::fullScreen = !Screen::fullScreen;
+#ifdef HS_HAVE_DEBUG_OVERLAY
+        if (down && k == KeyCode::F3) DebugOverlay::enabled = !DebugOverlay::enabled;
+#endif
+        if (k != KeyCode::None) Input::InjectKey(k, down);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        Input::InjectText(e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::InjectMousePosition(m.MapWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = MapButton(e.button.button);
+        if (b < 0) break;
+        Input::InjectMousePosition(m.MapWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) { dx = -dx; dy = -dy; }
+        Input::InjectScroll({dx, dy});
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // A real touch screen: the mouse no longer stands in for a finger.
+        Input::touchSupported = true;
+        Input::simulateMouseWithTouches = false;
+        // Touch coordinates are normalised to the window.
+        Vector2 pos = m.MapWindowPoint(e.tfinger.x * static_cast<float>(m.windowW),
+                                       e.tfinger.y * static_cast<float>(m.windowH));
+        float pressure = e.tfinger.pressure > 0 ? e.tfinger.pressure : 1.0f;
+        if (e.type == SDL_FINGERDOWN) {
+            Input::InjectTouchBegan(m.FingerFor(e.tfinger.fingerId, true), pos, pressure);
+        } else if (e.type == SDL_FINGERMOTION) {
+            Input::InjectTouchMoved(m.FingerFor(e.tfinger.fingerId, true), pos, pressure);
+        } else {
+            int id = m.FingerFor(e.tfinger.fingerId, false);
+            if (id >= 0) {
+                Input::InjectTouchEnded(id, pos);
+                m.fingers.erase(e.tfinger.fingerId);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+float SdlBackend::BeginFrame() {
+    auto& m = *impl_;
+    double now = m.Now();
+    float dt = m.lastCounter == 0 ? 0.0f : static_cast<float>(now - static_cast<double>(m.lastCounter) / m.frequency);
+    Input::BeginFrame(dt);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.HandleEvent(e);
+    if (m.minimized && !Application::quitRequested()) {
+        // No game time passes while minimised: sleep on the event queue, then start afresh.
+        while (m.minimized && !Application::quitRequested()) {
+            if (SDL_WaitEventTimeout(&e, 500)) m.HandleEvent(e);
+        }
+        now = m.Now();
+        dt = 0;
+        m.nextDeadline = 0;
+    }
+    m.lastCounter = static_cast<Uint64>(now * m.frequency);
+    return dt;
+}
+
+void SdlBackend::EndFrame() {
+    auto& m = *impl_;
+    if (Screen::fullScreen != m.fullscreenApplied) {
+        m.fullscreenApplied = Screen::fullScreen;
+        SDL_SetWindowFullscreen(m.window, Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m.UpdateViewport();
+    }
+    bool wantVsync = Time::vSyncCount > 0;
+    if (wantVsync != m.vsyncApplied) {
+        m.vsyncApplied = wantVsync;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        SDL_RenderSetVSync(m.renderer, wantVsync ? 1 : 0);
+#endif
+    }
+
+    // Black bars around the viewport, the camera's background inside it.
+    SDL_RenderSetViewport(m.renderer, nullptr);
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    SDL_Rect vp{m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height};
+    SDL_RenderSetViewport(m.renderer, &vp);
+    Color bg(0, 0, 0, 1);
+    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+    SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderFillRect(m.renderer, nullptr);
+    m.draw->Render(DrawList::Current());
+    SDL_RenderPresent(m.renderer);
+
+    // Pacing. With vsync the present above waits for the display; the timer below only catches
+    // drivers whose present does not block (software renderers, Xvfb), at 1.25 × the display
+    // rate so it never makes a working vsync miss a vblank. Without vsync the target frame rate
+    // (or the display rate) keeps idle screens from spinning.
+    double fps = wantVsync ? Screen::refreshRate * 1.25
+                           : (Time::targetFrameRate > 0 ? Time::targetFrameRate : Screen::refreshRate);
+    if (fps <= 0) fps = 60;
+    double period = 1.0 / fps;
+    double now = m.Now();
+    if (m.nextDeadline <= 0 || now - m.nextDeadline > period) m.nextDeadline = now;  // after a stall
+    m.nextDeadline += period;
+    double wait = m.nextDeadline - now;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+bool SdlBackend::Close() {
+    auto& m = *impl_;
+    if (m.audioOpen) {
+        AudioDevice::Close();
+        m.audioOpen = false;
+    }
+    m.draw.reset();
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    m.renderer = nullptr;
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.window = nullptr;
+    if (m.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m.videoInit = false;
+    return true;
+}
+
+}  // namespace hs

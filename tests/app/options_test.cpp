@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace hs::app {
+namespace {
+
+ParseResult Parse(std::vector<std::string> args) {
+    std::vector<const char*> argv{"housestack"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    return ParseArgs(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string out;
+    for (auto& s : v) out += (out.empty() ? "" : " ") + s;
+    return out;
+}
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<bool(const AppOptions&)> check;
+};
+
+TEST(AppOptions, AcceptedFlagsSetTheirFields) {
+    const std::vector<GoodCase> cases = {
+        {{}, [](auto& o) { return !o.headless && o.frames == -1 && o.scene.empty() && o.logLevel == "info"; }},
+        {{"--headless", "--frames", "120", "--screenshot", "/tmp/a.png"},
+         [](auto& o) { return o.headless && o.frames == 120 && o.screenshot == "/tmp/a.png"; }},
+        {{"--frames=7"}, [](auto& o) { return o.frames == 7; }},
+        {{"--data-dir", "/tmp/x y"}, [](auto& o) { return o.dataDir == "/tmp/x y"; }},
+        {{"--safe-area", "88,34"}, [](auto& o) { return o.safeAreaTop == 88 && o.safeAreaBottom == 34; }},
+        {{"--scene", "GameScene", "--computer-mode"}, [](auto& o) { return o.scene == "GameScene" && o.computerMode; }},
+        {{"--autoplay", "--seed", "4294967295", "--max-houses", "30"},
+         [](auto& o) { return o.autoplay && o.hasSeed && o.seed == 4294967295u && o.maxHouses == 30; }},
+        {{"--seed", "0"}, [](auto& o) { return o.hasSeed && o.seed == 0; }},
+        {{"--fps", "30", "--window", "540x960", "--fullscreen", "--mute"},
+         [](auto& o) { return o.fps == 30 && o.windowWidth == 540 && o.windowHeight == 960 && o.fullscreen && o.mute; }},
+        {{"--log-level", "warning"}, [](auto& o) { return o.logLevel == "warning"; }},
+        {{"--help"}, [](auto& o) { return o.help; }},
+        {{"--version"}, [](auto& o) { return o.version; }},
+        {{"--scene", "a", "--scene", "b"}, [](auto& o) { return o.scene == "b"; }},  // last one wins
+    };
+    for (auto& c : cases) {
+        ParseResult r = Parse(c.args);
+        EXPECT_TRUE(r.ok) << "args: " << Join(c.args) << "\nerror: " << r.error;
+        EXPECT_TRUE(c.check(r.options)) << "args: " << Join(c.args);
+    }
+}
+
+TEST(AppOptions, BadInputGivesOneLineErrorNamingTheProblem) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--frames"}, "--frames needs a value (N)"},
+        {{"--frames", "ten"}, "--frames expects a whole number"},
+        {{"--frames", "0"}, "--frames expects a whole number"},
+        {{"--frames", "-5"}, "--frames expects a whole number"},
+        {{"--frames", "12x"}, "got '12x'"},
+        {{"--frames", "99999999999"}, "--frames expects a whole number"},
+        {{"--seed", "4294967296"}, "--seed expects"},
+        {{"--seed", "-1"}, "--seed expects"},
+        {{"--safe-area", "10"}, "--safe-area expects two pixel counts"},
+        {{"--safe-area", "10,-1"}, "--safe-area expects"},
+        {{"--window", "720"}, "--window expects a size"},
+        {{"--window", "10x10"}, "--window expects a size"},
+        {{"--log-level", "verbose"}, "--log-level expects info, warning or error"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--scene="}, "--scene expects a non-empty value"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+    };
+    for (auto& [args, fragment] : cases) {
+        ParseResult r = Parse(args);
+        EXPECT_FALSE(r.ok) << "args: " << Join(args);
+        EXPECT_NE(r.error.find(fragment), std::string::npos)
+            << "args: " << Join(args) << "\nexpected to contain: " << fragment << "\nactual: " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(AppOptions, HelpListsEveryFlagOfTheTable) {
+    std::string usage = UsageText("housestack");
+    EXPECT_EQ(usage.rfind("Usage: housestack [options]", 0), 0u);
+    for (auto& f : Flags()) {
+        std::string line = std::string(f.name) + (f.argument ? std::string(" ") + f.argument : "");
+        EXPECT_NE(usage.find(line), std::string::npos) << line;
+        EXPECT_NE(usage.find(f.help), std::string::npos) << f.help;
+    }
+}
+
+}  // namespace
+}  // namespace hs::app
