@@ -1,0 +1,288 @@
+#include "engine/audio/audio_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/internal/audio_internal.h"
+#include "engine/core/engine.h"
+#include "engine/core/prefab.h"
+#include "engine/core/time.h"
+
+namespace hs {
+
+namespace {
+
+struct EngineState {
+    // Read by the audio thread (under the lock).
+    std::vector<Voice> voices;
+    int sampleRate = AudioEngine::kDefaultSampleRate;
+    float listenerVolume = 1;
+    bool listenerPaused = false;
+
+    // Main thread only.
+    audio_internal::LockFn lock = nullptr;
+    audio_internal::LockFn unlock = nullptr;
+    void* lockUser = nullptr;
+    std::vector<AudioChannel*> channels;
+    std::vector<Ref<AudioSource>> temporaries;
+    bool headlessClock = true;
+    double clockDebt = 0;  // fractional frames the headless clock still owes
+    bool capturing = false;
+    std::vector<float> capture;
+    std::vector<float> scratch;
+    bool hooked = false;
+};
+
+EngineState& S() {
+    static EngineState s;
+    return s;
+}
+
+// The voice's gain for this block: source volume, one-shot scale, group chain, listener.
+float VoiceGain(const Voice& v, float listener) {
+    const AudioChannel& ch = *v.channel;
+    if (ch.mute) return 0;
+    float g = ch.volume * v.scale * listener;
+    if (ch.group) g *= ch.group->EffectiveGain();
+    return g;
+}
+
+void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
+    const AudioClip& clip = *v.clip;
+    const int n = clip.samplesPerChannel();
+    const int chans = clip.channels();
+    const float* s = clip.samples().data();
+    const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.frequency() / outRate;
+    const float gain = VoiceGain(v, listener);
+    const bool loops = v.main && v.channel->loop;
+    if (step <= 0) return;  // pitch 0 holds the sound where it is
+    double pos = v.position;
+    const int right = chans > 1 ? 1 : 0;
+    for (int f = 0; f < frames; ++f) {
+        if (pos >= n) {
+            if (!loops) { v.finished = true; break; }
+            pos = std::fmod(pos, static_cast<double>(n));
+        }
+        const int i = static_cast<int>(pos);
+        const float frac = static_cast<float>(pos - i);
+        // Past the last frame a loop blends into its first one, a one-time clip holds its last.
+        const int j = i + 1 < n ? i + 1 : (loops ? 0 : i);
+        const float* a = s + static_cast<size_t>(i) * chans;
+        const float* b = s + static_cast<size_t>(j) * chans;
+        const float l = a[0] + (b[0] - a[0]) * frac;
+        const float r = a[right] + (b[right] - a[right]) * frac;
+        out[2 * f] += l * gain;
+        out[2 * f + 1] += r * gain;
+        pos += step;
+    }
+    if (!v.finished && pos >= n && !loops) v.finished = true;
+    v.position = pos;
+}
+
+void RenderLocked(float* out, int frames) {
+    auto& s = S();
+    std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+    if (s.listenerPaused) return;
+    for (Voice& v : s.voices) {
+        if (v.finished || v.channel->paused) continue;
+        MixVoice(v, out, frames, s.sampleRate, s.listenerVolume);
+    }
+}
+
+void Reap() {
+    auto& v = S().voices;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const Voice& x) { return x.finished; }), v.end());
+}
+
+void OnReset() {
+    auto& s = S();
+    {
+        audio_internal::Lock lock;
+        s.voices.clear();
+        s.listenerVolume = 1;
+        s.listenerPaused = false;
+    }
+    s.temporaries.clear();
+    s.headlessClock = true;
+    s.clockDebt = 0;
+    s.capturing = false;
+    s.capture.clear();
+    AudioMixer::Default().ClearAll();
+}
+
+}  // namespace
+
+// ---- internal ----
+
+namespace audio_internal {
+
+Lock::Lock() {
+    auto& s = S();
+    if (s.lock) s.lock(s.lockUser);
+}
+Lock::~Lock() {
+    auto& s = S();
+    if (s.unlock) s.unlock(s.lockUser);
+}
+
+void SetDeviceLock(LockFn lock, LockFn unlock, void* user) {
+    auto& s = S();
+    s.lock = lock;
+    s.unlock = unlock;
+    s.lockUser = user;
+}
+
+bool DeviceAttached() { return S().lock != nullptr; }
+
+void SetDeviceRate(int rate) {
+    Lock lock;
+    auto& s = S();
+    if (rate <= 0 || rate == s.sampleRate) return;
+    // Voice positions are in clip frames, so a new output rate needs no fix-up.
+    s.sampleRate = rate;
+}
+
+std::vector<Voice>& Voices() { return S().voices; }
+
+void AddVoice(Voice v) { S().voices.push_back(std::move(v)); }
+
+void RemoveVoices(const AudioChannel* ch, bool mainOnly) {
+    auto& v = S().voices;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [&](const Voice& x) { return x.channel == ch && (x.main || !mainOnly); }),
+            v.end());
+}
+
+Voice* MainVoice(const AudioChannel* ch) {
+    for (Voice& v : S().voices)
+        if (v.channel == ch && v.main) return &v;
+    return nullptr;
+}
+
+bool AnySounding(const AudioChannel* ch) {
+    for (const Voice& v : S().voices)
+        if (v.channel == ch && !v.finished) return true;
+    return false;
+}
+
+void TrackTemporary(AudioSource* s) { S().temporaries.emplace_back(s); }
+
+void DetachMixer(const AudioMixer* m) {
+    Lock lock;
+    for (AudioChannel* ch : S().channels)
+        if (ch->group && ch->group->audioMixer() == m) ch->group = nullptr;
+}
+
+void RegisterChannel(AudioChannel* ch) { S().channels.push_back(ch); }
+
+void UnregisterChannel(AudioChannel* ch) {
+    auto& c = S().channels;
+    c.erase(std::remove(c.begin(), c.end(), ch), c.end());
+}
+
+}  // namespace audio_internal
+
+// ---- AudioEngine ----
+
+int AudioEngine::sampleRate() { return S().sampleRate; }
+
+bool AudioEngine::SetSampleRate(int rate) {
+    if (rate <= 0 || audio_internal::DeviceAttached()) return false;
+    S().sampleRate = rate;
+    return true;
+}
+
+std::vector<float> AudioEngine::Render(int frames) {
+    std::vector<float> out(static_cast<size_t>(std::max(frames, 0)) * 2);
+    if (frames <= 0) return out;
+    audio_internal::Lock lock;
+    RenderLocked(out.data(), frames);
+    return out;
+}
+
+void AudioEngine::RenderInto(float* out, int frames) {
+    if (frames <= 0) return;
+    // The device calls this with its lock already held; without a device there is no other thread.
+    RenderLocked(out, frames);
+}
+
+void AudioEngine::Update(float realDt) {
+    auto& s = S();
+    if (s.headlessClock && !audio_internal::DeviceAttached() && realDt > 0) {
+        s.clockDebt += static_cast<double>(realDt) * s.sampleRate;
+        const int frames = static_cast<int>(s.clockDebt);
+        s.clockDebt -= frames;
+        if (frames > 0) {
+            s.scratch.resize(static_cast<size_t>(frames) * 2);
+            RenderLocked(s.scratch.data(), frames);
+            if (s.capturing) s.capture.insert(s.capture.end(), s.scratch.begin(), s.scratch.end());
+        }
+    }
+    {
+        audio_internal::Lock lock;
+        Reap();
+    }
+    // PlayClipAtPoint's objects go once their sound has ended (or was stopped).
+    auto& t = s.temporaries;
+    for (size_t i = 0; i < t.size();) {
+        AudioSource* src = t[i].get();
+        // A paused sound (by hand or by the listener) may still resume, so it keeps its object.
+        if (src && src->HasVoices()) { ++i; continue; }
+        if (src) Destroy(src->gameObject());
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void AudioEngine::SetHeadlessClock(bool on) { S().headlessClock = on; }
+bool AudioEngine::headlessClock() { return S().headlessClock; }
+
+void AudioEngine::StartCapture() {
+    S().capturing = true;
+    S().capture.clear();
+}
+
+std::vector<float> AudioEngine::TakeCapture() {
+    auto& s = S();
+    s.capturing = false;
+    return std::move(s.capture);
+}
+
+int AudioEngine::VoiceCount() {
+    audio_internal::Lock lock;
+    int n = 0;
+    for (const Voice& v : S().voices) n += v.finished ? 0 : 1;
+    return n;
+}
+
+void AudioEngine::StopAll() {
+    audio_internal::Lock lock;
+    S().voices.clear();
+}
+
+void AudioEngine::EnsureHooks() {
+    auto& s = S();
+    if (s.hooked) return;
+    s.hooked = true;
+    Engine::AddHook(Phase::LateUpdate, "hs.audio", [] { AudioEngine::Update(Time::unscaledDeltaTime); });
+    Engine::AddHook(Phase::Reset, "hs.audio", [] { OnReset(); });
+}
+
+// ---- AudioListener ----
+
+float AudioListener::volume() { return S().listenerVolume; }
+void AudioListener::set_volume(float v) {
+    AudioEngine::EnsureHooks();
+    audio_internal::Lock lock;
+    S().listenerVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : S().listenerVolume;
+}
+bool AudioListener::pause() { return S().listenerPaused; }
+void AudioListener::set_pause(bool p) {
+    AudioEngine::EnsureHooks();
+    audio_internal::Lock lock;
+    S().listenerPaused = p;
+}
+
+}  // namespace hs

@@ -1,0 +1,57 @@
+// AudioEngine: the software mixer behind every AudioSource. It keeps the playing voices (a clip
+// at a position and a pitch, resampled linearly to the output rate) and renders them into float
+// stereo blocks, each voice gained by its source's volume, its one-shot scale, its mixer group's
+// gains and the listener's volume; a muted source's voices keep time but are silent.
+//
+// Threads: with an AudioDevice open, the device's audio thread calls RenderInto; every other
+// function is main-thread only and takes the device lock around what the audio thread reads.
+// Without a device (headless runs, tests), each frame's LateUpdate advances the mix by the
+// frame's real time, so clips end, isPlaying turns false and PlayClipAtPoint's objects go away
+// just as with a device; tests may also call Render themselves to measure the output.
+#pragma once
+
+#include <vector>
+
+namespace hs {
+
+class AudioEngine {
+public:
+    static constexpr int kDefaultSampleRate = 48000;
+
+    /// Output frames per second (the device's rate once one is open).
+    static int sampleRate();
+    /// Changes the output rate; playing voices keep their place in seconds. Refused (false)
+    /// while a device is open, since the device fixed its rate.
+    static bool SetSampleRate(int framesPerSecond);
+
+    /// Renders the next `frames` frames as interleaved stereo floats, advancing every voice.
+    /// Not clamped: the sum of loud voices may exceed 1 (the device clamps what it plays).
+    static std::vector<float> Render(int frames);
+    /// Audio thread (or main thread without a device): mixes `frames` stereo frames into `out`,
+    /// overwriting it. Allocates nothing.
+    static void RenderInto(float* out, int frames);
+
+    /// Per-frame main-thread work (the LateUpdate hook calls it): advances the headless clock,
+    /// drops voices that ended and destroys the finished objects of PlayClipAtPoint.
+    static void Update(float realDeltaSeconds);
+
+    /// Whether frames advance the mix when no device is open (default true). Tests that render
+    /// by hand while also running frames may turn it off.
+    static void SetHeadlessClock(bool on);
+    static bool headlessClock();
+    /// While capturing, what the headless clock renders is kept, so a test can listen to what
+    /// a few frames of a game played. Starting again discards what was kept.
+    static void StartCapture();
+    /// Returns the interleaved stereo frames captured so far and stops capturing.
+    static std::vector<float> TakeCapture();
+
+    /// Voices that are playing or paused (one-shots each count).
+    static int VoiceCount();
+    /// Stops every voice at once.
+    static void StopAll();
+
+    /// Registers the engine's frame and reset hooks; every audio entry point calls it.
+    static void EnsureHooks();
+};
+
+}  // namespace hs

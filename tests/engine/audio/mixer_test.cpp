@@ -1,0 +1,124 @@
+// The mixer's exposed decibel parameters and how group gains reach what is rendered.
+#include <cmath>
+#include <limits>
+
+#include "tests/engine/audio/audio_test_util.h"
+
+using namespace hs;
+using hs::testing::AudioTest;
+using hs::testing::ConstantClip;
+using hs::testing::Peak;
+
+namespace {
+
+class Mixer : public AudioTest {};
+
+TEST_F(Mixer, DefaultHasTheGameGroupsUnderMaster) {
+    AudioMixer& m = AudioMixer::Default();
+    for (const char* g : {"Music", "SFX", "UI"}) {
+        AudioMixerGroup* group = m.FindGroup(g);
+        ASSERT_NE(group, nullptr) << g;
+        EXPECT_EQ(group->parent(), m.master()) << g;
+        EXPECT_EQ(group->audioMixer(), &m);
+        auto matches = m.FindMatchingGroups(g);
+        ASSERT_EQ(matches.size(), 1u) << g;
+        EXPECT_EQ(matches[0], group);
+    }
+    EXPECT_EQ(m.master()->name(), "Master");
+    EXPECT_EQ(m.FindMatchingGroups("Master").size(), 4u);  // every path starts at the master
+    EXPECT_EQ(m.FindMatchingGroups("Master/SFX")[0]->name(), "SFX");
+    EXPECT_TRUE(m.FindMatchingGroups("Voice").empty());
+    EXPECT_EQ(m.FindGroup("Voice"), nullptr);
+}
+
+TEST_F(Mixer, SetAndGetFloatByName) {
+    AudioMixer& m = AudioMixer::Default();
+    struct Case {
+        const char* name;
+        float set;
+        bool known;
+        float read;  // what GetFloat gives back afterwards
+    } cases[] = {
+        {"Master", -6.02f, true, -6.02f},
+        {"Music", -80, true, -80},
+        {"SFX", 0, true, 0},
+        {"UI", -20, true, -20},
+        {"UI", -200, true, -80},  // kept within range
+        {"UI", 35, true, 20},
+        {"music", -10, false, 0},  // names are exact
+        {"Voice", -10, false, 0},
+        {"", -10, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.SetFloat(c.name, c.set), c.known) << c.name << " " << c.set;
+        float got = 12345;
+        EXPECT_EQ(m.GetFloat(c.name, got), c.known) << c.name;
+        EXPECT_FLOAT_EQ(got, c.known ? c.read : 12345.0f) << c.name << ": an unknown name leaves the output alone";
+    }
+}
+
+TEST_F(Mixer, NaNDecibelsAreRefusedAndTheOldValueStays) {
+    AudioMixer& m = AudioMixer::Default();
+    ASSERT_TRUE(m.SetFloat("Music", -12));
+    EXPECT_TRUE(m.SetFloat("Music", std::numeric_limits<float>::quiet_NaN()));
+    float db = 0;
+    ASSERT_TRUE(m.GetFloat("Music", db));
+    EXPECT_FLOAT_EQ(db, -12);
+    EXPECT_TRUE(log->Contains("NaN"));
+}
+
+TEST_F(Mixer, DecibelsToGain) {
+    struct Case { float db, gain; } cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {-80, 0}, {-120, 0}, {20, 10}};
+    for (auto c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.db), c.gain, 1e-4f) << c.db << " dB";
+}
+
+TEST_F(Mixer, GroupGainsScaleTheOutputAndMultiplyDownTheTree) {
+    AudioMixer& m = AudioMixer::Default();
+    auto* src = MakeSource(ConstantClip(0.8f, 48000));
+    src->set_outputAudioMixerGroup(m.FindGroup("SFX"));
+    src->Play();
+    struct Case { float master, sfx, expected; } cases[] = {
+        {0, 0, 0.8f},
+        {0, -6.0206f, 0.4f},        // half the amplitude
+        {-6.0206f, -6.0206f, 0.2f}, // the master's gain multiplies the group's
+        {-80, 0, 0},                // -80 dB is silence
+        {0, -80, 0},
+    };
+    for (auto c : cases) {
+        m.SetFloat("Master", c.master);
+        m.SetFloat("SFX", c.sfx);
+        auto block = AudioEngine::Render(256);
+        EXPECT_NEAR(block[100], c.expected, 1e-4f) << "master " << c.master << " sfx " << c.sfx;
+        EXPECT_NEAR(block[101], c.expected, 1e-4f) << "mono plays on both sides";
+    }
+    // A group the source is not routed through changes nothing.
+    m.SetFloat("Master", 0);
+    m.SetFloat("SFX", 0);
+    m.SetFloat("Music", -80);
+    EXPECT_NEAR(Peak(AudioMixer::RenderBlock(64)), 0.8f, 1e-4f);
+}
+
+TEST_F(Mixer, DestroyedMixerLeavesItsSourcesOnTheDirectPath) {
+    auto* src = MakeSource(ConstantClip(0.5f, 48000));
+    {
+        AudioMixer own("Own");
+        AudioMixerGroup* g = own.AddGroup("FX");
+        own.ExposeVolume("FX", g);
+        own.SetFloat("FX", -80);
+        src->set_outputAudioMixerGroup(g);
+        src->Play();
+        EXPECT_EQ(Peak(AudioEngine::Render(64)), 0);
+    }
+    EXPECT_EQ(src->outputAudioMixerGroup(), nullptr);
+    EXPECT_NEAR(Peak(AudioEngine::Render(64)), 0.5f, 1e-5f);
+}
+
+TEST_F(Mixer, EngineResetReturnsTheDefaultMixerToFullVolume) {
+    AudioMixer::Default().SetFloat("Music", -30);
+    Engine::Reset();
+    float db = 1;
+    ASSERT_TRUE(AudioMixer::Default().GetFloat("Music", db));
+    EXPECT_EQ(db, 0);
+}
+
+}  // namespace
