@@ -1,0 +1,82 @@
+// Collider2D and BoxCollider2D: the shapes of 2D physics. A collider attaches to the nearest
+// active Rigidbody2D on its object or a parent; without one it is a static body of its own.
+// Attachment happens at the next physics step after the collider becomes active; `bounds()`
+// works at any time from the Transform alone. Main thread only, any phase.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace hs {
+
+namespace detail { struct BodyRecord; }
+class PhysicsWorld2D;
+class Rigidbody2D;
+
+/// Surface of a collider. Box2D mixes two surfaces as sqrt(f1 * f2) for friction and
+/// max(b1, b2) for bounciness.
+struct PhysicsMaterial2D {
+    float friction = 0.4f;    ///< Coulomb friction coefficient, 0 and up
+    float bounciness = 0.0f;  ///< restitution, 0 (no bounce) to 1 (elastic)
+};
+
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+    bool WantsLifecycle() const override { return false; }
+
+    PhysicsMaterial2D sharedMaterial() const { return material_; }
+    void set_sharedMaterial(PhysicsMaterial2D m);
+    float friction() const { return material_.friction; }
+    void set_friction(float f) { set_sharedMaterial({f, material_.bounciness}); }
+    float bounciness() const { return material_.bounciness; }
+    void set_bounciness(float b) { set_sharedMaterial({material_.friction, b}); }
+
+    /// A trigger detects overlaps without a collision response; its contacts are not delivered
+    /// as collision events.
+    bool isTrigger() const { return isTrigger_; }
+    void set_isTrigger(bool on);
+    /// kg per square metre; used only by bodies with useAutoMass.
+    float density() const { return density_; }
+    void set_density(float d);
+
+    /// Centre of the shape in the object's local space (scaled with the object).
+    Vector2 offset() const { return offset_; }
+    void set_offset(Vector2 o);
+
+    /// World axis-aligned bounds of the shape as the Transform now places it.
+    virtual Bounds bounds() const = 0;
+    /// The body this collider is part of; absent while static or not yet attached.
+    Rigidbody2D* attachedRigidbody() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Shape changed: rebuild the fixture if attached.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld2D;
+    friend struct detail::BodyRecord;
+    PhysicsMaterial2D material_;
+    bool isTrigger_ = false;
+    float density_ = 1;
+    Vector2 offset_;
+
+    PhysicsWorld2D* world_ = nullptr;
+    detail::BodyRecord* attached_ = nullptr;
+    bool pending_ = false;
+};
+
+class BoxCollider2D final : public Collider2D {
+public:
+    /// Size in the object's local units; the world box is size times the object's lossy scale.
+    Vector2 size() const { return size_; }
+    void set_size(Vector2 s);
+    Bounds bounds() const override;
+
+private:
+    Vector2 size_{1, 1};
+};
+
+}  // namespace hs

@@ -1,0 +1,589 @@
+#include "engine/physics/physics_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/internal/world_impl.h"
+
+namespace hs {
+
+using detail::BodyRecord;
+using detail::ChainKey;
+using detail::FixtureSlot;
+
+namespace {
+
+// Box2D cannot mass or collide a zero-area polygon (a collider on an object scaled to 0, say);
+// such a box keeps a sliver of size instead.
+constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;
+
+float ZAngle(const Quaternion& q) {
+    Vector3 r = q * Vector3::right();
+    return std::atan2(r.y, r.x);
+}
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+BodyRecord* RecordOf(b2Body* b) { return reinterpret_cast<BodyRecord*>(b->GetUserData().pointer); }
+
+void BuildShape(Collider2D* c, const BodyRecord* r, b2PolygonShape& out) {
+    auto* box = dynamic_cast<BoxCollider2D*>(c);
+    Vector2 size = box ? box->size() : Vector2{1, 1};
+    Vector2 off = c->offset();
+    Transform* ct = c->transform();
+    if (ct == r->transform) {
+        Vector3 s = ct->lossyScale();
+        float hx = std::max(std::fabs(size.x * s.x) * 0.5f, kMinHalfExtent);
+        float hy = std::max(std::fabs(size.y * s.y) * 0.5f, kMinHalfExtent);
+        out.SetAsBox(hx, hy, b2Vec2(off.x * s.x, off.y * s.y), 0);
+        return;
+    }
+    // A collider on a child object: place its box in the body's frame.
+    Vector3 bp = r->transform->position();
+    float ba = ZAngle(r->transform->rotation());
+    float cs = std::cos(-ba), sn = std::sin(-ba);
+    auto toBody = [&](Vector2 local) {
+        Vector3 w = ct->TransformPoint(Vector3(local));
+        float dx = w.x - bp.x, dy = w.y - bp.y;
+        return b2Vec2(cs * dx - sn * dy, sn * dx + cs * dy);
+    };
+    Vector2 h = size * 0.5f;
+    b2Vec2 p00 = toBody({off.x - h.x, off.y - h.y});
+    b2Vec2 p10 = toBody({off.x + h.x, off.y - h.y});
+    b2Vec2 p01 = toBody({off.x - h.x, off.y + h.y});
+    b2Vec2 centre = toBody(off);
+    b2Vec2 u = 0.5f * (p10 - p00), v = 0.5f * (p01 - p00);
+    float angle = u.Length() > 0 ? std::atan2(u.y, u.x) : 0.f;
+    out.SetAsBox(std::max(u.Length(), kMinHalfExtent), std::max(v.Length(), kMinHalfExtent), centre, angle);
+}
+
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+FixtureSlot* FindSlot(BodyRecord* r, Collider2D* c) {
+    for (auto& s : r->fixtures)
+        if (s.collider == c) return &s;
+    return nullptr;
+}
+
+template <class T>
+void EraseValue(std::vector<T>& v, const T& x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+
+}  // namespace
+
+namespace detail {
+
+ChainKey KeyOf(const Transform* t, const Transform* stop) {
+    ChainKey k;
+    k.sum = 0;
+    k.parent = t->parent();
+    for (const Transform* p = t; p && p != stop; p = p->parent()) k.sum += p->version();
+    return k;
+}
+
+void ContactQueue::BeginContact(b2Contact* c) {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return;
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    for (auto& h : w_.held) {
+        if (h.renewed) continue;
+        bool same = (h.a == ca && h.b == cb) || (h.a == cb && h.b == ca);
+        if (same && h.ra.get() == h.a && h.rb.get() == h.b) { h.renewed = true; return; }
+    }
+    QueuedContact e;
+    e.begin = true;
+    e.a = ca;
+    e.b = cb;
+    e.ra = RecordOf(fa->GetBody())->rigidbody;
+    e.rb = RecordOf(fb->GetBody())->rigidbody;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    int n = c->GetManifold()->pointCount;
+    for (int i = 0; i < n; ++i)
+        e.points.push_back({FromB2(wm.points[i]), FromB2(wm.normal), wm.separations[i]});
+    e.va = FromB2(fa->GetBody()->GetLinearVelocity());
+    e.vb = FromB2(fb->GetBody()->GetLinearVelocity());
+    w_.events.push_back(std::move(e));
+}
+
+void ContactQueue::EndContact(b2Contact* c) {
+    if (w_.holdingEnds) return;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return;
+    QueuedContact e;
+    e.begin = false;
+    e.a = ColliderOf(fa);
+    e.b = ColliderOf(fb);
+    e.ra = RecordOf(fa->GetBody())->rigidbody;
+    e.rb = RecordOf(fb->GetBody())->rigidbody;
+    w_.events.push_back(std::move(e));
+}
+
+}  // namespace detail
+
+// ---- Impl: structure ----
+
+PhysicsWorld2D::Impl::Impl() : world(ToB2(Physics2D::gravity)), listener(*this) {
+    world.SetContactListener(&listener);
+    // Forces added in a frame apply to every sub-step; they are cleared once per fixed step.
+    world.SetAutoClearForces(false);
+}
+
+PhysicsWorld2D::Impl::~Impl() {
+    for (Rigidbody2D* rb : rigidbodies) { rb->record_ = nullptr; rb->world_ = nullptr; }
+    for (Collider2D* c : colliders) { c->attached_ = nullptr; c->world_ = nullptr; c->pending_ = false; }
+    world.SetContactListener(nullptr);
+}
+
+BodyRecord* PhysicsWorld2D::Impl::CreateRecord(Transform* t, b2BodyType type) {
+    auto rec = std::make_unique<BodyRecord>();
+    BodyRecord* r = rec.get();
+    r->transform = t;
+    r->key = detail::KeyOf(t);
+    r->scale = t->lossyScale();
+    Vector3 p = t->position();
+    b2BodyDef def;
+    def.type = type;
+    def.position.Set(p.x, p.y);
+    def.angle = ZAngle(t->rotation());
+    def.userData.pointer = reinterpret_cast<uintptr_t>(r);
+    r->body = world.CreateBody(&def);
+    r->syncedPosition = def.position;
+    r->syncedAngle = def.angle;
+    r->index = records.size();
+    records.push_back(std::move(rec));
+    return r;
+}
+
+void PhysicsWorld2D::Impl::DestroyRecord(BodyRecord* r) {
+    world.DestroyBody(r->body);
+    size_t i = r->index;
+    if (i + 1 != records.size()) {
+        std::swap(records[i], records.back());
+        records[i]->index = i;
+    }
+    records.pop_back();
+}
+
+void PhysicsWorld2D::Impl::AddRigidbody(Rigidbody2D* rb) {
+    rigidbodies.push_back(rb);
+    BodyRecord* r = CreateRecord(rb->transform(), ToB2(rb->bodyType_));
+    r->rigidbody = rb;
+    rb->record_ = r;
+    rb->ApplyAll();
+    ApplyMass(r);
+    // Colliders below that were static (or on a farther body) now belong here.
+    for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>()) {
+        if (c->world_ != rb->world_) continue;
+        if (c->attached_) Detach(c);
+        MarkPending(c);
+    }
+}
+
+void PhysicsWorld2D::Impl::RemoveRigidbody(Rigidbody2D* rb) {
+    EraseValue(rigidbodies, rb);
+    BodyRecord* r = rb->record_;
+    if (!r) return;
+    rb->velocity_ = FromB2(r->body->GetLinearVelocity());
+    rb->angularVelocity_ = r->body->GetAngularVelocity() * Mathf::Rad2Deg;
+    auto slots = r->fixtures;
+    for (auto& s : slots) {
+        r->body->DestroyFixture(s.fixture);
+        s.collider->attached_ = nullptr;
+        MarkPending(s.collider);
+    }
+    r->fixtures.clear();
+    rb->record_ = nullptr;
+    DestroyRecord(r);
+}
+
+void PhysicsWorld2D::Impl::AddCollider(Collider2D* c) {
+    colliders.push_back(c);
+    MarkPending(c);
+}
+
+void PhysicsWorld2D::Impl::RemoveCollider(Collider2D* c) {
+    EraseValue(colliders, c);
+    c->pending_ = false;
+    if (c->attached_) Detach(c);
+}
+
+void PhysicsWorld2D::Impl::MarkPending(Collider2D* c) {
+    if (c->pending_) return;
+    c->pending_ = true;
+    pending.emplace_back(c);
+}
+
+void PhysicsWorld2D::Impl::ResolvePending() {
+    if (pending.empty()) return;
+    auto list = std::move(pending);
+    pending.clear();
+    for (auto& ref : list) {
+        Collider2D* c = ref.get();
+        if (!c || !c->pending_ || c->attached_) continue;
+        c->pending_ = false;
+        BodyRecord* target = nullptr;
+        for (GameObject* g = c->gameObject(); g && !target; g = g->parent())
+            if (auto* rb = g->GetComponent<Rigidbody2D>(); rb && rb->record_ && rb->world_ == c->world_)
+                target = rb->record_;
+        if (!target) {
+            target = CreateRecord(c->transform(), b2_staticBody);
+            target->staticOwner = c;
+        }
+        Attach(c, target);
+    }
+}
+
+void PhysicsWorld2D::Impl::Attach(Collider2D* c, BodyRecord* r) {
+    b2PolygonShape shape;
+    BuildShape(c, r, shape);
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.friction = c->material_.friction;
+    fd.restitution = c->material_.bounciness;
+    fd.density = 1;
+    fd.isSensor = c->isTrigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    FixtureSlot s;
+    s.collider = c;
+    s.fixture = r->body->CreateFixture(&fd);
+    if (c->transform() != r->transform) s.relKey = detail::KeyOf(c->transform(), r->transform);
+    r->fixtures.push_back(s);
+    c->attached_ = r;
+    ApplyMass(r);
+}
+
+void PhysicsWorld2D::Impl::Detach(Collider2D* c) {
+    BodyRecord* r = c->attached_;
+    c->attached_ = nullptr;
+    if (!r) return;
+    for (size_t i = 0; i < r->fixtures.size(); ++i) {
+        if (r->fixtures[i].collider != c) continue;
+        r->body->DestroyFixture(r->fixtures[i].fixture);
+        r->fixtures.erase(r->fixtures.begin() + static_cast<long>(i));
+        break;
+    }
+    if (r->staticOwner == c) DestroyRecord(r);
+    else ApplyMass(r);
+}
+
+void PhysicsWorld2D::Impl::ReshapeFixture(BodyRecord* r, FixtureSlot& s) {
+    BuildShape(s.collider, r, *static_cast<b2PolygonShape*>(s.fixture->GetShape()));
+    // Re-synchronising the body refreshes the broad-phase boxes of the changed shape.
+    r->body->SetTransform(r->body->GetPosition(), r->body->GetAngle());
+    ApplyMass(r);
+}
+
+void PhysicsWorld2D::Impl::UpdateMaterial(Collider2D* c) {
+    BodyRecord* r = c->attached_;
+    if (!r) return;
+    FixtureSlot* s = FindSlot(r, c);
+    if (!s) return;
+    s->fixture->SetFriction(c->material_.friction);
+    s->fixture->SetRestitution(c->material_.bounciness);
+    for (b2ContactEdge* ce = r->body->GetContactList(); ce; ce = ce->next) {
+        if (ce->contact->GetFixtureA() != s->fixture && ce->contact->GetFixtureB() != s->fixture) continue;
+        ce->contact->ResetFriction();
+        ce->contact->ResetRestitution();
+    }
+}
+
+void PhysicsWorld2D::Impl::ApplyMass(BodyRecord* r) {
+    b2Body* b = r->body;
+    Rigidbody2D* rb = r->rigidbody;
+    if (!rb || b->GetType() != b2_dynamicBody) { b->ResetMassData(); return; }
+    if (rb->useAutoMass_) {
+        for (auto& s : r->fixtures) s.fixture->SetDensity(s.collider->density_);
+        b->ResetMassData();
+        return;
+    }
+    float area = 0;
+    for (auto& s : r->fixtures) {
+        b2MassData md;
+        s.fixture->GetShape()->ComputeMass(&md, 1.0f);
+        area += md.mass;
+    }
+    if (area > 0) {
+        for (auto& s : r->fixtures) s.fixture->SetDensity(rb->mass_ / area);
+        b->ResetMassData();
+    } else {
+        b->ResetMassData();
+        b2MassData md;
+        md.mass = rb->mass_;
+        md.center.SetZero();
+        md.I = 0;
+        b->SetMassData(&md);
+    }
+}
+
+void PhysicsWorld2D::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
+    b2Body* b = r->body;
+    if (b->GetType() == type) return;
+    // Box2D drops every contact of a body whose type changes and finds them again in the next
+    // step. Hold the touching ones so a pair that is still touching sees no end/begin flicker.
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+        b2Contact* c = ce->contact;
+        if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        Collider2D* a = ColliderOf(c->GetFixtureA());
+        Collider2D* o = ColliderOf(c->GetFixtureB());
+        held.push_back({a, o, Ref<Collider2D>(a), Ref<Collider2D>(o), false});
+    }
+    holdingEnds = true;
+    b->SetType(type);
+    holdingEnds = false;
+    // Re-setting the pose makes Box2D look for the new contacts at the start of the next step
+    // (not at its end), so held pairs are renewed within that step.
+    b->SetTransform(b->GetPosition(), b->GetAngle());
+    ApplyMass(r);
+}
+
+void PhysicsWorld2D::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
+    Transform* t = r->transform;
+    t->set_position({p.x, p.y, t->position().z});
+    t->set_rotation(Quaternion::Euler(0, 0, radians * Mathf::Rad2Deg));
+    r->body->SetTransform(ToB2(p), radians);
+    if (r->body->GetType() != b2_staticBody) r->body->SetAwake(true);
+    r->syncedPosition = r->body->GetPosition();
+    r->syncedAngle = radians;
+    r->key = detail::KeyOf(t);
+}
+
+void PhysicsWorld2D::Impl::QueueEnd(Collider2D* a, Collider2D* b) {
+    detail::QueuedContact e;
+    e.begin = false;
+    e.a = a;
+    e.b = b;
+    e.ra = a->attachedRigidbody();
+    e.rb = b->attachedRigidbody();
+    events.push_back(std::move(e));
+}
+
+// ---- Impl: step phases ----
+
+void PhysicsWorld2D::Impl::Push() {
+    ResolvePending();
+    for (auto& up : records) {
+        BodyRecord* r = up.get();
+        ChainKey k = detail::KeyOf(r->transform);
+        if (k != r->key) {
+            r->key = k;
+            Vector3 p = r->transform->position();
+            float a = ZAngle(r->transform->rotation());
+            b2Body* b = r->body;
+            b2Vec2 d = b2Vec2(p.x, p.y) - b->GetPosition();
+            float da = std::remainder(a - b->GetAngle(), 2.0f * b2_pi);
+            // A write that did not move the object (or only re-stated the pulled pose) must not
+            // wake a resting body or reset its angle.
+            if (d.LengthSquared() > 1e-12f || std::fabs(da) > 1e-6f) {
+                b->SetTransform(b2Vec2(p.x, p.y), a);
+                if (b->GetType() != b2_staticBody) b->SetAwake(true);
+                r->syncedPosition = b->GetPosition();
+                r->syncedAngle = b->GetAngle();
+            }
+            Vector3 s = r->transform->lossyScale();
+            if (!(s == r->scale)) {
+                r->scale = s;
+                for (auto& slot : r->fixtures) ReshapeFixture(r, slot);
+            }
+        }
+        for (auto& slot : r->fixtures) {
+            if (slot.collider->transform() == r->transform) continue;
+            ChainKey rk = detail::KeyOf(slot.collider->transform(), r->transform);
+            if (rk != slot.relKey) { slot.relKey = rk; ReshapeFixture(r, slot); }
+        }
+    }
+}
+
+void PhysicsWorld2D::Impl::Pull() {
+    struct Moved { int depth; BodyRecord* r; };
+    std::vector<Moved> moved;
+    for (auto& up : records) {
+        BodyRecord* r = up.get();
+        if (!r->rigidbody) continue;
+        b2Body* b = r->body;
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        // Compare poses rather than read the awake flag: a body that fell asleep in this step
+        // still moved during it.
+        if (b->GetPosition() == r->syncedPosition && b->GetAngle() == r->syncedAngle) continue;
+        int depth = 0;
+        for (Transform* t = r->transform->parent(); t; t = t->parent()) ++depth;
+        moved.push_back({depth, r});
+    }
+    // Parents first, so a child body's world pose is written against its parent's new pose.
+    std::stable_sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) { return a.depth < b.depth; });
+    for (auto& m : moved) {
+        Transform* t = m.r->transform;
+        b2Vec2 p = m.r->body->GetPosition();
+        m.r->syncedPosition = p;
+        m.r->syncedAngle = m.r->body->GetAngle();
+        t->set_position({p.x, p.y, t->position().z});
+        t->set_rotation(Quaternion::Euler(0, 0, m.r->body->GetAngle() * Mathf::Rad2Deg));
+    }
+    for (auto& m : moved) m.r->key = detail::KeyOf(m.r->transform);
+}
+
+void PhysicsWorld2D::Impl::ReleaseHeld() {
+    if (held.empty()) return;
+    auto list = std::move(held);
+    held.clear();
+    for (auto& h : list) {
+        if (h.renewed) continue;
+        Collider2D* a = h.ra.get();
+        Collider2D* b = h.rb.get();
+        if (a && b) QueueEnd(a, b);
+    }
+}
+
+namespace {
+
+void DeliverTo(GameObject* g, const Collision2D& c, bool begin) {
+    if (!g || !g->activeInHierarchy()) return;
+    std::vector<Ref<Component>> comps;
+    comps.reserve(g->components().size());
+    for (auto& up : g->components()) comps.emplace_back(up.get());
+    for (auto& ref : comps) {
+        if (!c.collider || !c.otherCollider) return;  // an earlier callback destroyed one side
+        Component* comp = ref.get();
+        if (!comp || !comp->isActiveAndEnabled()) continue;
+        if (begin) comp->OnCollisionEnter2D(c);
+        else comp->OnCollisionExit2D(c);
+    }
+}
+
+// Objects whose destruction is only requested still receive events until the end of the frame,
+// like every other callback; destroyed ones (their Refs test false) are skipped.
+bool Alive(Collider2D* c) { return c && c->gameObject(); }
+
+// One side of a contact: `self` receives, `other` is the object it met.
+void DeliverSide(const detail::QueuedContact& e, bool selfIsA) {
+    Collider2D* self = selfIsA ? e.a.get() : e.b.get();
+    Collider2D* other = selfIsA ? e.b.get() : e.a.get();
+    if (!Alive(self) || !Alive(other)) return;
+    Collision2D c;
+    c.gameObject = other->gameObject();
+    c.transform = other->transform();
+    c.collider = other;
+    c.otherCollider = self;
+    c.rigidbody = selfIsA ? e.rb : e.ra;
+    c.otherRigidbody = selfIsA ? e.ra : e.rb;
+    float sign = selfIsA ? -1.f : 1.f;  // Box2D's normal points from a to b
+    for (auto& p : e.points) c.contacts.push_back({p.point, p.normal * sign, p.separation});
+    c.relativeVelocity = selfIsA ? e.vb - e.va : e.va - e.vb;
+    GameObject* g = self->gameObject();
+    DeliverTo(g, c, e.begin);
+    // A body's object hears about the contacts of colliders on its children too.
+    if (Rigidbody2D* own = c.otherRigidbody.get(); own && own->gameObject() != g && Alive(self))
+        DeliverTo(own->gameObject(), c, e.begin);
+}
+
+}  // namespace
+
+void PhysicsWorld2D::Impl::Deliver() {
+    // Callbacks may end further contacts (simulation switched off, objects deactivated); those
+    // are delivered in the same pass. The bound only guards against a callback loop.
+    for (int round = 0; round < 8 && !events.empty(); ++round) {
+        auto batch = std::move(events);
+        events.clear();
+        for (auto& e : batch) {
+            DeliverSide(e, true);
+            DeliverSide(e, false);
+        }
+    }
+}
+
+// ---- PhysicsWorld2D ----
+
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld2D::~PhysicsWorld2D() = default;
+
+void PhysicsWorld2D::FixedStep() {
+    if (Physics2D::autoSimulation) Simulate(Time::fixedDeltaTime);
+}
+
+void PhysicsWorld2D::Simulate(float dt) {
+    if (!(dt > 0)) return;
+    Impl& m = *impl_;
+    b2World& w = m.world;
+    w.SetGravity(ToB2(Physics2D::gravity));
+    if (w.GetAllowSleeping() != Physics2D::allowSleeping) w.SetAllowSleeping(Physics2D::allowSleeping);
+    w.SetWarmStarting(Physics2D::warmStarting);
+    w.SetContinuousPhysics(Physics2D::continuousPhysics);
+
+    m.Push();
+    for (auto& up : m.records) {
+        BodyRecord* r = up.get();
+        if (!r->moving) continue;
+        b2Body* b = r->body;
+        r->savedVelocity = b->GetLinearVelocity();
+        r->savedAngularVelocity = b->GetAngularVelocity();
+        if (r->hasMoveTarget) b->SetLinearVelocity((1.0f / dt) * (ToB2(r->moveTarget) - b->GetPosition()));
+        if (r->hasRotTarget)
+            b->SetAngularVelocity(std::remainder(r->rotTarget - b->GetAngle(), 2.0f * b2_pi) / dt);
+        b->SetAwake(true);
+    }
+
+    int n = std::max(1, Physics2D::subSteps);
+    int vi = std::max(1, Physics2D::velocityIterations);
+    int pi = std::max(1, Physics2D::positionIterations);
+    for (int i = 0; i < n; ++i) w.Step(dt / static_cast<float>(n), vi, pi);
+    w.ClearForces();
+
+    for (auto& up : m.records) {
+        BodyRecord* r = up.get();
+        if (!r->moving) continue;
+        r->body->SetLinearVelocity(r->savedVelocity);
+        r->body->SetAngularVelocity(r->savedAngularVelocity);
+        r->moving = r->hasMoveTarget = r->hasRotTarget = false;
+    }
+    m.ReleaseHeld();
+    m.Pull();
+    ++steps_;
+    m.Deliver();
+}
+
+int PhysicsWorld2D::bodyCount() const { return impl_->world.GetBodyCount(); }
+
+int PhysicsWorld2D::touchingContactCount() const {
+    int n = 0;
+    for (b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching()) ++n;
+    return n;
+}
+
+size_t PhysicsWorld2D::pendingEventCount() const { return impl_->events.size(); }
+
+// ---- Physics2D ----
+
+void Physics2D::ResetSettings() {
+    gravity = {0, -9.81f};
+    velocityIterations = 8;
+    positionIterations = 3;
+    subSteps = 1;
+    autoSimulation = true;
+    allowSleeping = true;
+    warmStarting = true;
+    continuousPhysics = true;
+}
+
+void Physics2D::Simulate(float step) {
+    for (Scene* s : SceneManager::LoadedScenes())
+        if (auto* w = s->FindService<PhysicsWorld2D>()) w->Simulate(step);
+}
+
+PhysicsWorld2D& Physics2D::WorldOf(Scene& scene) { return scene.Service<PhysicsWorld2D>(); }
+PhysicsWorld2D* Physics2D::FindWorld(const Scene& scene) { return scene.FindService<PhysicsWorld2D>(); }
+
+}  // namespace hs

@@ -1,0 +1,81 @@
+// Physics2D (global settings of 2D physics) and PhysicsWorld2D (one Box2D world per scene, a
+// SceneService). The world steps in the fixed step, after every FixedUpdate:
+//   1. colliders that became active attach to their bodies; Transforms changed by code since
+//      the last step (moved, rotated, scaled, re-parented) are pushed to their bodies;
+//   2. Box2D steps (contact callbacks only queue events);
+//   3. the poses of moving bodies are pulled back into their Transforms;
+//   4. queued contact begin/end events go to every active, enabled component of both objects,
+//      each call carrying the other object; an event whose objects are gone is dropped.
+// Settings may be changed from any main-thread phase; they apply from the next step.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+
+namespace hs {
+
+class Rigidbody2D;
+class Collider2D;
+class PhysicsWorld2D;
+
+struct Physics2D {
+    /// Metres per second squared.
+    static inline Vector2 gravity{0, -9.81f};
+    /// Box2D velocity-constraint iterations per step.
+    static inline int velocityIterations = 8;
+    /// Box2D position-constraint iterations per step.
+    static inline int positionIterations = 3;
+    /// Box2D steps per fixed step (each of fixedDeltaTime / subSteps); more is stiffer stacks.
+    static inline int subSteps = 1;
+    /// Off: the fixed step does not advance physics; call Simulate yourself.
+    static inline bool autoSimulation = true;
+    /// Bodies at rest for half a second sleep until something touches or wakes them.
+    static inline bool allowSleeping = true;
+    /// Box2D warm starting of contact impulses (keeps stacks steady).
+    static inline bool warmStarting = true;
+    /// Time-of-impact handling for fast and bullet bodies.
+    static inline bool continuousPhysics = true;
+
+    /// Restores every setting above to its default.
+    static void ResetSettings();
+    /// Steps the world of every loaded scene by `step` seconds (what the fixed step does).
+    static void Simulate(float step);
+    /// The world of `scene`, created on first use.
+    static PhysicsWorld2D& WorldOf(Scene& scene);
+    /// The world of `scene` if it has one.
+    static PhysicsWorld2D* FindWorld(const Scene& scene);
+};
+
+class PhysicsWorld2D final : public SceneService {
+public:
+    explicit PhysicsWorld2D(Scene& scene);
+    ~PhysicsWorld2D() override;
+
+    void FixedStep() override;
+    /// One full step of `dt` seconds: push, step, pull, deliver events.
+    void Simulate(float dt);
+
+    Scene& scene() const { return scene_; }
+    /// Box2D bodies, static collider bodies included.
+    int bodyCount() const;
+    /// Pairs of fixtures currently touching.
+    int touchingContactCount() const;
+    /// Events queued and not yet delivered.
+    size_t pendingEventCount() const;
+    /// Steps simulated since the world was created.
+    long long stepCount() const { return steps_; }
+
+    struct Impl;
+    /// Module use only (Rigidbody2D, Collider2D); the type is defined in an internal header.
+    Impl& impl() { return *impl_; }
+
+private:
+    Scene& scene_;
+    std::unique_ptr<Impl> impl_;
+    long long steps_ = 0;
+};
+
+}  // namespace hs
