@@ -59,6 +59,13 @@ void BuildShape(Collider2D* c, const BodyRecord* r, b2PolygonShape& out) {
     out.SetAsBox(std::max(u.Length(), kMinHalfExtent), std::max(v.Length(), kMinHalfExtent), centre, angle);
 }
 
+// Box2D does not wake what rests on a body that is teleported or reshaped; code that moves the
+// floor away expects the boxes on it to fall.
+void WakeTouching(b2Body* b) {
+    if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+}
+
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
         case RigidbodyType2D::Kinematic: return b2_kinematicBody;
@@ -284,6 +291,7 @@ void PhysicsWorld2D::Impl::ReshapeFixture(BodyRecord* r, FixtureSlot& s) {
     BuildShape(s.collider, r, *static_cast<b2PolygonShape*>(s.fixture->GetShape()));
     // Re-synchronising the body refreshes the broad-phase boxes of the changed shape.
     r->body->SetTransform(r->body->GetPosition(), r->body->GetAngle());
+    WakeTouching(r->body);
     ApplyMass(r);
 }
 
@@ -355,7 +363,7 @@ void PhysicsWorld2D::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
     t->set_position({p.x, p.y, t->position().z});
     t->set_rotation(Quaternion::Euler(0, 0, radians * Mathf::Rad2Deg));
     r->body->SetTransform(ToB2(p), radians);
-    if (r->body->GetType() != b2_staticBody) r->body->SetAwake(true);
+    WakeTouching(r->body);
     r->syncedPosition = r->body->GetPosition();
     r->syncedAngle = radians;
     r->key = detail::KeyOf(t);
@@ -389,7 +397,7 @@ void PhysicsWorld2D::Impl::Push() {
             // wake a resting body or reset its angle.
             if (d.LengthSquared() > 1e-12f || std::fabs(da) > 1e-6f) {
                 b->SetTransform(b2Vec2(p.x, p.y), a);
-                if (b->GetType() != b2_staticBody) b->SetAwake(true);
+                WakeTouching(b);
                 r->syncedPosition = b->GetPosition();
                 r->syncedAngle = b->GetAngle();
             }

@@ -1,0 +1,229 @@
+// Bodies and colliders: drag, mass, bounds, transform sync both ways, lifetime of Box2D bodies.
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+using namespace hs;
+using hs::testing::MakeBox;
+
+namespace {
+
+class Bodies : public hs::testing::PhysicsTest {};
+
+TEST_F(Bodies, LinearDragFollowsBox2DDampingPerStep) {
+    // Box2D integrates v += dt * g, then v *= 1 / (1 + dt * drag), once per step.
+    struct Case { float drag; Vector2 start; };
+    for (Case c : {Case{0, {0, 0}}, Case{0.5f, {4, 0}}, Case{3, {0, 2}}, Case{6, {-3, -1}}}) {
+        Engine::Reset();
+        GameObject* go = MakeBox("Falling", {0, 100}, {1, 1}, true);
+        auto* rb = go->GetComponent<Rigidbody2D>();
+        rb->set_drag(c.drag);
+        rb->set_velocity(c.start);
+        const float h = Time::fixedDeltaTime;
+        Vector2 v = c.start;
+        for (int i = 0; i < 40; ++i) v = (v + Physics2D::gravity * h) * (1.0f / (1.0f + h * c.drag));
+        Steps(40);
+        Vector2 got = rb->velocity();
+        EXPECT_NEAR(got.x, v.x, 1e-4f * (1 + std::fabs(v.x))) << "drag " << c.drag;
+        EXPECT_NEAR(got.y, v.y, 1e-4f * (1 + std::fabs(v.y))) << "drag " << c.drag;
+    }
+}
+
+TEST_F(Bodies, MassIsExactWhateverTheColliderSize) {
+    struct Case { Vector2 size; float mass; bool autoMass; float density; float expected; };
+    const Case cases[] = {
+        {{2, 1}, 5, false, 1, 5},       // designer mass, area 2
+        {{0.3f, 0.2f}, 5, false, 1, 5},  // same mass, tiny box
+        {{2, 1}, 5, true, 2, 4},         // auto mass: area 2 x density 2
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        GameObject* go = GameObject::Create("Body");
+        go->transform()->set_position({0, 50});
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        rb->set_gravityScale(0);
+        rb->set_mass(c.mass);
+        rb->set_useAutoMass(c.autoMass);
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->set_size(c.size);
+        box->set_density(c.density);
+        Steps(1);  // the collider attaches in the step
+        EXPECT_NEAR(rb->mass(), c.expected, 1e-4f) << "size " << c.size;
+        rb->AddForce({12, 0}, ForceMode2D::Impulse);
+        EXPECT_NEAR(rb->velocity().x, 12 / c.expected, 1e-3f) << "size " << c.size;
+    }
+}
+
+TEST_F(Bodies, BoundsGrowWhileTheBoxIsRotated) {
+    struct Case { float angle; float parentScale; Vector2 size; };
+    const float diag = 3.0f / std::sqrt(2.0f);  // (2 + 1) * cos 45
+    const Case cases[] = {
+        {0, 1, {2, 1}}, {45, 1, {diag, diag}}, {90, 1, {1, 2}}, {0, 2, {4, 2}}, {90, 0.5f, {0.5f, 1}},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform()->set_localScale({c.parentScale, c.parentScale, 1});
+        GameObject* go = GameObject::Create("Box", parent->transform());
+        go->transform()->set_position({3, 4, 0});
+        go->transform()->set_eulerAngles({0, 0, c.angle});
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->set_size({2, 1});
+        Bounds b = box->bounds();
+        EXPECT_NEAR(b.size().x, c.size.x, 1e-4f) << c.angle << " deg, scale " << c.parentScale;
+        EXPECT_NEAR(b.size().y, c.size.y, 1e-4f) << c.angle << " deg, scale " << c.parentScale;
+        EXPECT_NEAR(b.center.x, 3, 1e-4f);
+        EXPECT_NEAR(b.center.y, 4, 1e-4f);
+        EXPECT_NEAR(b.min().x, 3 - c.size.x / 2, 1e-4f);
+        EXPECT_NEAR(b.max().y, 4 + c.size.y / 2, 1e-4f);
+    }
+}
+
+TEST_F(Bodies, ColliderTakesTheObjectsWorldScale) {
+    // A box resting on a floor whose object is scaled up is lifted by the bigger shape.
+    GameObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+    GameObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
+    Steps(30);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    floor->transform()->set_localScale({1, 3, 1});  // floor now spans -2 .. 1
+    Steps(60);
+    EXPECT_NEAR(box->transform()->position().y, 1.5f, 0.03f);
+}
+
+TEST_F(Bodies, TransformsMovedByCodeArePushedToBodies) {
+    GameObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+    GameObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    Steps(80);
+    ASSERT_TRUE(rb->IsSleeping()) << "a box at rest falls asleep";
+
+    // A static collider moved away: the sleeping box wakes up and falls.
+    floor->transform()->set_position({0, -5.5f});
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(100);
+    EXPECT_NEAR(box->transform()->position().y, -4.5f, 0.03f);
+
+    // Re-parenting under an offset parent moves the body with the new world pose.
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->set_position({20, 0});
+    box->transform()->SetParent(parent->transform(), false);  // local (0, -4.5) kept
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 20, 1e-4f);
+
+    // Rotating the object by code rotates the body.
+    box->transform()->set_eulerAngles({0, 0, 30});
+    Steps(1);
+    EXPECT_NEAR(rb->rotation(), 30, 0.5f);
+}
+
+TEST_F(Bodies, BodyPosesAreWrittenBackUnderARotatedParent) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->set_position({5, 5});
+    parent->transform()->set_eulerAngles({0, 0, 90});
+    GameObject* box = MakeBox("Box", {0, 0}, {1, 1}, true, parent->transform());
+    box->transform()->set_localPosition({1, 0, 0});  // world (5, 6)
+    Steps(10);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    Vector3 world = box->transform()->position();
+    EXPECT_NEAR(world.x, rb->position().x, 1e-4f);
+    EXPECT_NEAR(world.y, rb->position().y, 1e-4f);
+    EXPECT_NEAR(world.x, 5, 1e-4f) << "falls straight down in world space";
+    EXPECT_LT(world.y, 6);
+    EXPECT_NEAR(parent->transform()->position().y, 5, 0) << "the parent is not moved";
+}
+
+TEST_F(Bodies, UnsimulatedBodyFollowsItsTransformAndFallsFromThereWhenSwitchedOn) {
+    // The crane's pattern: a hanging body moved every frame, then released.
+    struct Hang : Component {
+        bool hanging = true;
+        void Update() override {
+            if (hanging) transform()->set_position({Time::time, 3});
+        }
+    };
+    GameObject* go = MakeBox("House", {0, 3}, {1, 1}, true);
+    auto* rb = go->GetComponent<Rigidbody2D>();
+    rb->set_simulated(false);
+    auto* hang = go->AddComponent<Hang>();
+    Frames(30);
+    hang->hanging = false;
+    float x = go->transform()->position().x;
+    rb->set_simulated(true);
+    Frames(30);
+    EXPECT_NEAR(go->transform()->position().x, x, 1e-5f);
+    EXPECT_LT(go->transform()->position().y, 2.0f);
+    EXPECT_NEAR(rb->velocity().x, 0, 1e-5f) << "dragging a hanging body gave it no speed";
+}
+
+TEST_F(Bodies, BodiesFollowComponentLifetime) {
+    MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+    GameObject* go = GameObject::Create("Box");
+    go->SetActive(false);
+    go->transform()->set_position({0, 3});
+    // Collider before body, on an inactive object: nothing exists until it is activated.
+    auto* box = go->AddComponent<BoxCollider2D>();
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    Steps(1);
+    EXPECT_EQ(World().bodyCount(), 1);
+    EXPECT_FALSE(rb->hasBody());
+    go->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(World().bodyCount(), 2);
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    go->SetActive(false);
+    EXPECT_EQ(World().bodyCount(), 1);
+    go->SetActive(true);
+    Steps(1);
+    // Without its Rigidbody2D the collider stays where it is as a static body.
+    DestroyImmediate(rb);
+    Steps(1);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(World().bodyCount(), 2);
+    float y = go->transform()->position().y;
+    Steps(30);
+    EXPECT_EQ(go->transform()->position().y, y);
+}
+
+TEST_F(Bodies, KinematicMovePositionPushesDynamicBodies) {
+    GameObject* pusher = MakeBox("Pusher", {-2, 0.5f}, {1, 1}, true);
+    auto* prb = pusher->GetComponent<Rigidbody2D>();
+    prb->set_bodyType(RigidbodyType2D::Kinematic);
+    MakeBox("Floor", {0, -0.5f}, {20, 1}, false);
+    GameObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
+    for (int i = 1; i <= 50; ++i) {
+        prb->MovePosition({-2 + 0.05f * i, 0.5f});
+        Steps(1);
+    }
+    EXPECT_NEAR(prb->position().x, 0.5f, 1e-3f);
+    EXPECT_GT(box->transform()->position().x, 1.0f) << "the box was shoved ahead";
+    EXPECT_NEAR(prb->velocity().x, 0, 1e-6f) << "a move lasts one step";
+}
+
+// The same inputs give the same final poses, to the bit.
+std::vector<float> RunScene() {
+    Engine::Reset();
+    MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = MakeBox("B", {0.13f * (i % 5) - 0.3f, 0.6f + 1.1f * i}, {1.2f, 0.7f}, true);
+        go->transform()->set_eulerAngles({0, 0, 7.0f * i});
+        go->GetComponent<Rigidbody2D>()->set_angularVelocity(10.f * (i % 3));
+    }
+    Engine::RunFrames(300, Time::fixedDeltaTime);
+    std::vector<float> poses;
+    for (auto* rb : FindObjectsOfType<Rigidbody2D>()) {
+        poses.push_back(rb->position().x);
+        poses.push_back(rb->position().y);
+        poses.push_back(rb->rotation());
+    }
+    return poses;
+}
+
+TEST_F(Bodies, SameInputsGiveIdenticalPoses) {
+    std::vector<float> a = RunScene();
+    std::vector<float> b = RunScene();
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
