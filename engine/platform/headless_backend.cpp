@@ -33,8 +33,9 @@ bool HeadlessBackend::Open(std::string* /*error*/) {
 
 float HeadlessBackend::BeginFrame() {
     float dt = frame_ == 0 ? 0.0f : options_.frameTime;
-    if (frame_ > 0) clock_ += options_.frameTime;
     ++frame_;
+    // Multiplied, not summed, so long runs do not drift.
+    clock_ = static_cast<double>(frame_ - 1) * static_cast<double>(options_.frameTime);
     Input::BeginFrame(dt);
     RunDue();
     if (perFrame_) perFrame_(frame_);
@@ -50,7 +51,7 @@ void HeadlessBackend::RunDue() {
             return s.frame > 0 ? s.frame <= frame_ : s.at <= now;
         });
         if (due == script_.end()) return;
-        // Earliest first, then in the order scheduled.
+        // Due entries run in the order they were scheduled.
         for (auto it = due; it != script_.end(); ++it) {
             bool itDue = it->frame > 0 ? it->frame <= frame_ : it->at <= now;
             if (itDue && it->order < due->order) due = it;

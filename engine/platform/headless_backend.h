@@ -48,6 +48,7 @@ public:
     const HeadlessOptions& options() const { return options_; }
 
     /// Runs `fn` at the start of the first frame whose virtual time has reached `atSeconds`.
+    /// Entries due on the same frame run in the order they were scheduled.
     void Schedule(double atSeconds, std::function<void()> fn);
     /// Runs `fn` at the start of frame `frame` (1-based; a past frame means the next one).
     void ScheduleAtFrame(int frame, std::function<void()> fn);

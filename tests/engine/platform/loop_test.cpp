@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/platform/main_loop.h"
+#include "engine/platform/sdl_backend.h"
+#include "tests/testing/engine_fixture.h"
+
+namespace hs {
+namespace {
+
+// Writes what it sees each frame: "f<frame>:<touches>" with B/M/S/E/C phases.
+class TouchRecorder : public Component {
+public:
+    std::vector<std::string>* out = nullptr;
+    void Update() override {
+        std::string s = std::to_string(Time::frameCount) + ":";
+        for (auto& t : Input::touches()) s += "BMSEC"[static_cast<int>(t.phase)];
+        if (Input::GetMouseButtonUp(0)) s += "u";
+        out->push_back(s);
+    }
+};
+
+class LoopTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::ResetState();
+        Input::Reset();
+    }
+    void TearDown() override {
+        Application::ResetState();
+        Input::Reset();
+        SetScreenViewport(kDesignWidth, kDesignHeight);
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> RunRecorded(HeadlessBackend& backend, int frames) {
+        std::vector<std::string> seen;
+        SceneManager::RegisterScene("loop_test", [&](Scene& s) {
+            GameObject::CreateIn(s, "rec")->AddComponent<TouchRecorder>()->out = &seen;
+        });
+        SceneManager::LoadScene("loop_test");
+        EXPECT_TRUE(backend.Open(nullptr));
+        EXPECT_EQ(RunMainLoop(backend, {frames}), frames);
+        return seen;
+    }
+};
+
+TEST_F(LoopTest, HeadlessClockAdvancesByTheFixedFrameTime) {
+    HeadlessOptions o;
+    o.frameTime = 0.05f;
+    HeadlessBackend backend(o);
+    RunRecorded(backend, 21);
+    EXPECT_EQ(backend.frame(), 21);
+    EXPECT_NEAR(backend.clock(), 1.0, 1e-6);
+    EXPECT_NEAR(Time::time, 1.0f, 1e-4f);  // the first frame takes no time
+}
+
+TEST_F(LoopTest, ScriptedTapReachesTheGameAsBeganThenEnded) {
+    HeadlessBackend backend;
+    backend.Tap({100, 200}, /*at=*/2.0 / 60.0);
+    backend.Click({5, 5}, 4.0 / 60.0);  // frame 5 is the one starting at 4/60 s
+    auto seen = RunRecorded(backend, 7);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:", "2:", "3:B", "4:E", "5:", "6:u", "7:"}));
+}
+
+TEST_F(LoopTest, FrameCallbackAndScheduleAtFrameRunBeforeTheFrame) {
+    HeadlessBackend backend;
+    std::vector<std::string> order;
+    backend.ScheduleAtFrame(2, [&] { order.push_back("at2"); });
+    backend.SetFrameCallback([&](int f) {
+        order.push_back("cb" + std::to_string(f));
+        if (f == 1) backend.ScheduleAtFrame(1, [&] { order.push_back("late"); });  // past: next frame
+    });
+    RunRecorded(backend, 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"cb1", "at2", "late", "cb2", "cb3"}));
+}
+
+TEST_F(LoopTest, QuitStopsTheLoopAfterTheCurrentFrame) {
+    HeadlessBackend backend;
+    backend.ScheduleAtFrame(4, [] { Application::Quit(); });
+    EXPECT_TRUE(backend.Open(nullptr));
+    EXPECT_EQ(RunMainLoop(backend, {}), 3);
+}
+
+// A backend that reports a long stall, as after a breakpoint or a blocked disk.
+class StallBackend : public Backend {
+public:
+    bool Open(std::string*) override { return true; }
+    float BeginFrame() override { return 5.0f; }
+    void EndFrame() override {}
+    const char* name() const override { return "stall"; }
+};
+
+TEST_F(LoopTest, AStallAdvancesAtMostAThirdOfASecond) {
+    StallBackend backend;
+    RunMainLoop(backend, {2});
+    EXPECT_NEAR(Time::unscaledDeltaTime, 1.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(Time::time, 2.0f / 3.0f, 1e-5f);
+}
+
+TEST_F(LoopTest, SafeAreaBandsShrinkTheSafeRectFromTopAndBottom) {
+    HeadlessOptions o;
+    o.safeAreaTop = 100;
+    o.safeAreaBottom = 30;
+    HeadlessBackend backend(o);
+    ASSERT_TRUE(backend.Open(nullptr));
+    EXPECT_EQ(Screen::width, 720);
+    EXPECT_EQ(Screen::height, 1280);
+    EXPECT_EQ(Screen::safeArea, Rect(0, 30, 720, 1150));
+    int v = Screen::version;
+    SetScreenViewport(720, 1280, 5000, 5000);  // clamped: never negative
+    EXPECT_EQ(Screen::safeArea, Rect(0, 0, 720, 0));
+    EXPECT_GT(Screen::version, v);
+}
+
+TEST(SdlBackendLayout, ViewportIsTheLargestCentred9By16Area) {
+    struct Case { int w, h; SdlBackend::Viewport expected; };
+    const std::vector<Case> cases = {
+        {720, 1280, {0, 0, 720, 1280}},
+        {1920, 1080, {656, 0, 607, 1080}},  // wide window: bars left and right
+        {720, 1600, {0, 160, 720, 1280}},   // tall window: bars top and bottom
+        {1, 1, {0, 0, 1, 1}},
+    };
+    for (auto& c : cases) {
+        auto v = SdlBackend::FitViewport(c.w, c.h);
+        EXPECT_EQ(std::vector<int>({v.x, v.y, v.width, v.height}),
+                  std::vector<int>({c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+            << c.w << "x" << c.h;
+    }
+    int w = 0, h = 0;
+    SdlBackend::StartSize(1920, 1040, w, h);
+    EXPECT_EQ(h, 936);
+    EXPECT_EQ(w, 526);
+}
+
+}  // namespace
+}  // namespace hs
