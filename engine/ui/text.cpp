@@ -1,0 +1,259 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "engine/render/rich_text.h"
+
+namespace hs {
+
+namespace {
+
+int Utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 6) return 2;
+    if ((c >> 4) == 14) return 3;
+    if ((c >> 3) == 30) return 4;
+    return 1;
+}
+
+uint32_t DecodeUtf8(const std::string& s) {
+    unsigned char c = s[0];
+    int n = Utf8Length(c);
+    if (n == 1 || static_cast<int>(s.size()) < n) return c;
+    uint32_t cp = c & (0x7F >> n);
+    for (int i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return cp;
+}
+
+// Ideographs, kana and full-width forms may break anywhere.
+bool BreaksFreely(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Advances are measured once per (font, glyph, size, style).
+float Advance(Font& f, const std::string& g, int size, FontStyle st) {
+    static std::map<std::tuple<Font*, std::string, int, int>, float> cache;
+    auto key = std::make_tuple(&f, g, size, static_cast<int>(st));
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    float w = f.MeasureWidth(g, size, st);
+    if (cache.size() > 20000) cache.clear();
+    cache.emplace(key, w);
+    return w;
+}
+
+FontStyle StyleOf(FontStyle base, bool bold, bool italic) {
+    int b = static_cast<int>(base);
+    if (bold) b |= 1;
+    if (italic) b |= 2;
+    return static_cast<FontStyle>(b);
+}
+
+}  // namespace
+
+Font& Text::UsedFont() const { return font ? *font : Font::Default(); }
+
+std::vector<Text::Glyph> Text::Shape(int size) const {
+    std::vector<TextRun> runs;
+    std::vector<int> offsets;
+    if (supportRichText) {
+        runs = ParseRichText(text_, color);
+        // Runs are the source with recognised tags cut out: find each run's place in the source
+        // by skipping the tags before it.
+        size_t cur = 0;
+        for (auto& r : runs) {
+            while (cur < text_.size() && text_.compare(cur, r.text.size(), r.text) != 0 && text_[cur] == '<') {
+                size_t close = text_.find('>', cur);
+                if (close == std::string::npos) break;
+                cur = close + 1;
+            }
+            if (text_.compare(cur, r.text.size(), r.text) != 0) {
+                size_t f = text_.find(r.text, cur);
+                cur = f == std::string::npos ? cur : f;
+            }
+            offsets.push_back(static_cast<int>(cur));
+            cur += r.text.size();
+        }
+    } else if (!text_.empty()) {
+        runs.push_back({text_, color, false, false, 0});
+        offsets.push_back(0);
+    }
+    Font& f = UsedFont();
+    std::vector<Glyph> out;
+    for (size_t ri = 0; ri < runs.size(); ++ri) {
+        const TextRun& r = runs[ri];
+        FontStyle st = StyleOf(fontStyle, r.bold, r.italic);
+        int sz = r.size > 0 ? r.size : size;
+        for (size_t i = 0; i < r.text.size();) {
+            int n = std::min<int>(Utf8Length(static_cast<unsigned char>(r.text[i])), static_cast<int>(r.text.size() - i));
+            std::string g = r.text.substr(i, n);
+            uint32_t cp = DecodeUtf8(g);
+            Glyph gl{g, offsets[ri] + static_cast<int>(i), r.color, st, sz, 0, false, false, cp == ' ' || cp == '\t',
+                     cp == '\n'};
+            if (!gl.newline && cp != '\r') gl.advance = Advance(f, g, sz, st);
+            gl.breakAfter = gl.space || BreaksFreely(cp);
+            gl.breakBefore = BreaksFreely(cp);
+            out.push_back(std::move(gl));
+            i += n;
+        }
+    }
+    return out;
+}
+
+Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool wrap, bool truncate) const {
+    Font& f = UsedFont();
+    Layout L;
+    L.size = size;
+    struct Span { size_t begin, end; };
+    std::vector<Span> spans;
+    // Break into lines: paragraphs at '\n', then greedy wrapping at break opportunities.
+    size_t i = 0, n = gs.size();
+    size_t paraStart = 0;
+    auto flushPara = [&](size_t b, size_t e) {
+        if (!wrap || r.width <= 0) { spans.push_back({b, e}); return; }
+        size_t lineStart = b;
+        while (true) {
+            float w = 0;
+            size_t lastBreak = lineStart;  // line may end before this index
+            size_t k = lineStart;
+            bool broke = false;
+            for (; k < e; ++k) {
+                const Glyph& g = gs[k];
+                if (g.breakBefore && k > lineStart) lastBreak = k;
+                if (!g.space && w + g.advance > r.width + 0.01f && k > lineStart) {
+                    size_t cut = lastBreak > lineStart ? lastBreak : k;
+                    spans.push_back({lineStart, cut});
+                    lineStart = cut;
+                    while (lineStart < e && gs[lineStart].space) ++lineStart;
+                    broke = true;
+                    break;
+                }
+                w += g.advance;
+                if (g.breakAfter) lastBreak = k + 1;
+            }
+            if (!broke) { spans.push_back({lineStart, e}); return; }
+            if (lineStart >= e) return;
+        }
+    };
+    for (; i < n; ++i)
+        if (gs[i].newline) { flushPara(paraStart, i); paraStart = i + 1; }
+    if (n > 0 || !text_.empty()) flushPara(paraStart, n);
+
+    float y = 0;
+    for (size_t li = 0; li < spans.size(); ++li) {
+        auto [b, e] = spans[li];
+        Line line;
+        int maxSize = size;
+        for (size_t k = b; k < e; ++k) maxSize = std::max(maxSize, gs[k].size);
+        float lh = f.LineHeight(maxSize) * lineSpacing;
+        line.ascent = f.Ascent(maxSize);
+        line.info.height = lh;
+        if (b < e) line.info.startCharIdx = gs[b].offset;
+        else if (b < n) line.info.startCharIdx = gs[b].offset;
+        else line.info.startCharIdx = static_cast<int>(text_.size());
+        // A line that starts right after a newline begins behind it.
+        if (b == e && b > 0 && b <= n && gs[b - 1].newline) line.info.startCharIdx = gs[b - 1].offset + 1;
+        float x = 0, visible = 0;
+        Piece cur;
+        bool open = false;
+        for (size_t k = b; k < e; ++k) {
+            const Glyph& g = gs[k];
+            if (g.newline || g.utf8 == "\r") continue;
+            if (!open || cur.color != g.color || cur.style != g.style || cur.size != g.size) {
+                if (open && !cur.text.empty()) line.pieces.push_back(cur);
+                cur = Piece{"", g.color, g.style, g.size, x};
+                open = true;
+            }
+            cur.text += g.utf8;
+            x += g.advance;
+            if (!g.space) visible = x;
+        }
+        if (open && !cur.text.empty()) line.pieces.push_back(cur);
+        line.width = visible;
+        if (truncate && y + lh > r.height + 0.01f) break;
+        line.info.topY = -y;  // relative; moved into place below
+        y += lh;
+        L.width = std::max(L.width, line.width);
+        L.lines.push_back(std::move(line));
+    }
+    L.height = y;
+    // Alignment inside the rectangle.
+    int a = static_cast<int>(alignment);
+    int col = a % 3, row = a / 3;
+    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + L.height * 0.5f : r.yMin() + L.height;
+    for (auto& line : L.lines) {
+        line.info.topY += top;
+        line.left = col == 0 ? r.xMin() : col == 1 ? r.center().x - line.width * 0.5f : r.xMax() - line.width;
+        L.infos.push_back(line.info);
+    }
+    return L;
+}
+
+const Text::Layout& Text::layout() {
+    Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
+    std::ostringstream key;
+    key << text_ << '\x1f' << font << ' ' << fontSize << ' ' << int(fontStyle) << ' ' << int(alignment) << ' '
+        << int(horizontalOverflow) << ' ' << int(verticalOverflow) << ' ' << lineSpacing << ' ' << supportRichText
+        << ' ' << resizeTextForBestFit << ' ' << resizeTextMinSize << ' ' << resizeTextMaxSize << ' ' << r.x << ' '
+        << r.y << ' ' << r.width << ' ' << r.height << ' ' << color;
+    std::string k = key.str();
+    if (k == cacheKey_) return cache_;
+    bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    bool truncate = verticalOverflow == VerticalWrapMode::Truncate;
+    int size = fontSize;
+    if (resizeTextForBestFit) {
+        // The largest size whose whole text fits the rectangle.
+        int lo = std::min(resizeTextMinSize, resizeTextMaxSize), hi = std::max(resizeTextMinSize, resizeTextMaxSize);
+        int best = lo;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            Layout t = Arrange(Shape(mid), mid, r, wrap, false);
+            bool fits = t.height <= r.height + 0.01f && (wrap || t.width <= r.width + 0.01f);
+            if (wrap)
+                for (auto& l : t.lines) fits = fits && l.width <= r.width + 0.01f;
+            if (fits) { best = mid; lo = mid + 1; }
+            else hi = mid - 1;
+        }
+        size = best;
+    }
+    cache_ = Arrange(Shape(size), size, r, wrap, truncate);
+    cacheKey_ = k;
+    return cache_;
+}
+
+const std::vector<Text::LineInfo>& Text::lines() { return layout().infos; }
+int Text::fontSizeUsedForBestFit() { return layout().size; }
+
+float Text::preferredWidth() const {
+    auto L = Arrange(Shape(fontSize), fontSize, Rect{}, false, false);
+    return L.width;
+}
+
+float Text::preferredHeight() const {
+    Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
+    auto L = Arrange(Shape(fontSize), fontSize, r, horizontalOverflow == HorizontalWrapMode::Wrap, false);
+    return L.height;
+}
+
+void Text::Populate(UiMesh& mesh, Color multiplier) {
+    const Layout& L = layout();
+    Font& f = UsedFont();
+    for (const Line& line : L.lines) {
+        for (const Piece& p : line.pieces) {
+            bool blank = p.text.find_first_not_of(" \t\r") == std::string::npos;
+            if (blank) continue;
+            auto tex = f.RenderLine(p.text, p.size, p.style);
+            if (!tex) continue;
+            float top = line.info.topY - (line.ascent - f.Ascent(p.size));
+            Rect q{line.left + p.x, top - static_cast<float>(tex->height()), static_cast<float>(tex->width()),
+                   static_cast<float>(tex->height())};
+            mesh.AddQuad(tex, q, {0, 1}, {1, 0}, p.color * multiplier);
+        }
+    }
+}
+
+}  // namespace hs

@@ -1,0 +1,113 @@
+// Text: a label drawn with a Font (the default CJK-capable font unless one is set), with
+// rich-text colour/bold/italic/size tags, nine alignments, wrapping, truncation, line spacing,
+// best fit, and the resulting line layout (each line's first character and height), which
+// layout groups and fitters read as its preferred size. The layout is computed lazily and
+// cached until the text, its settings or its rectangle change. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/ui/graphic.h"
+
+namespace hs {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    const std::string& text() const { return text_; }
+    void set_text(std::string t) { text_ = std::move(t); }
+
+    /// nullptr: Font::Default().
+    Font* font = nullptr;
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    /// Multiplies the font's line height.
+    float lineSpacing = 1;
+    /// Interprets <color>, <b>, <i>, <size> tags; off: tags show as written.
+    bool supportRichText = true;
+    /// Shrinks or grows the size within [resizeTextMinSize, resizeTextMaxSize] to fit the rectangle.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    /// One laid-out line. startCharIdx is the byte offset in text() of the line's first character.
+    struct LineInfo {
+        int startCharIdx = 0;
+        float height = 0;
+        /// Top of the line in the rectangle's local space (y up).
+        float topY = 0;
+    };
+    /// Lines laid out in the current rectangle (after wrapping and truncation).
+    const std::vector<LineInfo>& lines();
+    /// The size used after best fit (fontSize without it).
+    int fontSizeUsedForBestFit();
+    /// Width of the widest line without wrapping.
+    float preferredWidth() const override;
+    /// Height of all lines wrapped at the current width.
+    float preferredHeight() const override;
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    float flexibleWidth() const override { return -1; }
+    float flexibleHeight() const override { return -1; }
+
+    void Populate(UiMesh& mesh, Color multiplier) override;
+
+    /// A piece of one line drawn with one style.
+    struct Piece {
+        std::string text;
+        Color color;
+        FontStyle style = FontStyle::Normal;
+        int size = 0;
+        float x = 0;  ///< from the line's left end
+    };
+    struct Line {
+        LineInfo info;
+        float width = 0;
+        float left = 0;      ///< x of the line's left end in local space
+        float ascent = 0;    ///< largest ascent on the line
+        std::vector<Piece> pieces;
+    };
+    struct Layout {
+        std::vector<Line> lines;
+        std::vector<LineInfo> infos;
+        int size = 0;
+        float width = 0, height = 0;
+    };
+    /// The full layout (for drawing and tests).
+    const Layout& layout();
+
+private:
+    struct Glyph {
+        std::string utf8;
+        int offset;
+        Color color;
+        FontStyle style;
+        int size;
+        float advance;
+        bool breakAfter;   // a line may end after this glyph
+        bool breakBefore;  // ... or before it (CJK)
+        bool space;
+        bool newline;
+    };
+    Font& UsedFont() const;
+    std::vector<Glyph> Shape(int size) const;
+    Layout Arrange(const std::vector<Glyph>& glyphs, int size, Rect r, bool wrap, bool truncate) const;
+
+    std::string text_;
+    Layout cache_;
+    std::string cacheKey_;
+};
+
+}  // namespace hs
