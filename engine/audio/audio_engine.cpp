@@ -37,8 +37,9 @@ struct EngineState {
 };
 
 EngineState& S() {
-    static EngineState s;
-    return s;
+    // Never destroyed: sources in scenes torn down during static destruction still unregister.
+    static EngineState* s = new EngineState;
+    return *s;
 }
 
 // The voice's gain for this block: source volume, one-shot scale, group chain, listener.
