@@ -111,6 +111,10 @@ TEST_F(Bodies, TransformsMovedByCodeArePushedToBodies) {
     box->transform()->SetParent(parent->transform(), false);  // local (0, -4.5) kept
     Steps(1);
     EXPECT_NEAR(rb->position().x, 20, 1e-4f);
+    // Moving only the parent moves the child's body too.
+    parent->transform()->set_position({25, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 25, 1e-4f);
 
     // Rotating the object by code rotates the body.
     box->transform()->set_eulerAngles({0, 0, 30});
