@@ -148,10 +148,11 @@ void SdlBackend::StartSize(int usableW, int usableH, int& width, int& height) {
     }
 }
 
-static std::string NoDisplay(const char* what) {
-    return std::string("no display available (SDL: ") + what + ": " + SDL_GetError() +
-           "); run with --headless [--screenshot out.png --frames N] or under xvfb-run";
+static std::string NoDisplay(const std::string& why) {
+    return "no display available (SDL: " + why + "); run with --headless [--screenshot out.png --frames N] or under xvfb-run";
 }
+
+static std::string NoDisplay(const char* call) { return NoDisplay(std::string(call) + ": " + SDL_GetError()); }
 
 bool SdlBackend::Open(std::string* error) {
     auto& m = *impl_;
@@ -162,11 +163,25 @@ bool SdlBackend::Open(std::string* error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    bool driverAsked = chosen && chosen[0];
+    if (!driverAsked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        // Without these SDL would probe Wayland (which prints to stderr) and settle on its
+        // invisible off-screen driver: a window nobody can see.
+        if (error) *error = NoDisplay(std::string("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = NoDisplay("SDL_Init");
         return false;
     }
     m.videoInit = true;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+        if (error) *error = NoDisplay("only the " + driver + " video driver is available");
+        Close();
+        return false;
+    }
 
     SDL_Rect usable{0, 0, 1920, 1080};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);

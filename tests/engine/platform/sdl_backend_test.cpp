@@ -1,0 +1,158 @@
+// Runs the windowed backend on SDL's dummy video driver (set for every test by CTest), feeding
+// it SDL events directly.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/sdl_backend.h"
+#include "tests/testing/engine_fixture.h"
+
+namespace hs {
+namespace {
+
+class SdlBackendTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::ResetState();
+        Input::Reset();
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        if (backend) backend->Close();
+        Input::Reset();
+        Input::simulateMouseWithTouches = false;
+        Application::ResetState();
+        SetScreenViewport(kDesignWidth, kDesignHeight);
+        Screen::fullScreen = false;
+        EngineTest::TearDown();
+    }
+    void Open(int w, int h) {
+        SdlOptions o;
+        o.windowWidth = w;
+        o.windowHeight = h;
+        o.mute = true;
+        backend = std::make_unique<SdlBackend>(o);
+        std::string error;
+        ASSERT_TRUE(backend->Open(&error)) << error;
+        backend->BeginFrame();  // drain the window's own start-up events
+    }
+    static void PushMouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void PushFinger(Uint32 type, SDL_FingerID id, float nx, float ny) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = nx;
+        e.tfinger.y = ny;
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, ScreenIsTheLetterboxedViewportAndPointsMapIntoItYUp) {
+    Open(1280, 640);  // wide: a 360 × 640 viewport at x = 460
+    EXPECT_EQ(Screen::width, 360);
+    EXPECT_EQ(Screen::height, 640);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 470, 0);
+    backend->BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(10, 640, 0));
+    PushFinger(SDL_FINGERDOWN, 991, 0.5f, 0.75f);
+    backend->BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(180, 160));
+}
+
+TEST_F(SdlBackendTest, ATouchIsOneInputNotAlsoAMouseClick) {
+    Open(360, 640);
+    Input::simulateMouseWithTouches = true;
+    PushFinger(SDL_FINGERDOWN, 123456789, 0.5f, 0.5f);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 180, 320, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
+    backend->BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // SDL's large id becomes the first small one
+    EXPECT_FALSE(Input::GetTouch(0).fromMouse);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    // A real touch screen switches the mouse-as-finger mirror off.
+    EXPECT_FALSE(Input::simulateMouseWithTouches);
+    EXPECT_TRUE(Input::touchSupported);
+    PushFinger(SDL_FINGERUP, 123456789, 0.5f, 0.5f);
+    PushMouseButton(SDL_MOUSEBUTTONUP, 180, 320, SDL_TOUCH_MOUSEID);
+    backend->BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(SdlBackendTest, KeysReachInputAndF11TogglesFullScreen) {
+    Open(360, 640);
+    PushKey(SDLK_AC_BACK);
+    PushKey(SDLK_F11);
+    PushKey(SDLK_q);
+    backend->BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::AppBack));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F11));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+    EXPECT_TRUE(Screen::fullScreen);
+}
+
+TEST_F(SdlBackendTest, CloseButtonAsksToQuitAndFocusIsReported) {
+    Open(360, 640);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    backend->BeginFrame();
+    EXPECT_FALSE(Application::isFocused());
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(SdlBackendTest, NoTimePassesWhileMinimised) {
+    Open(360, 640);
+    backend->EndFrame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+    std::thread restorer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        SDL_Event r{};
+        r.type = SDL_WINDOWEVENT;
+        r.window.event = SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&r);
+    });
+    auto start = std::chrono::steady_clock::now();
+    float dt = backend->BeginFrame();
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    restorer.join();
+    EXPECT_GE(waited, 0.35);  // the loop slept on the event queue
+    EXPECT_EQ(dt, 0.0f);      // and the game is not told about it
+    EXPECT_FALSE(Application::isMinimized());
+    backend->EndFrame();
+    EXPECT_LT(backend->BeginFrame(), 0.2f);
+}
+
+}  // namespace
+}  // namespace hs
