@@ -195,6 +195,10 @@ void PhysicsWorld2D::Impl::AddRigidbody(Rigidbody2D* rb) {
     // Colliders below that were static (or on a farther body) now belong here.
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>()) {
         if (c->world_ != rb->world_) continue;
+        bool nearerBody = false;  // a body between the collider and this one keeps it
+        for (GameObject* g = c->gameObject(); g && g != rb->gameObject() && !nearerBody; g = g->parent())
+            if (auto* other = g->GetComponent<Rigidbody2D>(); other && other->record_) nearerBody = true;
+        if (nearerBody) continue;
         if (c->attached_) Detach(c);
         MarkPending(c);
     }

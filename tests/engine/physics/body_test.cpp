@@ -1,4 +1,5 @@
 // Bodies and colliders: drag, mass, bounds, transform sync both ways, lifetime of Box2D bodies.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -228,6 +229,51 @@ TEST_F(Bodies, SameInputsGiveIdenticalPoses) {
     std::vector<float> b = RunScene();
     ASSERT_EQ(a.size(), 36u);
     EXPECT_EQ(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+class BodySettings : public hs::testing::PhysicsTest {};
+
+TEST_F(BodySettings, ContinuousDetectionStopsAFastBodyAtAThinDynamicWall) {
+    struct Case { CollisionDetectionMode2D mode; bool stopped; };
+    for (Case c : {Case{CollisionDetectionMode2D::Discrete, false}, Case{CollisionDetectionMode2D::Continuous, true}}) {
+        Engine::Reset();
+        Physics2D::gravity = {0, 0};
+        GameObject* wall = MakeBox("Wall", {0, 0}, {0.1f, 4}, true);
+        wall->GetComponent<Rigidbody2D>()->set_mass(1000);
+        GameObject* shot = MakeBox("Shot", {-3, 0}, {0.1f, 0.1f}, true);
+        auto* rb = shot->GetComponent<Rigidbody2D>();
+        rb->set_collisionDetectionMode(c.mode);
+        rb->set_velocity({90, 0});  // 1.8 m per step against a 0.1 m wall
+        Steps(10);
+        EXPECT_EQ(shot->transform()->position().x < 0, c.stopped) << "mode " << static_cast<int>(c.mode)
+                                                                   << ", x " << shot->transform()->position().x;
+    }
+}
+
+TEST_F(BodySettings, MaterialChangedAfterAttachReachesTheContact) {
+    struct Case { float bounciness; bool rebounds; };
+    for (Case c : {Case{0, false}, Case{0.9f, true}}) {
+        Engine::Reset();
+        GameObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+        GameObject* ball = MakeBox("Ball", {0, 2.5f}, {0.5f, 0.5f}, true);
+        Steps(1);  // attached with the default material
+        floor->GetComponent<BoxCollider2D>()->set_bounciness(c.bounciness);
+        ball->GetComponent<BoxCollider2D>()->set_bounciness(c.bounciness);
+        float highestAfterImpact = -1;
+        bool hit = false;
+        for (int i = 0; i < 150; ++i) {
+            Steps(1);
+            float y = ball->transform()->position().y;
+            if (y < 0.4f) hit = true;
+            if (hit) highestAfterImpact = std::max(highestAfterImpact, y);
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(highestAfterImpact > 1.0f, c.rebounds) << "bounciness " << c.bounciness << ", peak " << highestAfterImpact;
+    }
 }
 
 }  // namespace
