@@ -1,8 +1,10 @@
 // The WAV writer and the device's failure path.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_device.h"
 #include "tests/engine/audio/audio_test_util.h"
@@ -60,8 +62,17 @@ TEST_F(Audio, DeviceOpensOrFailsQuietlyOnce) {
         EXPECT_GT(AudioDevice::sampleRate(), 0);
         EXPECT_EQ(AudioEngine::sampleRate(), AudioDevice::sampleRate());
         EXPECT_FALSE(AudioEngine::SetSampleRate(22050)) << "an open device fixes the rate";
-        auto* src = MakeSource(ConstantClip(0.5f, 480));
+        auto* src = MakeSource(ConstantClip(0.5f, 4800));
+        src->set_loop(true);
         src->Play();  // changes under the device lock while its thread pulls
+        float before = src->time();
+        bool advanced = false;
+        for (int i = 0; i < 100 && !advanced; ++i) {  // up to a second for the thread to pull a block
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            src->set_volume(0.01f * i);
+            advanced = src->time() != before;
+        }
+        EXPECT_TRUE(advanced) << "the device's thread pulls blocks from the mixer";
         src->Stop();
         AudioDevice::Close();
         EXPECT_FALSE(AudioDevice::isOpen());
