@@ -137,7 +137,7 @@ void ToggleGroup::EnsureValidState() {
 float Slider::ClampValue(float v) const {
     float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
     v = std::clamp(v, lo, hi);
-    if (wholeNumbers_) v = std::round(v);
+    if (wholeNumbers_) v = std::nearbyint(v);  // halves to even
     return v;
 }
 

@@ -1,0 +1,71 @@
+// Shared helpers for the interface tests: a monospace font with known metrics (10 px advance
+// per character at size 10, line height 1.2 × size), a screen of 800 × 600 and builders.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/core/screen.h"
+#include "engine/ui/ui.h"
+#include "tests/testing/engine_fixture.h"
+
+namespace hs::testing {
+
+class MonoFont : public Font {
+public:
+    const std::string& path() const override { return path_; }
+    float MeasureWidth(const std::string& s, int size, FontStyle) override {
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return static_cast<float>(n * size);
+    }
+    float LineHeight(int size) override { return size * 1.2f; }
+    float Ascent(int size) override { return size * 0.8f; }
+    std::shared_ptr<Texture> RenderLine(const std::string& s, int size, FontStyle st) override {
+        return std::make_shared<Texture>(static_cast<int>(MeasureWidth(s, size, st)), static_cast<int>(LineHeight(size)));
+    }
+
+private:
+    std::string path_ = "mono";
+};
+
+class UiTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Input::Reset();
+        Screen::SetSize(800, 600);
+        GUI::font = &font;
+    }
+    void TearDown() override {
+        GUI::font = nullptr;
+        Input::Reset();
+        EngineTest::TearDown();
+    }
+    Canvas* MakeCanvas(RenderMode mode = RenderMode::ScreenSpaceOverlay, const std::string& name = "Canvas") {
+        auto* go = GameObject::Create(name);
+        auto* c = go->AddComponent<Canvas>();
+        c->set_renderMode(mode);
+        return c;
+    }
+    static RectTransform* Rect_(GameObject* go) { return go->AddComponent<RectTransform>(); }
+    /// A child element under `parent` with a RectTransform placed at `pos` (anchored), `size`.
+    static GameObject* Element(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
+        auto* go = GameObject::Create(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->set_sizeDelta(size);
+        rt->set_anchoredPosition(pos);
+        return go;
+    }
+    /// One frame of input: the backend's order (begin, inject, run the frame).
+    void MouseFrame(Vector2 pos, int button = -1, bool down = false) {
+        Input::BeginFrame(1 / 60.f);
+        Input::InjectMousePosition(pos);
+        if (button >= 0) Input::InjectMouseButton(button, down);
+        Engine::Frame(1 / 60.f);
+    }
+    MonoFont font;
+};
+
+}  // namespace hs::testing
