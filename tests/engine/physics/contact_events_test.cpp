@@ -194,14 +194,14 @@ TEST_F(ContactEvents, ColliderOnChildReportsToItsObjectAndToTheBodyObject) {
     GameObject* holder = GameObject::Create("Holder");
     holder->transform()->set_position({3, 0.6f});
     holder->AddComponent<Rigidbody2D>();
-    GameObject* part = GameObject::Create("Part", holder->transform());
-    part->AddComponent<BoxCollider2D>();
+    GameObject* piece = GameObject::Create("Piece", holder->transform());
+    piece->AddComponent<BoxCollider2D>();
     Listen(holder, "holder");
-    Listen(part, "part");
+    Listen(piece, "piece");
     for (int i = 0; i < 50 && journal.empty(); ++i) Steps(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"part:enter:Floor", "holder:enter:Floor"}))
+    EXPECT_EQ(journal, (std::vector<std::string>{"piece:enter:Floor", "holder:enter:Floor"}))
         << "the collider's object first, then the body's";
-    EXPECT_EQ(part->GetComponent<BoxCollider2D>()->attachedRigidbody(), holder->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(piece->GetComponent<BoxCollider2D>()->attachedRigidbody(), holder->GetComponent<Rigidbody2D>());
 }
 
 }  // namespace
