@@ -35,8 +35,9 @@ enum class LoopType {
     Incremental,  ///< every loop continues from where the last one ended (value tweens)
 };
 
-/// Shared handle to a tween. Copies name the same tween; a default-made or killed handle is
-/// inactive and every call on it does nothing.
+/// Shared handle to a tween. Copies name the same tween, and dropping every handle does not stop
+/// it (the running list holds it too). A default-made or killed handle is inactive; calls on it do
+/// nothing.
 class Tween {
 public:
     Tween() = default;

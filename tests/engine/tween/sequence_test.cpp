@@ -67,6 +67,21 @@ TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
          2.0f,
          {{"p start", 0}, {"cb", 0.1f}, {"p end", 0.5f}, {"a start", 0.75f}, {"a end", 1.25f},
           {"d start", 1.5f}, {"d end", 2.0f}}},
+        {"looping nested sequence replays its children's ends",
+         [](Sequence& s, Sequences& f, float* v) {
+             s.Append(f.Marked("x", 0.5f, v))
+                 .Append(DOTween::Sequence()
+                             .Append(f.Marked("a", 0.5f, v + 1))
+                             .Append(f.Marked("b", 0.5f, v + 2))
+                             .SetLoops(2));
+         },
+         2.5f,
+         {{"x start", 0}, {"x end", 0.5f}, {"a start", 0.5f}, {"a end", 1}, {"b start", 1}, {"b end", 1.5f},
+          {"a end", 2}, {"b end", 2.5f}}},
+        {"instant items only",
+         [](Sequence& s, Sequences& f, float* v) { s.Append(f.Marked("i", 0, v)).AppendCallback(f.Note("cb")); },
+         0.0f,
+         {{"i start", 0}, {"i end", 0}, {"cb", 0}}},
     };
     for (const auto& c : cases) {
         float values[4] = {};
@@ -151,6 +166,11 @@ TEST_F(Sequences, PlayingBackwardsFromTheMiddleRestoresStartValues) {
     EXPECT_EQ(alpha, 0);
     EXPECT_TRUE(s.IsComplete());
     EXPECT_TRUE(s.IsActive());
+
+    s.Restart();  // one jump across both tweens of x: the earlier one's start must win
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(alpha, 1);
 }
 
 TEST_F(Sequences, YoyoLoopRunsChildrenBackAndCallbacksOnlyForward) {
