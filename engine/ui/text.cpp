@@ -157,6 +157,8 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
         else line.info.startCharIdx = static_cast<int>(text_.size());
         // A line that starts right after a newline begins behind it.
         if (b == e && b > 0 && b <= n && gs[b - 1].newline) line.info.startCharIdx = gs[b - 1].offset + 1;
+        // The first line owns any tags in front of its first character.
+        if (li == 0) line.info.startCharIdx = 0;
         float x = 0, visible = 0;
         Piece cur;
         bool open = false;
