@@ -13,7 +13,7 @@ namespace hs {
 
 namespace detail {
 
-TweenRegistry& Registry() {
+TweenRegistry& TweenList() {
     static TweenRegistry r;
     // Hooked on first use, so a program that never tweens pays nothing per frame.
     static const bool hooked = [] {
@@ -26,8 +26,8 @@ TweenRegistry& Registry() {
     return r;
 }
 
-Tween Adopt(std::shared_ptr<TweenCore> core) {
-    Registry().tweens.push_back(core);
+Tween AdoptTween(std::shared_ptr<TweenCore> core) {
+    TweenList().tweens.push_back(core);
     return Tween(std::move(core));
 }
 
@@ -187,34 +187,34 @@ const Object* Tween::target() const { return core_ ? core_->target : nullptr; }
 Tween DOTween::Make(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
-    return detail::Adopt(std::move(c));
+    return detail::AdoptTween(std::move(c));
 }
 Tween DOTween::Make(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
-    return detail::Adopt(std::move(c));
+    return detail::AdoptTween(std::move(c));
 }
 Tween DOTween::Make(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
-    return detail::Adopt(std::move(c));
+    return detail::AdoptTween(std::move(c));
 }
 Tween DOTween::Make(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
-    return detail::Adopt(std::move(c));
+    return detail::AdoptTween(std::move(c));
 }
 
 Tween DOTween::Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch,
                      float duration, int vibrato, float elasticity) {
     auto c = detail::MakePunchCore(std::move(get), std::move(set), punch, vibrato, elasticity);
     c->duration = SafeDuration(duration);
-    return detail::Adopt(std::move(c));
+    return detail::AdoptTween(std::move(c));
 }
 
 hs::Sequence DOTween::Sequence() {
     auto c = std::make_shared<detail::SequenceCore>();
-    detail::Registry().tweens.push_back(c);
+    detail::TweenList().tweens.push_back(c);
     return hs::Sequence(std::move(c));
 }
 
@@ -225,7 +225,7 @@ bool Targets(const detail::TweenCore& c, const Object* target) {
 
 // Kill may run from a tween callback while the registry is walked, so it works on a copy.
 int KillWhere(const std::function<bool(const detail::TweenCore&)>& match, bool complete) {
-    auto list = detail::Registry().tweens;
+    auto list = detail::TweenList().tweens;
     int n = 0;
     for (auto& c : list) {
         if (c->killed || c->nested || !match(*c)) continue;
@@ -247,20 +247,20 @@ int DOTween::KillAll(bool complete) {
 
 bool DOTween::IsTweening(const Object* target) {
     if (!target) return false;
-    for (auto& c : detail::Registry().tweens)
+    for (auto& c : detail::TweenList().tweens)
         if (Targets(*c, target)) return true;
     return false;
 }
 
 size_t DOTween::ActiveCount() {
     size_t n = 0;
-    for (auto& c : detail::Registry().tweens)
+    for (auto& c : detail::TweenList().tweens)
         if (!c->killed && !c->nested) ++n;
     return n;
 }
 
 void DOTween::Update(float deltaTime, float unscaledDeltaTime) {
-    auto& r = detail::Registry();
+    auto& r = detail::TweenList();
     ++r.updating;
     // Tweens made during this walk are appended and first advance next frame.
     const size_t n = r.tweens.size();
@@ -275,7 +275,7 @@ void DOTween::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 void DOTween::Clear() {
-    auto& r = detail::Registry();
+    auto& r = detail::TweenList();
     auto list = std::move(r.tweens);
     r.tweens.clear();
     for (auto& c : list) c->KillQuiet();

@@ -18,7 +18,7 @@ float SafeDuration(float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; }
 Tween Finish(std::shared_ptr<detail::TweenCore> c, Transform* t, float duration) {
     c->duration = SafeDuration(duration);
     c->SetTarget(t);
-    return detail::Adopt(std::move(c));
+    return detail::AdoptTween(std::move(c));
 }
 
 bool Check(Transform* t, const char* op) {

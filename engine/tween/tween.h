@@ -26,7 +26,7 @@ namespace detail {
 class TweenCore;
 class SequenceCore;
 /// Engine/tween use: registers a made core with the running tweens and hands out its handle.
-Tween Adopt(std::shared_ptr<TweenCore> core);
+Tween AdoptTween(std::shared_ptr<TweenCore> core);
 }  // namespace detail
 
 enum class LoopType {
@@ -106,7 +106,7 @@ protected:
     std::shared_ptr<detail::TweenCore> core_;
     friend struct DOTween;
     friend class Sequence;
-    friend Tween detail::Adopt(std::shared_ptr<detail::TweenCore> core);
+    friend Tween detail::AdoptTween(std::shared_ptr<detail::TweenCore> core);
 };
 
 /// A timeline of tweens and callbacks that plays as one tween. Items are placed when added;

@@ -124,6 +124,6 @@ struct TweenRegistry {
     std::vector<std::shared_ptr<TweenCore>> tweens;
     int updating = 0;
 };
-TweenRegistry& Registry();
+TweenRegistry& TweenList();
 
 }  // namespace hs::detail
