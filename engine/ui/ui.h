@@ -12,3 +12,4 @@
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "engine/ui/ui_tweens.h"

@@ -1,0 +1,130 @@
+// What the "ui" draw hook puts in the draw list: positions flipped to y-down screen pixels,
+// colours tinted by group alpha, camera canvases behind overlay ones, off-screen elements
+// skipped; and the UI tween shortcuts driving elements over frames.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace hs;
+
+namespace {
+
+class Draw : public hs::testing::UiTest {
+protected:
+    const DrawList& DrawFrame() {
+        DrawList::Current().Clear();
+        Engine::Frame(1 / 60.f);
+        return DrawList::Current();
+    }
+    static std::vector<DrawVertex> AllVertices(const DrawList& dl) {
+        std::vector<DrawVertex> v;
+        for (auto& b : dl.batches()) v.insert(v.end(), b.vertices.begin(), b.vertices.end());
+        return v;
+    }
+};
+
+TEST_F(Draw, ImagesBecomeFlippedQuadsTintedByGroupAlpha) {
+    auto* canvas = MakeCanvas();
+    auto* go = Element(canvas->transform(), "img", {0, 0}, {100, 50});
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_anchoredPosition({10, 20});
+    auto* img = go->AddComponent<Image>();
+    img->color = Color(1, 0, 0, 1);
+    canvas->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto v = AllVertices(DrawFrame());
+    ASSERT_EQ(v.size(), 4u);
+    float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (auto& p : v) {
+        minX = std::min(minX, p.position.x); maxX = std::max(maxX, p.position.x);
+        minY = std::min(minY, p.position.y); maxY = std::max(maxY, p.position.y);
+        EXPECT_EQ(p.color, Color(1, 0, 0, 0.5f));
+    }
+    EXPECT_FLOAT_EQ(minX, 10);
+    EXPECT_FLOAT_EQ(maxX, 110);
+    EXPECT_FLOAT_EQ(minY, 600 - 70);
+    EXPECT_FLOAT_EQ(maxY, 600 - 20);
+
+    // A half horizontal fill covers the left half; a nine-sliced sprite makes nine quads.
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->fillAmount = 0.5f;
+    v = AllVertices(DrawFrame());
+    float right = -1e9;
+    for (auto& p : v) right = std::max(right, p.position.x);
+    EXPECT_FLOAT_EQ(right, 60);
+    img->sprite = Sprite::Create(std::make_shared<Texture>(30, 30), "panel", Vector4{10, 10, 10, 10});
+    img->type = Image::Type::Sliced;
+    EXPECT_EQ(DrawFrame().QuadCount(), 9u);
+}
+
+TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
+    auto* camGo = GameObject::Create("cam");
+    camGo->transform()->set_position({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 3;
+    auto* hud = MakeCanvas(RenderMode::ScreenSpaceOverlay, "hud");
+    hud->sortingOrder = -10;
+    Element(hud->transform(), "hudImg", {0, 0}, {10, 10})->AddComponent<Image>()->color = Color::green();
+    auto* world = MakeCanvas(RenderMode::WorldSpace, "world");
+    world->worldCamera = cam;
+    world->sortingOrder = 10;
+    auto* wrt = world->rectTransform();
+    wrt->set_sizeDelta({2, 2});
+    wrt->set_position({0, 0, 0});
+    Element(world->transform(), "near", {0, 0}, {1, 1})->AddComponent<Image>()->color = Color::red();
+    Element(world->transform(), "far", {50, 0}, {1, 1})->AddComponent<Image>();
+    const DrawList& dl = DrawFrame();
+    EXPECT_EQ(UiSystem::lastDrawnGraphics(), 2);  // "far" lies outside the view
+    auto v = AllVertices(dl);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v.front().color, Color::red());  // the world canvas first, the overlay on top
+    EXPECT_EQ(v.back().color, Color::green());
+    // 1 world unit at ortho size 3 on a 600-pixel screen is 100 pixels, centred.
+    float minX = 1e9, maxX = -1e9;
+    for (int i = 0; i < 4; ++i) { minX = std::min(minX, v[i].position.x); maxX = std::max(maxX, v[i].position.x); }
+    EXPECT_NEAR(minX, 350, 0.01);
+    EXPECT_NEAR(maxX, 450, 0.01);
+}
+
+TEST_F(Draw, TextDrawsOneQuadPerRunAndGuiLabelsComeLast) {
+    auto* canvas = MakeCanvas();
+    auto* t = Element(canvas->transform(), "t", {0, 0}, {300, 100})->AddComponent<Text>();
+    t->font = &font;
+    t->set_text("a <color=#00FF00>b</color>");
+    struct Hud : Component {
+        void OnGUI() override { GUI::Label({5, 5, 100, 20}, "fps"); }
+    };
+    canvas->gameObject()->AddComponent<Hud>();
+    Frames(1);
+    const DrawList& dl = DrawFrame();
+    EXPECT_EQ(dl.QuadCount(), 3u);  // "a ", "b", the label
+    auto v = AllVertices(dl);
+    EXPECT_FLOAT_EQ(v.back().position.x, 5);
+}
+
+TEST_F(Draw, TweenShortcutsDriveElementsAndStopWithThem) {
+    auto* canvas = MakeCanvas();
+    auto* go = Element(canvas->transform(), "e", {0, 0}, {10, 10});
+    auto* group = go->AddComponent<CanvasGroup>();
+    auto* rt = go->GetComponent<RectTransform>();
+    DOFade(group, 0, 0.5f);
+    DOAnchorPos(rt, {100, 50}, 0.5f);
+    DOSizeDelta(rt, {30, 40}, 0.5f);
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(100, 50));
+    EXPECT_EQ(rt->sizeDelta(), Vector2(30, 40));
+    auto* img = go->AddComponent<Image>();
+    DOColor(img, Color::red(), 1);
+    Frames(2);
+    Destroy(go);
+    Seconds(1);  // the tween ends quietly with its element
+}
+
+}  // namespace
