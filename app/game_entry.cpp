@@ -1,14 +1,74 @@
-// First version of the game entry: only the developer's demo scene exists.
+// The game's side of the program entry: assets, scenes, input mode, and the autoplay bot.
 #include "app/game_entry.h"
 
+#include <cstdio>
+#include <memory>
+
+#include "app/autoplay.h"
 #include "app/demo_scene.h"
+#include "assets/game_assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/application.h"
+#include "scenes/GameScene.h"
+#include "shell/Global.h"
 
 namespace hs::app {
+namespace {
+struct AutoplayState {
+    bool enabled = false;
+    AutoplayOptions options;
+    bool finished = false;
+    AutoplayReport report;
+    Ref<AutoplayBot> bot;
+};
+AutoplayState& State() {
+    static AutoplayState s;
+    return s;
+}
+}  // namespace
 
-void SetupGame(const AppOptions& /*options*/) { RegisterDemoScene(); }
+void SetupGame(const AppOptions& options) {
+    hs::assets::RegisterGameAssets();
+    RegisterDemoScene();
+    scenes::RegisterScenes();
+    Global::手机模式 = !options.computerMode;
 
-std::string DefaultScene() { return kDemoSceneName; }
+    AutoplayState& st = State();
+    st.enabled = options.autoplay;
+    if (!st.enabled) return;
+    st.options.seed = options.hasSeed ? options.seed : 1;
+    st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
+    st.options.computerMode = options.computerMode;
+    // The bot joins every game scene that loads; it ends the program when its game is over.
+    auto previous = SceneManager::sceneLoaded;
+    SceneManager::sceneLoaded = [previous](Scene& scene) {
+        if (previous) previous(scene);
+        AutoplayState& s = State();
+        if (scene.name() != scenes::kGameSceneName || s.bot) return;
+        GameObject* go = GameObject::CreateIn(scene, "Autoplay");
+        auto* bot = go->AddComponent<AutoplayBot>();
+        bot->options = s.options;
+        bot->onFinished = [](const AutoplayReport& r) {
+            State().finished = true;
+            State().report = r;
+            Application::Quit();
+        };
+        s.bot = bot;
+    };
+}
 
-int FinishGame(const AppOptions& /*options*/) { return 0; }
+std::string DefaultScene() { return scenes::kGameSceneName; }
+
+int FinishGame(const AppOptions& options) {
+    AutoplayState& st = State();
+    if (!options.autoplay) return 0;
+    if (!st.finished) {
+        // Cut short (a frame limit or the window closed): still say how far the bot got.
+        if (st.bot) std::printf("%s\n", st.bot->report().SummaryLine().c_str());
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace hs::app

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/screen.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/draw_list.h"
 
 namespace hs {
 
@@ -17,6 +20,18 @@ void SetScreenViewport(int w, int h, int safeTop, int safeBottom) {
         Screen::safeArea = safe;
         ++Screen::version;
     }
+}
+
+}  // namespace hs
+
+namespace hs {
+
+void BeginDrawFrame() {
+    DrawList::Current().Clear();
+    // Hooks run in the order they were added, and the interface adds its own when the first
+    // canvas appears: moving the overlay's hook to the end keeps the lines on top.
+    DebugOverlay::Uninstall();
+    DebugOverlay::Install();
 }
 
 }  // namespace hs

@@ -36,4 +36,8 @@ protected:
 /// `bottom` pixels (a notch, a home bar); bands are clamped so the safe area never goes negative.
 void SetScreenViewport(int w, int h, int safeTop = 0, int safeBottom = 0);
 
+/// Backends call this when a frame starts: empties DrawList::Current() (the last frame stays in
+/// it until then, for screenshots) and keeps the debug overlay drawing last.
+void BeginDrawFrame();
+
 }  // namespace hs

@@ -4,15 +4,10 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
-#include "engine/render/draw_list.h"
-#if __has_include("engine/render/software_frame.h")
-#include "engine/render/software_frame.h"
-#define HS_HAVE_SOFTWARE_FRAME 1
-#endif
-#if __has_include("engine/render/camera.h")
 #include "engine/render/camera.h"
-#define HS_HAVE_CAMERA 1
-#endif
+#include "engine/render/debug_overlay.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/software_frame.h"
 
 namespace hs {
 
@@ -34,6 +29,7 @@ bool HeadlessBackend::Open(std::string* /*error*/) {
 float HeadlessBackend::BeginFrame() {
     float dt = frame_ == 0 ? 0.0f : options_.frameTime;
     ++frame_;
+    BeginDrawFrame();
     // Multiplied, not summed, so long runs do not drift.
     clock_ = static_cast<double>(frame_ - 1) * static_cast<double>(options_.frameTime);
     Input::BeginFrame(dt);
@@ -112,11 +108,8 @@ void HeadlessBackend::PressKey(KeyCode key, double at, float hold) {
 }
 
 bool HeadlessBackend::SaveFrame(const std::string& path, std::string* error) {
-#ifdef HS_HAVE_SOFTWARE_FRAME
     Color clear(0, 0, 0, 1);
-#ifdef HS_HAVE_CAMERA
     if (Camera* cam = Camera::main()) clear = cam->backgroundColor;
-#endif
     std::string why;
     if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, path, &why)) {
         if (error) *error = "cannot save the frame to " + path + ": " + why;
@@ -124,10 +117,6 @@ bool HeadlessBackend::SaveFrame(const std::string& path, std::string* error) {
     }
     Debug::Log("saved frame " + std::to_string(frame_) + " to " + path);
     return true;
-#else
-    if (error) *error = "cannot save the frame to " + path + ": no off-screen renderer in this build";
-    return false;
-#endif
 }
 
 }  // namespace hs

@@ -14,11 +14,8 @@
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/sdl_draw.h"
-#if __has_include("engine/render/debug_overlay.h")
 #include "engine/render/debug_overlay.h"
-#define HS_HAVE_DEBUG_OVERLAY 1
-#endif
+#include "engine/render/sdl_draw.h"
 
 namespace hs {
 
@@ -294,9 +291,7 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
         if (down && e.key.repeat) break;
         KeyCode k = MapKey(e.key.keysym.sym);
         if (down && k == KeyCode::F11) Screen::fullScreen = !Screen::fullScreen;
-#ifdef HS_HAVE_DEBUG_OVERLAY
         if (down && k == KeyCode::F3) DebugOverlay::enabled = !DebugOverlay::enabled;
-#endif
         if (k != KeyCode::None) Input::InjectKey(k, down);
         break;
     }
@@ -355,6 +350,7 @@ float SdlBackend::BeginFrame() {
     auto& m = *impl_;
     double now = m.Now();
     float dt = m.lastCounter == 0 ? 0.0f : static_cast<float>(now - static_cast<double>(m.lastCounter) / m.frequency);
+    BeginDrawFrame();
     Input::BeginFrame(dt);
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.HandleEvent(e);
