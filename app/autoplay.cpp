@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +50,10 @@ void AutoplayBot::Awake() {
     Engine::AddHook(Phase::Input, "autoplay", [self] {
         if (self) self->InjectPending();
     });
+}
+
+void AutoplayBot::Start() {
+    // Options are set after the component is added, so seed here.
     rng_.seed(options.seed);
     wallStart_ = WallNow();
     frameStart_ = Time::frameCount;
@@ -100,7 +105,8 @@ void AutoplayBot::Observe() {
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;
-    report_.heightM = gs->当前高度();
+    // The score of the run: the tallest the tower stood, not what is left after a collapse.
+    report_.heightM = std::max(report_.heightM, gs->当前高度());
 
     if (ending_) return;
     if (gs->游戏Status == 游戏状态::游戏结束) {

@@ -44,6 +44,7 @@ public:
     bool finished() const { return finished_; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -1,0 +1,55 @@
+#include "game/CameraFollow.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "game/Crane.h"
+#include "game/GameSystem.h"
+#include "game/HouseController.h"
+
+using namespace hs;
+
+void CameraFollow::Awake() {
+    Instance = this;
+    相机 = GetComponent<Camera>();
+    目标Y = transform()->position().y;
+    (void)动画中;
+}
+
+void CameraFollow::OnDestroy() {
+    DOTween::Kill(transform());
+    if (Instance == this) Instance = nullptr;
+}
+
+void CameraFollow::Update() {
+    GameSystem* gs = GameSystem::Instance;
+    if (!gs) return;
+    if (gs->游戏Status == 游戏状态::进行中) {
+        Crane* crane = Crane::Instance;
+        if (!crane || !crane->Rect) return;
+        const float h = crane->Rect->rect().height;
+        transform()->set_position({0, 相机高度(h), -10});
+        if (crane->动画中) return;
+        HouseController* hc = HouseController::Instance;
+        const float y = hc ? hc->获取最高落地房子Y() : 0.0f;
+        if (y > 最高点) {
+            最高点 = y;
+            if (y > transform()->position().y + 触发阈值) crane->吊机升高(最高点);
+        }
+    } else if (gs->游戏Status == 游戏状态::游戏结束) {
+        倒塌跟随();
+    }
+}
+
+void CameraFollow::倒塌跟随() {
+    HouseController* hc = HouseController::Instance;
+    const float m = std::max(hc ? hc->获取房子密集点() : 0.0f, 5.0f);
+    Transform* tf = transform();
+    DOTween::To([tf] { return tf->position().y; },
+                [tf](float y) { Vector3 p = tf->position(); p.y = y; tf->set_position(p); }, m, 1.0f)
+        .SetTarget(tf);
+}

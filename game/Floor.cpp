@@ -1,0 +1,13 @@
+#include "game/Floor.h"
+
+#include "game/GameSystem.h"
+#include "game/House.h"
+
+void Floor::落到地板上(House* house) {
+    if (!落地房子) {
+        落地房子 = house;
+        house->成为地基();
+    } else if (house != 落地房子.get()) {
+        if (GameSystem::Instance) GameSystem::Instance->游戏结束("floor");
+    }
+}

@@ -1,0 +1,30 @@
+// GamePause: the pause of the game scene. The game pauses when the window loses focus or is
+// minimised and stays paused behind the pause view until the player resumes; Esc or the
+// phone's Back key toggles it. Paused means no game time passes: the swing, the physics, the
+// transitions and the tweens all stand still.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace hs { class GameObject; }
+
+class GamePause : public hs::Component {
+public:
+    static inline GamePause* Instance = nullptr;
+
+    /// The pause view (resume, restart), inactive while the game runs.
+    hs::GameObject* 暂停界面 = nullptr;
+
+    bool paused() const { return paused_; }
+    void Pause();
+    void Resume();
+    void Toggle() { paused_ ? Resume() : Pause(); }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool paused_ = false;
+    int focusListener_ = -1;
+};

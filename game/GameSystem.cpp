@@ -1,0 +1,68 @@
+#include "game/GameSystem.h"
+
+#include <charconv>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/selectable.h"
+#include "game/Crane.h"
+#include "game/HouseController.h"
+#include "game/SimpleNumberRoller.h"
+#include "util/FloatExtensions.h"
+
+using namespace hs;
+
+std::string 常规格式(float v) {
+    if (v == 0) return "0";  // also -0
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+void GameSystem::Awake() { Instance = this; }
+
+void GameSystem::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameSystem::Start() {
+    if (返回按钮) {
+        返回按钮->onClick.AddListener([this] { 返回大厅(); });
+    }
+    游戏开始();
+}
+
+float GameSystem::当前高度() const {
+    HouseController* hc = HouseController::Instance;
+    float y = hc ? hc->获取最高落地房子Y() : 0.0f;
+    return FloatExtensions::Round(y * 10.0f, 1);
+}
+
+std::string GameSystem::高度str() const { return "高度  " + 常规格式(当前高度()) + "M"; }
+
+void GameSystem::游戏开始() {
+    if (Crane::Instance) Crane::Instance->吊起房子();
+    游戏Status = 游戏状态::进行中;
+}
+
+void GameSystem::游戏结束(const char* reason) {
+    if (游戏Status == 游戏状态::游戏结束) return;
+    游戏Status = 游戏状态::游戏结束;
+    结束原因 = reason ? reason : "";
+    Debug::LogError("游戏结束!");
+    if (游戏结束界面) 游戏结束界面->SetActive(true);
+    if (结束回调) 结束回调();
+}
+
+void GameSystem::返回大厅() {
+    // The lobby scene arrives with the menu; until then the button pauses the game, which
+    // offers to resume or to start over.
+    if (返回回调) 返回回调();
+}
+
+void GameSystem::高度变化() {
+    if (高度text) {
+        高度text->RollTo(当前高度(), [this](float) { return 高度str(); });
+    }
+    if (当前高度() > 最高记录) 最高记录 = 当前高度();
+}

@@ -1,0 +1,57 @@
+// GameSystem: the controller of the game scene. Starts the game, keeps its state, turns the
+// tower's height into the score on screen, raises the best height and ends the game once.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/GameState.h"
+
+namespace hs { class GameObject; class Button; }
+class SimpleNumberRoller;
+
+class GameSystem : public hs::Component {
+public:
+    static inline GameSystem* Instance = nullptr;
+
+    /// Shown when the game ends; inactive until then.
+    hs::GameObject* 游戏结束界面 = nullptr;
+    游戏状态 游戏Status = 游戏状态::未开始;
+    SimpleNumberRoller* 高度text = nullptr;
+    /// The return button; until the menu exists it opens the pause view.
+    hs::Button* 返回按钮 = nullptr;
+
+    /// The best height reached in this run of the program. It moves to the settings record
+    /// once that exists; until then it lives for the process.
+    static inline float 最高记录 = 0;
+
+    /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
+    /// tools such as the autoplay bot; the rules never read it.
+    std::string 结束原因;
+
+    bool 正常() const { return 游戏Status == 游戏状态::进行中; }
+    /// The highest landed house's y × 10, rounded to one decimal, halves to even (metres).
+    float 当前高度() const;
+    /// "高度  {0}M" with 当前高度 in the shortest general number format.
+    std::string 高度str() const;
+
+    void 游戏开始();
+    /// Ends the game; later calls do nothing. `reason` only feeds 结束原因.
+    void 游戏结束(const char* reason = "");
+    void 返回大厅();
+    void 高度变化();
+
+    /// Called once when the game ends (the game-over view fills itself from it).
+    std::function<void()> 结束回调;
+    /// What the return button does until the lobby exists (the scene opens the pause view).
+    std::function<void()> 返回回调;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+/// Shortest general format of a float ("12", "12.5").
+std::string 常规格式(float v);

@@ -1,0 +1,138 @@
+#include "game/House.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "game/Crane.h"
+#include "game/Floor.h"
+#include "game/GameSystem.h"
+#include "game/GlobalSystem.h"
+#include "game/HouseController.h"
+#include "util/Calc.h"
+#include "util/ComponentExtensions.h"
+#include "util/FloatExtensions.h"
+#include "util/VectorExtensions.h"
+
+using namespace hs;
+
+::HouseController* House::HouseController() const { return ::HouseController::Instance; }
+
+void House::HousePile::计算(::House* house) {
+    摩擦力系数 = house->重心偏移算法(House.get(), 重心宽度, 偏离系数);
+    完美堆叠 = 偏离系数 < 0.1f;
+}
+
+float House::重心偏移算法(House* house, float& 重心宽度, float& 偏离系数) {
+    const float width = Collider ? Collider->bounds().size().x : 0.0f;
+    重心宽度 = FloatExtensions::Round(width * 0.5f, 2);
+    const float dx = std::fabs(house->transform()->position().x - transform()->position().x);
+    // A zero width (a degenerate collider) counts as fully off-centre rather than dividing by 0.
+    偏离系数 = 重心宽度 > 0 ? FloatExtensions::Round(dx / 重心宽度, 2) : 1.0f;
+    return std::max(1.0f - 偏离系数, 0.0f);
+}
+
+void House::Start() {
+    if (!Image) Image = GetComponent<hs::Image>();
+    if (Image) Image->sprite = Calc::RanList(sprites);
+    挂在吊钩上();
+    if (文本) GlobalSystem::正式环境隐藏(文本->gameObject());
+}
+
+void House::挂在吊钩上() {
+    Crane* crane = Crane::Instance;
+    if (!crane) return;
+    transform()->set_position(crane->悬吊点());
+    transform()->set_rotation(Quaternion::Euler(0, 0, crane->当前角度 - crane->中心角度));
+}
+
+void House::Update() {
+    if (被吊起) {
+        挂在吊钩上();
+    } else {
+        if (已落地) {
+            摩擦力 = 0;
+            for (HousePile& pile : HousePiles) {
+                pile.计算(this);
+                摩擦力 += pile.摩擦力系数;
+            }
+            if (Body) {
+                Body->set_drag(FloatExtensions::Round(摩擦力 * 3, 2));
+                if (文本) 文本->set_text(常规格式(Body->drag()));
+            }
+        }
+        堆叠确认(false);
+    }
+    if (上级房子 && 上级房子->transform()->position().y > transform()->position().y) {
+        if (GameSystem::Instance) GameSystem::Instance->游戏结束("below_predecessor");
+    }
+}
+
+void House::开始重力() {
+    if (Body) Body->set_simulated(true);
+    被吊起 = false;
+}
+
+void House::成为地基() {
+    Ref<House> self(this);
+    ComponentExtensions::Transition(this, 1.0f, [self] {
+        if (self && self->Body) self->Body->set_bodyType(RigidbodyType2D::Static);
+    });
+}
+
+void House::OnCollisionEnter2D(const Collision2D& c) {
+    GameObject* other = c.gameObject;
+    if (!other) return;
+    if (Floor* floor = other->GetComponent<Floor>()) {
+        floor->落到地板上(this);
+    } else if (House* b = other->GetComponent<House>()) {
+        const bool known = std::any_of(HousePiles.begin(), HousePiles.end(),
+                                       [b](const HousePile& p) { return p.House.get() == b; });
+        if (!known) {
+            HousePile pile;
+            pile.House = b;
+            pile.计算(this);
+            HousePiles.push_back(pile);
+        }
+        if (!已落地) {
+            完美落地检测 = true;
+            Ref<House> self(this);
+            ComponentExtensions::Transition(this, 0.5f, [self] {
+                if (self) self->堆叠确认(true);
+            });
+        }
+    }
+    if (!已落地) {
+        已落地 = true;
+        if (Body) Body->set_collisionDetectionMode(CollisionDetectionMode2D::Discrete);
+        if (::HouseController::Instance) ::HouseController::Instance->房子落地(this);
+    }
+}
+
+void House::OnCollisionExit2D(const Collision2D& c) {
+    GameObject* other = c.gameObject;
+    if (other) {
+        if (House* b = other->GetComponent<House>()) {
+            auto it = std::find_if(HousePiles.begin(), HousePiles.end(),
+                                   [b](const HousePile& p) { return p.House.get() == b; });
+            if (it != HousePiles.end()) HousePiles.erase(it);
+        }
+    }
+    完美落地检测 = false;
+}
+
+void House::堆叠确认(bool b) {
+    if (!完美落地检测) return;
+    const bool 完美 = !HousePiles.empty() && HousePiles.front().完美堆叠;
+    if (!完美 && !b) return;
+    完美落地检测 = false;
+    if (HousePiles.empty() || !HousePiles.front().House) return;  // guarded by the exit rule
+    Vector3 posi = VectorExtensions::GetCenter(transform()->position(), HousePiles.front().House->transform()->position());
+    if (::HouseController::Instance) ::HouseController::Instance->房子堆叠(posi, 完美);
+}

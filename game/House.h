@@ -1,0 +1,60 @@
+// House: one house block. It hangs on the crane's hook until released, then falls under
+// physics. Each house it touches gets a pile record; the piles' sum sets the house's linear
+// drag, so a well-centred house is slowed strongly and an off-centre one slides. Half a second
+// after its first contact with a house (or as soon as the first pile is perfect) the landing is
+// judged.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace hs {
+class Image; class Text; class Rigidbody2D; class BoxCollider2D; struct Sprite; struct Collision2D;
+}
+class HouseController;
+
+class House : public hs::Component {
+public:
+    /// The contact record with one other house, measured against the owning house's width.
+    struct HousePile {
+        hs::Ref<::House> House;
+        float 重心宽度 = 0;   ///< half the owner's collider bounds width, 2 decimals
+        float 偏离系数 = 0;   ///< horizontal distance / 重心宽度, 2 decimals
+        float 摩擦力系数 = 0; ///< 1 − 偏离系数, not below 0
+        bool 完美堆叠 = false; ///< 偏离系数 < 0.1
+        /// Fills the figures from `house` (the owner) against `this->House`.
+        void 计算(::House* house);
+    };
+
+    std::vector<std::shared_ptr<hs::Sprite>> sprites;
+    hs::Image* Image = nullptr;
+    hs::Rigidbody2D* Body = nullptr;
+    hs::BoxCollider2D* Collider = nullptr;
+    bool 被吊起 = true;
+    hs::Text* 文本 = nullptr;
+    float 摩擦力 = 0;
+    bool 已落地 = false;
+    bool 完美落地检测 = false;
+    hs::Ref<House> 上级房子;
+    std::vector<HousePile> HousePiles;
+
+    ::HouseController* HouseController() const;
+
+    void 开始重力();
+    /// The friction coefficient of this house against `house`; fills the two figures.
+    float 重心偏移算法(House* house, float& 重心宽度, float& 偏离系数);
+    void 堆叠确认(bool b);
+    void 成为地基();
+
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter2D(const hs::Collision2D& c) override;
+    void OnCollisionExit2D(const hs::Collision2D& c) override;
+
+private:
+    void 挂在吊钩上();
+};

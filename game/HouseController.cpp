@@ -1,0 +1,86 @@
+#include "game/HouseController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/text.h"
+#include "game/Crane.h"
+#include "game/GameSystem.h"
+#include "game/House.h"
+#include "game/Perfect.h"
+
+using namespace hs;
+
+void HouseController::Awake() { Instance = this; }
+
+void HouseController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+House* HouseController::生成房子() {
+    if (!房子预制体) return nullptr;
+    House* last = Houses.empty() ? nullptr : Houses.back().get();
+    GameObject* go = Instantiate(*房子预制体, transform());
+    go->set_name("House_" + std::to_string(Houses.size()));
+    House* house = go->GetComponent<House>();
+    if (house) house->上级房子 = last;
+    return house;
+}
+
+float HouseController::获取最高落地房子Y() const {
+    if (Houses.empty()) return 0;
+    float best = -std::numeric_limits<float>::infinity();
+    bool any = false;
+    for (const Ref<House>& h : Houses) {
+        if (!h || !h->已落地) continue;
+        best = std::max(best, h->transform()->position().y);
+        any = true;
+    }
+    return any ? best : 0.0f;
+}
+
+float HouseController::获取房子密集点() const {
+    double sum = 0;
+    int n = 0;
+    for (const Ref<House>& h : Houses) {
+        if (!h || !h->已落地) continue;
+        sum += h->transform()->position().y;
+        ++n;
+    }
+    return n > 0 ? static_cast<float>(sum / n) : 0.0f;
+}
+
+void HouseController::房子落地(House* house) {
+    Houses.emplace_back(house);
+    if (Crane::Instance) Crane::Instance->吊起房子();
+    if (GameSystem::Instance) GameSystem::Instance->高度变化();
+}
+
+void HouseController::房子堆叠(Vector3 posi, bool 完美) {
+    if (完美) {
+        完美次数 += 1;
+        完美堆叠(posi);
+    } else {
+        完美次数 = 0;
+    }
+}
+
+std::string HouseController::夸奖文本(int count) {
+    static const char* const texts[] = {"完美!", "顶呱呱!", "太会堆了!", "稳如老狗!", "建筑大师!", "牛逼!"};
+    const int n = std::clamp(count, 1, 6);
+    std::string s = texts[n - 1];
+    if (count >= 2) s += " X" + std::to_string(count);
+    return s;
+}
+
+void HouseController::完美堆叠(Vector3 posi) {
+    if (完美预制体) {
+        GameObject* go = Instantiate(*完美预制体, transform());
+        go->transform()->set_position(posi);
+        if (Text* text = go->GetComponent<Text>()) text->set_text(夸奖文本(完美次数));
+    }
+    // The perfect-landing cue (with min(完美次数, 6)) joins with the sound cues.
+    if (Crane::Instance) Crane::Instance->完美重置 = 0;
+}

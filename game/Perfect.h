@@ -1,0 +1,14 @@
+// Perfect: the praise popup. Grows to twice its size while fading in, then removes itself.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace hs { class Text; }
+
+class Perfect : public hs::Component {
+public:
+    hs::Text* Text = nullptr;
+    float 动画时间 = 1;
+    void Start() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,67 @@
+// The game scene's content, built in code: the play field (sky, ground and floor, crane, the
+// house controller and its templates), the camera, the input objects and the overlay (height,
+// return and pause buttons, first-game hint, game-over and pause views). Every designer value
+// lives in GameSceneDesign.
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace hs { class Scene; }
+
+namespace scenes {
+
+inline constexpr const char* kGameSceneName = "GameScene";
+
+struct GameSceneDesign {
+    // Camera: the follow logic fixes x 0, z −10 and y 5 for a 1280-pixel crane rectangle.
+    float orthographicSize = 6;      ///< half the view height, world units (view 12 × 6.75)
+    hs::Color skyColor{0.53f, 0.78f, 0.96f, 1};
+
+    // The play field is a world canvas: 192 canvas pixels are 0.6 world units.
+    float canvasPixelsPerUnit = 320;
+
+    // Ground: its top is the floor the foundation stands on.
+    float floorTopY = 0;             ///< world units
+    float floorWidth = 20;           ///< world units; wide enough that a missed house lands on it
+    float floorDepth = 2;            ///< world units
+
+    // Crane: the rectangle grows upwards from a fixed bottom; the gear sits at its top.
+    float craneRectBottomY = 6.5f;   ///< world units; gear at 10.5 for the starting 1280 pixels
+    float craneRectHeight = 1280;    ///< canvas pixels at the start (camera y 5)
+    float craneRectWidth = 200;      ///< canvas pixels
+    float 中心角度 = -90;
+    float 半角范围 = 30;
+    float 单次动画时长 = 1;
+    float 吊钩距离 = 1.5f;           ///< world units from the gear to the house's centre
+
+    // Houses.
+    hs::Vector2 houseSize{480, 256}; ///< canvas pixels: 1.5 × 0.8 world units
+    float houseMass = 1;             ///< kg
+    float houseGravityScale = 1;
+    float houseFriction = 0.9f;
+    float houseBounciness = 0;
+    float floorFriction = 0.9f;
+
+    // Solver: with Box2D's defaults (8 velocity, 3 position iterations, one 0.02 s step) a
+    // column of centred houses starts to lean past about 20 storeys; with these, 100 stand.
+    int velocityIterations = 20;
+    int positionIterations = 8;
+    int subSteps = 2;
+
+    // Praise popup.
+    int perfectFontSize = 80;
+    float perfectSeconds = 1;
+
+    // Camera follow.
+    float 触发阈值 = 2;
+};
+
+/// Builds the game scene into `scene` with the given designer values.
+void BuildGameScene(hs::Scene& scene, const GameSceneDesign& design = {});
+
+/// Registers the game's scenes with the scene manager.
+void RegisterScenes();
+
+}  // namespace scenes

@@ -1,0 +1,69 @@
+// Feel: the pause on focus loss, the pause view, and a stall never advancing the game far.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/platform/application.h"
+#include "game/Crane.h"
+#include "game/GamePause.h"
+#include "game/GameSystem.h"
+#include "game/House.h"
+#include "game/HouseController.h"
+#include "tests/game/game_fixture.h"
+
+using namespace hs;
+using gametest::GameSceneTest;
+
+namespace {
+class FeelTest : public GameSceneTest {};
+}
+
+TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
+    Load();
+    TouchTap(FieldPoint());  // the swing runs
+    StepSeconds(0.3f);
+    Application::SetFocused(false);
+    Step();
+    ASSERT_TRUE(GamePause::Instance->paused());
+    EXPECT_TRUE(FindAny("PauseView")->activeSelf());
+    const float angle = Crane::Instance->当前角度;
+    const float gameTime = Time::time;
+    StepSeconds(2);
+    EXPECT_EQ(Crane::Instance->当前角度, angle);
+    EXPECT_EQ(Time::time, gameTime);
+    Application::SetFocused(true);  // focus back: still paused
+    StepSeconds(0.5f);
+    EXPECT_TRUE(GamePause::Instance->paused());
+    // A tap on the field while paused lands on the pause view and drops nothing.
+    StepSeconds(1.5f);
+    House* hanging = Crane::Instance->吊起的房子.get();
+    TouchTap(FieldPoint());
+    if (hanging) EXPECT_TRUE(hanging->被吊起);
+    GamePause::Instance->Resume();
+    StepSeconds(0.2f);
+    EXPECT_NE(Crane::Instance->当前角度, angle);
+    EXPECT_GT(Time::time, gameTime);
+}
+
+TEST_F(FeelTest, EscapeTogglesThePause) {
+    Load();
+    Step([] { Input::InjectKey(KeyCode::Escape, true); });
+    Step([] { Input::InjectKey(KeyCode::Escape, false); });
+    EXPECT_TRUE(GamePause::Instance->paused());
+    Step([] { Input::InjectKey(KeyCode::Escape, true); });
+    EXPECT_FALSE(GamePause::Instance->paused());
+}
+
+TEST_F(FeelTest, LongStallAdvancesTheGameByAtMostAThirdOfASecond) {
+    Load();
+    TouchTap(FieldPoint());
+    const float before = Time::time;
+    Step({}, 5.0f);  // the process was stopped for five seconds
+    EXPECT_LE(Time::time - before, 1.0f / 3.0f + 1e-5f);
+}
+
+TEST_F(FeelTest, SpaceDropsAHouseLikeATap) {
+    Load();
+    House* first = Crane::Instance->吊起的房子.get();
+    Step([] { Input::InjectKey(KeyCode::Space, true); });
+    EXPECT_FALSE(first->被吊起);
+}

@@ -1,0 +1,118 @@
+#include "tests/game/game_fixture.h"
+
+#include "assets/game_assets.h"
+#include "engine/core/screen.h"
+#include "engine/platform/application.h"
+#include "game/Crane.h"
+#include "game/GameHud.h"
+#include "game/GameSystem.h"
+#include "game/HouseController.h"
+#include "shell/Global.h"
+
+using namespace hs;
+
+namespace gametest {
+
+void GameSceneTest::SetUp() {
+    EngineTest::SetUp();
+    allowErrors = true;  // the game-over line is an error-level log by design
+    Input::Reset();
+    Application::ResetState();
+    Screen::width = 720;
+    Screen::height = 1280;
+    Global::手机模式 = true;
+    GameSystem::最高记录 = 0;
+    DropHint::已提示 = false;
+    static bool assets = false;
+    if (!assets) {
+        assets::RegisterGameAssets();
+        assets = true;
+    }
+}
+
+void GameSceneTest::TearDown() {
+    SceneManager::UnloadAll();
+    Input::Reset();
+    Time::timeScale = 1;
+    EngineTest::TearDown();
+}
+
+void GameSceneTest::Load(const scenes::GameSceneDesign& design) {
+    SceneManager::RegisterScene("TestGameScene", [design](Scene& s) { scenes::BuildGameScene(s, design); });
+    SceneManager::LoadScene("TestGameScene");
+    Step();
+}
+
+void GameSceneTest::Step(const std::function<void()>& input, float dt) {
+    Input::BeginFrame(dt);
+    if (input) input();
+    Engine::Frame(dt);
+}
+
+void GameSceneTest::StepFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) Step({}, dt);
+}
+
+void GameSceneTest::TouchTap(Vector2 pos) {
+    Step([pos] { Input::InjectTouchBegan(0, pos); });
+    Step([pos] { Input::InjectTouchEnded(0, pos); });
+}
+
+void GameSceneTest::MouseTap(Vector2 pos) {
+    Step([pos] {
+        Input::InjectMousePosition(pos);
+        Input::InjectMouseButton(0, true);
+    });
+    Step([] { Input::InjectMouseButton(0, false); });
+}
+
+void GameSceneTest::TouchTapWithSyntheticMouse(Vector2 pos) {
+    Step([pos] {
+        Input::InjectTouchBegan(0, pos);
+        Input::InjectMousePosition(pos);
+        Input::InjectMouseButton(0, true);
+    });
+    Step([pos] {
+        Input::InjectTouchEnded(0, pos);
+        Input::InjectMouseButton(0, false);
+    });
+}
+
+bool GameSceneTest::RunUntil(const std::function<bool()>& pred, float seconds) {
+    const int frames = static_cast<int>(seconds * 60 + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        if (pred()) return true;
+        Step();
+    }
+    return pred();
+}
+
+bool GameSceneTest::DropAndLand(float seconds) {
+    const size_t before = HouseController::Instance->Houses.size();
+    TouchTap(FieldPoint());
+    return RunUntil([before] { return HouseController::Instance->Houses.size() > before; }, seconds);
+}
+
+namespace {
+GameObject* FindIn(Transform* t, const std::string& name) {
+    if (t->gameObject()->name() == name) return t->gameObject();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (GameObject* g = FindIn(t->GetChild(i), name)) return g;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameSceneTest::FindAny(const std::string& name) {
+    for (Scene* s : SceneManager::LoadedScenes())
+        for (auto& r : s->roots())
+            if (GameObject* g = FindIn(r->transform(), name)) return g;
+    return nullptr;
+}
+
+scenes::GameSceneDesign GameSceneTest::Still() {
+    scenes::GameSceneDesign d;
+    d.半角范围 = 0;
+    return d;
+}
+
+}  // namespace gametest

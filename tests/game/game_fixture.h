@@ -1,0 +1,47 @@
+// A fixture that loads the real game scene on the headless virtual clock, with helpers that
+// tap the way a player does (touch or mouse, through the input state a backend fills).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "scenes/GameScene.h"
+#include "tests/testing/engine_fixture.h"
+
+class House;
+
+namespace gametest {
+
+class GameSceneTest : public hs::testing::EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Loads the game scene built with `design` and runs its first frame.
+    void Load(const scenes::GameSceneDesign& design = {});
+    /// One frame on the virtual clock; `input` injects what the backend would deliver.
+    void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f);
+    void StepFrames(int n, float dt = 1.0f / 60.0f);
+    void StepSeconds(float s) { StepFrames(static_cast<int>(s * 60 + 0.5f)); }
+    /// A touch that goes down and lifts on the next frame at `pos` (screen pixels, y up).
+    void TouchTap(hs::Vector2 pos);
+    /// A left click, down and up on successive frames.
+    void MouseTap(hs::Vector2 pos);
+    /// A touch tap together with the mouse events a platform synthesises from it.
+    void TouchTapWithSyntheticMouse(hs::Vector2 pos);
+    /// A point on the play field, away from every button (also those of the modal views).
+    static hs::Vector2 FieldPoint() { return {360, 220}; }
+    /// Finds an object by name in the loaded scenes, inactive ones too.
+    static hs::GameObject* FindAny(const std::string& name);
+    /// Runs frames until `pred` holds or `seconds` of game time pass; returns whether it held.
+    bool RunUntil(const std::function<bool()>& pred, float seconds);
+    /// Releases the hanging house and waits until it has landed (listed).
+    bool DropAndLand(float seconds = 4);
+
+    /// A design whose swing stands still at the centre: every drop is dead centre.
+    static scenes::GameSceneDesign Still();
+};
+
+}  // namespace gametest

@@ -1,0 +1,155 @@
+// The game scene controller: height, its text, the best height, the single game over; and the
+// camera that follows the crane.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/CameraFollow.h"
+#include "game/Crane.h"
+#include "game/GameSystem.h"
+#include "game/House.h"
+#include "game/HouseController.h"
+#include "game/SimpleNumberRoller.h"
+#include "tests/game/game_fixture.h"
+
+using namespace hs;
+using gametest::GameSceneTest;
+
+namespace {
+class GameSystemTest : public GameSceneTest {
+protected:
+    /// Lists a landed stand-in house at height y.
+    House* ListedAt(float y) {
+        GameObject* go = GameObject::Create("Listed");
+        auto* h = go->AddComponent<House>();
+        h->被吊起 = false;
+        Step();  // its first frame hangs it on the hook; place it afterwards
+        go->transform()->set_position({0, y, 0});
+        h->已落地 = true;
+        HouseController::Instance->Houses.emplace_back(h);
+        return h;
+    }
+};
+}  // namespace
+
+TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
+    Load();
+    EXPECT_EQ(GameSystem::Instance->当前高度(), 0.0f);
+    EXPECT_EQ(GameSystem::Instance->高度str(), "高度  0M");
+    struct Case { float y; float height; const char* text; };
+    const Case cases[] = {{1.25f, 12.5f, "高度  12.5M"}, {1.26f, 12.6f, "高度  12.6M"}, {1.2f, 12.0f, "高度  12M"},
+                          {3.14159f, 31.4f, "高度  31.4M"}, {0.125f, 1.2f, "高度  1.2M"}};
+    House* h = ListedAt(0);
+    for (const Case& c : cases) {
+        h->transform()->set_position({0, c.y, 0});
+        EXPECT_FLOAT_EQ(GameSystem::Instance->当前高度(), c.height) << c.y;
+        EXPECT_EQ(GameSystem::Instance->高度str(), c.text) << c.y;
+    }
+}
+
+TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeaten) {
+    Load();
+    GameSystem::最高记录 = 12.5f;
+    House* h = ListedAt(1.25f);
+    GameSystem::Instance->高度变化();
+    EXPECT_EQ(GameSystem::最高记录, 12.5f);
+    h->transform()->set_position({0, 1.26f, 0});
+    GameSystem::Instance->高度变化();
+    EXPECT_FLOAT_EQ(GameSystem::最高记录, 12.6f);
+    // The counter shows the new height from the first step of the roll.
+    Step();
+    auto* text = FindAny("HeightText")->GetComponent<Text>();
+    EXPECT_EQ(text->text(), "高度  12.6M");
+}
+
+TEST_F(GameSystemTest, GameOverActsOnce) {
+    Load();
+    GameObject* view = FindAny("GameOver");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->activeSelf());
+    int ended = 0;
+    GameSystem::Instance->结束回调 = [&] { ++ended; };
+    GameSystem::Instance->游戏结束("floor");
+    GameSystem::Instance->游戏结束("below_predecessor");
+    GameSystem::Instance->游戏结束();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(view->activeSelf());
+    EXPECT_EQ(GameSystem::Instance->结束原因, "floor");
+    int lines = 0;
+    for (const auto& l : log->entries) lines += l.message == "游戏结束!" ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(GameSystemTest, RollerContinuesFromAnInterruptedRoll) {
+    Load();
+    auto* roller = FindAny("HeightText")->GetComponent<SimpleNumberRoller>();
+    roller->RollTo(10, [](float v) { return std::to_string(v); });
+    StepSeconds(0.3f);
+    const float mid = roller->currentValue();
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 10);
+    roller->RollTo(20, [](float v) { return std::to_string(v); });
+    Step();
+    EXPECT_GE(roller->currentValue(), mid);
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(roller->currentValue(), 20);
+}
+
+TEST_F(GameSystemTest, CameraFollowsTheCraneRectangle) {
+    Load();
+    Transform* cam = CameraFollow::Instance->transform();
+    EXPECT_NEAR(cam->position().y, 5, 1e-4);
+    Crane::Instance->Rect->set_sizeDelta({200, 1280 + 192});
+    Step();
+    EXPECT_NEAR(cam->position().y, 5.6f, 1e-4);
+    EXPECT_EQ(cam->position().x, 0);
+    EXPECT_EQ(cam->position().z, -10);
+}
+
+TEST_F(GameSystemTest, CameraRaisesTheCraneOnlyAboveTheThreshold) {
+    Load();
+    Step();
+    EXPECT_FALSE(Crane::Instance->动画中);  // nothing listed, nothing raised
+    House* h = ListedAt(5 + 2);            // exactly the threshold above the centre
+    Step();
+    EXPECT_FALSE(Crane::Instance->动画中);
+    h->transform()->set_position({0, 7.01f, 0});
+    Step();
+    EXPECT_TRUE(Crane::Instance->动画中);
+    EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 7.01f);
+    // While the crane grows no second raise is asked for, and the camera climbs with it.
+    h->transform()->set_position({0, 9.5f, 0});
+    float last = CameraFollow::Instance->transform()->position().y;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        const float y = CameraFollow::Instance->transform()->position().y;
+        EXPECT_GE(y, last - 1e-5f);
+        last = y;
+    }
+    EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 7.01f);
+}
+
+TEST_F(GameSystemTest, CollapseFollowNeverGoesBelowFive) {
+    Load();
+    ListedAt(0.4f);
+    ListedAt(1.2f);
+    GameSystem::Instance->游戏结束("floor");
+    Transform* cam = CameraFollow::Instance->transform();
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        EXPECT_GE(cam->position().y, 5 - 1e-4f);
+    }
+    EXPECT_NEAR(cam->position().y, 5, 1e-3);
+}
+
+TEST_F(GameSystemTest, CollapseFollowGlidesToTheMeanHeight) {
+    Load();
+    Crane::Instance->Rect->set_sizeDelta({200, 1280 + 192 * 10});  // camera at 11
+    Step();
+    ListedAt(8);
+    ListedAt(10);
+    GameSystem::Instance->游戏结束("floor");
+    StepSeconds(2);
+    EXPECT_NEAR(CameraFollow::Instance->transform()->position().y, 9, 0.05);
+}

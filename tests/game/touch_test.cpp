@@ -1,0 +1,113 @@
+// Tap input: overlay canvases take the tap, the play field does not; the input mode decides
+// between touches and the mouse; one physical tap is one drop.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/canvas.h"
+#include "game/Crane.h"
+#include "game/GameSystem.h"
+#include "game/House.h"
+#include "shell/Global.h"
+#include "shell/TouchSystem.h"
+#include "tests/game/game_fixture.h"
+
+using namespace hs;
+using gametest::GameSceneTest;
+
+namespace {
+class TouchTest : public GameSceneTest {
+protected:
+    int taps = 0;
+    void CountTaps() {
+        TouchSystem::Instance->单击 = [this] { ++taps; };
+    }
+    /// The centre of an overlay button, in screen pixels.
+    static Vector2 ButtonCentre(const char* name) {
+        auto* rt = dynamic_cast<RectTransform*>(FindAny(name)->transform());
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    }
+};
+}  // namespace
+
+TEST_F(TouchTest, OverlayButtonTakesTheTapThePlayFieldDoesNot) {
+    Load();
+    CountTaps();
+    auto* pause = FindAny("PauseButton")->GetComponent<Button>();
+    pause->onClick.RemoveAllListeners();  // keep the pause view from covering the field
+    int clicks = 0;
+    pause->onClick.AddListener([&] { ++clicks; });
+    TouchTap(ButtonCentre("PauseButton"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 0);
+    TouchTap(FieldPoint());  // over the world canvas (houses, sky): counts
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TouchTest, ModeDecidesBetweenTouchesAndTheMouse) {
+    Load();
+    CountTaps();
+    Global::手机模式 = true;
+    MouseTap(FieldPoint());
+    EXPECT_EQ(taps, 0);
+    TouchTap(FieldPoint());
+    EXPECT_EQ(taps, 1);
+    Global::手机模式 = false;
+    TouchTap(FieldPoint());
+    EXPECT_EQ(taps, 1);
+    MouseTap(FieldPoint());
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(TouchTest, CancelledTouchCountsAndSeveralEndingsCountEach) {
+    Load();
+    CountTaps();
+    Step([] {
+        Input::InjectTouchBegan(0, FieldPoint());
+        Input::InjectTouchBegan(1, {200, 400});
+    });
+    Step([] {
+        Input::InjectTouchEnded(0, FieldPoint(), /*canceled=*/true);
+        Input::InjectTouchEnded(1, {200, 400});
+    });
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(TouchTest, NoCallbackNoCheckAndNoLog) {
+    Load();
+    TouchSystem::Instance->单击 = nullptr;
+    log->Clear();
+    TouchTap(FieldPoint());
+    for (const auto& l : log->entries) EXPECT_NE(l.message, "触摸");
+}
+
+TEST_F(TouchTest, WithoutAnEventSystemEveryReleaseTaps) {
+    Load();
+    CountTaps();
+    DestroyImmediate(FindAny("EventSystem"));
+    TouchTap(ButtonCentre("PauseButton"));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TouchTest, TouchWithSynthesisedMouseDropsOneHouseAndClicksAButtonOnce) {
+    for (bool phone : {true, false}) {
+        SCOPED_TRACE(phone ? "phone mode" : "computer mode");
+        Global::手机模式 = phone;
+        Load(Still());
+        TouchTapWithSyntheticMouse(FieldPoint());  // first tap: swing starts, house 0 drops
+        ASSERT_TRUE(RunUntil([] { return Crane::Instance->吊起的房子; }, 4));
+        StepSeconds(1.2f);
+        int falling = 0;
+        for (House* h : FindAny("Houses")->GetComponentsInChildren<House>()) falling += h->被吊起 ? 0 : 1;
+        EXPECT_EQ(falling, 1);
+        int clicks = 0;
+        FindAny("PauseButton")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+        TouchTapWithSyntheticMouse(ButtonCentre("PauseButton"));
+        EXPECT_EQ(clicks, 1);
+        SceneManager::UnloadAll();
+    }
+}
+
