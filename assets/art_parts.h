@@ -15,6 +15,9 @@ inline constexpr int kHouseHeight = 256;
 
 Canvas PaintHouse(int index);
 
+/// A toothed wheel centred at (cx, cy): root circle radius, tip radius and tooth count.
+float SdGear(float px, float py, float cx, float cy, float rRoot, float rTip, int teeth);
+
 Canvas PaintGear();
 Canvas PaintArm();
 Canvas PaintRope();
@@ -23,5 +26,22 @@ Canvas PaintHook();
 Canvas PaintSky();
 Canvas PaintGround();
 Canvas PaintCity();
+
+Canvas PaintPanel();
+Canvas PaintButton(bool pressed);
+Canvas PaintToggle(bool on);
+Canvas PaintCheckmark();
+Canvas PaintSliderBackground();
+Canvas PaintSliderFill();
+Canvas PaintSliderHandle();
+Canvas PaintLevelButton(bool locked);
+Canvas PaintStar();
+Canvas PaintBackArrow();
+Canvas PaintPause();
+Canvas PaintCircle();
+
+Canvas PaintStudioLogo();
+Canvas PaintGameLogo();
+Canvas PaintEngineLogo();
 
 }  // namespace hs::art

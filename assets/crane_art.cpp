@@ -15,24 +15,27 @@ const Color kInk = Hex(0x3A2E3F);
 constexpr float kPi = std::numbers::pi_v<float>;
 }  // namespace
 
+float SdGear(float px, float py, float cx, float cy, float rRoot, float rTip, int teeth) {
+    float dx = px - cx, dy = py - cy;
+    float r = Len(dx, dy);
+    float sector = 2 * kPi / teeth;
+    float local = std::remainder(std::atan2(dy, dx), sector);  // angle from the nearest tooth centre
+    // The tooth in its own frame, tapering towards the tip.
+    float tx = r * std::cos(local), ty = r * std::sin(local);
+    float half = (rTip - rRoot) * 0.68f - (tx - rRoot) * 0.12f;
+    // The tooth reaches well inside the root circle so that the union has no shallow seam there
+    // (an outline drawn on the distance would show one).
+    float tooth = std::max(std::abs(ty) - half, std::max(tx - rTip, rRoot * 0.6f - tx));
+    return std::min(r - rRoot, tooth);
+}
+
 Canvas PaintGear() {
     const int S = 160;
     const float c0 = S * 0.5f, rRoot = 62, rTip = 76, teeth = 14;
     Canvas c(S, S);
-    auto gear = [&](float px, float py) {
-        float dx = px - c0, dy = py - c0;
-        float r = std::hypot(dx, dy);
-        float a = std::atan2(dy, dx);
-        float sector = 2 * kPi / teeth;
-        float local = std::remainder(a, sector);  // angle from the nearest tooth centre
-        // The tooth in its own frame: radial extent rRoot-2..rTip, tapering width.
-        float tx = r * std::cos(local), ty = r * std::sin(local);
-        float half = 9.5f - (tx - rRoot) * 0.12f;
-        float tooth = std::max(std::abs(ty) - half, std::max(tx - rTip, rRoot - 4 - tx));
-        float body = r - rRoot;
-        return std::min(body, tooth) - 0.f;
-    };
-    auto withHoles = [&](float px, float py) {
+    auto gear = [&](float px, float py) { return SdGear(px, py, c0, c0, rRoot, rTip, int(teeth)); };
+    Box all{0, 0, S, S};
+    const Field withHoles(all, [&](float px, float py) {
         float d = gear(px, py);
         // Five lightening holes between the spokes, and the axle bore.
         for (int i = 0; i < 5; ++i) {
@@ -40,8 +43,7 @@ Canvas PaintGear() {
             d = std::max(d, -SdCircle(px, py, c0 + 36 * std::cos(a), c0 + 36 * std::sin(a), 13));
         }
         return d;
-    };
-    Box all{0, 0, S, S};
+    });
     c.Shadow(all, withHoles, 4, WithAlpha(kInk, 0.35f), 0, 3);
     c.Fill(all, withHoles, [&](float px, float py) {
         float t = (px - c0) * -0.5f + (py - c0) * 0.85f;  // light from the upper left
@@ -69,7 +71,8 @@ Canvas PaintArm() {
     Canvas c(Wd, Ht);
     const float top = 12, bottom = Ht - 14, chord = 6;  // chord half thickness
     const float bay = 48;
-    auto lattice = [&](float px, float py) {
+    Box all{0, 0, Wd, Ht};
+    const Field lattice(all, [&](float px, float py) {
         float d = std::min(SdSegment(px, py, 8, top, Wd - 8, top, chord), SdSegment(px, py, 8, bottom, Wd - 8, bottom, chord));
         // Diagonals zig-zag from bay to bay; verticals at every other joint.
         float k = std::floor((px - 8) / bay);
@@ -84,8 +87,7 @@ Canvas PaintArm() {
         d = std::min(d, SdRoundRect(px, py, 2, top - 8, 18, bottom - top + 16, 4));
         d = std::min(d, SdRoundRect(px, py, Wd - 20, top - 8, 18, bottom - top + 16, 4));
         return d;
-    };
-    Box all{0, 0, Wd, Ht};
+    });
     c.Shadow(all, lattice, 3, WithAlpha(kInk, 0.35f), 0, 3);
     c.Fill(all, lattice, VGradient{0, float(Ht), Tint(kYellow, 0.2f), kYellowDark});
     // Highlights on the chords.
@@ -120,17 +122,15 @@ Canvas PaintHook() {
     const float cx = S * 0.5f;
     // Pulley block on top.
     auto block = [&](float px, float py) { return SdRoundRect(px, py, cx - 14, 2, 28, 22, 6); };
-    // Hook: a shank down the middle into a thick open ring (the gap faces up right).
-    const float rcx = cx, rcy = 44, rr = 11, thick = 4.2f;
+    // Hook: a shank straight down from the block into a bowl that curves round to the left
+    // and ends in a tip pointing up.
+    const float bx = cx - 11, by = 44, br = 11, thick = 4.5f;
     auto hook = [&](float px, float py) {
-        float shank = SdSegment(px, py, cx + rr, 20, cx + rr, rcy, thick);
-        float ring = std::abs(SdCircle(px, py, rcx, rcy, rr)) - thick;
-        // Open the ring on its upper-left quarter, ending in a small round tip.
-        float a = std::atan2(py - rcy, px - rcx);
-        if (a < -kPi * 0.5f && a > -kPi * 0.95f) ring = std::max(ring, 2.f);
-        float tipA = -kPi * 0.5f - 0.05f;
-        float tip = SdCircle(px, py, rcx + rr * std::cos(tipA - 0.42f), rcy + rr * std::sin(tipA - 0.42f), thick + 0.8f);
-        return std::min({shank, ring, tip});
+        float shank = SdSegment(px, py, cx, 22, cx, by, thick);
+        float bowl = std::abs(SdCircle(px, py, bx, by, br)) - thick;
+        bowl = std::max(bowl, by - py);  // lower half only
+        float tip = SdSegment(px, py, bx - br, by, bx - br + 1, by - 9, thick * 0.8f);
+        return std::min({shank, bowl, tip});
     };
     Box all{0, 0, S, S};
     c.Shadow(all, hook, 3, WithAlpha(kInk, 0.35f), 1, 2);

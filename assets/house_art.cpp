@@ -245,15 +245,18 @@ void Balcony(Canvas& c, const Storey& s, float x0, float x1, float y) {
     // A slab and a railing of balusters across the lower part of the storey.
     auto slab = [&](float px, float py) { return SdRoundRect(px, py, x0, y, x1 - x0, 10, 3); };
     Box b = Box::Of(x0, y - 40, x1 - x0, 56);
-    c.Shadow(b, slab, 4, WithAlpha(kInk, 0.35f), 0, 4);
+    c.Shadow(Box::Of(x0, y, x1 - x0, 10), slab, 4, WithAlpha(kInk, 0.35f), 0, 4);
     for (float bx = x0 + 10; bx < x1 - 6; bx += 16) {
         auto post = [&](float px, float py) { return SdRoundRect(px, py, bx - 2.5f, y - 34, 5, 36, 2); };
-        c.Fill(b, post, Color::white());
-        c.Stroke(b, post, 1.2f, WithAlpha(kInk, 0.4f));
+        Box pb = Box::Of(bx - 2.5f, y - 34, 5, 36);
+        c.Fill(pb, post, Color::white());
+        c.Stroke(pb, post, 1.2f, WithAlpha(kInk, 0.4f));
     }
     auto rail = [&](float px, float py) { return SdRoundRect(px, py, x0 + 2, y - 40, x1 - x0 - 4, 8, 3); };
-    c.Fill(b, rail, Color::white());
-    c.Stroke(b, rail, 1.5f, WithAlpha(kInk, 0.5f));
+    Box rb = Box::Of(x0, y - 40, x1 - x0, 8);
+    c.Fill(rb, rail, Color::white());
+    c.Stroke(rb, rail, 1.5f, WithAlpha(kInk, 0.5f));
+    b = Box::Of(x0, y, x1 - x0, 10);
     c.Fill(b, slab, VGradient{y, y + 10, Tint(s.pal.trim, 0.2f), Shade(s.pal.trim, 0.85f)});
     c.Stroke(b, slab, 1.5f, WithAlpha(kInk, 0.5f));
 }

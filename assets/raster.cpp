@@ -10,23 +10,38 @@ float SdConvex(float px, float py, const Vector2* pts, int n) {
         const Vector2& b = pts[(i + 1) % n];
         area += a.x * b.y - b.x * a.y;
     }
-    float sign = area >= 0 ? 1.f : -1.f;
-    float inside = -1e9f;   // max of the half-plane distances (exact inside)
-    float outside = 1e9f;   // min of the edge distances (exact outside near edges)
-    bool out = false;
+    const float sign = area >= 0 ? 1.f : -1.f;
+    // Inside, the largest half-plane distance is exact; only outside points need the edges.
+    float inside = -1e9f;
     for (int i = 0; i < n; ++i) {
         const Vector2& a = pts[i];
         const Vector2& b = pts[(i + 1) % n];
         float ex = b.x - a.x, ey = b.y - a.y;
-        float len = std::hypot(ex, ey);
+        float len = Len(ex, ey);
         if (len <= 0) continue;
         // The interior lies where the edge cross product has the sign of the area.
-        float hp = -sign * (ex * (py - a.y) - ey * (px - a.x)) / len;
-        inside = std::max(inside, hp);
-        if (hp > 0) out = true;
+        inside = std::max(inside, -sign * (ex * (py - a.y) - ey * (px - a.x)) / len);
+    }
+    if (inside <= 0) return inside;
+    float outside = 1e9f;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& a = pts[i];
+        const Vector2& b = pts[(i + 1) % n];
         outside = std::min(outside, SdSegment(px, py, a.x, a.y, b.x, b.y, 0));
     }
-    return out ? outside : inside;
+    return outside;
+}
+
+float SdPolygon(float px, float py, const Vector2* pts, int n) {
+    float best = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const Vector2& a = pts[i];
+        const Vector2& b = pts[j];
+        best = std::min(best, SdSegment(px, py, a.x, a.y, b.x, b.y, 0));
+        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside ? -best : best;
 }
 
 float ValueNoise(float x, float y, int seed) {
@@ -51,7 +66,12 @@ Color Canvas::At(int x, int y) const {
 
 std::shared_ptr<Texture> Canvas::ToTexture(const std::string& name) const {
     auto tex = std::make_shared<Texture>(w_, h_, name);
-    auto& out = tex->pixels();
+    tex->pixels() = ToPixels();
+    return tex;
+}
+
+std::vector<uint32_t> Canvas::ToPixels() const {
+    std::vector<uint32_t> out(px_.size());
     auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     for (size_t i = 0; i < px_.size(); ++i) {
         const Color& p = px_[i];
@@ -59,10 +79,10 @@ std::shared_ptr<Texture> Canvas::ToTexture(const std::string& name) const {
             out[i] = 0;
             continue;
         }
-        float inv = 1 / p.a;
+        float inv = p.a >= 1 ? 1 : 1 / p.a;
         out[i] = to8(p.r * inv) | (to8(p.g * inv) << 8) | (to8(p.b * inv) << 16) | (to8(p.a) << 24);
     }
-    return tex;
+    return out;
 }
 
 }  // namespace hs::art

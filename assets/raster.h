@@ -31,7 +31,11 @@ struct Box {
 
 // ---- distance functions (pixels; negative inside) ------------------------------------------
 
-inline float SdCircle(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
+/// Plain Euclidean length: std::hypot's overflow care costs several times more and every pixel
+/// of every shape pays it.
+inline float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+
+inline float SdCircle(float px, float py, float cx, float cy, float r) { return Len(px - cx, py - cy) - r; }
 
 /// Rounded rectangle with top-left corner (x, y), size (w, h) and corner radius r.
 inline float SdRoundRect(float px, float py, float x, float y, float w, float h, float r) {
@@ -40,7 +44,7 @@ inline float SdRoundRect(float px, float py, float x, float y, float w, float h,
     float qx = std::abs(px - (x + hx)) - (hx - r);
     float qy = std::abs(py - (y + hy)) - (hy - r);
     float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
+    return Len(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
 /// Distance to the segment a-b minus r: a capsule (a line of width 2r with round caps).
@@ -48,11 +52,14 @@ inline float SdSegment(float px, float py, float ax, float ay, float bx, float b
     float pax = px - ax, pay = py - ay, bax = bx - ax, bay = by - ay;
     float l2 = bax * bax + bay * bay;
     float h = l2 > 0 ? std::clamp((pax * bax + pay * bay) / l2, 0.f, 1.f) : 0.f;
-    return std::hypot(pax - bax * h, pay - bay * h) - r;
+    return Len(pax - bax * h, pay - bay * h) - r;
 }
 
 /// Convex polygon with vertices in either winding; exact inside, exact enough outside for AA.
 float SdConvex(float px, float py, const Vector2* pts, int n);
+
+/// Any simple polygon (concave ones too, e.g. a star): exact distance, sign by crossings.
+float SdPolygon(float px, float py, const Vector2* pts, int n);
 
 /// Smooth union: blends two shapes with a fillet of about k pixels (clouds, blobs).
 inline float SmoothMin(float a, float b, float k) {
@@ -83,6 +90,33 @@ inline float Hash(int x, int y, int seed = 0) {
 }
 /// Smooth value noise in 0..1 (period-free, cell size 1).
 float ValueNoise(float x, float y, int seed = 0);
+
+// ---- cached shapes -------------------------------------------------------------------------
+
+/// A shape's distance sampled once at the pixel centres of a box, for shapes that are costly to
+/// evaluate and painted several times (shadow, fill, outline). Outside the box it reads as far
+/// outside the shape, so the box must hold the whole shape plus any blur around it.
+class Field {
+public:
+    template <class Dist>
+    Field(Box box, Dist&& dist) : box_(box), w_(std::max(box.x1 - box.x0, 0)) {
+        int h = std::max(box.y1 - box.y0, 0);
+        d_.resize(size_t(w_) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w_; ++x) d_[size_t(y) * w_ + x] = dist(box.x0 + x + 0.5f, box.y0 + y + 0.5f);
+    }
+    float operator()(float px, float py) const {
+        int x = int(std::floor(px)) - box_.x0, y = int(std::floor(py)) - box_.y0;
+        if (x < 0 || y < 0 || x >= w_ || y >= box_.y1 - box_.y0) return 1e4f;
+        return d_[size_t(y) * w_ + x];
+    }
+    const Box& box() const { return box_; }
+
+private:
+    Box box_;
+    int w_;
+    std::vector<float> d_;
+};
 
 // ---- canvas --------------------------------------------------------------------------------
 
@@ -152,7 +186,9 @@ public:
 
     /// Straight (not premultiplied) colour of a pixel, for checks.
     Color At(int x, int y) const;
-    /// Copies the picture into a new texture (straight alpha, as textures hold it).
+    /// The picture as texture pixels (0xAABBGGRR, straight alpha, rows from the top).
+    std::vector<uint32_t> ToPixels() const;
+    /// Copies the picture into a new texture. Main thread: texture ids are not atomic.
     std::shared_ptr<Texture> ToTexture(const std::string& name) const;
 
 private:

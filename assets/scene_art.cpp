@@ -13,14 +13,14 @@ struct Puff {
 // A cloud is a smooth union of puffs cut flat at its base, shaded darker towards the bottom.
 void Cloud(Canvas& c, float cx, float cy, float scale, float opacity) {
     const Puff puffs[] = {{-70, 8, 34}, {-30, -14, 46}, {22, -22, 52}, {68, -2, 38}, {100, 14, 24}, {-100, 18, 22}};
-    auto shape = [&](float px, float py) {
+    Box b = Box::Around(cx, cy, 130 * scale, 80 * scale, 12 * scale + 8);
+    const Field shape(b, [&](float px, float py) {
         float x = (px - cx) / scale, y = (py - cy) / scale;
         float d = 1e9f;
         for (const Puff& p : puffs) d = SmoothMin(d, SdCircle(x, y, p.x, p.y, p.r), 14);
         d = std::max(d, y - 34);  // flat base
         return d * scale;
-    };
-    Box b = Box::Around(cx, cy, 130 * scale, 80 * scale, 8);
+    });
     c.Shadow(b, shape, 10 * scale, WithAlpha(Hex(0x6FA8D8), 0.18f * opacity), 0, 6 * scale);
     c.Fill(b, shape, [&](float, float py) {
         float t = std::clamp((py - (cy - 70 * scale)) / (104 * scale), 0.f, 1.f);
@@ -117,7 +117,7 @@ Canvas PaintGround() {
         float rx = 5 + 9 * Hash(i, 3, 9), ry = rx * (0.55f + 0.2f * Hash(i, 4, 9));
         auto stone = [&](float px, float py) {
             float dx = (px - sx) / rx, dy = (py - sy) / ry;
-            return (std::hypot(dx, dy) - 1) * std::min(rx, ry);
+            return (Len(dx, dy) - 1) * std::min(rx, ry);
         };
         Box b = Box::Around(sx, sy, rx, ry, 3);
         c.Fill(b, stone, VGradient{sy - ry, sy + ry, Hex(0xC9A887), Hex(0x8E6A4E)});

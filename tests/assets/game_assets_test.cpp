@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/sounds.h"
 #include "engine/resources/resources.h"
 #include "tests/testing/engine_fixture.h"
 
@@ -18,27 +19,74 @@ protected:
 };
 
 TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
-    struct Size { const char* path; int w, h; };
-    const Size fixed[] = {
-        {"Sprite/House/house_0", 480, 256}, {"Sprite/House/house_5", 480, 256},
-        {"Sprite/Crane/rope", 8, 64},       {"Sprite/Scene/sky", 720, 1280},
-        {"Sprite/Scene/ground", 720, 200},  {"Sprite/Scene/city", 720, 300},
+    struct Expected { const char* path; int w, h; };
+    const Expected expected[] = {
+        {"Sprite/House/house_0", 480, 256}, {"Sprite/House/house_1", 480, 256},
+        {"Sprite/House/house_2", 480, 256}, {"Sprite/House/house_3", 480, 256},
+        {"Sprite/House/house_4", 480, 256}, {"Sprite/House/house_5", 480, 256},
+        {"Sprite/Crane/gear", 160, 160},    {"Sprite/Crane/arm", 720, 80},
+        {"Sprite/Crane/rope", 8, 64},       {"Sprite/Crane/hook", 64, 64},
+        {"Sprite/Scene/sky", 720, 1280},    {"Sprite/Scene/ground", 720, 200},
+        {"Sprite/Scene/city", 720, 300},
+        {"Sprite/UI/panel", 160, 160},      {"Sprite/UI/button", 160, 88},
+        {"Sprite/UI/button_pressed", 160, 88}, {"Sprite/UI/toggle_off", 120, 64},
+        {"Sprite/UI/toggle_on", 120, 64},   {"Sprite/UI/checkmark", 64, 64},
+        {"Sprite/UI/slider_bg", 64, 28},    {"Sprite/UI/slider_fill", 64, 28},
+        {"Sprite/UI/slider_handle", 56, 56}, {"Sprite/UI/level_locked", 128, 128},
+        {"Sprite/UI/level_open", 128, 128}, {"Sprite/UI/star", 96, 96},
+        {"Sprite/UI/back_arrow", 88, 88},   {"Sprite/UI/pause", 88, 88},
+        {"Sprite/UI/circle", 64, 64},
+        {"Sprite/Logo/studio", 512, 512},   {"Sprite/Logo/game", 512, 512},
+        {"Sprite/Logo/engine", 512, 512},
     };
-    for (const Size& s : fixed) {
-        auto sp = Resources::Load<Sprite>(s.path);
-        ASSERT_NE(sp, nullptr) << s.path;
-        EXPECT_EQ(sp->texture->width(), s.w) << s.path;
-        EXPECT_EQ(sp->texture->height(), s.h) << s.path;
+    EXPECT_EQ(assets::GameSpritePaths().size(), std::size(expected));
+    for (const Expected& e : expected) {
+        auto sp = Resources::Load<Sprite>(e.path);
+        ASSERT_NE(sp, nullptr) << e.path;
+        const Texture& tex = *sp->texture;
+        EXPECT_EQ(tex.width(), e.w) << e.path;
+        EXPECT_EQ(tex.height(), e.h) << e.path;
+        EXPECT_EQ(sp->rect, Rect(0, 0, float(e.w), float(e.h))) << e.path;
+        EXPECT_EQ(sp->name, std::string(e.path).substr(std::string(e.path).rfind('/') + 1));
+        EXPECT_EQ(Resources::TryLoad<Texture>(e.path), sp->texture) << e.path;
+        // Not empty: a fair share of solid pixels, and more than one colour among them.
+        int solid = 0;
+        uint32_t first = 0;
+        bool varied = false;
+        for (uint32_t p : tex.pixels()) {
+            if ((p >> 24) < 200) continue;
+            if (solid++ == 0) first = p;
+            varied |= (p & 0xFFFFFF) != (first & 0xFFFFFF);
+        }
+        EXPECT_GT(solid, int(tex.pixels().size() / 20)) << e.path << " is (nearly) transparent";
+        if (std::string(e.path) != "Sprite/UI/circle") EXPECT_TRUE(varied) << e.path << " is one flat colour";
     }
-    for (const std::string& path : assets::GameSpritePaths()) {
-        auto sp = Resources::TryLoad<Sprite>(path);
+}
+
+TEST_F(GameAssetsTest, NineSlicedPiecesHaveBordersInsideThePicture) {
+    for (const char* path : {"Sprite/UI/panel", "Sprite/UI/button", "Sprite/UI/button_pressed", "Sprite/UI/slider_bg", "Sprite/UI/slider_fill"}) {
+        auto sp = Resources::Load<Sprite>(path);
         ASSERT_NE(sp, nullptr) << path;
-        EXPECT_EQ(sp->rect.width, sp->texture->width()) << path;
-        int opaque = 0;
-        for (uint32_t p : sp->texture->pixels()) opaque += (p >> 24) > 200;
-        EXPECT_GT(opaque, int(sp->texture->pixels().size() / 20)) << path << " is (nearly) transparent";
-        EXPECT_EQ(Resources::TryLoad<Texture>(path), sp->texture) << path;
+        const Vector4 b = sp->border;  // left, bottom, right, top
+        EXPECT_GT(b.x, 0) << path;
+        EXPECT_LT(b.x + b.z, sp->rect.width) << path;
+        EXPECT_LE(b.y + b.w, sp->rect.height) << path;
     }
+}
+
+TEST_F(GameAssetsTest, EverySoundPathResolvesToAnAudibleClip) {
+    ASSERT_FALSE(assets::GameSoundPaths().empty());
+    for (const std::string& path : assets::GameSoundPaths()) {
+        auto clip = Resources::Load<AudioClip>(path);
+        ASSERT_NE(clip, nullptr) << path;
+        EXPECT_EQ(clip->name(), path.substr(path.rfind('/') + 1));
+        float peak = 0;
+        for (float v : clip->samples()) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.01f) << path;
+    }
+    EXPECT_EQ(Resources::LoadAll<AudioClip>("Audios/music").size(), 3u);
+    // The perfect cue asks for numbers 1 to 6 only; a seventh is absent.
+    EXPECT_EQ(Resources::TryLoad<AudioClip>("Audios/SFX/完美_7"), nullptr);
 }
 
 // Houses are stacked edge to edge and the sky is a backdrop: they must cover their whole rect.

@@ -1,5 +1,6 @@
 // Writes PNG contact sheets of the generated sprites (each on a checkerboard, plus a composed
-// game view) so the art can be looked at: assets_contact_sheet [output folder, default /tmp].
+// game view) so the art can be looked at:
+//   assets_contact_sheet [output folder, default /tmp] [one sprite path]
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -62,6 +63,14 @@ int main(int argc, char** argv) {
     auto t1 = std::chrono::steady_clock::now();
     std::printf("RegisterGameAssets: %.1f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
 
+    // One sprite alone, at its own size: assets_contact_sheet <folder> <sprite path>.
+    if (argc > 2) {
+        auto t = Tex(argv[2]);
+        art::Canvas one(t->width(), t->height());
+        Checker(one);
+        Blit(one, *t, 0, 0, t->width(), t->height());
+        return Save(one, dir + "/hs_sprite.png") ? 0 : 1;
+    }
     // Every sprite at its own size on a checkerboard, packed in rows.
     {
         const int W = 1600, gap = 12;
@@ -85,6 +94,26 @@ int main(int argc, char** argv) {
             Blit(sheet, *pl.t, pl.x, pl.y, w, h);
         }
         Save(sheet, dir + "/hs_sheet_all.png");
+    }
+    // The small pieces enlarged three times, to judge their edges.
+    {
+        const int W = 1600, gap = 12, k = 3;
+        int x = gap, y = gap, rowH = 0;
+        struct Place { std::shared_ptr<Texture> t; int x, y; };
+        std::vector<Place> places;
+        for (const std::string& p : assets::GameSpritePaths()) {
+            auto t = Tex(p);
+            if (t->width() > 200 || t->height() > 200) continue;
+            int w = t->width() * k, h = t->height() * k;
+            if (x + w + gap > W) { x = gap; y += rowH + gap; rowH = 0; }
+            places.push_back({t, x, y});
+            x += w + gap;
+            rowH = std::max(rowH, h);
+        }
+        art::Canvas sheet(W, y + rowH + gap);
+        Checker(sheet);
+        for (auto& pl : places) Blit(sheet, *pl.t, pl.x, pl.y, pl.t->width() * k, pl.t->height() * k);
+        Save(sheet, dir + "/hs_sheet_small.png");
     }
     // The game view: sky, skyline, ground, a tower of houses, the crane above.
     {
