@@ -76,25 +76,41 @@ void MiniHouse(Canvas& c, float cx, float cy, float w, float h, float deg, Color
 }  // namespace
 
 Canvas PaintStudioLogo() {
-    // Three overlapping petals around the centre: a warm flower mark on a cream badge.
+    // A sunrise over two rolling hills on a cream badge: warm, simple, reads at any size.
     Canvas c(S, S);
-    Badge(c, Hex(0xFFF6E5), Hex(0xFCE3C2), Hex(0xF7C072));
-    Box all{0, 0, S, S};
-    const Color petals[3] = {Hex(0xF08A6E, 0.9f), Hex(0x86CDB4, 0.9f), Hex(0x5AAEEF, 0.9f)};
-    for (int i = 0; i < 3; ++i) {
-        float a = -kPi / 2 + i * 2 * kPi / 3;
-        float px0 = C + 58 * std::cos(a), py0 = C + 10 + 58 * std::sin(a);
-        c.Fill(Box::Around(px0, py0, 92, 92), [&](float px, float py) { return SdCircle(px, py, px0, py0, 92); }, petals[i]);
+    Badge(c, Hex(0xFFF1D6), Hex(0xFFD9A8), Hex(0xF08A6E));
+    auto inside = [](float px, float py) { return SdCircle(px, py, C, C, 212); };
+    const float sx = C, sy = C + 40;
+    // Rays: eleven rounded spokes fanning over the upper half.
+    for (int i = 0; i < 11; ++i) {
+        float a = kPi + i * kPi / 10;
+        float rx = sx + 150 * std::cos(a), ry = sy + 150 * std::sin(a);
+        float ex = sx + 198 * std::cos(a), ey = sy + 198 * std::sin(a);
+        c.Fill(Box::Of(std::min(rx, ex) - 12, std::min(ry, ey) - 12, std::abs(ex - rx) + 24, std::abs(ey - ry) + 24),
+               [&](float px, float py) { return std::max(inside(px, py) + 6, SdSegment(px, py, rx, ry, ex, ey, 9)); }, Hex(0xF7B733, 0.85f));
     }
-    c.Fill(all, [](float px, float py) { return SdCircle(px, py, C, C + 10, 34); }, Hex(0xFFF6E5));
-    c.Stroke(all, [](float px, float py) { return SdCircle(px, py, C, C + 10, 34); }, 4, kInk);
+    auto sun = [&](float px, float py) { return SdCircle(px, py, sx, sy, 124); };
+    const Box sunBox = Box::Around(sx, sy, 124, 124, 14);
+    c.Shadow(sunBox, sun, 14, WithAlpha(Hex(0xFFB347), 0.5f));
+    c.Fill(sunBox, sun, VGradient{sy - 124, sy + 40, Hex(0xFFD66B), Hex(0xF59E3B)});
+    c.Stroke(sunBox, sun, 4, kInk);
+    // Hills in front, clipped to the badge.
+    const Box low{0, int(C), S, S};
+    auto hillBack = [&](float px, float py) { return std::max(inside(px, py), SdCircle(px, py, C + 130, C + 330, 230)); };
+    auto hillFront = [&](float px, float py) { return std::max(inside(px, py), SdCircle(px, py, C - 150, C + 360, 250)); };
+    c.Fill(low, hillBack, VGradient{C + 100, C + 214, Hex(0x6FC3A6), Hex(0x3F7E72)});
+    c.Stroke(low, hillBack, 4, kInk);
+    c.Shadow(low, hillFront, 6, WithAlpha(kInk, 0.3f), 4, -2);
+    c.Fill(low, hillFront, VGradient{C + 110, C + 214, Hex(0x9BD86A), Hex(0x5DAA43)});
+    c.Stroke(low, hillFront, 4, kInk);
+    // The badge rim goes over the hill outlines where they meet it.
+    c.Stroke({0, 0, S, S}, [](float px, float py) { return SdCircle(px, py, C, C, 214); }, 4, kInk);
     return c;
 }
 
 Canvas PaintGameLogo() {
     Canvas c(S, S);
     Badge(c, Hex(0x3E9BE0), Hex(0xBFE8FF), Hex(0xF7B733));
-    Box all{0, 0, S, S};
     // Clip everything inside the badge: grass hill at the bottom, then the tower.
     auto inside = [](float px, float py) { return SdCircle(px, py, C, C, 212); };
     c.Fill({0, int(C + 160), S, S}, [&](float px, float py) { return std::max(inside(px, py), SdCircle(px, py, C, C + 470, 300)); },

@@ -59,7 +59,9 @@ TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
             varied |= (p & 0xFFFFFF) != (first & 0xFFFFFF);
         }
         EXPECT_GT(solid, int(tex.pixels().size() / 20)) << e.path << " is (nearly) transparent";
-        if (std::string(e.path) != "Sprite/UI/circle") EXPECT_TRUE(varied) << e.path << " is one flat colour";
+        if (std::string(e.path) != "Sprite/UI/circle") {  // the one picture meant to be tinted flat
+            EXPECT_TRUE(varied) << e.path << " is one flat colour";
+        }
     }
 }
 
