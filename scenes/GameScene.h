@@ -28,7 +28,9 @@ struct GameSceneDesign {
     float floorDepth = 2;            ///< world units
 
     // Crane: the rectangle grows upwards from a fixed bottom; the gear sits at its top.
-    float craneRectBottomY = 6.5f;   ///< world units; gear at 10.5 for the starting 1280 pixels
+    /// World units; the gear sits 4.6 above the camera centre (clear of the height counter)
+    /// and 6 above the highest house after each raise.
+    float craneRectBottomY = 5.6f;
     float craneRectHeight = 1280;    ///< canvas pixels at the start (camera y 5)
     float craneRectWidth = 200;      ///< canvas pixels
     float 中心角度 = -90;
@@ -54,8 +56,9 @@ struct GameSceneDesign {
     int perfectFontSize = 80;
     float perfectSeconds = 1;
 
-    // Camera follow.
-    float 触发阈值 = 2;
+    // Camera follow: raise a little earlier than the default 2, so that a falling house always
+    // has room above the tower (at least 0.8 world units below the hanging one).
+    float 触发阈值 = 1.5f;
 };
 
 /// Builds the game scene into `scene` with the given designer values.

@@ -26,9 +26,11 @@ struct EngineState {
     float accumulator = 0;
     int64_t fixedSteps = 0;
 };
+// Never destroyed: objects still alive at exit run OnDestroy code that reaches into the engine,
+// and the order of static destructors across files is not ours to choose.
 EngineState& E() {
-    static EngineState s;
-    return s;
+    static EngineState* s = new EngineState;
+    return *s;
 }
 
 void RunHooks(Phase p) {

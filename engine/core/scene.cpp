@@ -35,9 +35,11 @@ struct SceneState {
     std::unique_ptr<Scene> kept;  // "DontDestroyOnLoad"
     std::vector<PendingLoad> pending;
 };
+// Never destroyed, like the engine's state: scenes left loaded at exit are not torn down by
+// static destructors that run in an order nobody chose.
 SceneState& S() {
-    static SceneState s;
-    return s;
+    static SceneState* s = new SceneState;
+    return *s;
 }
 
 void BuildAndActivate(const std::string& name) {

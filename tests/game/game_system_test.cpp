@@ -111,13 +111,14 @@ TEST_F(GameSystemTest, CameraRaisesTheCraneOnlyAboveTheThreshold) {
     Load();
     Step();
     EXPECT_FALSE(Crane::Instance->动画中);  // nothing listed, nothing raised
-    House* h = ListedAt(5 + 2);            // exactly the threshold above the centre
+    const float threshold = CameraFollow::Instance->触发阈值;
+    House* h = ListedAt(5 + threshold);  // exactly the threshold above the centre
     Step();
     EXPECT_FALSE(Crane::Instance->动画中);
-    h->transform()->set_position({0, 7.01f, 0});
+    h->transform()->set_position({0, 5 + threshold + 0.01f, 0});
     Step();
     EXPECT_TRUE(Crane::Instance->动画中);
-    EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 7.01f);
+    EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 5 + threshold + 0.01f);
     // While the crane grows no second raise is asked for, and the camera climbs with it.
     h->transform()->set_position({0, 9.5f, 0});
     float last = CameraFollow::Instance->transform()->position().y;
@@ -127,7 +128,7 @@ TEST_F(GameSystemTest, CameraRaisesTheCraneOnlyAboveTheThreshold) {
         EXPECT_GE(y, last - 1e-5f);
         last = y;
     }
-    EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 7.01f);
+    EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 5 + threshold + 0.01f);
 }
 
 TEST_F(GameSystemTest, CollapseFollowNeverGoesBelowFive) {

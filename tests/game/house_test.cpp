@@ -114,6 +114,7 @@ TEST_F(HouseTest, ContactEndingBeforeTheVerdictAbandonsTheCheck) {
     ASSERT_TRUE(DropAndLand());
     StepSeconds(1.2f);
     HouseController::Instance->完美次数 = 4;
+    Crane::Instance->完美重置 = 0;  // the swing's third edge would reset the combo on its own
     House* base = HouseController::Instance->Houses[0].get();
     // An off-centre house touches the base and bounces off before the half second is up.
     House* h = Placed(base->transform()->position().x + 0.5f, base->transform()->position().y + 0.8f);
@@ -123,7 +124,7 @@ TEST_F(HouseTest, ContactEndingBeforeTheVerdictAbandonsTheCheck) {
     EXPECT_TRUE(h->完美落地检测);
     h->OnCollisionExit2D(c);
     EXPECT_FALSE(h->完美落地检测);
-    StepSeconds(0.8f);
+    StepSeconds(0.7f);  // past the half-second verdict
     EXPECT_EQ(HouseController::Instance->完美次数, 4);
 }
 
