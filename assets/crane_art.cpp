@@ -108,7 +108,7 @@ Canvas PaintRope() {
     const int Wd = 8, Ht = 64;
     Canvas c(Wd, Ht);
     c.Fill({0, 0, Wd, Ht}, [](float px, float) { return std::abs(px - 4) - 2.6f; }, [&](float px, float py) {
-        float twist = std::fmod(py + px * 1.2f, 8.f) / 8.f;
+        float twist = Wrap(py + px * 1.2f, 8.f) / 8.f;
         float strand = 0.5f + 0.5f * std::sin(twist * 2 * kPi);
         Color base = Mix(kSteelDark, Tint(kSteel, 0.35f), strand);
         return Shade(base, 0.85f + 0.15f * (1 - std::abs(px - 3.5f) / 4));

@@ -55,9 +55,9 @@ void Wall(Canvas& c, const Storey& s) {
         const float course = 18, brick = 44;
         c.Fill({0, int(top), int(W), int(bottom)},
                [&](float x, float y) {
-                   float ly = std::fmod(y - top, course);
+                   float ly = Wrap(y - top, course);
                    int row = int((y - top) / course);
-                   float lx = std::fmod(x + (row % 2) * brick * 0.5f, brick);
+                   float lx = Wrap(x + (row % 2) * brick * 0.5f, brick);
                    float dh = std::min(ly, course - ly) - 0.8f;
                    float dv = std::min(lx, brick - lx) - 0.8f;
                    return std::min(dh, dv);
@@ -67,10 +67,10 @@ void Wall(Canvas& c, const Storey& s) {
         // Clapboard siding: a light line and a soft shadow line per board.
         const float board = 20;
         c.Fill({0, int(top), int(W), int(bottom)},
-               [&](float, float y) { float ly = std::fmod(y - top, board); return std::abs(ly - board + 1.5f) - 1.1f; },
+               [&](float, float y) { float ly = Wrap(y - top, board); return std::abs(ly - board + 1.5f) - 1.1f; },
                WithAlpha(Shade(base, 0.70f), 0.35f));
         c.Fill({0, int(top), int(W), int(bottom)},
-               [&](float, float y) { float ly = std::fmod(y - top, board); return std::abs(ly - 1.5f) - 0.8f; },
+               [&](float, float y) { float ly = Wrap(y - top, board); return std::abs(ly - 1.5f) - 0.8f; },
                WithAlpha(Tint(base, 0.5f), 0.35f));
     }
     // Corner piers, a shade darker, with a light inner edge.
@@ -94,7 +94,7 @@ void Eaves(Canvas& c, const Storey& s) {
     const float step = 24;
     c.Fill({0, int(kEaves) - 12, int(W), int(kEaves)},
            [&](float px, float py) {
-               float lx = std::fmod(px - 6, step);
+               float lx = Wrap(px - 6, step);
                return std::max(std::abs(lx - 6.f) - 5.f, std::abs(py - (kEaves - 6.5f)) - 3.5f);
            },
            Shade(trim, 0.72f));
@@ -133,7 +133,7 @@ void Window(Canvas& c, const Storey& s, float cx, float top, float w, float h) {
             c.Fill(Box::Of(sx, top, 20, h), shutter, VGradient{top, top + h, Tint(s.pal.accent, 0.1f), Shade(s.pal.accent, 0.85f)});
             // Louvres.
             c.Fill(Box::Of(sx, top, 20, h),
-                   [&](float px, float py) { return std::max(shutter(px, py) + 4, std::abs(std::fmod(py - top, 9.f) - 4.5f) - 1.f); },
+                   [&](float px, float py) { return std::max(shutter(px, py) + 4, std::abs(Wrap(py - top, 9.f) - 4.5f) - 1.f); },
                    WithAlpha(Shade(s.pal.accent, 0.6f), 0.7f));
             c.Stroke(Box::Of(sx, top, 20, h), shutter, 2, WithAlpha(kInk, 0.5f));
         }

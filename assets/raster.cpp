@@ -44,15 +44,6 @@ float SdPolygon(float px, float py, const Vector2* pts, int n) {
     return inside ? -best : best;
 }
 
-float ValueNoise(float x, float y, int seed) {
-    int xi = int(std::floor(x)), yi = int(std::floor(y));
-    float fx = x - xi, fy = y - yi;
-    float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
-    float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
-    float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
-    return (a + (b - a) * ux) + ((c + (d - c) * ux) - (a + (b - a) * ux)) * uy;
-}
-
 Canvas::Canvas(int width, int height, Color fill) : w_(width), h_(height) {
     Color pre{fill.r * fill.a, fill.g * fill.a, fill.b * fill.a, fill.a};
     px_.assign(size_t(width) * height, pre);

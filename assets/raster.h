@@ -63,7 +63,7 @@ float SdPolygon(float px, float py, const Vector2* pts, int n);
 
 /// Smooth union: blends two shapes with a fillet of about k pixels (clouds, blobs).
 inline float SmoothMin(float a, float b, float k) {
-    float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.f, 1.f);
+    float h = std::clamp(0.5f + (0.5f / k) * (b - a), 0.f, 1.f);
     return b + (a - b) * h - k * h * (1 - h);
 }
 
@@ -88,8 +88,20 @@ inline float Hash(int x, int y, int seed = 0) {
     h = (h ^ (h >> 13)) * 1274126177u;
     return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
 }
-/// Smooth value noise in 0..1 (period-free, cell size 1).
-float ValueNoise(float x, float y, int seed = 0);
+/// Smooth value noise in 0..1 (period-free, cell size 1). Inline: the backdrops call it for
+/// every pixel.
+inline float ValueNoise(float x, float y, int seed = 0) {
+    float fx0 = std::floor(x), fy0 = std::floor(y);
+    int xi = int(fx0), yi = int(fy0);
+    float fx = x - fx0, fy = y - fy0;
+    float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
+    float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
+    float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    float top = a + (b - a) * ux, bottom = c + (d - c) * ux;
+    return top + (bottom - top) * uy;
+}
+/// x wrapped into [0, period): std::fmod's exactness is not needed for patterns.
+inline float Wrap(float x, float period) { return x - period * std::floor(x / period); }
 
 // ---- cached shapes -------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@ struct Puff {
     float x, y, r;
 };
 
-// A cloud is a smooth union of puffs cut flat at its base, shaded darker towards the bottom.
+// A cloud is a smooth union of puffs on a flat, rounded base, shaded darker towards the bottom.
 void Cloud(Canvas& c, float cx, float cy, float scale, float opacity) {
     const Puff puffs[] = {{-70, 8, 34}, {-30, -14, 46}, {22, -22, 52}, {68, -2, 38}, {100, 14, 24}, {-100, 18, 22}};
     Box b = Box::Around(cx, cy, 130 * scale, 80 * scale, 12 * scale + 8);
@@ -18,7 +18,9 @@ void Cloud(Canvas& c, float cx, float cy, float scale, float opacity) {
         float x = (px - cx) / scale, y = (py - cy) / scale;
         float d = 1e9f;
         for (const Puff& p : puffs) d = SmoothMin(d, SdCircle(x, y, p.x, p.y, p.r), 14);
-        d = std::max(d, y - 34);  // flat base
+        // A flat base with rounded ends, so the puffs do not end in a cut line.
+        d = std::max(d, y - 34);
+        d = SmoothMin(d, SdRoundRect(x, y, -118, 4, 238, 30, 15), 10);
         return d * scale;
     });
     c.Shadow(b, shape, 10 * scale, WithAlpha(Hex(0x6FA8D8), 0.18f * opacity), 0, 6 * scale);
@@ -39,7 +41,7 @@ Canvas PaintSky() {
         return t < 0.55f ? Mix(top, mid, t / 0.55f) : Mix(mid, low, (t - 0.55f) / 0.45f);
     });
     // A sun glow in the upper right.
-    c.Shadow({440, 0, Wd, 320}, [](float px, float py) { return SdCircle(px, py, 600, 150, 40); }, 110, WithAlpha(Hex(0xFFF6D8), 0.45f));
+    c.Shadow(Box::Around(600, 150, 40, 40), [](float px, float py) { return SdCircle(px, py, 600, 150, 40); }, 110, WithAlpha(Hex(0xFFF6D8), 0.45f));
     c.Fill({540, 90, 660, 210}, [](float px, float py) { return SdCircle(px, py, 600, 150, 42); }, WithAlpha(Hex(0xFFF8E1), 0.95f));
 
     Cloud(c, 170, 210, 0.9f, 0.95f);
@@ -79,7 +81,7 @@ Canvas PaintCity() {
             // Lit windows as a faint grid.
             c.Fill(Box::Of(x0, y0, w, h),
                    [&](float px, float py) {
-                       float lx = std::fmod(px - x0 - 6, 14.f), ly = std::fmod(py - y0 - 10, 20.f);
+                       float lx = Wrap(px - x0 - 6, 14.f), ly = Wrap(py - y0 - 10, 20.f);
                        float cell = std::max(std::abs(lx - 4) - 3.f, std::abs(ly - 5) - 4.f);
                        return std::max({cell, tower(px, py) + 6, (x0 + 6) - px});
                    },
