@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "engine/core/core.h"
+#include "game/Crane.h"
 #include "game/GameSystem.h"
 #include "game/HouseController.h"
 #include "tests/game/game_fixture.h"
@@ -59,4 +60,23 @@ TEST_F(AutoplayTest, StopsAfterMaxHouses) {
     EXPECT_EQ(bot->report().ended, "max_houses");
     EXPECT_EQ(bot->report().houses, 4);
     EXPECT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
+}
+
+TEST_F(AutoplayTest, SeededGameReachesFifteenHousesThenAHouseBesideTheTowerEndsIt) {
+    Load();
+    AutoplayBot* bot = StartBot(2, 15);
+    ASSERT_TRUE(RunUntil([bot] { return bot->finished(); }, 300));
+    ASSERT_EQ(bot->report().ended, "max_houses");
+    EXPECT_EQ(bot->report().houses, 15);
+    EXPECT_GE(bot->report().perfects, 1);
+    ASSERT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
+    // Swing the crane out beside the tower and let the next house go there.
+    Crane* crane = Crane::Instance;
+    ASSERT_TRUE(RunUntil([crane] { return crane->吊起的房子; }, 5));
+    crane->transform()->set_position(crane->transform()->position() + Vector3{3.5f, 0, 0});
+    TouchTap(FieldPoint());
+    ASSERT_TRUE(RunUntil([] { return GameSystem::Instance->游戏Status == 游戏状态::游戏结束; }, 10));
+    // Falling past the top of the tower, it is below its predecessor before it reaches the floor.
+    EXPECT_EQ(GameSystem::Instance->结束原因, "below_predecessor");
+    EXPECT_TRUE(FindAny("GameOver")->activeSelf());
 }
