@@ -280,14 +280,15 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     scaler->matchWidthOrHeight = 0.5f;
     Transform* ui = hud->transform();
 
-    RectTransform* pill = UiObject("HeightBack", ui, {0.5f, 1}, {0, -70}, {360, 84});
+    // Height and best height share one pill above the crane's jib.
+    RectTransform* pill = UiObject("HeightBack", ui, {0.5f, 1}, {0, -72}, {380, 108});
     AddImage(pill, "Sprite/UI/panel", Color{0, 0, 0, 0.35f});
-    RectTransform* heightRt = UiObject("HeightText", ui, {0.5f, 1}, {0, -70}, {600, 84});
-    Text* heightText = AddText(heightRt, "高度  0M", 48);
+    RectTransform* heightRt = UiObject("HeightText", ui, {0.5f, 1}, {0, -56}, {600, 64});
+    Text* heightText = AddText(heightRt, "高度  0M", 46);
     auto* roller = heightRt->gameObject()->AddComponent<SimpleNumberRoller>();
     roller->targetText = heightText;
-    RectTransform* bestRt = UiObject("Best", ui, {0.5f, 1}, {0, -136}, {600, 40});
-    Text* bestText = AddText(bestRt, "最高  " + 常规格式(GameSystem::最高记录) + "M", 28, Color{1, 1, 1, 0.85f});
+    RectTransform* bestRt = UiObject("Best", ui, {0.5f, 1}, {0, -104}, {600, 34});
+    Text* bestText = AddText(bestRt, "最高  " + 常规格式(GameSystem::最高记录) + "M", 24, Color{1, 1, 1, 0.85f});
     bestRt->gameObject()->AddComponent<BestHeightLabel>()->text = bestText;
 
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
