@@ -252,7 +252,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         const float houseHalf = d.houseSize.y * 0.5f;
         const float ropeLen = d.吊钩距离 * ppu - houseHalf - 40;
         RectTransform* rope = UiObject("Rope", gear, centre, {0, 0}, {ropeLen, 10}, {0, 0.5f});
-        AddImage(rope, "Sprite/Crane/rope", Color{0.25f, 0.25f, 0.28f, 1});
+        AddImage(rope, "Sprite/Crane/rope");
         RectTransform* hook = UiObject("Hook", rope, {1, 0.5f}, {20, 0}, {64, 64});
         hook->set_localRotation(Quaternion::Euler(0, 0, 90));
         AddImage(hook, "Sprite/Crane/hook");

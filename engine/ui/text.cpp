@@ -1,11 +1,13 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
 #include <tuple>
 
 #include "engine/render/rich_text.h"
+#include "engine/ui/ui_system.h"
 
 namespace hs {
 
@@ -241,18 +243,37 @@ float Text::preferredHeight() const {
     return L.height;
 }
 
+// Screen pixels per local unit of this element, so glyphs are rasterised at the size they
+// appear at (a scaled canvas, a world canvas seen by a camera) instead of being stretched.
+float Text::ScreenPixelsPerUnit() const {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return 1;
+    const Canvas* c = canvas();
+    Vector3 a = UiSystem::Project(c, rt->TransformPoint({0, 0, 0}));
+    Vector3 b = UiSystem::Project(c, rt->TransformPoint({1, 0, 0}));
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float k = std::sqrt(dx * dx + dy * dy);
+    return std::isfinite(k) && k > 0 ? k : 1;
+}
+
 void Text::Populate(UiMesh& mesh, Color multiplier) {
     const Layout& L = layout();
     Font& f = UsedFont();
+    const float pixelScale = ScreenPixelsPerUnit();
     for (const Line& line : L.lines) {
         for (const Piece& p : line.pieces) {
             bool blank = p.text.find_first_not_of(" \t\r") == std::string::npos;
             if (blank) continue;
-            auto tex = f.RenderLine(p.text, p.size, p.style);
+            // Rasterise at the on-screen size, in steps of 2 px so an animated scale does not
+            // render a new texture every frame; the quad keeps the layout's size.
+            int shown = static_cast<int>(std::lround(p.size * pixelScale / 2.0f)) * 2;
+            shown = std::clamp(shown, 6, 512);
+            auto tex = f.RenderLine(p.text, shown, p.style);
             if (!tex) continue;
+            const float k = static_cast<float>(shown) / static_cast<float>(p.size);
+            const float w = static_cast<float>(tex->width()) / k, h = static_cast<float>(tex->height()) / k;
             float top = line.info.topY - (line.ascent - f.Ascent(p.size));
-            Rect q{line.left + p.x, top - static_cast<float>(tex->height()), static_cast<float>(tex->width()),
-                   static_cast<float>(tex->height())};
+            Rect q{line.left + p.x, top - h, w, h};
             mesh.AddQuad(tex, q, {0, 1}, {1, 0}, p.color * multiplier);
         }
     }

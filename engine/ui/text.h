@@ -63,6 +63,8 @@ public:
     float flexibleHeight() const override { return -1; }
 
     void Populate(UiMesh& mesh, Color multiplier) override;
+    /// Screen pixels per local unit where this text is drawn now (1 without a canvas).
+    float ScreenPixelsPerUnit() const;
 
     /// A piece of one line drawn with one style.
     struct Piece {
