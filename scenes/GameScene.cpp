@@ -22,6 +22,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/Floor.h"
@@ -294,13 +295,13 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
     Button* pauseBtn = MakeButton("PauseButton", ui, {1, 1}, {-72, -70}, {92, 92}, "", "Sprite/UI/pause");
 
-    RectTransform* hintRt = UiObject("Hint", ui, {0.5f, 0.3f}, {0, 0}, {640, 70});
-    Text* hint = AddText(hintRt, "点击屏幕放下房子", 40, Color{1, 1, 1, 1});
+    RectTransform* hintRt = UiObject("Hint", ui, {0.5f, 0.3f}, {0, 0}, {420, 76});
+    AddImage(hintRt, "Sprite/UI/panel", Color{0, 0, 0, 0.3f});
+    AddText(Stretch("Text", hintRt), "点击屏幕放下房子", 38, Color{1, 1, 1, 1});
     hintRt->gameObject()->AddComponent<DropHint>();
-    DOTween::To([hint] { return hint->color.a; }, [hint](float a) { hint->color.a = a; }, 0.35f, 0.8f)
-        .SetEase(Ease::InOutSine)
-        .SetLoops(-1, LoopType::Yoyo)
-        .SetTarget(hint);
+    auto* hintGroup = hintRt->gameObject()->AddComponent<CanvasGroup>();
+    hintGroup->blocksRaycasts = false;
+    DOFade(hintGroup, 0.45f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 
     RectTransform* over = ModalPanel("GameOver", ui, {560, 560}, "游戏结束");
     Transform* overPanel = over->Find("Panel");

@@ -15,6 +15,7 @@ namespace hs {
 
 namespace {
 struct EngineState {
+    bool inFrame = false;
     std::vector<Component*> live;       // creation order, nullptr holes
     size_t holes = 0;
     std::vector<Ref<Component>> pendingStart;
@@ -213,8 +214,15 @@ void Engine::RunGuiPass() {
     ForEachLive([](Component* c) { c->OnGUI(); });
 }
 
+bool Engine::InFrame() { return E().inFrame; }
+
 void Engine::Frame(float realDt) {
     auto& s = E();
+    struct FrameGuard {
+        bool& flag;
+        explicit FrameGuard(bool& f) : flag(f) { flag = true; }
+        ~FrameGuard() { flag = false; }
+    } guardFrame(s.inFrame);
     if (realDt < 0) realDt = 0;
     Time::realtimeSinceStartup += realDt;
     float capped = std::min(realDt, Time::maximumDeltaTime);

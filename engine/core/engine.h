@@ -39,6 +39,8 @@ public:
     static void RunGuiPass();
     /// Live components, in creation order (nullptr holes until compaction).
     static size_t ComponentCount();
+    /// True while Frame runs (structure changes asked for then are deferred to a safe point).
+    static bool InFrame();
 
     // Used by GameObject/Component.
     static void Register(Component* c);

@@ -34,6 +34,7 @@ struct SceneState {
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> kept;  // "DontDestroyOnLoad"
     std::vector<PendingLoad> pending;
+    std::string deferred;  // a LoadScene asked for during a frame; the last ask wins
 };
 // Never destroyed, like the engine's state: scenes left loaded at exit are not torn down by
 // static destructors that run in an order nobody chose.
@@ -63,7 +64,15 @@ void BuildAndActivate(const std::string& name) {
 void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
 
-void SceneManager::LoadScene(const std::string& name) { BuildAndActivate(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    if (!Engine::InFrame()) {
+        BuildAndActivate(name);
+        return;
+    }
+    if (!HasScene(name))
+        throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    S().deferred = name;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     if (!HasScene(name))
@@ -76,6 +85,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::TickLoads() {
     auto& s = S();
+    if (!s.deferred.empty()) {
+        std::string name = std::move(s.deferred);
+        s.deferred.clear();
+        BuildAndActivate(name);
+    }
     if (s.pending.empty()) return;
     PendingLoad& p = s.pending.front();
     if (p.framesLeft > 0) {
@@ -143,6 +157,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* go) {
 void SceneManager::UnloadAll() {
     auto& s = S();
     s.pending.clear();
+    s.deferred.clear();
     s.active.reset();
     s.kept.reset();
 }

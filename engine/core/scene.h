@@ -80,7 +80,10 @@ public:
     using Builder = std::function<void(Scene&)>;
     static void RegisterScene(const std::string& name, Builder builder);
     static bool HasScene(const std::string& name);
-    /// Replaces the active scene now (DontDestroyOnLoad objects survive).
+    /// Replaces the active scene (DontDestroyOnLoad objects survive). Outside a frame it happens
+    /// now; called from inside a frame (a button's click, an Update) it happens at the end of
+    /// that frame's update phases, before drawing, so the code that asked is not destroyed
+    /// while it still runs. Throws std::invalid_argument for a name not registered.
     static void LoadScene(const std::string& name);
     /// Starts a load that advances over the following frames; the new scene is active once done.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);

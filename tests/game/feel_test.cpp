@@ -8,6 +8,7 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -37,7 +38,9 @@ TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
     StepSeconds(1.5f);
     House* hanging = Crane::Instance->吊起的房子.get();
     TouchTap(FieldPoint());
-    if (hanging) EXPECT_TRUE(hanging->被吊起);
+    if (hanging) {
+        EXPECT_TRUE(hanging->被吊起);
+    }
     GamePause::Instance->Resume();
     StepSeconds(0.2f);
     EXPECT_NE(Crane::Instance->当前角度, angle);
@@ -66,4 +69,27 @@ TEST_F(FeelTest, SpaceDropsAHouseLikeATap) {
     House* first = Crane::Instance->吊起的房子.get();
     Step([] { Input::InjectKey(KeyCode::Space, true); });
     EXPECT_FALSE(first->被吊起);
+}
+
+TEST_F(FeelTest, PlayAgainAndRestartLoadAFreshGame) {
+    for (const char* button : {"Again", "Restart"}) {
+        SCOPED_TRACE(button);
+        Load();
+        TouchTap(FieldPoint());
+        StepSeconds(0.5f);
+        if (std::string(button) == "Again") GameSystem::Instance->游戏结束("floor");
+        else GamePause::Instance->Pause();
+        StepFrames(2);
+        auto* rt = dynamic_cast<RectTransform*>(FindAny(button)->transform());
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        TouchTap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+        StepFrames(3);
+        ASSERT_NE(GameSystem::Instance, nullptr);
+        EXPECT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
+        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_FALSE(Crane::Instance->吊机摆动());
+        EXPECT_TRUE(Crane::Instance->吊起的房子);
+        SceneManager::UnloadAll();
+    }
 }

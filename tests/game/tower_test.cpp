@@ -50,7 +50,9 @@ TEST_F(TowerTest, FortyCentredHousesStandForSixtySeconds) {
         EXPECT_NEAR(after[i].x, before[i].x, 0.05) << "house " << i;
         EXPECT_NEAR(after[i].y, before[i].y, 0.05) << "house " << i;
         // Each storey sits on the one below: 0.8 units apart.
-        if (i > 0) EXPECT_NEAR(after[i].y - after[i - 1].y, 0.8f, 0.05) << "house " << i;
+        if (i > 0) {
+            EXPECT_NEAR(after[i].y - after[i - 1].y, 0.8f, 0.05) << "house " << i;
+        }
     }
 }
 

@@ -40,6 +40,29 @@ TEST_F(Scenes, KeptObjectSurvivesWhileOldSceneGoes) {
     EXPECT_EQ(FindObjectsOfType<Marker>().size(), 2u);
 }
 
+namespace {
+/// Asks for a scene load from its own Update and keeps running after the ask.
+class Reloader : public Component {
+public:
+    static inline bool ranAfterAsk = false;
+    void Update() override {
+        SceneManager::LoadScene("B");
+        ranAfterAsk = gameObject()->name() == "inA";  // still alive: the load waits
+    }
+};
+}  // namespace
+
+TEST_F(Scenes, LoadAskedDuringAFrameHappensAtItsEnd) {
+    SceneManager::LoadScene("A");
+    GameObject::Find("inA")->AddComponent<Reloader>();
+    Reloader::ranAfterAsk = false;
+    Frames(2);  // Start, then the Update that asks
+    EXPECT_TRUE(Reloader::ranAfterAsk);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "B");
+    EXPECT_FALSE(GameObject::Find("inA"));
+    EXPECT_THROW(SceneManager::LoadScene("Nope"), std::invalid_argument);
+}
+
 TEST_F(Scenes, AsyncLoadReportsProgressThenActivates) {
     SceneManager::LoadScene("A");
     SceneManager::asyncLoadFrames = 3;
