@@ -1,5 +1,6 @@
 #include "game/GamePause.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -25,6 +26,7 @@ void GamePause::OnDestroy() {
 }
 
 void GamePause::Pause() {
+    resumePending_ = false;
     if (paused_) return;
     paused_ = true;
     Time::timeScale = 0;
@@ -33,6 +35,22 @@ void GamePause::Pause() {
 
 void GamePause::Resume() {
     if (!paused_) return;
+    // The click on 继续 is a finger lifting over the pause view; the tap input looks at the same
+    // lift in this frame, so the view stays up (and the game paused) until the frame's end.
+    if (Engine::InFrame()) {
+        resumePending_ = true;
+        return;
+    }
+    ApplyResume();
+}
+
+void GamePause::LateUpdate() {
+    if (!resumePending_) return;
+    resumePending_ = false;
+    if (paused_) ApplyResume();
+}
+
+void GamePause::ApplyResume() {
     paused_ = false;
     Time::timeScale = 1;
     if (暂停界面) 暂停界面->SetActive(false);

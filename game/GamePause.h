@@ -22,9 +22,12 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    void ApplyResume();
     bool paused_ = false;
+    bool resumePending_ = false;
     int focusListener_ = -1;
 };

@@ -47,6 +47,21 @@ TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
     EXPECT_GT(Time::time, gameTime);
 }
 
+TEST_F(FeelTest, TappingResumeDropsNothing) {
+    Load();
+    House* hanging = Crane::Instance->吊起的房子.get();
+    GamePause::Instance->Pause();
+    StepFrames(2);
+    auto* rt = dynamic_cast<RectTransform*>(FindAny("Resume")->transform());
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    TouchTap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+    StepFrames(2);
+    EXPECT_FALSE(GamePause::Instance->paused());
+    EXPECT_TRUE(hanging->被吊起);
+    EXPECT_FALSE(Crane::Instance->吊机摆动());
+}
+
 TEST_F(FeelTest, EscapeTogglesThePause) {
     Load();
     Step([] { Input::InjectKey(KeyCode::Escape, true); });
