@@ -32,6 +32,7 @@
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/Perfect.h"
+#include "game/PhysicsGizmos.h"
 #include "game/SimpleNumberRoller.h"
 #include "shell/TouchSystem.h"
 
@@ -341,6 +342,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     });
     OnClick(restart, reload);
     OnClick(again, reload);
+    sys->AddComponent<PhysicsGizmos>();
     auto* keys = sys->AddComponent<GameKeys>();
     keys->restart = reload;
     keys->quit = [] { Application::Quit(); };
