@@ -26,6 +26,7 @@
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/Floor.h"
+#include "game/Game.h"
 #include "game/GameHud.h"
 #include "game/GamePause.h"
 #include "game/GameSystem.h"
@@ -342,6 +343,9 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     });
     OnClick(restart, reload);
     OnClick(again, reload);
+    auto* game = sys->AddComponent<Game>();
+    game->MainCanvas = hudCanvas;
+    game->WorldUI_Camera = cam;
     sys->AddComponent<PhysicsGizmos>();
     auto* keys = sys->AddComponent<GameKeys>();
     keys->restart = reload;
