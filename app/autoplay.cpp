@@ -93,7 +93,7 @@ void AutoplayBot::Observe() {
         Vector3 p = h->transform()->position();
         float offset = 0;
         if (h->上级房子) offset = p.x - h->上级房子->transform()->position().x;
-        Out() << "landing n=" << seenHouses_ << " house=" << h->gameObject()->name() << " x=" << Fixed(p.x, 3)
+        Out() << "landing n=" << seenHouses_ << " t=" << Fixed(Time::time - timeStart_, 2) << " house=" << h->gameObject()->name() << " x=" << Fixed(p.x, 3)
               << " y=" << Fixed(p.y, 3) << " offset=" << Fixed(offset, 3) << " height_m=" << 常规格式(gs->当前高度())
               << std::endl;
     }
@@ -101,7 +101,7 @@ void AutoplayBot::Observe() {
     const int combo = hc->完美次数;
     if (combo > lastCombo_) {
         report_.perfects += combo - lastCombo_;
-        Out() << "perfect combo=" << combo << " text=" << HouseController::夸奖文本(combo) << std::endl;
+        Out() << "perfect combo=" << combo << " t=" << Fixed(Time::time - timeStart_, 2) << " text=" << HouseController::夸奖文本(combo) << std::endl;
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;

@@ -17,6 +17,7 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -161,6 +162,10 @@ Prefab PerfectPrefab(const GameSceneDesign& d) {
         RectTransform* rt = UiObject("Perfect", parent, {0.5f, 0.5f}, {0, 0}, {700, 140});
         Text* text = AddText(rt, "", d.perfectFontSize, Color{1.0f, 0.84f, 0.25f, 0.0f});
         text->fontStyle = FontStyle::Bold;
+        // A dark rim keeps the gold readable over any house colour.
+        auto* rim = rt->gameObject()->AddComponent<Outline>();
+        rim->effectColor = Color{0.42f, 0.20f, 0.05f, 1};
+        rim->effectDistance = {4, 4};
         auto* p = rt->gameObject()->AddComponent<Perfect>();
         p->Text = text;
         p->动画时间 = d.perfectSeconds;

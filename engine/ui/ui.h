@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/shadow.h"
 
 namespace hs {
 
@@ -113,6 +114,7 @@ void UiSystem::Draw(DrawList& out) {
         mesh.Clear();
         g->Populate(mesh, mul);
         if (mesh.parts.empty()) continue;
+        if (const Shadow* fx = g->GetComponent<Shadow>()) fx->ModifyMesh(mesh);
         // Local space is affine in world space: three points give the whole map.
         Vector3 o = rt->TransformPoint({0, 0, 0});
         Vector3 ax = rt->TransformPoint({1, 0, 0}) - o;

@@ -62,6 +62,27 @@ TEST_F(Draw, ImagesBecomeFlippedQuadsTintedByGroupAlpha) {
     EXPECT_EQ(DrawFrame().QuadCount(), 9u);
 }
 
+TEST_F(Draw, OutlineDrawsFourFlatCopiesUnderTheElement) {
+    auto* canvas = MakeCanvas();
+    auto* go = Element(canvas->transform(), "img", {0, 0}, {100, 50});
+    auto* img = go->AddComponent<Image>();
+    img->color = Color(1, 1, 1, 0.5f);
+    auto* outline = go->AddComponent<Outline>();
+    outline->effectColor = Color(0, 0, 0, 1);
+    outline->effectDistance = {3, 2};
+    auto v = AllVertices(DrawFrame());
+    ASSERT_EQ(v.size(), 20u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(v[i].color, Color(0, 0, 0, 0.5f)) << i;  // under, with the image's alpha
+    EXPECT_EQ(v[16].color, Color(1, 1, 1, 0.5f));
+    // The copies sit at the four diagonal offsets (y down on screen).
+    EXPECT_FLOAT_EQ(v[0].position.x - v[16].position.x, 3);
+    EXPECT_FLOAT_EQ(v[0].position.y - v[16].position.y, -2);
+    EXPECT_FLOAT_EQ(v[12].position.x - v[16].position.x, -3);
+    EXPECT_FLOAT_EQ(v[12].position.y - v[16].position.y, 2);
+    outline->set_enabled(false);
+    EXPECT_EQ(AllVertices(DrawFrame()).size(), 4u);
+}
+
 TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
     auto* camGo = GameObject::Create("cam");
     camGo->transform()->set_position({0, 0, -10});
