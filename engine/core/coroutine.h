@@ -5,6 +5,10 @@
 // after the physics step. It ends when it returns, is stopped, or its object is deactivated or
 // destroyed. Do not write routines as capturing lambdas (the lambda dies before the routine):
 // use functions whose parameters are taken by value.
+// g++ 12 destroys the captures of a lambda written inside a co_await expression twice, so a
+// captured shared_ptr, Ref or string is freed under the routine's feet. Name the lambda first:
+//     auto ready = [r] { return r->isDone(); };
+//     co_await WaitUntil(ready);
 #pragma once
 
 #include <coroutine>

@@ -48,7 +48,8 @@ private:
 };
 
 /// Starts a GET on a worker thread; await it in a routine with
-/// `co_await WaitUntil([r] { return r->isDone(); });`.
+/// `auto done = [r] { return r->isDone(); }; co_await WaitUntil(done);` (named first: see the
+/// note on lambdas in co_await expressions in engine/core/coroutine.h).
 std::shared_ptr<WebRequest> WebGetAsync(const std::string& url, const WebRequestOptions& options = {});
 
 /// Delivers finished requests (main thread). The engine calls it every frame once a request has

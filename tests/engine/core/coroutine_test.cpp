@@ -37,7 +37,28 @@ Routine AwaitLoad(std::shared_ptr<AsyncOperation> op, bool* done) {
     *done = true;
 }
 
+// The documented way to await a predicate that captures an owning handle.
+Routine WaitForFlag(std::shared_ptr<bool> flag, long* countAfter) {
+    auto ready = [flag] { return *flag; };
+    co_await WaitUntil(ready);
+    *countAfter = flag.use_count();
+}
+
 class Coroutines_ : public hs::testing::EngineTest {};
+
+TEST_F(Coroutines_, NamedPredicateKeepsItsCapturesAlive) {
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    auto flag = std::make_shared<bool>(false);
+    long after = -1;
+    host->StartCoroutine(WaitForFlag(flag, &after));
+    Frames(2);
+    *flag = true;
+    Frames(2);
+    // Ours, the routine's parameter and the predicate's capture.
+    EXPECT_EQ(after, 3);
+    Frames(1);
+    EXPECT_EQ(flag.use_count(), 1);
+}
 
 TEST_F(Coroutines_, RunsAtOnceThenOncePerFrame) {
     auto* h = GameObject::Create("h")->AddComponent<Host>();

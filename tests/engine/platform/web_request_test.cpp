@@ -154,7 +154,8 @@ public:
     static Routine Fetch(Fetcher* self, std::string url) {
         auto r = WebGetAsync(url);
         r->completed = [self](const WebResult&) { self->completedOn = std::this_thread::get_id(); };
-        co_await WaitUntil([r] { return r->isDone(); });
+        auto done = [r] { return r->isDone(); };
+        co_await WaitUntil(done);
         self->got = r->result().ok ? r->result().body : "error: " + r->result().error;
     }
     void Start() override { StartCoroutine(Fetch(this, url)); }
