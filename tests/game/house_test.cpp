@@ -194,3 +194,23 @@ TEST_F(HouseTest, HousesAreNamedInOrderAndEachLinksToThePreviousOne) {
     EXPECT_EQ(houses[1]->上级房子.get(), houses[0].get());
     EXPECT_EQ(Crane::Instance->吊起的房子->gameObject()->name(), "House_2");
 }
+
+TEST_F(HouseTest, CentreDropStaysUprightAndEdgeDropTiltsSlidesOrFalls) {
+    Load();
+    ASSERT_TRUE(DropAndLand());  // the first tap drops at the centre of the swing
+    StepSeconds(1.5f);
+    House* base = HouseController::Instance->Houses[0].get();
+    EXPECT_NEAR(base->transform()->position().x, 0, 0.01);
+    EXPECT_NEAR(base->transform()->eulerAngles().z, 0, 0.5);
+    // Wait for the upper end of the arc and let go there.
+    Crane* crane = Crane::Instance;
+    ASSERT_TRUE(RunUntil([crane] { return crane->吊起的房子 && crane->当前角度 > crane->中心角度 + crane->半角范围 - 1.5f; }, 4));
+    House* edge = crane->吊起的房子.get();
+    TouchTap(FieldPoint());
+    StepSeconds(3);
+    float tilt = std::fabs(edge->transform()->eulerAngles().z);
+    if (tilt > 180) tilt = 360 - tilt;
+    const float dx = std::fabs(edge->transform()->position().x - base->transform()->position().x);
+    const bool ended = GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
+    EXPECT_TRUE(ended || tilt > 10 || dx > 0.8f) << "tilt " << tilt << " dx " << dx;
+}
