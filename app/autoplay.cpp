@@ -27,6 +27,7 @@ double WallNow() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 std::string Fixed(double v, int decimals) {
+    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;  // no "-0.000"
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
