@@ -11,6 +11,8 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdg-utils
+  # Looking at the game in a virtual display: screen grabs (xwd), PNG conversion, scripted clicks.
+  x11-apps imagemagick xdotool
 )
 
 missing=()
