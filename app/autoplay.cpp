@@ -166,27 +166,27 @@ void AutoplayBot::Aim() {
         haveLastDiff_ = false;
     }
     if (Time::time < readyAt_) return;
-    // The target: the top of the tower (the last landed house), or the middle of the field.
-    float targetX = 0;
+    if (!crane->吊机摆动()) {
+        // The swing starts with the first tap; that tap also drops the first house.
+        Tap();
+        return;
+    }
+    // The target: the top of the tower (the last landed house), or the middle of the field,
+    // kept within reach of the swing around the gear.
+    const float gearX = crane->吊机齿轮位置().x;
+    float targetX = gearX;
     if (!hc->Houses.empty() && hc->Houses.back()) targetX = hc->Houses.back()->transform()->position().x;
-    // Keep the target within reach of the swing.
     const float reach = std::fabs(crane->吊钩距离 * std::sin(crane->半角范围 * 3.14159265f / 180.0f)) * 0.9f;
-    targetX = std::clamp(targetX + aimOffset_, -reach, reach);
-    const float hookX = crane->悬吊点().x;
-    const float diff = hookX - targetX;
+    targetX = std::clamp(targetX + aimOffset_, gearX - reach, gearX + reach);
+    const float diff = crane->悬吊点().x - targetX;
     // The finger goes down next frame and lifts the frame after, and the house goes on the
-    // lift: aim where the hook will be then.
+    // lift: tap when the hook will cross the target between those two frames.
     const float v = diff - lastDiff_;
     const float atPress = diff + v * (kTapLatencyFrames - 1);
     const float atLift = diff + v * kTapLatencyFrames;
-    if (haveLastDiff_ && crane->吊机摆动() && ((atPress <= 0) != (atLift <= 0))) {
+    if (haveLastDiff_ && ((atPress <= 0) != (atLift <= 0))) {
         Tap();
         haveLastDiff_ = false;
-        return;
-    }
-    if (!crane->吊机摆动() && Time::time >= readyAt_) {
-        // The swing starts with the first tap; that tap also drops the first house.
-        Tap();
         return;
     }
     lastDiff_ = diff;

@@ -30,9 +30,12 @@ void Crane::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+Vector3 Crane::吊机齿轮位置() const {
+    return 吊机齿轮 ? 吊机齿轮->transform()->position() : transform()->position();
+}
+
 Vector3 Crane::悬吊点() const {
-    Vector3 gear = 吊机齿轮 ? 吊机齿轮->transform()->position() : transform()->position();
-    Vector2 p = VectorExtensions::AngleMove(gear, 当前角度, 吊钩距离);
+    Vector2 p = VectorExtensions::AngleMove(吊机齿轮位置(), 当前角度, 吊钩距离);
     return {p.x, p.y, 0};
 }
 
@@ -83,8 +86,7 @@ void Crane::松开() {
 
 void Crane::吊机升高(float value) {
     if (!Rect) return;
-    const float gearY = 吊机齿轮 ? 吊机齿轮->transform()->position().y : transform()->position().y;
-    const float d = gearY - value;
+    const float d = 吊机齿轮位置().y - value;
     Debug::Log("房子的高度:" + 常规格式(value));
     Debug::Log("齿轮到房子的距离:" + 常规格式(d));
     if (动画中) DOTween::Kill(Rect);
@@ -99,7 +101,6 @@ void Crane::吊机升高(float value) {
         .OnComplete([self, value] {
             if (!self) return;
             self->动画中 = false;
-            const float y = self->吊机齿轮 ? self->吊机齿轮->transform()->position().y : self->transform()->position().y;
-            Debug::Log("齿轮到房子的距离:" + 常规格式(y - value));
+            Debug::Log("齿轮到房子的距离:" + 常规格式(self->吊机齿轮位置().y - value));
         });
 }

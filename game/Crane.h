@@ -32,6 +32,8 @@ public:
 
     /// The gear's world position moved by 吊钩距离 along 当前角度, z 0.
     hs::Vector3 悬吊点() const;
+    /// The pivot of the swing: the gear's world position (the crane's own without a gear).
+    hs::Vector3 吊机齿轮位置() const;
 
     void 开始摆动();
     void 吊起房子();

@@ -25,7 +25,7 @@ void GameOverView::OnEnable() {
     GameSystem* gs = GameSystem::Instance;
     if (!gs) return;
     if (高度) 高度->set_text(gs->高度str());
-    if (最高) 最高->set_text("最高  " + 常规格式(GameSystem::最高记录) + "M");
+    if (最高) 最高->set_text(GameSystem::最高str());
 }
 
 void BestHeightLabel::Start() {
@@ -35,7 +35,7 @@ void BestHeightLabel::Start() {
 void BestHeightLabel::Update() {
     if (!text || shown_ == GameSystem::最高记录) return;
     shown_ = GameSystem::最高记录;
-    text->set_text("最高  " + 常规格式(shown_) + "M");
+    text->set_text(GameSystem::最高str());
 }
 
 void GameKeys::Update() {

@@ -40,6 +40,8 @@ float GameSystem::当前高度() const {
 
 std::string GameSystem::高度str() const { return "高度  " + 常规格式(当前高度()) + "M"; }
 
+std::string GameSystem::最高str() { return "最高  " + 常规格式(最高记录) + "M"; }
+
 void GameSystem::游戏开始() {
     if (Crane::Instance) Crane::Instance->吊起房子();
     游戏Status = 游戏状态::进行中;

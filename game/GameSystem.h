@@ -36,6 +36,8 @@ public:
     float 当前高度() const;
     /// "高度  {0}M" with 当前高度 in the shortest general number format.
     std::string 高度str() const;
+    /// "最高  {0}M" with the best height.
+    static std::string 最高str();
 
     void 游戏开始();
     /// Ends the game; later calls do nothing. `reason` only feeds 结束原因.

@@ -296,7 +296,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     auto* roller = heightRt->gameObject()->AddComponent<SimpleNumberRoller>();
     roller->targetText = heightText;
     RectTransform* bestRt = UiObject("Best", ui, {0.5f, 1}, {0, -104}, {600, 34});
-    Text* bestText = AddText(bestRt, "最高  " + 常规格式(GameSystem::最高记录) + "M", 24, Color{1, 1, 1, 0.85f});
+    Text* bestText = AddText(bestRt, GameSystem::最高str(), 24, Color{1, 1, 1, 0.85f});
     bestRt->gameObject()->AddComponent<BestHeightLabel>()->text = bestText;
 
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
