@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -44,7 +44,7 @@ std::string AutoplayReport::SummaryLine() const {
 
 std::ostream& AutoplayBot::Out() const { return out ? *out : std::cout; }
 
-void AutoplayBot::Awake() {
+void AutoplayBot::OnCreate() {
     // Taps go in at the start of a frame, where a backend puts real input, so every component
     // sees them in the same frame the way it sees a player's finger.
     Ref<AutoplayBot> self(this);
@@ -53,24 +53,24 @@ void AutoplayBot::Awake() {
     });
 }
 
-void AutoplayBot::Start() {
+void AutoplayBot::OnStart() {
     // Options are set after the component is added, so seed here.
     rng_.seed(options.seed);
     wallStart_ = WallNow();
-    frameStart_ = Time::frameCount;
-    timeStart_ = Time::time;
-    lastLandingAt_ = Time::time;
+    frameStart_ = Time::frame;
+    timeStart_ = Time::now;
+    lastLandingAt_ = Time::now;
 }
 
-void AutoplayBot::Update() {
+void AutoplayBot::OnFrame() {
     if (finished_) return;
     Observe();
     if (finished_) return;
     if (ending_) {
-        if (Time::time >= endAt_) {
+        if (Time::now >= endAt_) {
             finished_ = true;
-            report_.frames = Time::frameCount - frameStart_;
-            report_.simSeconds = Time::time - timeStart_;
+            report_.frames = Time::frame - frameStart_;
+            report_.simSeconds = Time::now - timeStart_;
             report_.wallSeconds = WallNow() - wallStart_;
             Out() << report_.SummaryLine() << std::endl;
             if (onFinished) onFinished(report_);
@@ -88,13 +88,13 @@ void AutoplayBot::Observe() {
     while (seenHouses_ < hc->Houses.size()) {
         House* h = hc->Houses[seenHouses_].get();
         ++seenHouses_;
-        lastLandingAt_ = Time::time;
+        lastLandingAt_ = Time::now;
         if (!h) continue;
         report_.houses = static_cast<int>(seenHouses_);
         Vector3 p = h->transform()->position();
         float offset = 0;
         if (h->上级房子) offset = p.x - h->上级房子->transform()->position().x;
-        Out() << "landing n=" << seenHouses_ << " t=" << Fixed(Time::time - timeStart_, 2) << " house=" << h->gameObject()->name() << " x=" << Fixed(p.x, 3)
+        Out() << "landing n=" << seenHouses_ << " t=" << Fixed(Time::now - timeStart_, 2) << " house=" << h->sceneObject()->name() << " x=" << Fixed(p.x, 3)
               << " y=" << Fixed(p.y, 3) << " offset=" << Fixed(offset, 3) << " height_m=" << 常规格式(gs->当前高度())
               << std::endl;
     }
@@ -102,7 +102,7 @@ void AutoplayBot::Observe() {
     const int combo = hc->完美次数;
     if (combo > lastCombo_) {
         report_.perfects += combo - lastCombo_;
-        Out() << "perfect combo=" << combo << " t=" << Fixed(Time::time - timeStart_, 2) << " text=" << HouseController::夸奖文本(combo) << std::endl;
+        Out() << "perfect combo=" << combo << " t=" << Fixed(Time::now - timeStart_, 2) << " text=" << HouseController::夸奖文本(combo) << std::endl;
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;
@@ -114,7 +114,7 @@ void AutoplayBot::Observe() {
         Finish(gs->结束原因.empty() ? "game_over" : gs->结束原因);
     } else if (options.maxHouses > 0 && report_.houses >= options.maxHouses) {
         Finish("max_houses");
-    } else if (Time::time - lastLandingAt_ > options.stallSeconds) {
+    } else if (Time::now - lastLandingAt_ > options.stallSeconds) {
         Finish("stalled");
     }
 }
@@ -122,7 +122,7 @@ void AutoplayBot::Observe() {
 void AutoplayBot::Finish(const std::string& reason) {
     report_.ended = reason;
     ending_ = true;
-    endAt_ = Time::time + options.settleSeconds;
+    endAt_ = Time::now + options.settleSeconds;
 }
 
 void AutoplayBot::OnDestroy() { Engine::RemoveHook(Phase::Input, "autoplay"); }
@@ -161,11 +161,11 @@ void AutoplayBot::Aim() {
         aimedHouse_ = hanging;
         std::uniform_real_distribution<float> delay(0.4f, 1.2f);
         std::normal_distribution<float> err(0.0f, options.aimError);
-        readyAt_ = Time::time + delay(rng_);
+        readyAt_ = Time::now + delay(rng_);
         aimOffset_ = err(rng_);
         haveLastDiff_ = false;
     }
-    if (Time::time < readyAt_) return;
+    if (Time::now < readyAt_) return;
     if (!crane->吊机摆动()) {
         // The swing starts with the first tap; that tap also drops the first house.
         Tap();

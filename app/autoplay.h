@@ -43,9 +43,9 @@ public:
     const AutoplayReport& report() const { return report_; }
     bool finished() const { return finished_; }
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:

@@ -6,7 +6,7 @@ namespace hs::app {
 
 inline constexpr const char* kDemoSceneName = "demo";
 
-/// Registers the "demo" scene with the SceneManager.
+/// Registers the "demo" scene with the Scenes.
 void RegisterDemoScene();
 
 }  // namespace hs::app

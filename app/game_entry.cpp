@@ -7,7 +7,7 @@
 #include "app/autoplay.h"
 #include "app/demo_scene.h"
 #include "assets/game_assets.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "scenes/GameScene.h"
@@ -41,13 +41,13 @@ void SetupGame(const AppOptions& options) {
     st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
     st.options.computerMode = options.computerMode;
     // The bot joins every game scene that loads; it ends the program when its game is over.
-    auto previous = SceneManager::sceneLoaded;
-    SceneManager::sceneLoaded = [previous](Scene& scene) {
+    auto previous = Scenes::onLoaded;
+    Scenes::onLoaded = [previous](Scene& scene) {
         if (previous) previous(scene);
         AutoplayState& s = State();
         if (scene.name() != scenes::kGameSceneName || s.bot) return;
-        GameObject* go = GameObject::CreateIn(scene, "Autoplay");
-        auto* bot = go->AddComponent<AutoplayBot>();
+        SceneObject* go = SceneObject::CreateIn(scene, "Autoplay");
+        auto* bot = go->Add<AutoplayBot>();
         bot->options = s.options;
         bot->onFinished = [](const AutoplayReport& r) {
             State().finished = true;

@@ -4,7 +4,7 @@
 
 #include "app/game_entry.h"
 #include "app/options.h"
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -20,16 +20,16 @@ int main(int argc, char** argv) {
         std::printf("housestack %s\n", Application::version().c_str());
         return 0;
     }
-    if (options.logLevel == "warning") Debug::SetMinimumLevel(LogType::Warning);
-    else if (options.logLevel == "error") Debug::SetMinimumLevel(LogType::Error);
-    if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+    if (options.logLevel == "warning") Log::SetMinimumLevel(LogLevel::Warning);
+    else if (options.logLevel == "error") Log::SetMinimumLevel(LogLevel::Error);
+    if (!options.dataDir.empty()) Application::SetPersistentDataFolder(options.dataDir);
     if (options.hasSeed) {
-        Random::InitState(options.seed);
-        SystemRandom::SetSeed(options.seed);
+        Random::Seed(options.seed);
+        FreshRandom::SetSeed(options.seed);
     }
-    if (options.fps > 0) Application::SetTargetFrameRate(options.fps);
+    if (options.fps > 0) Application::SetTargetFps(options.fps);
     // Phone mode on a desktop: the mouse stands in for a finger (see Input).
-    Input::simulateMouseWithTouches = !options.computerMode;
+    Input::mouseAsFinger = !options.computerMode;
 
     std::unique_ptr<Backend> backend;
     if (options.headless) {
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
 
     app::SetupGame(options);
     std::string scene = options.scene.empty() ? app::DefaultScene() : options.scene;
-    if (!SceneManager::HasScene(scene)) {
+    if (!Scenes::Has(scene)) {
         std::fprintf(stderr, "housestack: no scene named '%s' (try --help)\n", scene.c_str());
         backend->Close();
         return 2;
     }
-    SceneManager::LoadScene(scene);
+    Scenes::Load(scene);
 
     LoopOptions loop;
     loop.maxFrames = options.frames;

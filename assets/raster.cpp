@@ -51,7 +51,7 @@ Canvas::Canvas(int width, int height, Color fill) : w_(width), h_(height) {
 
 Color Canvas::At(int x, int y) const {
     const Color& p = px_[size_t(y) * w_ + x];
-    if (p.a <= 0) return Color::clear();
+    if (p.a <= 0) return Color::transparent();
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 

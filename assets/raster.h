@@ -134,7 +134,7 @@ private:
 
 class Canvas {
 public:
-    Canvas(int width, int height, Color fill = Color::clear());
+    Canvas(int width, int height, Color fill = Color::transparent());
     int width() const { return w_; }
     int height() const { return h_; }
 

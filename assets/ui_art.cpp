@@ -102,7 +102,7 @@ Canvas PaintButton(bool pressed) {
 Canvas PaintToggle(bool on) {
     Canvas c(120, 64);
     Pill(c, 4, 6, 112, 52, on ? Tint(kGreen, 0.1f) : Hex(0xCFC6BC), on ? Shade(kGreen, 0.9f) : Hex(0xB9AFA4), true);
-    Knob(c, on ? 90.f : 30.f, 32, 22, Color::clear());
+    Knob(c, on ? 90.f : 30.f, 32, 22, Color::transparent());
     return c;
 }
 

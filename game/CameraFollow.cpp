@@ -2,30 +2,30 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
 #include "game/HouseController.h"
 
 using namespace hs;
 
-void CameraFollow::Awake() {
+void CameraFollow::OnCreate() {
     Instance = this;
-    相机 = GetComponent<Camera>();
+    相机 = Get<Camera>();
     目标Y = transform()->position().y;
     (void)动画中;
 }
 
 void CameraFollow::OnDestroy() {
-    DOTween::Kill(transform());
+    Tweens::Kill(transform());
     if (Instance == this) Instance = nullptr;
 }
 
-void CameraFollow::Update() {
+void CameraFollow::OnFrame() {
     GameSystem* gs = GameSystem::Instance;
     if (!gs) return;
     if (gs->游戏Status == 游戏状态::进行中) {
@@ -49,7 +49,7 @@ void CameraFollow::倒塌跟随() {
     HouseController* hc = HouseController::Instance;
     const float m = std::max(hc ? hc->获取房子密集点() : 0.0f, 5.0f);
     Transform* tf = transform();
-    DOTween::To([tf] { return tf->position().y; },
+    Tweens::To([tf] { return tf->position().y; },
                 [tf](float y) { Vector3 p = tf->position(); p.y = y; tf->set_position(p); }, m, 1.0f)
-        .SetTarget(tf);
+        .Owner(tf);
 }

@@ -22,8 +22,8 @@ public:
     /// The camera y for a crane rectangle `h` canvas pixels high.
     static float 相机高度(float h) { return (h - 1280.0f) * 0.6f / 192.0f + 5.0f; }
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -14,10 +14,10 @@
 
 using namespace hs;
 
-void Crane::Awake() { Instance = this; }
+void Crane::OnCreate() { Instance = this; }
 
-void Crane::Start() {
-    if (!Rect) Rect = GetComponent<RectTransform>();
+void Crane::OnStart() {
+    if (!Rect) Rect = Get<UiRect>();
     if (Rect) 初始高度 = Rect->rect().height;
     if (TouchSystem::Instance) TouchSystem::Instance->单击 = [this] { 松开(); };
 }
@@ -25,8 +25,8 @@ void Crane::Start() {
 void Crane::OnDestroy() {
     if (seq) seq.Kill();
     seq = Tween();
-    DOTween::Kill(this);
-    if (Rect) DOTween::Kill(Rect);
+    Tweens::Kill(this);
+    if (Rect) Tweens::Kill(Rect);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -39,8 +39,8 @@ Vector3 Crane::悬吊点() const {
     return {p.x, p.y, 0};
 }
 
-void Crane::Update() {
-    if (吊机齿轮) 吊机齿轮->transform()->set_rotation(Quaternion::Euler(0, 0, 当前角度));
+void Crane::OnFrame() {
+    if (吊机齿轮) 吊机齿轮->transform()->set_rotation(Quaternion::FromEuler(0, 0, 当前角度));
 }
 
 void Crane::开始摆动() {
@@ -50,12 +50,12 @@ void Crane::开始摆动() {
     const float lower = 中心角度 - 半角范围;
     auto get = [this] { return 当前角度; };
     auto set = [this](float v) { 当前角度 = v; };
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To(get, set, upper, 单次动画时长 * 0.5f).SetEase(Ease::OutSine).OnComplete([this] { 贴边(); }));
-    s.Append(DOTween::To(get, set, lower, 单次动画时长).SetEase(Ease::InOutSine).OnComplete([this] { 贴边(); }));
-    s.Append(DOTween::To(get, set, 中心角度, 单次动画时长 * 0.5f).SetEase(Ease::InSine));
-    s.SetLoops(-1, LoopType::Restart);
-    s.SetTarget(this);
+    Sequence s = Tweens::NewSequence();
+    s.Then(Tweens::To(get, set, upper, 单次动画时长 * 0.5f).Curve(Ease::OutSine).OnDone([this] { 贴边(); }));
+    s.Then(Tweens::To(get, set, lower, 单次动画时长).Curve(Ease::InOutSine).OnDone([this] { 贴边(); }));
+    s.Then(Tweens::To(get, set, 中心角度, 单次动画时长 * 0.5f).Curve(Ease::InSine));
+    s.Loops(-1, LoopMode::Restart);
+    s.Owner(this);
     s.Play();
     seq = s;
 }
@@ -87,20 +87,20 @@ void Crane::松开() {
 void Crane::吊机升高(float value) {
     if (!Rect) return;
     const float d = 吊机齿轮位置().y - value;
-    Debug::Log("房子的高度:" + 常规格式(value));
-    Debug::Log("齿轮到房子的距离:" + 常规格式(d));
-    if (动画中) DOTween::Kill(Rect);
+    Log::Info("房子的高度:" + 常规格式(value));
+    Log::Info("齿轮到房子的距离:" + 常规格式(d));
+    if (动画中) Tweens::Kill(Rect);
     动画中 = true;
-    RectTransform* rect = Rect;
-    const Vector2 from = rect->sizeDelta();
+    UiRect* rect = Rect;
+    const Vector2 from = rect->extraSize();
     const Vector2 to{from.x, (value + 3 - d) / 0.6f * 192.0f};
     Ref<Crane> self(this);
-    DOTween::To([rect] { return rect->sizeDelta(); }, [rect](Vector2 v) { rect->set_sizeDelta(v); }, to, 1.0f)
-        .SetEase(Ease::InOutSine)
-        .SetTarget(rect)
-        .OnComplete([self, value] {
+    Tweens::To([rect] { return rect->extraSize(); }, [rect](Vector2 v) { rect->set_extraSize(v); }, to, 1.0f)
+        .Curve(Ease::InOutSine)
+        .Owner(rect)
+        .OnDone([self, value] {
             if (!self) return;
             self->动画中 = false;
-            Debug::Log("齿轮到房子的距离:" + 常规格式(self->吊机齿轮位置().y - value));
+            Log::Info("齿轮到房子的距离:" + 常规格式(self->吊机齿轮位置().y - value));
         });
 }

@@ -15,7 +15,7 @@ public:
     hs::Camera* WorldUI_Camera = nullptr;
     bool 开发模式 = false;
 
-    void Awake() override { Instance = this; }
+    void OnCreate() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }

@@ -12,8 +12,8 @@ namespace hs { class Text; }
 class DropHint : public hs::Component {
 public:
     static inline bool 已提示 = false;
-    void Start() override;
-    void Update() override;
+    void OnStart() override;
+    void OnFrame() override;
 };
 
 /// Fills the game-over view with the final and the best height when it appears.
@@ -21,15 +21,15 @@ class GameOverView : public hs::Component {
 public:
     hs::Text* 高度 = nullptr;
     hs::Text* 最高 = nullptr;
-    void OnEnable() override;
+    void OnActivate() override;
 };
 
 /// "最高  {0}M": the best height, refreshed when it changes.
 class BestHeightLabel : public hs::Component {
 public:
     hs::Text* text = nullptr;
-    void Start() override;
-    void Update() override;
+    void OnStart() override;
+    void OnFrame() override;
 
 private:
     float shown_ = -1;
@@ -40,5 +40,5 @@ class GameKeys : public hs::Component {
 public:
     std::function<void()> restart;
     std::function<void()> quit;
-    void Update() override;
+    void OnFrame() override;
 };

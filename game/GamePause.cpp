@@ -1,14 +1,14 @@
 #include "game/GamePause.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 
 using namespace hs;
 
-void GamePause::Awake() {
+void GamePause::OnCreate() {
     Instance = this;
     Ref<GamePause> self(this);
     focusListener_ = Application::AddFocusListener([self](bool focused) {
@@ -21,7 +21,7 @@ void GamePause::OnDestroy() {
     if (focusListener_ >= 0) Application::RemoveFocusListener(focusListener_);
     focusListener_ = -1;
     // A scene that goes away while paused must not leave the next one frozen.
-    if (paused_) Time::timeScale = 1;
+    if (paused_) Time::scale = 1;
     if (Instance == this) Instance = nullptr;
 }
 
@@ -29,7 +29,7 @@ void GamePause::Pause() {
     resumePending_ = false;
     if (paused_) return;
     paused_ = true;
-    Time::timeScale = 0;
+    Time::scale = 0;
     if (暂停界面) 暂停界面->SetActive(true);
 }
 
@@ -44,7 +44,7 @@ void GamePause::Resume() {
     ApplyResume();
 }
 
-void GamePause::LateUpdate() {
+void GamePause::OnLateFrame() {
     if (!resumePending_) return;
     resumePending_ = false;
     if (paused_) ApplyResume();
@@ -52,10 +52,10 @@ void GamePause::LateUpdate() {
 
 void GamePause::ApplyResume() {
     paused_ = false;
-    Time::timeScale = 1;
+    Time::scale = 1;
     if (暂停界面) 暂停界面->SetActive(false);
 }
 
-void GamePause::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::AppBack)) Toggle();
+void GamePause::OnFrame() {
+    if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) Toggle();
 }

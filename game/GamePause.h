@@ -6,23 +6,23 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class GameObject; }
+namespace hs { class SceneObject; }
 
 class GamePause : public hs::Component {
 public:
     static inline GamePause* Instance = nullptr;
 
     /// The pause view (resume, restart), inactive while the game runs.
-    hs::GameObject* 暂停界面 = nullptr;
+    hs::SceneObject* 暂停界面 = nullptr;
 
     bool paused() const { return paused_; }
     void Pause();
     void Resume();
     void Toggle() { paused_ ? Resume() : Pause(); }
 
-    void Awake() override;
-    void Update() override;
-    void LateUpdate() override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
     void OnDestroy() override;
 
 private:

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
-#include "engine/ui/selectable.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/pressable.h"
 #include "game/Crane.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
@@ -19,15 +19,15 @@ std::string 常规格式(float v) {
     return std::string(buf, r.ptr);
 }
 
-void GameSystem::Awake() { Instance = this; }
+void GameSystem::OnCreate() { Instance = this; }
 
 void GameSystem::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GameSystem::Start() {
+void GameSystem::OnStart() {
     if (返回按钮) {
-        返回按钮->onClick.AddListener([this] { 返回大厅(); });
+        返回按钮->onClick.Add([this] { 返回大厅(); });
     }
     游戏开始();
 }
@@ -51,7 +51,7 @@ void GameSystem::游戏结束(const char* reason) {
     if (游戏Status == 游戏状态::游戏结束) return;
     游戏Status = 游戏状态::游戏结束;
     结束原因 = reason ? reason : "";
-    Debug::LogError("游戏结束!");
+    Log::Error("游戏结束!");
     if (游戏结束界面) 游戏结束界面->SetActive(true);
     if (结束回调) 结束回调();
 }

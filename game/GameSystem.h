@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "game/GameState.h"
 
-namespace hs { class GameObject; class Button; }
+namespace hs { class SceneObject; class Button; }
 class SimpleNumberRoller;
 
 class GameSystem : public hs::Component {
@@ -17,7 +17,7 @@ public:
     static inline GameSystem* Instance = nullptr;
 
     /// Shown when the game ends; inactive until then.
-    hs::GameObject* 游戏结束界面 = nullptr;
+    hs::SceneObject* 游戏结束界面 = nullptr;
     游戏状态 游戏Status = 游戏状态::未开始;
     SimpleNumberRoller* 高度text = nullptr;
     /// The return button; until the menu exists it opens the pause view.
@@ -50,8 +50,8 @@ public:
     /// What the return button does until the lobby exists (the scene opens the pause view).
     std::function<void()> 返回回调;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
 };
 

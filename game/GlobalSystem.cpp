@@ -1,7 +1,7 @@
 #include "game/GlobalSystem.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
-void GlobalSystem::正式环境隐藏(hs::GameObject* self) {
+void GlobalSystem::正式环境隐藏(hs::SceneObject* self) {
     if (self && 打包环境 == 打包环境类型::正式) self->SetActive(false);
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace hs { class GameObject; }
+namespace hs { class SceneObject; }
 
 enum class 打包环境类型 : int32_t { 开发 = 0, 测试 = 1, 正式 = 2 };
 
@@ -12,5 +12,5 @@ struct GlobalSystem {
     /// for players is a release build, so that is the default.
     static inline 打包环境类型 打包环境 = 打包环境类型::正式;
     /// Deactivates `self` in a release build; otherwise nothing.
-    static void 正式环境隐藏(hs::GameObject* self);
+    static void 正式环境隐藏(hs::SceneObject* self);
 };

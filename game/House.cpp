@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/collision.h"
-#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/Crane.h"
@@ -38,21 +38,21 @@ float House::重心偏移算法(House* house, float& 重心宽度, float& 偏离
     return std::max(1.0f - 偏离系数, 0.0f);
 }
 
-void House::Start() {
-    if (!Image) Image = GetComponent<hs::Image>();
+void House::OnStart() {
+    if (!Image) Image = Get<hs::Image>();
     if (Image) Image->sprite = Calc::RanList(sprites);
     挂在吊钩上();
-    if (文本) GlobalSystem::正式环境隐藏(文本->gameObject());
+    if (文本) GlobalSystem::正式环境隐藏(文本->sceneObject());
 }
 
 void House::挂在吊钩上() {
     Crane* crane = Crane::Instance;
     if (!crane) return;
     transform()->set_position(crane->悬吊点());
-    transform()->set_rotation(Quaternion::Euler(0, 0, crane->当前角度 - crane->中心角度));
+    transform()->set_rotation(Quaternion::FromEuler(0, 0, crane->当前角度 - crane->中心角度));
 }
 
-void House::Update() {
+void House::OnFrame() {
     if (被吊起) {
         挂在吊钩上();
     } else {
@@ -63,8 +63,8 @@ void House::Update() {
                 摩擦力 += pile.摩擦力系数;
             }
             if (Body) {
-                Body->set_drag(FloatExtensions::Round(摩擦力 * 3, 2));
-                if (文本) 文本->set_text(常规格式(Body->drag()));
+                Body->set_linearDrag(FloatExtensions::Round(摩擦力 * 3, 2));
+                if (文本) 文本->set_text(常规格式(Body->linearDrag()));
             }
         }
         堆叠确认(false);
@@ -82,16 +82,16 @@ void House::开始重力() {
 void House::成为地基() {
     Ref<House> self(this);
     ComponentExtensions::Transition(this, 1.0f, [self] {
-        if (self && self->Body) self->Body->set_bodyType(RigidbodyType2D::Static);
+        if (self && self->Body) self->Body->set_kind(BodyKind::Static);
     });
 }
 
-void House::OnCollisionEnter2D(const Collision2D& c) {
-    GameObject* other = c.gameObject;
+void House::OnContactBegin(const Contact& c) {
+    SceneObject* other = c.other;
     if (!other) return;
-    if (Floor* floor = other->GetComponent<Floor>()) {
+    if (Floor* floor = other->Get<Floor>()) {
         floor->落到地板上(this);
-    } else if (House* b = other->GetComponent<House>()) {
+    } else if (House* b = other->Get<House>()) {
         const bool known = std::any_of(HousePiles.begin(), HousePiles.end(),
                                        [b](const HousePile& p) { return p.House.get() == b; });
         if (!known) {
@@ -110,15 +110,15 @@ void House::OnCollisionEnter2D(const Collision2D& c) {
     }
     if (!已落地) {
         已落地 = true;
-        if (Body) Body->set_collisionDetectionMode(CollisionDetectionMode2D::Discrete);
+        if (Body) Body->set_detection(CollisionDetection::Discrete);
         if (::HouseController::Instance) ::HouseController::Instance->房子落地(this);
     }
 }
 
-void House::OnCollisionExit2D(const Collision2D& c) {
-    GameObject* other = c.gameObject;
+void House::OnContactEnd(const Contact& c) {
+    SceneObject* other = c.other;
     if (other) {
-        if (House* b = other->GetComponent<House>()) {
+        if (House* b = other->Get<House>()) {
             auto it = std::find_if(HousePiles.begin(), HousePiles.end(),
                                    [b](const HousePile& p) { return p.House.get() == b; });
             if (it != HousePiles.end()) HousePiles.erase(it);

@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 
 namespace hs {
-class Image; class Text; class Rigidbody2D; class BoxCollider2D; struct Sprite; struct Collision2D;
+class Image; class Text; class RigidBody; class BoxCollider; struct Sprite; struct Contact;
 }
 class HouseController;
 
@@ -32,8 +32,8 @@ public:
 
     std::vector<std::shared_ptr<hs::Sprite>> sprites;
     hs::Image* Image = nullptr;
-    hs::Rigidbody2D* Body = nullptr;
-    hs::BoxCollider2D* Collider = nullptr;
+    hs::RigidBody* Body = nullptr;
+    hs::BoxCollider* Collider = nullptr;
     bool 被吊起 = true;
     hs::Text* 文本 = nullptr;
     float 摩擦力 = 0;
@@ -50,10 +50,10 @@ public:
     void 堆叠确认(bool b);
     void 成为地基();
 
-    void Start() override;
-    void Update() override;
-    void OnCollisionEnter2D(const hs::Collision2D& c) override;
-    void OnCollisionExit2D(const hs::Collision2D& c) override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnContactBegin(const hs::Contact& c) override;
+    void OnContactEnd(const hs::Contact& c) override;
 
 private:
     void 挂在吊钩上();

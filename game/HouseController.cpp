@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
 #include "game/Crane.h"
@@ -13,7 +13,7 @@
 
 using namespace hs;
 
-void HouseController::Awake() { Instance = this; }
+void HouseController::OnCreate() { Instance = this; }
 
 void HouseController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -22,9 +22,9 @@ void HouseController::OnDestroy() {
 House* HouseController::生成房子() {
     if (!房子预制体) return nullptr;
     House* last = Houses.empty() ? nullptr : Houses.back().get();
-    GameObject* go = Instantiate(*房子预制体, transform());
+    SceneObject* go = Spawn(*房子预制体, transform());
     go->set_name("House_" + std::to_string(Houses.size()));
-    House* house = go->GetComponent<House>();
+    House* house = go->Get<House>();
     if (house) house->上级房子 = last;
     return house;
 }
@@ -77,9 +77,9 @@ std::string HouseController::夸奖文本(int count) {
 
 void HouseController::完美堆叠(Vector3 posi) {
     if (完美预制体) {
-        GameObject* go = Instantiate(*完美预制体, transform());
+        SceneObject* go = Spawn(*完美预制体, transform());
         go->transform()->set_position(posi);
-        if (Text* text = go->GetComponent<Text>()) text->set_text(夸奖文本(完美次数));
+        if (Text* text = go->Get<Text>()) text->set_text(夸奖文本(完美次数));
     }
     // The perfect-landing cue (with min(完美次数, 6)) joins with the sound cues.
     if (Crane::Instance) Crane::Instance->完美重置 = 0;

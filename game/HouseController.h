@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/prefab.h"
+#include "engine/core/template.h"
 
 class House;
 
@@ -16,9 +16,9 @@ class HouseController : public hs::Component {
 public:
     static inline HouseController* Instance = nullptr;
 
-    const hs::Prefab* 房子预制体 = nullptr;
-    const hs::Prefab* 完美预制体 = nullptr;
-    hs::GameObject* 完美 = nullptr;
+    const hs::Template* 房子预制体 = nullptr;
+    const hs::Template* 完美预制体 = nullptr;
+    hs::SceneObject* 完美 = nullptr;
     std::vector<hs::Ref<House>> Houses;
     int 完美次数 = 0;
 
@@ -36,6 +36,6 @@ public:
     /// The perfect-landing cue's argument: the combo, at most 6.
     static int 完美音效序号(int count) { return count < 6 ? count : 6; }
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDestroy() override;
 };

@@ -9,6 +9,6 @@ class Perfect : public hs::Component {
 public:
     hs::Text* Text = nullptr;
     float 动画时间 = 1;
-    void Start() override;
+    void OnStart() override;
     void OnDestroy() override;
 };

@@ -6,5 +6,5 @@
 
 class PhysicsGizmos : public hs::Component {
 public:
-    void LateUpdate() override;
+    void OnLateFrame() override;
 };

@@ -5,20 +5,20 @@
 
 using namespace hs;
 
-void SimpleNumberRoller::Awake() {
-    if (!targetText) targetText = GetComponent<Text>();
+void SimpleNumberRoller::OnCreate() {
+    if (!targetText) targetText = Get<Text>();
 }
 
-void SimpleNumberRoller::OnDestroy() { DOTween::Kill(this); }
+void SimpleNumberRoller::OnDestroy() { Tweens::Kill(this); }
 
 void SimpleNumberRoller::RollTo(float targetValue, std::function<std::string(float)> fun) {
-    DOTween::Kill(this);
+    Tweens::Kill(this);
     Ref<SimpleNumberRoller> self(this);
-    DOTween::To([this] { return currentValue_; }, [this](float v) { currentValue_ = v; }, targetValue,
+    Tweens::To([this] { return currentValue_; }, [this](float v) { currentValue_ = v; }, targetValue,
                 animationDuration)
-        .SetEase(Ease::OutQuad)
-        .SetTarget(this)
-        .OnUpdate([self, fun] {
+        .Curve(Ease::OutQuad)
+        .Owner(this)
+        .OnTick([self, fun] {
             if (!self || !fun) return;
             self->Set(fun(self->currentValue_));
         });

@@ -24,7 +24,7 @@ public:
 
     float currentValue() const { return currentValue_; }
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDestroy() override;
 
 private:

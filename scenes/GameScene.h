@@ -16,7 +16,7 @@ inline constexpr const char* kGameSceneName = "GameScene";
 
 struct GameSceneDesign {
     // Camera: the follow logic fixes x 0, z −10 and y 5 for a 1280-pixel crane rectangle.
-    float orthographicSize = 6;      ///< half the view height, world units (view 12 × 6.75)
+    float orthoSize = 6;      ///< half the view height, world units (view 12 × 6.75)
     hs::Color skyColor{0.53f, 0.78f, 0.96f, 1};
 
     // The play field is a world canvas: 192 canvas pixels are 0.6 world units.

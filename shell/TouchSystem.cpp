@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "shell/Global.h"
 
 using namespace hs;
 
-void TouchSystem::Awake() { Instance = this; }
+void TouchSystem::OnCreate() { Instance = this; }
 
 void TouchSystem::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TouchSystem::Update() { 检测松开输入(); }
+void TouchSystem::OnFrame() { 检测松开输入(); }
 
 void TouchSystem::触发单击() {
     if (单击) 单击();
@@ -30,28 +30,28 @@ void TouchSystem::检测松开输入() {
         const std::vector<Touch> touches = Input::touches();
         for (const Touch& t : touches) {
             if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-                Debug::Log("触摸");
+                Log::Info("触摸");
                 检查点(t.position);
             }
         }
-    } else if (Input::GetMouseButtonUp(0)) {
-        Vector3 p = Input::mousePosition();
+    } else if (Input::MouseReleased(0)) {
+        Vector3 p = Input::pointer();
         检查点({p.x, p.y});
     }
 }
 
 bool TouchSystem::在界面上(Vector2 screenPos) {
-    EventSystem* es = EventSystem::current();
+    PointerRouter* es = PointerRouter::Active();
     if (!es) return false;
-    PointerEventData data;
+    PointerEvent data;
     data.position = screenPos;
-    std::vector<RaycastResult> hits;
-    es->RaycastAll(data, hits);
-    for (const RaycastResult& hit : hits) {
-        GameObject* go = hit.gameObject;
+    std::vector<PointerHit> hits;
+    es->HitTest(data, hits);
+    for (const PointerHit& hit : hits) {
+        SceneObject* go = hit.sceneObject;
         if (!go) continue;
-        Canvas* canvas = go->GetComponentInParent<Canvas>();
-        if (canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay) return true;
+        Canvas* canvas = go->FindInParents<Canvas>();
+        if (canvas && canvas->mode() == CanvasMode::Overlay) return true;
     }
     return false;
 }

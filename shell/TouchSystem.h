@@ -21,9 +21,9 @@ public:
     /// True when an element of a screen-overlay canvas lies under `screenPos`.
     static bool 在界面上(hs::Vector2 screenPos);
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDestroy() override;
-    void Update() override;
+    void OnFrame() override;
 
 private:
     void 检测松开输入();

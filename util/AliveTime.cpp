@@ -1,6 +1,6 @@
 #include "util/AliveTime.h"
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "util/detail/FloatText.h"
@@ -37,7 +37,7 @@ void AliveTime::SetInterval(std::function<void()> intervalFun, float second, flo
 }
 
 void AliveTime::SetLastInterval(float delay) {
-    Debug::Log("设置初次触发延迟" + util_detail::FloatText(delay) + "秒");
+    Log::Info("设置初次触发延迟" + util_detail::FloatText(delay) + "秒");
     LastAlive = -delay;
 }
 
@@ -57,7 +57,7 @@ float AliveTime::DrawInterval() const {
 
 void AliveTime::FixedUpDate() {
     if (!On) return;
-    const float step = Time::fixedDeltaTime;
+    const float step = Time::step;
     AliveSecond += step;
     if (OverFun && AliveSecond >= Duration) {
         On = false;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "util/VectorExtensions.h"
 #include "util/detail/FloatText.h"
 
@@ -21,21 +21,21 @@ double Even(double lower, double upper) { return std::fmod(lower, 2.0) == 0.0 ? 
 
 // ---- random picks ----
 
-int Calc::Ran(int a, int b) { return SystemRandom::Next(a, b); }
+int Calc::Ran(int a, int b) { return FreshRandom::Between(a, b); }
 
 float Calc::Ran(float a, float b) {
-    const double u = SystemRandom::NextDouble();
+    const double u = FreshRandom::Unit();
     return static_cast<float>(round(u * static_cast<double>(b - a) + a, 2));
 }
 
-double Calc::Ran(double a, double b) { return round((b - a) * SystemRandom::NextDouble() + a, 2); }
+double Calc::Ran(double a, double b) { return round((b - a) * FreshRandom::Unit() + a, 2); }
 
 bool Calc::RanPro(float value) { return Ran(0.0f, 100.0f) <= value; }
 
 Vector3 Calc::RandomPointInCircle(Vector3 center, float semiMajorAxis, float semiMinorAxis, float& ratio) {
-    const float theta = Random::value() * kPiF * 2;
+    const float theta = Random::Unit() * kPiF * 2;
     const Vector3 edge(center.x + std::cos(theta) * semiMajorAxis, center.y + std::sin(theta) * semiMinorAxis, center.z);
-    const float u = Random::value();
+    const float u = Random::Unit();
     ratio = u;
     return Vector3::Lerp(center, edge, u);
 }
@@ -45,8 +45,8 @@ Vector3 Calc::RandomPointInCircle(Vector3 center, float radius, float& ratio) {
 }
 
 Vector3 Calc::RandomPointInSphere(Vector3 center, float radius) {
-    const float u1 = Random::value();
-    const float u2 = Random::value();
+    const float u1 = Random::Unit();
+    const float u2 = Random::Unit();
     const float theta = 2 * u1 * kPiF;
     const float phi = std::acos(2 * u2 - 1);
     return center + Vector3(std::cos(theta) * std::sin(phi), std::sin(theta) * std::sin(phi), std::cos(phi)) * radius;
@@ -126,7 +126,7 @@ bool Calc::InCircularRange(Vector2 origin, Vector2 target, float radius) {
 }
 
 bool Calc::InSectorRange(Vector3 origin, Vector3 target, float radius, float angle, float sectorAngle) {
-    if ((target - origin).sqrMagnitude() < 1e-10f) return true;
+    if ((target - origin).lengthSquared() < 1e-10f) return true;
     if (!(Vector2::Distance(origin, target) < radius)) return false;
     return AngleDiff(VectorExtensions::GetAngle(origin, target), angle) <= sectorAngle * 0.5f;
 }
@@ -142,7 +142,7 @@ bool Calc::InSectorRange_U3D(Vector2 origin, Vector2 target, float Radius, float
     float d = std::fmod(std::fabs(skill_Angle - a), 360.0f);
     if (d > 180.0f) d = 360.0f - d;
     using util_detail::FloatText;
-    Debug::Log(FloatText(a) + "," + FloatText(d) + "," + FloatText(sector_Angle));
+    Log::Info(FloatText(a) + "," + FloatText(d) + "," + FloatText(sector_Angle));
     return d <= sector_Angle;
 }
 
@@ -168,12 +168,12 @@ void Calc::test_rotate() {
     const double angle = 45;
     const Vector2 c = rotate(a, b, angle);
     using util_detail::FloatText;
-    Debug::Log("a(" + FloatText(a.x) + "," + FloatText(a.y) + ")绕着原点b(" + FloatText(b.x) + "," + FloatText(b.y) +
+    Log::Info("a(" + FloatText(a.x) + "," + FloatText(a.y) + ")绕着原点b(" + FloatText(b.x) + "," + FloatText(b.y) +
                ")旋转" + FloatText(angle) + "度,得到c(" + FloatText(c.x) + "," + FloatText(c.y) + ")");
 }
 
 void Calc::test_InRectRange() {
-    if (InRectRange(Vector2(0, 0), Vector2(35, 35), 50, 40, 40)) Debug::Log("在范围内");
+    if (InRectRange(Vector2(0, 0), Vector2(35, 35), 50, 40, 40)) Log::Info("在范围内");
 }
 
 }  // namespace hs

@@ -4,7 +4,7 @@
 // Angles are degrees. "Standard" angles point along +x at 0 and grow counter-clockwise;
 // Angle_U3D and InSectorRange_U3D use the compass convention (0 along +y, clockwise).
 // Two random sources: Random (the engine's seedable generator) for RandomEnum and the random
-// points, SystemRandom (a fresh draw per call) for Ran and everything built on it.
+// points, FreshRandom (a fresh draw per call) for Ran and everything built on it.
 #pragma once
 
 #include <array>

@@ -22,13 +22,13 @@ Routine TransitionRoutine(ComponentExtensions::Progress success, float duration,
         co_return;
     }
     co_await NextFrame();
-    const float start = Time::time;
+    const float start = Time::now;
     const float total = reverse ? keep + 2 * duration : keep + duration;
     // The loop tests the elapsed time of the previous step, so the frame that first reaches the
     // total still delivers its (slightly overshooting) value and the end comes one frame later.
     float last = 0;
     while (last < total) {
-        const float t = Time::time - start;
+        const float t = Time::now - start;
         last = t;
         if (success) success(ComponentExtensions::Progress01(t, duration, keep));
         co_await NextFrame();
@@ -36,10 +36,10 @@ Routine TransitionRoutine(ComponentExtensions::Progress success, float duration,
     Finish(success, reverse, end);
 }
 
-Coroutine StartOn(Component* self, ComponentExtensions::Progress success, float duration, bool reverse, float keep,
+RoutineHandle StartOn(Component* self, ComponentExtensions::Progress success, float duration, bool reverse, float keep,
                   ComponentExtensions::End end) {
     if (!self) return {};
-    return self->StartCoroutine(TransitionRoutine(std::move(success), duration, reverse, keep, std::move(end)));
+    return self->StartRoutine(TransitionRoutine(std::move(success), duration, reverse, keep, std::move(end)));
 }
 
 }  // namespace
@@ -50,15 +50,15 @@ float ComponentExtensions::Progress01(float t, float duration, float keep) {
     return std::min(1.0f, r * (1.0f - std::fabs(t - a) / a));
 }
 
-Coroutine ComponentExtensions::Transition(Component* self, float duration, End end) {
+RoutineHandle ComponentExtensions::Transition(Component* self, float duration, End end) {
     return StartOn(self, {}, duration, false, 0, std::move(end));
 }
 
-Coroutine ComponentExtensions::Transition(Component* self, Progress success, float duration, End end) {
+RoutineHandle ComponentExtensions::Transition(Component* self, Progress success, float duration, End end) {
     return StartOn(self, std::move(success), duration, false, 0, std::move(end));
 }
 
-Coroutine ComponentExtensions::Transition(Component* self, Progress success, float duration, bool reverse, float keep,
+RoutineHandle ComponentExtensions::Transition(Component* self, Progress success, float duration, bool reverse, float keep,
                                           End end) {
     return StartOn(self, std::move(success), duration, reverse, keep, std::move(end));
 }

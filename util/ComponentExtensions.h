@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/core/component.h"
-#include "engine/core/coroutine.h"
+#include "engine/core/routine.h"
 
 namespace hs {
 
@@ -20,14 +20,14 @@ struct ComponentExtensions {
 
     /// Plain delay: `end` is called one frame after `duration` seconds of game time have passed
     /// since the frame after the call. Nothing runs, and an empty handle comes back, without `self`.
-    static Coroutine Transition(Component* self, float duration = 1, End end = {});
+    static RoutineHandle Transition(Component* self, float duration = 1, End end = {});
 
     /// Rise from 0 to 1 over `duration` seconds, then `success(1)` and `end`.
-    static Coroutine Transition(Component* self, Progress success, float duration = 1, End end = {});
+    static RoutineHandle Transition(Component* self, Progress success, float duration = 1, End end = {});
 
     /// Rise over `duration`, hold at 1 for `keep` seconds and, with `reverse`, fall back to 0 over
     /// another `duration`; the last progress value is exactly 1 (plain) or 0 (reversed).
-    static Coroutine Transition(Component* self, Progress success, float duration, bool reverse,
+    static RoutineHandle Transition(Component* self, Progress success, float duration, bool reverse,
                                 float keep = 0, End end = {});
 
     // A captureless lambda as `end` could also become the `reverse` flag (through its function
@@ -35,7 +35,7 @@ struct ComponentExtensions {
     template <class F>
         requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, End> &&
                  !std::is_same_v<std::remove_cvref_t<F>, bool>)
-    static Coroutine Transition(Component* self, Progress success, float duration, F&& end) {
+    static RoutineHandle Transition(Component* self, Progress success, float duration, F&& end) {
         return Transition(self, std::move(success), duration, End(std::forward<F>(end)));
     }
 

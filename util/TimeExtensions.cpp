@@ -1,14 +1,14 @@
 #include "util/TimeExtensions.h"
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "util/detail/FloatText.h"
 
 namespace hs {
 
 bool TimeExtensions::FixedOverTime(float& time, float duration, std::function<void()> fun) {
-    time += Time::fixedDeltaTime;
-    Debug::Log(util_detail::FloatText(time));
+    time += Time::step;
+    Log::Info(util_detail::FloatText(time));
     if (duration <= time) {
         time = 0;
         if (fun) fun();
@@ -18,7 +18,7 @@ bool TimeExtensions::FixedOverTime(float& time, float duration, std::function<vo
 }
 
 void TimeExtensions::FixedInterval(float& time, float interval, std::function<void()> fun) {
-    time += Time::fixedDeltaTime;
+    time += Time::step;
     if (interval <= time) {
         time = 0;
         if (fun) fun();

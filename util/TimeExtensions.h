@@ -1,5 +1,5 @@
 // Fixed-step timing helpers for code that runs in every physics step (FixedUpdate): they add
-// Time::fixedDeltaTime to a caller-held accumulator and fire when it reaches a limit.
+// Time::step to a caller-held accumulator and fire when it reaches a limit.
 #pragma once
 
 #include <functional>

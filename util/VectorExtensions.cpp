@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "util/Calc.h"
 #include "util/FloatExtensions.h"
 
@@ -24,7 +24,7 @@ float VectorExtensions::GetAngle(Vector3 origin, Vector3 target, bool DrawRay) {
     const float dx = target.x - origin.x;
     const float dy = target.y - origin.y;
     const float a = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))) * 180.0f / kPi;
-    if (DrawRay) Debug::DrawRay(Vector3(origin.x, origin.y, 0), Vector3(dx, dy, 0), Color::red());
+    if (DrawRay) DebugLines::AddRay(Vector3(origin.x, origin.y, 0), Vector3(dx, dy, 0), Color::red());
     return FloatExtensions::ToAngle(a);
 }
 

@@ -32,7 +32,7 @@ struct VectorExtensions {
     static Vector2 DirMove(Vector2 origin, Vector2 dir, float dis);
     /// The point `dis` away from origin in direction `angle`. The direction is normalised after
     /// being scaled by `dis`, so a negative distance moves as far forward as a positive one, and
-    /// a distance of magnitude 1e-5 or less stays at origin.
+    /// a distance of length 1e-5 or less stays at origin.
     static Vector2 AngleMove(Vector3 origin, float angle, float dis);
     static Vector2 AngleMove(Vector2 origin, float angle, float dis);
     /// self pushed `dis` further away from target along the line through both.

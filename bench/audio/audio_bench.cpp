@@ -15,8 +15,8 @@ void BM_RenderBlock(benchmark::State& state) {
     hs::AudioEngine::SetSampleRate(48000);
     auto clip = std::make_shared<hs::AudioClip>("tone", 1, 22050, std::vector<float>(22050 * 4, 0.25f));
     for (int i = 0; i < state.range(0); ++i) {
-        auto* src = hs::GameObject::Create("src")->AddComponent<hs::AudioSource>();
-        src->set_outputAudioMixerGroup(hs::AudioMixer::Default().FindGroup("SFX"));
+        auto* src = hs::SceneObject::Create("src")->Add<hs::AudioSource>();
+        src->set_group(hs::AudioMixer::Default().FindGroup("SFX"));
         src->set_pitch(1.1f);
         src->set_loop(true);
         src->set_clip(clip);

@@ -9,17 +9,17 @@ namespace {
 
 class Ticker : public hs::Component {
 public:
-    void Update() override { value += hs::Time::deltaTime; }
+    void OnFrame() override { value += hs::Time::delta; }
     float value = 0;
 };
 
 // objects x componentsPerObject behaviours; the frame is warmed up so Start has run for all.
 void BuildAndRun(benchmark::State& state, int objects, int perObject) {
     hs::Engine::Reset();
-    hs::Debug::ClearSinks();
+    hs::Log::ClearSinks();
     for (int i = 0; i < objects; ++i) {
-        hs::GameObject* go = hs::GameObject::Create("ticker");
-        for (int k = 0; k < perObject; ++k) go->AddComponent<Ticker>();
+        hs::SceneObject* go = hs::SceneObject::Create("ticker");
+        for (int k = 0; k < perObject; ++k) go->Add<Ticker>();
     }
     hs::Engine::Frame(1.0f / 60.0f);
     for (auto _ : state) hs::Engine::Frame(1.0f / 60.0f);

@@ -10,8 +10,8 @@
 #include "engine/core/core.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/draw_list.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -31,7 +31,7 @@ void Frame() {
 
 void LoadGameScene() {
     Engine::Reset();
-    Debug::ClearSinks();
+    Log::ClearSinks();
     Input::Reset();
     Screen::width = 720;
     Screen::height = 1280;
@@ -41,7 +41,7 @@ void LoadGameScene() {
         scenes::RegisterScenes();
         assets = true;
     }
-    SceneManager::LoadScene(scenes::kGameSceneName);
+    Scenes::Load(scenes::kGameSceneName);
     Frame();
 }
 
@@ -49,25 +49,25 @@ void LoadGameScene() {
 /// touches the floor and ends the game), and lets them settle.
 void StandHouses(int count) {
     HouseController* hc = HouseController::Instance;
-    GameObject* slab = GameObject::Create("Slab");
+    SceneObject* slab = SceneObject::Create("Slab");
     slab->transform()->set_position({0, 0.1f, 0});
-    slab->AddComponent<BoxCollider2D>()->set_size({20, 0.2f});
+    slab->Add<BoxCollider>()->set_size({20, 0.2f});
     constexpr int kColumns = 12;
     std::vector<House*> made;
     for (int i = 0; i < count; ++i) {
-        GameObject* go = Instantiate(*hc->房子预制体, hc->transform());
-        made.push_back(go->GetComponent<House>());
+        SceneObject* go = Spawn(*hc->房子预制体, hc->transform());
+        made.push_back(go->Get<House>());
     }
     Frame();  // their first frame hangs them on the hook; place them afterwards
     for (int i = 0; i < count; ++i) {
         House* h = made[i];
         const int col = i % kColumns, row = i / kColumns;
         h->transform()->set_position({-8.8f + 1.6f * col, 0.2f + 0.4f + 0.8f * row, 0});
-        h->transform()->set_rotation(Quaternion::Euler(0, 0, 0));
+        h->transform()->set_rotation(Quaternion::FromEuler(0, 0, 0));
         h->被吊起 = false;
         h->已落地 = true;
         h->Body->set_simulated(true);
-        h->Body->set_collisionDetectionMode(CollisionDetectionMode2D::Discrete);  // as on landing
+        h->Body->set_detection(CollisionDetection::Discrete);  // as on landing
         hc->Houses.emplace_back(h);
     }
     for (int i = 0; i < 120; ++i) Frame();
@@ -79,7 +79,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     for (auto _ : state) Frame();
     state.counters["houses"] = static_cast<double>(HouseController::Instance->Houses.size());
     state.counters["quads"] = static_cast<double>(DrawList::Current().QuadCount());
-    SceneManager::UnloadAll();
+    Scenes::UnloadAll();
     Engine::Reset();
 }
 
@@ -88,17 +88,17 @@ void BM_AutoplayGame(benchmark::State& state) {
     int houses = 0;
     for (auto _ : state) {
         LoadGameScene();
-        auto* bot = GameObject::Create("Autoplay")->AddComponent<AutoplayBot>();
+        auto* bot = SceneObject::Create("Autoplay")->Add<AutoplayBot>();
         bot->options.seed = 1;
         std::ostringstream sink;
         bot->out = &sink;
         const auto t0 = std::chrono::steady_clock::now();
-        const float s0 = Time::time;
-        while (!bot->finished() && Time::time - s0 < 1200) Frame();
+        const float s0 = Time::now;
+        while (!bot->finished() && Time::now - s0 < 1200) Frame();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        sim += Time::time - s0;
+        sim += Time::now - s0;
         houses = bot->report().houses;
-        SceneManager::UnloadAll();
+        Scenes::UnloadAll();
         Engine::Reset();
     }
     state.counters["houses"] = houses;

@@ -22,26 +22,26 @@ Vector2 BoxPosition(int c, int r) {
 
 void BuildEngineScene() {
     Engine::Reset();
-    Physics2D::ResetSettings();
-    Physics2D::allowSleeping = false;
-    GameObject* floor = GameObject::Create("Floor");
+    Physics::ResetSettings();
+    Physics::allowSleeping = false;
+    SceneObject* floor = SceneObject::Create("Floor");
     floor->transform()->set_position({0, -0.5f});
-    floor->AddComponent<BoxCollider2D>()->set_size({60, 1});
+    floor->Add<BoxCollider>()->set_size({60, 1});
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) {
-            GameObject* go = GameObject::Create("Box");
+            SceneObject* go = SceneObject::Create("Box");
             go->transform()->set_position(BoxPosition(c, r));
-            go->AddComponent<BoxCollider2D>()->set_size({kW, kH});
-            go->AddComponent<Rigidbody2D>();
+            go->Add<BoxCollider>()->set_size({kW, kH});
+            go->Add<RigidBody>();
         }
-    Engine::Frame(Time::fixedDeltaTime);  // attach the colliders
+    Engine::Frame(Time::step);  // attach the colliders
 }
 
 // Everything the fixed step does for physics: push, Box2D step, pull, events.
 void BM_EngineWorldStep(benchmark::State& state) {
     BuildEngineScene();
-    PhysicsWorld2D& world = Physics2D::WorldOf(SceneManager::GetActiveScene());
-    for (auto _ : state) world.Simulate(Time::fixedDeltaTime);
+    PhysicsWorld& world = Physics::WorldOf(Scenes::Active());
+    for (auto _ : state) world.Simulate(Time::step);
     state.counters["bodies"] = world.bodyCount();
     Engine::Reset();
 }
@@ -50,7 +50,7 @@ BENCHMARK(BM_EngineWorldStep)->Unit(benchmark::kMicrosecond);
 // A whole engine frame holding one fixed step (component passes included).
 void BM_EngineFrameWithOneStep(benchmark::State& state) {
     BuildEngineScene();
-    for (auto _ : state) Engine::Frame(Time::fixedDeltaTime);
+    for (auto _ : state) Engine::Frame(Time::step);
     Engine::Reset();
 }
 BENCHMARK(BM_EngineFrameWithOneStep)->Unit(benchmark::kMicrosecond);
@@ -78,7 +78,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
             fx.friction = 0.4f;
             world.CreateBody(&d)->CreateFixture(&fx);
         }
-    for (auto _ : state) world.Step(Time::fixedDeltaTime, 8, 3);
+    for (auto _ : state) world.Step(Time::step, 8, 3);
     state.counters["bodies"] = world.GetBodyCount();
 }
 BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);

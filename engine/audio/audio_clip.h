@@ -13,10 +13,10 @@ public:
         : name_(std::move(name)), channels_(channels), frequency_(frequency), samples_(std::move(samples)) {}
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
-    int frequency() const { return frequency_; }
+    int sampleRate() const { return frequency_; }
     /// Frames (samples per channel).
-    int samplesPerChannel() const { return channels_ > 0 ? static_cast<int>(samples_.size()) / channels_ : 0; }
-    float length() const { return frequency_ > 0 ? static_cast<float>(samplesPerChannel()) / frequency_ : 0; }
+    int frames() const { return channels_ > 0 ? static_cast<int>(samples_.size()) / channels_ : 0; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames()) / frequency_ : 0; }
     const std::vector<float>& samples() const { return samples_; }
 
 private:

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/internal/audio_internal.h"
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 
 namespace hs {
 
@@ -40,7 +40,7 @@ bool Fail(const std::string& why, std::string* error) {
     if (error) *error = why;
     if (!d.warned) {
         d.warned = true;
-        Debug::LogWarning("Audio: no sound device (" + why + "); the game runs silent");
+        Log::Warning("Audio: no sound device (" + why + "); the game runs silent");
     }
     return false;
 }

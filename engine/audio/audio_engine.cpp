@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_output.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/internal/audio_internal.h"
 #include "engine/core/engine.h"
-#include "engine/core/prefab.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 
 namespace hs {
@@ -53,10 +53,10 @@ float VoiceGain(const Voice& v, float listener) {
 
 void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const AudioClip& clip = *v.clip;
-    const int n = clip.samplesPerChannel();
+    const int n = clip.frames();
     const int chans = clip.channels();
     const float* s = clip.samples().data();
-    const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.frequency() / outRate;
+    const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.sampleRate() / outRate;
     const float gain = VoiceGain(v, listener);
     const bool loops = v.main && v.channel->loop;
     if (step <= 0) return;  // pitch 0 holds the sound where it is
@@ -226,13 +226,13 @@ void AudioEngine::Update(float realDt) {
         audio_internal::Lock lock;
         Reap();
     }
-    // PlayClipAtPoint's objects go once their sound has ended (or was stopped).
+    // PlayAt's objects go once their sound has ended (or was stopped).
     auto& t = s.temporaries;
     for (size_t i = 0; i < t.size();) {
         AudioSource* src = t[i].get();
         // A paused sound (by hand or by the listener) may still resume, so it keeps its object.
         if (src && src->HasVoices()) { ++i; continue; }
-        if (src) Destroy(src->gameObject());
+        if (src) Destroy(src->sceneObject());
         t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -267,20 +267,20 @@ void AudioEngine::EnsureHooks() {
     auto& s = S();
     if (s.hooked) return;
     s.hooked = true;
-    Engine::AddHook(Phase::LateUpdate, "hs.audio", [] { AudioEngine::Update(Time::unscaledDeltaTime); });
+    Engine::AddHook(Phase::LateFrame, "hs.audio", [] { AudioEngine::Update(Time::realDelta); });
     Engine::AddHook(Phase::Reset, "hs.audio", [] { OnReset(); });
 }
 
-// ---- AudioListener ----
+// ---- AudioOutput ----
 
-float AudioListener::volume() { return S().listenerVolume; }
-void AudioListener::set_volume(float v) {
+float AudioOutput::volume() { return S().listenerVolume; }
+void AudioOutput::set_volume(float v) {
     AudioEngine::EnsureHooks();
     audio_internal::Lock lock;
     S().listenerVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : S().listenerVolume;
 }
-bool AudioListener::pause() { return S().listenerPaused; }
-void AudioListener::set_pause(bool p) {
+bool AudioOutput::pause() { return S().listenerPaused; }
+void AudioOutput::set_pause(bool p) {
     AudioEngine::EnsureHooks();
     audio_internal::Lock lock;
     S().listenerPaused = p;

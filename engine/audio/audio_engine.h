@@ -6,7 +6,7 @@
 // Threads: with an AudioDevice open, the device's audio thread calls RenderInto; every other
 // function is main-thread only and takes the device lock around what the audio thread reads.
 // Without a device (headless runs, tests), each frame's LateUpdate advances the mix by the
-// frame's real time, so clips end, isPlaying turns false and PlayClipAtPoint's objects go away
+// frame's real time, so clips end, isPlaying turns false and PlayAt's objects go away
 // just as with a device; tests may also call Render themselves to measure the output.
 #pragma once
 
@@ -32,7 +32,7 @@ public:
     static void RenderInto(float* out, int frames);
 
     /// Per-frame main-thread work (the LateUpdate hook calls it): advances the headless clock,
-    /// drops voices that ended and destroys the finished objects of PlayClipAtPoint.
+    /// drops voices that ended and destroys the finished objects of PlayAt.
     static void Update(float realDeltaSeconds);
 
     /// Whether frames advance the mix when no device is open (default true). Tests that render

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/internal/audio_internal.h"
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 
 namespace hs {
 
@@ -39,7 +39,7 @@ AudioMixer& AudioMixer::Default() {
 
 AudioMixerGroup* AudioMixer::AddGroup(const std::string& name, AudioMixerGroup* parent) {
     if (parent && parent->mixer_ != this) {
-        Debug::LogError("AudioMixer::AddGroup: the parent group '" + parent->name() + "' belongs to another mixer");
+        Log::Error("AudioMixer::AddGroup: the parent group '" + parent->name() + "' belongs to another mixer");
         parent = nullptr;
     }
     groups_.push_back(std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(name, this, parent ? parent : master())));
@@ -48,7 +48,7 @@ AudioMixerGroup* AudioMixer::AddGroup(const std::string& name, AudioMixerGroup* 
 
 void AudioMixer::ExposeVolume(const std::string& parameter, AudioMixerGroup* group) {
     if (!group || group->mixer_ != this) {
-        Debug::LogError("AudioMixer::ExposeVolume: '" + parameter + "' needs a group of this mixer");
+        Log::Error("AudioMixer::ExposeVolume: '" + parameter + "' needs a group of this mixer");
         return;
     }
     for (auto& p : parameters_)
@@ -56,7 +56,7 @@ void AudioMixer::ExposeVolume(const std::string& parameter, AudioMixerGroup* gro
     parameters_.push_back({parameter, group});
 }
 
-std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
+std::vector<AudioMixerGroup*> AudioMixer::FindGroups(const std::string& subPath) const {
     std::vector<AudioMixerGroup*> out;
     for (auto& g : groups_)
         if (g->path().find(subPath) != std::string::npos) out.push_back(g.get());
@@ -80,11 +80,11 @@ float AudioMixer::DecibelsToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
-bool AudioMixer::SetFloat(const std::string& parameter, float db) {
+bool AudioMixer::SetDecibels(const std::string& parameter, float db) {
     const Parameter* p = Find(parameter);
     if (!p) return false;
     if (std::isnan(db)) {
-        Debug::LogWarning("AudioMixer::SetFloat: '" + parameter + "' was given NaN decibels; kept as it was");
+        Log::Warning("AudioMixer::SetDecibels: '" + parameter + "' was given NaN decibels; kept as it was");
         return true;
     }
     db = std::clamp(db, kMinDecibels, kMaxDecibels);
@@ -94,14 +94,14 @@ bool AudioMixer::SetFloat(const std::string& parameter, float db) {
     return true;
 }
 
-bool AudioMixer::GetFloat(const std::string& parameter, float& db) const {
+bool AudioMixer::GetDecibels(const std::string& parameter, float& db) const {
     const Parameter* p = Find(parameter);
     if (!p) return false;
     db = p->group->decibels_;
     return true;
 }
 
-bool AudioMixer::ClearFloat(const std::string& parameter) { return SetFloat(parameter, 0); }
+bool AudioMixer::ResetDecibels(const std::string& parameter) { return SetDecibels(parameter, 0); }
 
 void AudioMixer::ClearAll() {
     audio_internal::Lock lock;

@@ -60,18 +60,18 @@ public:
     void ExposeVolume(const std::string& parameter, AudioMixerGroup* group);
 
     /// Groups whose path ("Master/Music") contains `subPath`, in creation order; "" gives all.
-    std::vector<AudioMixerGroup*> FindMatchingGroups(const std::string& subPath) const;
+    std::vector<AudioMixerGroup*> FindGroups(const std::string& subPath) const;
     /// The group with exactly this name, or nullptr.
     AudioMixerGroup* FindGroup(const std::string& name) const;
     const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
 
     /// Sets an exposed parameter in decibels (kept within kMinDecibels..kMaxDecibels; a NaN is
     /// refused with a warning and changes nothing). False when no parameter has that name.
-    bool SetFloat(const std::string& parameter, float decibels);
+    bool SetDecibels(const std::string& parameter, float decibels);
     /// Reads an exposed parameter; false (and `decibels` untouched) when the name is unknown.
-    bool GetFloat(const std::string& parameter, float& decibels) const;
+    bool GetDecibels(const std::string& parameter, float& decibels) const;
     /// Returns an exposed parameter to 0 dB. False when the name is unknown.
-    bool ClearFloat(const std::string& parameter);
+    bool ResetDecibels(const std::string& parameter);
     /// Every exposed parameter back to 0 dB (engine resets between tests use this).
     void ClearAll();
 

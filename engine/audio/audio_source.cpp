@@ -6,8 +6,8 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/internal/audio_internal.h"
-#include "engine/core/debug.h"
-#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 
 namespace hs {
 
@@ -15,7 +15,7 @@ using audio_internal::Lock;
 
 namespace {
 bool Playable(const std::shared_ptr<AudioClip>& c) {
-    return c && c->frequency() > 0 && c->channels() > 0 && c->samplesPerChannel() > 0;
+    return c && c->sampleRate() > 0 && c->channels() > 0 && c->frames() > 0;
 }
 }  // namespace
 
@@ -65,15 +65,15 @@ void AudioSource::set_mute(bool on) {
     channel_->mute = on;
 }
 
-AudioMixerGroup* AudioSource::outputAudioMixerGroup() const { return channel_->group; }
-void AudioSource::set_outputAudioMixerGroup(AudioMixerGroup* g) {
+AudioMixerGroup* AudioSource::group() const { return channel_->group; }
+void AudioSource::set_group(AudioMixerGroup* g) {
     Lock lock;
     channel_->group = g;
 }
 
 bool AudioSource::CanPlay(const char* what) const {
-    if (isActiveAndEnabled()) return true;
-    Debug::LogWarning(std::string("AudioSource.") + what + ": can not play a disabled audio source", this);
+    if (isLive()) return true;
+    Log::Warning(std::string("AudioSource.") + what + ": can not play a disabled audio source", this);
     return false;
 }
 
@@ -101,7 +101,7 @@ void AudioSource::Pause() {
     channel_->paused = true;
 }
 
-void AudioSource::UnPause() {
+void AudioSource::Resume() {
     Lock lock;
     channel_->paused = false;
 }
@@ -120,7 +120,7 @@ float AudioSource::time() const {
     Lock lock;
     const Voice* v = audio_internal::MainVoice(channel_.get());
     if (!v || v->finished) return 0;
-    return static_cast<float>(v->position / v->clip->frequency());
+    return static_cast<float>(v->position / v->clip->sampleRate());
 }
 
 void AudioSource::set_time(float seconds) {
@@ -128,12 +128,12 @@ void AudioSource::set_time(float seconds) {
     Lock lock;
     Voice* v = audio_internal::MainVoice(channel_.get());
     if (!v || v->finished) return;
-    const double frames = v->clip->samplesPerChannel();
-    v->position = std::clamp(static_cast<double>(seconds) * v->clip->frequency(), 0.0, frames);
+    const double frames = v->clip->frames();
+    v->position = std::clamp(static_cast<double>(seconds) * v->clip->sampleRate(), 0.0, frames);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
-    if (!CanPlay("PlayOneShot")) return;
+void AudioSource::PlayOnce(std::shared_ptr<AudioClip> c, float volumeScale) {
+    if (!CanPlay("PlayOnce")) return;
     if (!Playable(c)) return;
     Voice v;
     v.channel = channel_.get();
@@ -143,12 +143,12 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     audio_internal::AddVoice(std::move(v));
 }
 
-AudioSource* AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> c, Vector3 position, float volume) {
+AudioSource* AudioSource::PlayAt(std::shared_ptr<AudioClip> c, Vector3 position, float volume) {
     if (!Playable(c)) return nullptr;
-    GameObject* go = GameObject::Create("One shot audio");
+    SceneObject* go = SceneObject::Create("one-shot sound");
     go->transform()->set_position(position);
-    auto* src = go->AddComponent<AudioSource>();
-    src->playOnAwake = false;
+    auto* src = go->Add<AudioSource>();
+    src->autoPlay = false;
     src->set_clip(std::move(c));
     src->set_volume(volume);
     src->Play();
@@ -156,10 +156,10 @@ AudioSource* AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> c, Vector3 
     return src;
 }
 
-void AudioSource::OnEnable() {
-    if (playOnAwake && clip_) Play();
+void AudioSource::OnActivate() {
+    if (autoPlay && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDeactivate() { Stop(); }
 
 }  // namespace hs

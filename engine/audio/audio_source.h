@@ -2,7 +2,7 @@
 // its own (Play/Stop/Pause, optionally looping) and any number of one-shots over it; volume,
 // pitch, mute and the output group act on all of them at once, including sounds already playing.
 // A source that leaves the active hierarchy, or is destroyed, stops everything it plays.
-// Main thread only, any frame phase; Play and PlayOneShot start sounding at the next block the
+// Main thread only, any frame phase; Play and PlayOnce start sounding at the next block the
 // mixer renders.
 #pragma once
 
@@ -40,21 +40,21 @@ public:
     bool mute() const;
     void set_mute(bool on);
     /// Plays the clip when the source becomes active (default true).
-    bool playOnAwake = true;
+    bool autoPlay = true;
     /// Kept for scenes that set it; the game is 2D and every source is heard flat.
     float spatialBlend = 0;
     /// The group the source plays through; null bypasses the mixer (full gain).
-    AudioMixerGroup* outputAudioMixerGroup() const;
-    void set_outputAudioMixerGroup(AudioMixerGroup* g);
+    AudioMixerGroup* group() const;
+    void set_group(AudioMixerGroup* g);
 
     /// Plays the clip from its start (restarting it if it played). Logs a warning and does
     /// nothing on a disabled source or an inactive object; does nothing without a clip.
     void Play();
     /// Stops Play's clip and every one-shot of this source.
     void Stop();
-    /// Holds everything this source plays where it is; UnPause resumes.
+    /// Holds everything this source plays where it is; Resume resumes.
     void Pause();
-    void UnPause();
+    void Resume();
     /// True while Play's clip or any one-shot sounds (false while paused).
     bool isPlaying() const;
     /// Position of Play's clip in seconds (0 when it does not play). Setting it seeks.
@@ -62,14 +62,14 @@ public:
     void set_time(float seconds);
 
     /// Plays `c` once over whatever plays here, at volume × `volumeScale`.
-    void PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale = 1);
-    /// Plays `c` once at `position` through a temporary object ("One shot audio") that is
+    void PlayOnce(std::shared_ptr<AudioClip> c, float volumeScale = 1);
+    /// Plays `c` once at `position` through a temporary object ("one-shot sound") that is
     /// destroyed when the clip ends. The sound bypasses the mixer groups. Returns its source, or
     /// nullptr when `c` is null or empty.
-    static AudioSource* PlayClipAtPoint(std::shared_ptr<AudioClip> c, Vector3 position, float volume = 1);
+    static AudioSource* PlayAt(std::shared_ptr<AudioClip> c, Vector3 position, float volume = 1);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     friend class AudioEngine;

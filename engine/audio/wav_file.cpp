@@ -57,7 +57,7 @@ bool WriteWav(const std::vector<float>& samples, int channels, int frequency, co
 }
 
 bool WriteWav(const AudioClip& clip, const std::string& path, std::string* error) {
-    return WriteWav(clip.samples(), clip.channels(), clip.frequency(), path, error);
+    return WriteWav(clip.samples(), clip.channels(), clip.sampleRate(), path, error);
 }
 
 }  // namespace hs

@@ -1,15 +1,15 @@
-// Component: a behaviour attached to a GameObject.
+// Component: a behaviour attached to a SceneObject.
 //
 // The lifecycle contract (tested by tests/engine/core/lifecycle_test.cpp):
 //   Awake      once, when the component exists on an object active in the hierarchy (at
-//              AddComponent, or at the object's first activation). Prefab instantiation and scene
+//              Add, or at the object's first activation). Template instantiation and scene
 //              building defer it until the whole tree is built, so designer values are set first.
 //   OnEnable   after Awake and on every later activation while `enabled`.
 //   Start      once, before the component's first Update, in the frame after it became live.
 //   FixedUpdate each physics step; Update each frame; LateUpdate after every Update.
 //   OnDisable  when the object leaves the active hierarchy, or `enabled` turns false.
 //   OnDestroy  when destroyed, if Awake ran. Destroy is deferred to the end of the frame.
-// Coroutines started on a component stop when its object is deactivated or destroyed.
+// Routines started on a component stop when its object is deactivated or destroyed.
 #pragma once
 
 #include <string>
@@ -18,18 +18,18 @@
 
 namespace hs {
 
-class GameObject;
+class SceneObject;
 class Transform;
-struct Collision2D;
+struct Contact;
 class Routine;
-class Coroutine;
+class RoutineHandle;
 
 class Component : public Object {
 public:
     Component();
     ~Component() override;
 
-    GameObject* gameObject() const { return gameObject_; }
+    SceneObject* sceneObject() const { return sceneObject_; }
     Transform* transform() const;
     const std::string& name() const override;
     void set_name(std::string n) override;
@@ -37,53 +37,53 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
     /// enabled and the object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isLive() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* Get() const;
+    template <class T> T* FindInParents() const;
+    template <class T> T* FindInChildren(bool includeInactive = false) const;
 
     // Lifecycle, overridden by behaviours.
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnStart() {}
+    virtual void OnStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnDeactivate() {}
     virtual void OnDestroy() {}
-    /// Called in the immediate-mode GUI pass of the draw phase.
-    virtual void OnGUI() {}
+    /// Called in the immediate-mode OverlayText pass of the draw phase.
+    virtual void OnOverlayText() {}
     /// Physics contact events, delivered after the step with the other object.
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
 
     /// Starts a routine on this component; it runs at once up to its first suspension.
-    Coroutine StartCoroutine(Routine routine);
-    void StopCoroutine(const Coroutine& c);
-    void StopAllCoroutines();
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& c);
+    void StopRoutines();
 
     /// Whether this class takes part in the per-frame loop (Transform and data-only components
     /// answer false, so the loop does not visit them).
     virtual bool WantsLifecycle() const { return true; }
 
     // Engine bookkeeping; game code never touches these.
-    GameObject* gameObject_ = nullptr;
+    SceneObject* sceneObject_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable delivered and no OnDisable since
+    bool activated_ = false;  // OnEnable delivered and no OnDisable since
     int registryIndex_ = -1;
 };
 
 }  // namespace hs
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace hs {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const {
-    return gameObject_->GetComponentInChildren<T>(inc);
+template <class T> T* Component::Get() const { return sceneObject_->Get<T>(); }
+template <class T> T* Component::FindInParents() const { return sceneObject_->FindInParents<T>(); }
+template <class T> T* Component::FindInChildren(bool inc) const {
+    return sceneObject_->FindInChildren<T>(inc);
 }
 }  // namespace hs

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/core/component.h"
-#include "engine/core/coroutine.h"
-#include "engine/core/debug.h"
-#include "engine/core/prefab.h"
+#include "engine/core/routine.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -19,7 +19,7 @@ struct EngineState {
     std::vector<Component*> live;       // creation order, nullptr holes
     size_t holes = 0;
     std::vector<Ref<Component>> pendingStart;
-    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<SceneObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     int awakeSuspend = 0;
     std::vector<Ref<Component>> pendingAwake;
@@ -47,7 +47,7 @@ void ForEachLive(F&& f) {
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i];
-        if (c && c->isActiveAndEnabled()) f(c);
+        if (c && c->isLive()) f(c);
     }
 }
 
@@ -61,7 +61,7 @@ void RunStarts() {
     for (auto& r : starts) {
         Component* c = r.get();
         if (!c || c->started_) continue;
-        if (c->isActiveAndEnabled()) { c->started_ = true; c->Start(); }
+        if (c->isLive()) { c->started_ = true; c->OnStart(); }
         // else: Activate() queues it again when it becomes live
     }
 }
@@ -81,10 +81,10 @@ void Compact() {
 }
 
 void DestroyComponentNow(Component* c) {
-    GameObject* go = c->gameObject();
+    SceneObject* go = c->sceneObject();
     Engine::Deactivate(c);
-    if (c->awoken_) c->OnDestroy();
-    Coroutines::StopAll(c);
+    if (c->created_) c->OnDestroy();
+    Routines::StopAll(c);
     Engine::Unregister(c);
     auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(go->components());
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& u) { return u.get() == c; });
@@ -95,7 +95,7 @@ void DestroyComponentNow(Component* c) {
     }
 }
 
-void TearDownSubtree(GameObject* go, bool wasActive) {
+void TearDownSubtree(SceneObject* go, bool wasActive) {
     // OnDisable for what was live, then OnDestroy, children after their parent.
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
@@ -103,12 +103,12 @@ void TearDownSubtree(GameObject* go, bool wasActive) {
     }
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
+        if (c->created_) { c->created_ = false; c->OnDestroy(); }
     }
     Component* t = go->transform();
     for (size_t i = 0; i < go->children().size(); ++i) TearDownSubtree(go->children()[i].get(), wasActive);
     for (auto& c : go->components()) {
-        Coroutines::StopAll(c.get());
+        Routines::StopAll(c.get());
         Engine::Unregister(c.get());
         c->releaseToken();
     }
@@ -134,10 +134,10 @@ void Engine::Unregister(Component* c) {
 
 size_t Engine::ComponentCount() { return E().live.size() - E().holes; }
 
-bool Engine::AwakeSuspended() { return E().awakeSuspend > 0; }
-void Engine::QueueAwake(Component* c) { E().pendingAwake.emplace_back(c); }
-void Engine::BeginAwakeBatch() { ++E().awakeSuspend; }
-void Engine::EndAwakeBatch() {
+bool Engine::CreateSuspended() { return E().awakeSuspend > 0; }
+void Engine::QueueCreate(Component* c) { E().pendingAwake.emplace_back(c); }
+void Engine::BeginCreateBatch() { ++E().awakeSuspend; }
+void Engine::EndCreateBatch() {
     auto& s = E();
     if (--s.awakeSuspend > 0) return;
     while (!s.pendingAwake.empty()) {
@@ -145,33 +145,33 @@ void Engine::EndAwakeBatch() {
         s.pendingAwake.clear();
         for (auto& r : list) {
             Component* c = r.get();
-            if (c && c->gameObject()->activeInHierarchy() && !c->destroyRequested()) Activate(c);
+            if (c && c->sceneObject()->activeInTree() && !c->destroyRequested()) Activate(c);
         }
     }
 }
 
 void Engine::Activate(Component* c) {
-    if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-        if (!c->gameObject() || !c->gameObject()->activeInHierarchy()) return;  // Awake deactivated it
+    if (!c->created_) {
+        c->created_ = true;
+        c->OnCreate();
+        if (!c->sceneObject() || !c->sceneObject()->activeInTree()) return;  // Awake deactivated it
     }
-    if (c->enabled_ && !c->enabledCalled_) {
-        c->enabledCalled_ = true;
-        c->OnEnable();
+    if (c->enabled_ && !c->activated_) {
+        c->activated_ = true;
+        c->OnActivate();
     }
     if (!c->started_ && c->WantsLifecycle()) E().pendingStart.emplace_back(c);
 }
 
 void Engine::Deactivate(Component* c) {
-    if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
+    if (c->activated_) {
+        c->activated_ = false;
+        c->OnDeactivate();
     }
-    Coroutines::StopAll(c);
+    Routines::StopAll(c);
 }
 
-void Engine::QueueDestroy(GameObject* go) {
+void Engine::QueueDestroy(SceneObject* go) {
     if (!go || go->destroyRequested()) return;
     go->markDestroyRequested();
     E().destroyObjects.emplace_back(go);
@@ -193,7 +193,7 @@ void Engine::FlushDestroyQueue() {
         auto objs = std::move(s.destroyObjects);
         s.destroyObjects.clear();
         for (auto& r : objs)
-            if (GameObject* g = r.get()) DestroyImmediate(g);
+            if (SceneObject* g = r.get()) DestroyNow(g);
     }
     Compact();
 }
@@ -210,8 +210,8 @@ void Engine::RemoveHook(Phase phase, const std::string& key) {
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.first == key; }), v.end());
 }
 
-void Engine::RunGuiPass() {
-    ForEachLive([](Component* c) { c->OnGUI(); });
+void Engine::RunOverlayTextPass() {
+    ForEachLive([](Component* c) { c->OnOverlayText(); });
 }
 
 bool Engine::InFrame() { return E().inFrame; }
@@ -224,55 +224,55 @@ void Engine::Frame(float realDt) {
         ~FrameGuard() { flag = false; }
     } guardFrame(s.inFrame);
     if (realDt < 0) realDt = 0;
-    Time::realtimeSinceStartup += realDt;
-    float capped = std::min(realDt, Time::maximumDeltaTime);
-    Time::unscaledDeltaTime = capped;
-    Time::unscaledTime += capped;
-    float dt = capped * Time::timeScale;
-    Time::deltaTime = dt;
-    Time::time += dt;
-    ++Time::frameCount;
+    Time::wallClock += realDt;
+    float capped = std::min(realDt, Time::maxDelta);
+    Time::realDelta = capped;
+    Time::realNow += capped;
+    float dt = capped * Time::scale;
+    Time::delta = dt;
+    Time::now += dt;
+    ++Time::frame;
 
     RunHooks(Phase::Input);
     RunStarts();
 
     // 2. fixed steps
     s.accumulator += dt;
-    const float frameDelta = Time::deltaTime;
+    const float frameDelta = Time::delta;
     int guard = 0;
-    while (s.accumulator >= Time::fixedDeltaTime - 1e-6f && Time::fixedDeltaTime > 0 && guard++ < 64) {
-        s.accumulator -= Time::fixedDeltaTime;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = Time::fixedDeltaTime;
-        Time::fixedTime += Time::fixedDeltaTime;
+    while (s.accumulator >= Time::step - 1e-6f && Time::step > 0 && guard++ < 64) {
+        s.accumulator -= Time::step;
+        Time::inStep = true;
+        Time::delta = Time::step;
+        Time::stepNow += Time::step;
         ++s.fixedSteps;
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
-        for (Scene* sc : SceneManager::LoadedScenes()) {
+        ForEachLive([](Component* c) { c->OnStep(); });
+        for (Scene* sc : Scenes::Loaded()) {
             auto services = sc->services();
-            for (SceneService* sv : services) sv->FixedStep();
+            for (SceneService* sv : services) sv->Step();
         }
-        RunHooks(Phase::FixedStep);
-        Coroutines::RunFixedPass();
-        Time::inFixedTimeStep = false;
-        Time::deltaTime = frameDelta;
+        RunHooks(Phase::Step);
+        Routines::RunFixedPass();
+        Time::inStep = false;
+        Time::delta = frameDelta;
     }
     if (s.accumulator < 0) s.accumulator = 0;
 
     // 3. Start, then Update
     RunStarts();
-    ForEachLive([](Component* c) { if (c->started_) c->Update(); });
+    ForEachLive([](Component* c) { if (c->started_) c->OnFrame(); });
 
     // 4. coroutines, tweens
-    Coroutines::RunFramePass();
-    RunHooks(Phase::AfterUpdate);
+    Routines::RunFramePass();
+    RunHooks(Phase::AfterFrame);
 
     // 5. LateUpdate
-    ForEachLive([](Component* c) { if (c->started_) c->LateUpdate(); });
-    RunHooks(Phase::LateUpdate);
+    ForEachLive([](Component* c) { if (c->started_) c->OnLateFrame(); });
+    RunHooks(Phase::LateFrame);
 
     // 6. destruction, loads
     FlushDestroyQueue();
-    SceneManager::TickLoads();
+    Scenes::TickLoads();
     FlushDestroyQueue();
 
     // 7. draw
@@ -285,8 +285,8 @@ void Engine::RunFrames(int n, float dt) {
 
 void Engine::Reset() {
     auto& s = E();
-    SceneManager::UnloadAll();
-    Coroutines::Clear();
+    Scenes::UnloadAll();
+    Routines::Clear();
     s.live.clear();
     s.holes = 0;
     s.pendingStart.clear();
@@ -302,50 +302,50 @@ void Engine::Reset() {
 
 // ---- destruction entry points ----
 
-void Destroy(GameObject* go) { Engine::QueueDestroy(go); }
+void Destroy(SceneObject* go) { Engine::QueueDestroy(go); }
 void Destroy(Component* c) {
     if (c && dynamic_cast<Transform*>(c)) {
-        Debug::LogError("Destroy: a Transform cannot be destroyed on its own; destroy its GameObject", c);
+        Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its SceneObject", c);
         return;
     }
     Engine::QueueDestroy(c);
 }
 
-void DestroyImmediate(Component* c) {
+void DestroyNow(Component* c) {
     if (!c) return;
     if (dynamic_cast<Transform*>(c)) {
-        Debug::LogError("DestroyImmediate: a Transform cannot be destroyed on its own", c);
+        Log::Error("DestroyNow: a Transform cannot be destroyed on its own", c);
         return;
     }
     DestroyComponentNow(c);
 }
 
-void DestroyImmediate(GameObject* go) {
+void DestroyNow(SceneObject* go) {
     if (!go || !go->aliveToken()) return;
-    bool wasActive = go->activeInHierarchy();
+    bool wasActive = go->activeInTree();
     TearDownSubtree(go, wasActive);
     // Release ownership from the parent or the scene.
-    std::vector<std::unique_ptr<GameObject>>* list;
-    if (go->parent()) list = const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->parent()->children());
-    else list = const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->scene()->roots());
+    std::vector<std::unique_ptr<SceneObject>>* list;
+    if (go->parent()) list = const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&go->parent()->children());
+    else list = const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&go->scene()->roots());
     auto it = std::find_if(list->begin(), list->end(), [&](auto& u) { return u.get() == go; });
     if (it != list->end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
+        std::unique_ptr<SceneObject> owned = std::move(*it);
         list->erase(it);
     }
 }
 
-AwakeBatch::AwakeBatch() { Engine::BeginAwakeBatch(); }
-AwakeBatch::~AwakeBatch() { Engine::EndAwakeBatch(); }
+CreateBatch::CreateBatch() { Engine::BeginCreateBatch(); }
+CreateBatch::~CreateBatch() { Engine::EndCreateBatch(); }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    if (!prefab.build) throw std::logic_error("Instantiate: template '" + prefab.name + "' has no builder");
-    GameObject* root;
+SceneObject* Spawn(const Template& prefab, Transform* parent) {
+    if (!prefab.build) throw std::logic_error("Spawn: template '" + prefab.name + "' has no builder");
+    SceneObject* root;
     {
-        AwakeBatch batch;
+        CreateBatch batch;
         root = prefab.build(parent);
-        if (!root) throw std::logic_error("Instantiate: template '" + prefab.name + "' built nothing");
-        if (root->name() == "GameObject" || root->name().empty()) root->set_name(prefab.name);
+        if (!root) throw std::logic_error("Spawn: template '" + prefab.name + "' built nothing");
+        if (root->name() == "SceneObject" || root->name().empty()) root->set_name(prefab.name);
     }
     return root;
 }

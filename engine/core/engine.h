@@ -1,14 +1,14 @@
 // The frame loop and the live-component registry. One frame (Engine::Frame):
 //   1. input        (the backend fills Input before calling Frame; hook Phase::Input)
-//   2. fixed steps  while the accumulator holds Time::fixedDeltaTime: FixedUpdate of every
+//   2. fixed steps  while the accumulator holds Time::step: FixedUpdate of every
 //                   component, scene services' FixedStep (physics step, then contact events),
-//                   hook Phase::FixedStep, then fixed-step coroutines
+//                   hook Phase::Step, then fixed-step coroutines
 //   3. Start of components new this frame, then Update of all
-//   4. frame and time coroutines, then hook Phase::AfterUpdate (the tweens)
+//   4. frame and time coroutines, then hook Phase::AfterFrame (the tweens)
 //   5. LateUpdate
 //   6. deferred destruction, then pending scene loads advance
-//   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, GUI pass)
-// A frame never advances game time by more than Time::maximumDeltaTime.
+//   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, OverlayText pass)
+// A frame never advances game time by more than Time::maxDelta.
 #pragma once
 
 #include <functional>
@@ -18,9 +18,9 @@
 namespace hs {
 
 class Component;
-class GameObject;
+class SceneObject;
 
-enum class Phase { Input, FixedStep, AfterUpdate, LateUpdate, Draw, Reset };
+enum class Phase { Input, Step, AfterFrame, LateFrame, Draw, Reset };
 
 class Engine {
 public:
@@ -35,24 +35,24 @@ public:
     /// (tests call it between cases). Scene registrations stay.
     static void Reset();
 
-    /// Immediate-mode GUI pass: calls OnGUI on live components (the draw hook calls this).
-    static void RunGuiPass();
+    /// Immediate-mode OverlayText pass: calls OnGUI on live components (the draw hook calls this).
+    static void RunOverlayTextPass();
     /// Live components, in creation order (nullptr holes until compaction).
     static size_t ComponentCount();
     /// True while Frame runs (structure changes asked for then are deferred to a safe point).
     static bool InFrame();
 
-    // Used by GameObject/Component.
+    // Used by SceneObject/Component.
     static void Register(Component* c);
     static void Unregister(Component* c);
-    static void QueueDestroy(GameObject* go);
+    static void QueueDestroy(SceneObject* go);
     static void QueueDestroy(Component* c);
     static void FlushDestroyQueue();
-    /// Awake/OnEnable batching (see AwakeBatch).
-    static bool AwakeSuspended();
-    static void QueueAwake(Component* c);
-    static void BeginAwakeBatch();
-    static void EndAwakeBatch();
+    /// Awake/OnEnable batching (see CreateBatch).
+    static bool CreateSuspended();
+    static void QueueCreate(Component* c);
+    static void BeginCreateBatch();
+    static void EndCreateBatch();
     /// Delivers Awake (once) and OnEnable to a component that is now live.
     static void Activate(Component* c);
     static void Deactivate(Component* c);

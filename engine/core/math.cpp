@@ -2,18 +2,18 @@
 
 namespace hs {
 
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+Quaternion Quaternion::FromAxisAngle(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
+    float h = degrees * math::kDegToRad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
-Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+Quaternion Quaternion::FromEuler(float xDeg, float yDeg, float zDeg) {
     // Applied z first, then x, then y (q = qy * qx * qz).
-    Quaternion qx = AngleAxis(xDeg, {1, 0, 0});
-    Quaternion qy = AngleAxis(yDeg, {0, 1, 0});
-    Quaternion qz = AngleAxis(zDeg, {0, 0, 1});
+    Quaternion qx = FromAxisAngle(xDeg, {1, 0, 0});
+    Quaternion qy = FromAxisAngle(yDeg, {0, 1, 0});
+    Quaternion qz = FromAxisAngle(zDeg, {0, 0, 1});
     return qy * qx * qz;
 }
 
@@ -24,20 +24,20 @@ static float Wrap360(float a) {
     return a;
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    // Inverse of Euler() for the y-x-z composition.
+Vector3 Quaternion::ToEuler() const {
+    // Inverse of FromEuler() for the y-x-z composition.
     float sinx = 2.f * (w * x - y * z);
     sinx = std::clamp(sinx, -1.f, 1.f);
     float ex, ey, ez;
     if (std::fabs(sinx) > 0.9999f) {
         ex = std::copysign(90.f, sinx);
-        ey = std::atan2(2.f * (x * z - w * y), 1.f - 2.f * (y * y + z * z)) * Mathf::Rad2Deg;
+        ey = std::atan2(2.f * (x * z - w * y), 1.f - 2.f * (y * y + z * z)) * math::kRadToDeg;
         ez = 0;
         if (sinx < 0) ey = -ey;
     } else {
-        ex = std::asin(sinx) * Mathf::Rad2Deg;
-        ey = std::atan2(2.f * (x * z + w * y), 1.f - 2.f * (x * x + y * y)) * Mathf::Rad2Deg;
-        ez = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * Mathf::Rad2Deg;
+        ex = std::asin(sinx) * math::kRadToDeg;
+        ey = std::atan2(2.f * (x * z + w * y), 1.f - 2.f * (x * x + y * y)) * math::kRadToDeg;
+        ez = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * math::kRadToDeg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
@@ -48,7 +48,7 @@ Vector3 Quaternion::operator*(Vector3 v) const {
     return v + t * w + Vector3::Cross(u, t);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+float math::SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.f / smoothTime;

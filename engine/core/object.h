@@ -1,4 +1,4 @@
-// Object identity and weak handles. Every engine object (GameObject, Component) derives from
+// Object identity and weak handles. Every engine object (SceneObject, Component) derives from
 // Object; everything that does not own an object holds a Ref<T>, which tests false once the
 // object has been destroyed. Main thread only.
 #pragma once
@@ -18,7 +18,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     /// Unique per process, never reused.
-    int64_t GetInstanceID() const { return id_; }
+    int64_t id() const { return id_; }
     virtual const std::string& name() const { return name_; }
     virtual void set_name(std::string n) { name_ = std::move(n); }
 

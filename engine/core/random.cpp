@@ -35,9 +35,9 @@ std::mt19937_64 Fresh() {
 }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(uint32_t seed) { Engine().seed(seed); }
 
-float Random::value() {
+float Random::Unit() {
     uint32_t u = Engine()();
     return static_cast<float>(static_cast<double>(u) / 4294967295.0);
 }
@@ -48,22 +48,22 @@ int Random::Range(int min, int max) {
     return d(Engine());
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) { return min + (max - min) * Unit(); }
 
-double SystemRandom::NextDouble() {
+double FreshRandom::Unit() {
     auto g = Fresh();
     return static_cast<double>(g() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-int SystemRandom::Next(int a, int b) {
-    if (a > b) throw std::invalid_argument("SystemRandom::Next: a (" + std::to_string(a) + ") > b (" + std::to_string(b) + ")");
+int FreshRandom::Between(int a, int b) {
+    if (a > b) throw std::invalid_argument("FreshRandom::Between: a (" + std::to_string(a) + ") > b (" + std::to_string(b) + ")");
     if (a == b) return a;
     auto g = Fresh();
     std::uniform_int_distribution<int64_t> d(a, int64_t(b) - 1);
     return static_cast<int>(d(g));
 }
 
-void SystemRandom::SetSeed(uint64_t seed) {
+void FreshRandom::SetSeed(uint64_t seed) {
     g_seed = seed;
     g_counter = 0;
 }

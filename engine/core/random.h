@@ -1,5 +1,5 @@
 // The two random generators. Random is the engine's shared, seedable generator (value in the
-// closed range [0, 1], integer ranges without the upper bound). SystemRandom is the base
+// closed range [0, 1], integer ranges without the upper bound). FreshRandom is the base
 // library's: each call draws once from a freshly seeded generator, so successive calls are
 // independent. Main thread only.
 #pragma once
@@ -9,20 +9,20 @@
 namespace hs {
 
 struct Random {
-    static void InitState(uint32_t seed);
+    static void Seed(uint32_t seed);
     /// Uniform float in [0, 1], both ends possible.
-    static float value();
+    static float Unit();
     /// Uniform integer in [min, max); min when max <= min.
     static int Range(int min, int max);
     /// Uniform float in [min, max], both ends possible.
     static float Range(float min, float max);
 };
 
-struct SystemRandom {
+struct FreshRandom {
     /// Uniform double in [0, 1).
-    static double NextDouble();
+    static double Unit();
     /// Uniform integer with a <= result < b; a when a == b. Throws std::invalid_argument if a > b.
-    static int Next(int a, int b);
+    static int Between(int a, int b);
     /// Makes the fresh generators deterministic (tests, seeded autoplay); 0 returns to entropy.
     static void SetSeed(uint64_t seed);
 };

@@ -4,20 +4,20 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/prefab.h"
+#include "engine/core/template.h"
 
 namespace hs {
 
 Scene::~Scene() {
     // Objects go before the services they may use (the physics world).
-    while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+    while (!roots_.empty()) DestroyNow(roots_.back().get());
     services_.clear();
 }
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> out;
     for (auto& r : roots_) out.push_back(r.get());
     return out;
 }
@@ -25,16 +25,16 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 namespace {
 struct PendingLoad {
     std::string name;
-    std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<SceneLoad> op;
     int framesLeft;
     int totalFrames;
 };
 struct SceneState {
-    std::map<std::string, SceneManager::Builder> builders;
+    std::map<std::string, Scenes::Builder> builders;
     std::unique_ptr<Scene> active;
-    std::unique_ptr<Scene> kept;  // "DontDestroyOnLoad"
+    std::unique_ptr<Scene> kept;  // "KeepAcrossLoads"
     std::vector<PendingLoad> pending;
-    std::string deferred;  // a LoadScene asked for during a frame; the last ask wins
+    std::string deferred;  // a Load asked for during a frame; the last ask wins
 };
 // Never destroyed, like the engine's state: scenes left loaded at exit are not torn down by
 // static destructors that run in an order nobody chose.
@@ -53,37 +53,37 @@ void BuildAndActivate(const std::string& name) {
     Engine::FlushDestroyQueue();
     s.active = std::make_unique<Scene>(name);
     {
-        AwakeBatch batch;
+        CreateBatch batch;
         it->second(*s.active);
     }
     s.active->markLoaded();
-    if (SceneManager::sceneLoaded) SceneManager::sceneLoaded(*s.active);
+    if (Scenes::onLoaded) Scenes::onLoaded(*s.active);
 }
 }  // namespace
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
-bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+void Scenes::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+bool Scenes::Has(const std::string& name) { return S().builders.count(name) > 0; }
 
-void SceneManager::LoadScene(const std::string& name) {
+void Scenes::Load(const std::string& name) {
     if (!Engine::InFrame()) {
         BuildAndActivate(name);
         return;
     }
-    if (!HasScene(name))
+    if (!Has(name))
         throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
     S().deferred = name;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    if (!HasScene(name))
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) {
+    if (!Has(name))
         throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
-    auto op = std::make_shared<AsyncOperation>();
+    auto op = std::make_shared<SceneLoad>();
     int frames = std::max(1, asyncLoadFrames);
     S().pending.push_back({name, op, frames, frames});
     return op;
 }
 
-void SceneManager::TickLoads() {
+void Scenes::TickLoads() {
     auto& s = S();
     if (!s.deferred.empty()) {
         std::string name = std::move(s.deferred);
@@ -97,7 +97,7 @@ void SceneManager::TickLoads() {
         p.op->progress = 0.9f * static_cast<float>(p.totalFrames - p.framesLeft) / static_cast<float>(p.totalFrames);
         return;
     }
-    if (!p.op->allowSceneActivation) { p.op->progress = 0.9f; return; }
+    if (!p.op->activateWhenReady) { p.op->progress = 0.9f; return; }
     PendingLoad done = std::move(p);
     s.pending.erase(s.pending.begin());
     BuildAndActivate(done.name);
@@ -106,7 +106,7 @@ void SceneManager::TickLoads() {
     if (done.op->completed) done.op->completed(*done.op);
 }
 
-Scene& SceneManager::GetActiveScene() {
+Scene& Scenes::Active() {
     auto& s = S();
     if (!s.active) {
         s.active = std::make_unique<Scene>("Untitled");
@@ -115,14 +115,14 @@ Scene& SceneManager::GetActiveScene() {
     return *s.active;
 }
 
-Scene* SceneManager::GetSceneByName(const std::string& name) {
+Scene* Scenes::Named(const std::string& name) {
     auto& s = S();
     if (s.active && s.active->name() == name) return s.active.get();
     if (s.kept && s.kept->name() == name) return s.kept.get();
     return nullptr;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() {
+std::vector<Scene*> Scenes::Loaded() {
     auto& s = S();
     std::vector<Scene*> out;
     if (s.active) out.push_back(s.active.get());
@@ -130,15 +130,15 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
-void SceneManager::DontDestroyOnLoad(GameObject* go) {
+void Scenes::KeepAcrossLoads(SceneObject* go) {
     if (!go) return;
     if (go->parent()) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.", go);
+        Log::Warning("KeepAcrossLoads only works for root GameObjects or components on root GameObjects.", go);
         return;
     }
     auto& s = S();
     if (!s.kept) {
-        s.kept = std::make_unique<Scene>("DontDestroyOnLoad");
+        s.kept = std::make_unique<Scene>("KeepAcrossLoads");
         s.kept->markLoaded();
     }
     Scene* from = go->scene();
@@ -146,15 +146,15 @@ void SceneManager::DontDestroyOnLoad(GameObject* go) {
     auto& roots = from->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& u) { return u.get() == go; });
     if (it == roots.end()) return;
-    std::unique_ptr<GameObject> owned = std::move(*it);
+    std::unique_ptr<SceneObject> owned = std::move(*it);
     roots.erase(it);
-    std::vector<GameObject*> sub;
+    std::vector<SceneObject*> sub;
     owned->CollectSubtree(sub);
     for (auto* g : sub) g->scene_ = s.kept.get();
     s.kept->roots_.push_back(std::move(owned));
 }
 
-void SceneManager::UnloadAll() {
+void Scenes::UnloadAll() {
     auto& s = S();
     s.pending.clear();
     s.deferred.clear();

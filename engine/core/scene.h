@@ -1,6 +1,6 @@
 // Scene: owns its root GameObjects and its per-scene services (the physics world, for one).
-// SceneManager registers scenes by name with builder functions and loads them, at once or
-// asynchronously with progress; objects marked DontDestroyOnLoad live in a kept scene.
+// Scenes registers scenes by name with builder functions and loads them, at once or
+// asynchronously with progress; objects marked KeepAcrossLoads live in a kept scene.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace hs {
 
@@ -19,7 +19,7 @@ class SceneService {
 public:
     virtual ~SceneService() = default;
     /// Called once per fixed step after FixedUpdate (the physics world steps here).
-    virtual void FixedStep() {}
+    virtual void Step() {}
 };
 
 class Scene {
@@ -33,8 +33,8 @@ public:
     bool isLoaded() const { return loaded_; }
     /// Engine use: set once the builder has run.
     void markLoaded() { loaded_ = true; }
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-    std::vector<GameObject*> GetRootGameObjects() const;
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    std::vector<SceneObject*> RootObjects() const;
 
     template <class S> S& Service() {
         auto it = services_.find(typeid(S));
@@ -54,48 +54,48 @@ public:
     const std::vector<SceneService*>& services() const { return serviceOrder_; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Transform;
-    friend class SceneManager;
+    friend class Scenes;
     friend class Engine;
     std::string name_;
     bool loaded_ = false;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
     std::map<std::type_index, std::unique_ptr<SceneService>> services_;
     std::vector<SceneService*> serviceOrder_;
 };
 
 /// Progress of an asynchronous scene load; polled or awaited by a routine.
-class AsyncOperation {
+class SceneLoad {
 public:
     float progress = 0;  ///< 0..1; 1 once done
     bool isDone = false;
     /// While false, the load holds at 0.9 and the new scene is not activated.
-    bool allowSceneActivation = true;
-    std::function<void(AsyncOperation&)> completed;
+    bool activateWhenReady = true;
+    std::function<void(SceneLoad&)> completed;
 };
 
-class SceneManager {
+class Scenes {
 public:
     using Builder = std::function<void(Scene&)>;
-    static void RegisterScene(const std::string& name, Builder builder);
-    static bool HasScene(const std::string& name);
-    /// Replaces the active scene (DontDestroyOnLoad objects survive). Outside a frame it happens
+    static void Register(const std::string& name, Builder builder);
+    static bool Has(const std::string& name);
+    /// Replaces the active scene (KeepAcrossLoads objects survive). Outside a frame it happens
     /// now; called from inside a frame (a button's click, an Update) it happens at the end of
     /// that frame's update phases, before drawing, so the code that asked is not destroyed
     /// while it still runs. Throws std::invalid_argument for a name not registered.
-    static void LoadScene(const std::string& name);
+    static void Load(const std::string& name);
     /// Starts a load that advances over the following frames; the new scene is active once done.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-    static Scene& GetActiveScene();
-    static Scene* GetSceneByName(const std::string& name);
+    static std::shared_ptr<SceneLoad> LoadAsync(const std::string& name);
+    static Scene& Active();
+    static Scene* Named(const std::string& name);
     /// Every loaded scene, the kept one last.
-    static std::vector<Scene*> LoadedScenes();
-    static void DontDestroyOnLoad(GameObject* root);
+    static std::vector<Scene*> Loaded();
+    static void KeepAcrossLoads(SceneObject* root);
     /// Frames an async load spreads over before the scene is built (default 3).
     static inline int asyncLoadFrames = 3;
     /// Called after a scene has been built and activated.
-    static inline std::function<void(Scene&)> sceneLoaded;
+    static inline std::function<void(Scene&)> onLoaded;
 
     /// Advances pending async loads; called once per frame by the loop.
     static void TickLoads();
@@ -104,18 +104,18 @@ public:
 };
 
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    for (Scene* s : SceneManager::LoadedScenes())
+T* FindFirst(bool includeInactive = false) {
+    for (Scene* s : Scenes::Loaded())
         for (auto& r : s->roots())
-            if (auto* c = r->GetComponentInChildren<T>(includeInactive)) return c;
+            if (auto* c = r->FindInChildren<T>(includeInactive)) return c;
     return nullptr;
 }
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+std::vector<T*> FindAll(bool includeInactive = false) {
     std::vector<T*> out;
-    for (Scene* s : SceneManager::LoadedScenes())
+    for (Scene* s : Scenes::Loaded())
         for (auto& r : s->roots()) {
-            auto v = r->GetComponentsInChildren<T>(includeInactive);
+            auto v = r->FindAllInChildren<T>(includeInactive);
             out.insert(out.end(), v.begin(), v.end());
         }
     return out;

@@ -26,14 +26,14 @@ struct Screen {
     static inline int refreshRate = 60;
     static inline bool fullScreen = false;
     /// The resolution of the display the window is on.
-    static inline int currentResolutionWidth = 1920;
-    static inline int currentResolutionHeight = 1080;
+    static inline int displayWidth = 1920;
+    static inline int displayHeight = 1080;
     /// The display's current mode (size and refresh rate).
-    static Resolution currentResolution() {
-        return {currentResolutionWidth, currentResolutionHeight, refreshRate};
+    static Resolution display() {
+        return {displayWidth, displayHeight, refreshRate};
     }
     /// The modes the display offers, largest first (empty when unknown, e.g. headless).
-    static inline std::vector<Resolution> resolutions;
+    static inline std::vector<Resolution> displayModes;
     /// Bumped whenever width/height/safeArea change, so layouts can notice.
     static inline int version = 0;
     static void SetSize(int w, int h) {

@@ -3,15 +3,15 @@
 namespace hs {
 
 void Time::Reset() {
-    deltaTime = unscaledDeltaTime = time = unscaledTime = fixedTime = 0;
-    realtimeSinceStartup = 0;
-    fixedDeltaTime = 0.02f;
-    maximumDeltaTime = 1.0f / 3.0f;
-    timeScale = 1;
-    frameCount = 0;
-    targetFrameRate = -1;
-    vSyncCount = 1;
-    inFixedTimeStep = false;
+    delta = realDelta = now = realNow = stepNow = 0;
+    wallClock = 0;
+    step = 0.02f;
+    maxDelta = 1.0f / 3.0f;
+    scale = 1;
+    frame = 0;
+    targetFps = -1;
+    vsync = 1;
+    inStep = false;
 }
 
 }  // namespace hs

@@ -8,11 +8,11 @@
 namespace hs {
 
 Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parent();
+    SceneObject* p = sceneObject()->parent();
     return p ? p->transform() : nullptr;
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::worldScale() const {
     Vector3 s = localScale_;
     for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale_);
     return s;
@@ -29,15 +29,15 @@ void Transform::set_rotation(Quaternion q) {
     set_localRotation(p ? p->rotation().inverse() * q : q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
+Vector3 Transform::LocalToWorld(Vector3 local) const {
     Vector3 v = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
     Transform* p = parent();
-    return p ? p->TransformPoint(v) : v;
+    return p ? p->LocalToWorld(v) : v;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+Vector3 Transform::WorldToLocal(Vector3 world) const {
     Transform* p = parent();
-    Vector3 v = p ? p->InverseTransformPoint(world) : world;
+    Vector3 v = p ? p->WorldToLocal(world) : world;
     v = localRotation_.inverse() * (v - localPosition_);
     auto safe = [](float a, float s) { return s != 0 ? a / s : 0.f; };
     return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
@@ -45,38 +45,38 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::position() const {
     Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? p->LocalToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::set_position(Vector3 world) {
     Transform* p = parent();
-    set_localPosition(p ? p->InverseTransformPoint(world) : world);
+    set_localPosition(p ? p->WorldToLocal(world) : world);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+int Transform::childCount() const { return static_cast<int>(sceneObject()->children().size()); }
 
-Transform* Transform::GetChild(int index) const {
-    auto& ch = gameObject()->children();
+Transform* Transform::child(int index) const {
+    auto& ch = sceneObject()->children();
     if (index < 0 || index >= static_cast<int>(ch.size()))
-        throw std::out_of_range("Transform::GetChild: index " + std::to_string(index) + " out of range on '" + name() + "'");
+        throw std::out_of_range("Transform::child: index " + std::to_string(index) + " out of range on '" + name() + "'");
     return ch[index]->transform();
 }
 
-static std::vector<std::unique_ptr<GameObject>>& SiblingList(GameObject* g) {
-    if (g->parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>&>(g->parent()->children());
-    return const_cast<std::vector<std::unique_ptr<GameObject>>&>(g->scene()->roots());
+static std::vector<std::unique_ptr<SceneObject>>& SiblingList(SceneObject* g) {
+    if (g->parent()) return const_cast<std::vector<std::unique_ptr<SceneObject>>&>(g->parent()->children());
+    return const_cast<std::vector<std::unique_ptr<SceneObject>>&>(g->scene()->roots());
 }
 
-int Transform::GetSiblingIndex() const {
-    auto& list = SiblingList(gameObject());
+int Transform::siblingIndex() const {
+    auto& list = SiblingList(sceneObject());
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == gameObject()) return static_cast<int>(i);
+        if (list[i].get() == sceneObject()) return static_cast<int>(i);
     return 0;
 }
 
-void Transform::SetSiblingIndex(int index) {
-    auto& list = SiblingList(gameObject());
-    int cur = GetSiblingIndex();
+void Transform::MoveToIndex(int index) {
+    auto& list = SiblingList(sceneObject());
+    int cur = siblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (cur == index) return;
     auto item = std::move(list[cur]);
@@ -85,48 +85,48 @@ void Transform::SetSiblingIndex(int index) {
     Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(gameObject()).size()) - 1); }
+void Transform::MoveToLast() { MoveToIndex(static_cast<int>(SiblingList(sceneObject()).size()) - 1); }
 
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    GameObject* g = gameObject();
-    GameObject* np = newParent ? newParent->gameObject() : nullptr;
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+    SceneObject* g = sceneObject();
+    SceneObject* np = newParent ? newParent->sceneObject() : nullptr;
     if (np == g->parent()) return;
-    for (GameObject* a = np; a; a = a->parent())
+    for (SceneObject* a = np; a; a = a->parent())
         if (a == g) throw std::logic_error("Transform::SetParent: '" + g->name() + "' cannot become a child of its own descendant");
     Vector3 wp = position();
     Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
+    Vector3 ws = worldScale();
     auto& from = SiblingList(g);
     auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == g; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
+    std::unique_ptr<SceneObject> owned = std::move(*it);
     from.erase(it);
     Scene* scene = np ? np->scene() : g->scene();
     g->parent_ = np;
     if (np) np->children_.push_back(std::move(owned));
     else scene->roots_.push_back(std::move(owned));
     if (g->scene_ != scene) {
-        std::vector<GameObject*> sub;
+        std::vector<SceneObject*> sub;
         g->CollectSubtree(sub);
         for (auto* s : sub) s->scene_ = scene;
     }
-    if (worldPositionStays) {
+    if (keepWorldPose) {
         set_position(wp);
         set_rotation(wr);
-        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+        Vector3 ps = newParent ? newParent->worldScale() : Vector3::one();
         auto safe = [](float a, float s) { return s != 0 ? a / s : a; };
         set_localScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
     }
     Touch();
-    g->UpdateActiveInHierarchy(np ? np->activeInHierarchy() : true);
+    g->RefreshActiveInTree(np ? np->activeInTree() : true);
 }
 
 Transform* Transform::Find(const std::string& path) const {
-    const GameObject* cur = gameObject();
+    const SceneObject* cur = sceneObject();
     size_t s = 0;
     while (s <= path.size()) {
         size_t e = path.find('/', s);
         std::string part = path.substr(s, e == std::string::npos ? std::string::npos : e - s);
-        const GameObject* next = nullptr;
+        const SceneObject* next = nullptr;
         for (auto& ch : cur->children())
             if (ch->name() == part) { next = ch.get(); break; }
         if (!next) return nullptr;
@@ -143,7 +143,7 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-bool Transform::IsChildOf(const Transform* p) const {
+bool Transform::IsUnder(const Transform* p) const {
     for (const Transform* t = this; t; t = t->parent())
         if (t == p) return true;
     return false;

@@ -42,7 +42,7 @@ struct InputState {
     std::vector<Touch> touches;
     std::vector<TouchExtra> extras;  // parallel to touches
     std::array<ButtonState, 3> mouse{};
-    std::array<ButtonState, static_cast<size_t>(KeyCode::Count)> keys{};
+    std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
     Vector2 mousePos;
     Vector2 mouseDelta;
     Vector2 scroll;
@@ -130,7 +130,7 @@ bool ApplyTouch(const PendingEvent& e) {
         Touch& t = s.touches[i];
         if (t.phase == TouchPhase::Began) return false;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) return true;
-        t.deltaPosition += e.pos - t.position;
+        t.delta += e.pos - t.position;
         t.position = t.rawPosition = e.pos;
         t.deltaTime += s.extras[i].sinceChange;
         s.extras[i].sinceChange = 0;
@@ -147,7 +147,7 @@ bool ApplyTouch(const PendingEvent& e) {
     }
     // move
     Touch& t = s.touches[i];
-    t.deltaPosition += e.pos - t.position;
+    t.delta += e.pos - t.position;
     t.position = t.rawPosition = e.pos;
     t.pressure = e.pressure;
     t.radius = e.radius;
@@ -175,45 +175,45 @@ void Dispatch(const PendingEvent& e) {
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 
-Touch Input::GetTouch(int index) {
+Touch Input::touch(int index) {
     auto& t = S().touches;
     if (index < 0 || index >= static_cast<int>(t.size()))
-        throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) + " with " +
+        throw std::out_of_range("Input::touch: index " + std::to_string(index) + " with " +
                                 std::to_string(t.size()) + " touches");
     return t[index];
 }
 
 const std::vector<Touch>& Input::touches() { return S().touches; }
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouse[b].held; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouse[b].down; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouse[b].up; }
-Vector3 Input::mousePosition() { return Vector3(S().mousePos.x, S().mousePos.y, 0); }
-Vector2 Input::mouseScrollDelta() { return S().scroll; }
+bool Input::MouseHeld(int b) { return b >= 0 && b < 3 && S().mouse[b].held; }
+bool Input::MousePressed(int b) { return b >= 0 && b < 3 && S().mouse[b].down; }
+bool Input::MouseReleased(int b) { return b >= 0 && b < 3 && S().mouse[b].up; }
+Vector3 Input::pointer() { return Vector3(S().mousePos.x, S().mousePos.y, 0); }
+Vector2 Input::wheel() { return S().scroll; }
 
-float Input::GetAxis(const std::string& name) {
+float Input::Axis(const std::string& name) {
     auto& s = S();
-    if (name == "Mouse ScrollWheel") return s.scroll.y * 0.1f;
-    if (name == "Mouse X") return s.mouseDelta.x * 0.1f;
-    if (name == "Mouse Y") return s.mouseDelta.y * 0.1f;
-    auto pair = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+    if (name == "wheel") return s.scroll.y * 0.1f;
+    if (name == "pointer x") return s.mouseDelta.x * 0.1f;
+    if (name == "pointer y") return s.mouseDelta.y * 0.1f;
+    auto pair = [](Key neg1, Key neg2, Key pos1, Key pos2) {
         float v = 0;
-        if (GetKey(neg1) || GetKey(neg2)) v -= 1;
-        if (GetKey(pos1) || GetKey(pos2)) v += 1;
+        if (KeyHeld(neg1) || KeyHeld(neg2)) v -= 1;
+        if (KeyHeld(pos1) || KeyHeld(pos2)) v += 1;
         return v;
     };
-    if (name == "Horizontal") return pair(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
-    if (name == "Vertical") return pair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    if (name == "horizontal") return pair(Key::Left, Key::A, Key::Right, Key::D);
+    if (name == "vertical") return pair(Key::Down, Key::S, Key::Up, Key::W);
     return 0;
 }
 
-static bool ValidKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
+static bool ValidKey(Key k) { return k > Key::None && k < Key::Count; }
 
-bool Input::GetKey(KeyCode k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].held; }
-bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].down; }
-bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].up; }
+bool Input::KeyHeld(Key k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].held; }
+bool Input::KeyPressed(Key k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].down; }
+bool Input::KeyReleased(Key k) { return ValidKey(k) && S().keys[static_cast<size_t>(k)].up; }
 
-bool Input::anyKeyDown() {
+bool Input::AnyKeyPressed() {
     for (auto& k : S().keys)
         if (k.down) return true;
     for (auto& m : S().mouse)
@@ -221,7 +221,7 @@ bool Input::anyKeyDown() {
     return false;
 }
 
-const std::string& Input::inputString() { return S().text; }
+const std::string& Input::typedText() { return S().text; }
 
 void Input::BeginFrame(float deltaTime) {
     auto& s = S();
@@ -238,7 +238,7 @@ void Input::BeginFrame(float deltaTime) {
         Touch t = s.touches[r];
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
         t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {};
+        t.delta = {};
         t.deltaTime = 0;
         TouchExtra x = s.extras[r];
         x.sinceChange += deltaTime;
@@ -265,7 +265,7 @@ void Input::InjectMousePosition(Vector2 pos) {
     if (pos == s.mousePos) return;
     s.mouseDelta += pos - s.mousePos;
     s.mousePos = pos;
-    if (simulateMouseWithTouches && s.mouseTouchDown)
+    if (mouseAsFinger && s.mouseTouchDown)
         Dispatch({EventKind::TouchMoved, kMouseFingerId, true, false, pos, 1, 0, true});
 }
 
@@ -274,7 +274,7 @@ void Input::InjectMouseButton(int button, bool down) {
     auto& s = S();
     Dispatch({EventKind::MouseButton, button, down, false, {}, 1, 0, false});
     if (button != 0) return;
-    if (down && simulateMouseWithTouches && !s.mouseTouchDown) {
+    if (down && mouseAsFinger && !s.mouseTouchDown) {
         s.mouseTouchDown = true;
         Dispatch({EventKind::TouchBegan, kMouseFingerId, true, false, s.mousePos, 1, 0, true});
     } else if (!down && s.mouseTouchDown) {
@@ -286,7 +286,7 @@ void Input::InjectMouseButton(int button, bool down) {
 
 void Input::InjectScroll(Vector2 delta) { S().scroll += delta; }
 
-void Input::InjectKey(KeyCode k, bool down) {
+void Input::InjectKey(Key k, bool down) {
     if (!ValidKey(k)) return;
     Dispatch({EventKind::Key, static_cast<int>(k), down, false, {}, 1, 0, false});
 }

@@ -21,36 +21,36 @@ struct Touch {
     int fingerId = 0;
     Vector2 position;
     Vector2 rawPosition;
-    Vector2 deltaPosition;
+    Vector2 delta;
     float deltaTime = 0;
     int tapCount = 1;
     TouchPhase phase = TouchPhase::Began;
     float pressure = 1;
-    float maximumPossiblePressure = 1;
+    float maxPressure = 1;
     float radius = 0;
-    float radiusVariance = 0;
-    /// True for the touch mirrored from the left mouse button (Input::simulateMouseWithTouches).
+    float radiusError = 0;
+    /// True for the touch mirrored from the left mouse button (Input::mouseAsFinger).
     bool fromMouse = false;
 };
 
-enum class KeyCode {
-    None, Space, Return, KeypadEnter, Escape, Backspace, Tab, Delete,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
+enum class Key {
+    None, Space, Enter, KeypadEnter, Escape, Backspace, Tab, Delete,
+    Up, Down, Left, Right,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    AppBack,  ///< the phone's Back key
+    Back,  ///< the phone's Back key
     Count
 };
 
 struct Input {
     // ---- read by game code ----
     static int touchCount();
-    static Touch GetTouch(int index);  ///< throws std::out_of_range for a bad index
+    static Touch touch(int index);  ///< throws std::out_of_range for a bad index
     static const std::vector<Touch>& touches();
-    static inline bool touchSupported = false;
-    static inline bool multiTouchEnabled = true;
+    static inline bool hasTouchScreen = false;
+    static inline bool multiTouch = true;
     /// The mouse acts as one finger (phone mode on a machine without a touch screen). While on,
     /// the left button is reported as usual AND mirrored as finger `kMouseFingerId`: Began on
     /// press, Moved when the pointer moves while held, Ended on release, with Touch::fromMouse
@@ -58,23 +58,24 @@ struct Input {
     /// count them once (skip touches with fromMouse, or ignore the button while this is on). The
     /// tap input reads touches in phone mode and the button in computer mode, so it sees one tap.
     /// The SDL backend turns this off when a real touch screen reports a finger.
-    static inline bool simulateMouseWithTouches = false;
+    static inline bool mouseAsFinger = false;
     static constexpr int kMouseFingerId = 0;
     /// Mouse button 0 left, 1 right, 2 middle.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
-    static Vector3 mousePosition();
+    static bool MouseHeld(int button);
+    static bool MousePressed(int button);
+    static bool MouseReleased(int button);
+    static Vector3 pointer();
     /// Wheel movement this frame (y: positive away from the user).
-    static Vector2 mouseScrollDelta();
-    /// "Mouse ScrollWheel" (wheel y × 0.1), "Horizontal", "Vertical"; 0 for unknown names.
-    static float GetAxis(const std::string& name);
-    static bool GetKey(KeyCode k);
-    static bool GetKeyDown(KeyCode k);
-    static bool GetKeyUp(KeyCode k);
-    static bool anyKeyDown();
+    static Vector2 wheel();
+    /// "wheel" (wheel y × 0.1), "pointer x" / "pointer y" (pointer movement × 0.1), "horizontal"
+    /// (A/D, arrows) and "vertical" (S/W, arrows) in -1..1; 0 for unknown names.
+    static float Axis(const std::string& name);
+    static bool KeyHeld(Key k);
+    static bool KeyPressed(Key k);
+    static bool KeyReleased(Key k);
+    static bool AnyKeyPressed();
     /// Text typed this frame (UTF-8), for input fields.
-    static const std::string& inputString();
+    static const std::string& typedText();
 
     // ---- written by backends ----
     /// Clears per-frame edges (down/up, deltas, ended touches) and ages touches:
@@ -83,7 +84,7 @@ struct Input {
     static void InjectMousePosition(Vector2 pos);
     static void InjectMouseButton(int button, bool down);
     static void InjectScroll(Vector2 delta);
-    static void InjectKey(KeyCode k, bool down);
+    static void InjectKey(Key k, bool down);
     static void InjectText(const std::string& utf8);
     /// Touch down/move/up for one finger; the phase follows from the call.
     static void InjectTouchBegan(int fingerId, Vector2 pos, float pressure = 1, float radius = 0);

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 
 extern char** environ;
@@ -102,7 +102,7 @@ bool PosixSpawn(const std::vector<std::string>& argv, std::string* error) {
 
 }  // namespace
 
-std::string Application::persistentDataPath() {
+std::string Application::persistentDataFolder() {
     std::string dir = A().dataDirOverride;
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -112,11 +112,11 @@ std::string Application::persistentDataPath() {
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) Debug::LogWarning("Application: cannot create the data folder " + dir + ": " + ec.message());
+    if (ec) Log::Warning("Application: cannot create the data folder " + dir + ": " + ec.message());
     return dir;
 }
 
-void Application::SetPersistentDataPath(const std::string& dir) {
+void Application::SetPersistentDataFolder(const std::string& dir) {
     if (dir.empty()) { A().dataDirOverride.clear(); return; }
     std::error_code ec;
     fs::path p = fs::absolute(dir, ec);
@@ -125,7 +125,7 @@ void Application::SetPersistentDataPath(const std::string& dir) {
     while (A().dataDirOverride.size() > 1 && A().dataDirOverride.back() == '/') A().dataDirOverride.pop_back();
 }
 
-std::string Application::dataPath() {
+std::string Application::dataFolder() {
     std::error_code ec;
     std::string exeDir = ExecutableDir();
     if (fs::is_directory(exeDir + "/data", ec)) return exeDir + "/data";
@@ -135,7 +135,7 @@ std::string Application::dataPath() {
     return exeDir;
 }
 
-std::string Application::streamingAssetsPath() { return dataPath() + "/StreamingAssets"; }
+std::string Application::streamingAssetsFolder() { return dataFolder() + "/StreamingAssets"; }
 
 std::string Application::version() {
 #ifdef HS_VERSION
@@ -151,8 +151,8 @@ std::string Application::platform() {
     return "Linux";
 }
 
-int Application::targetFrameRate() { return Time::targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Time::targetFrameRate = fps <= 0 ? -1 : fps; }
+int Application::targetFps() { return Time::targetFps; }
+void Application::SetTargetFps(int fps) { Time::targetFps = fps <= 0 ? -1 : fps; }
 
 bool Application::isFocused() { return A().focused; }
 bool Application::isMinimized() { return A().minimized; }
@@ -179,7 +179,7 @@ void Application::RemoveFocusListener(int id) { A().focusListeners.erase(id); }
 void Application::Quit() { g_quit = true; }
 bool Application::quitRequested() { return g_quit; }
 
-bool Application::IsOpenableURL(const std::string& url, std::string* why) {
+bool Application::CanOpenLink(const std::string& url, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
         return false;
@@ -197,15 +197,15 @@ bool Application::IsOpenableURL(const std::string& url, std::string* why) {
     return fail("only http, https, mailto and file addresses are opened");
 }
 
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenLink(const std::string& url) {
     std::string why;
-    if (!IsOpenableURL(url, &why)) {
-        Debug::LogError("Application.OpenURL: refused \"" + url + "\": " + why);
+    if (!CanOpenLink(url, &why)) {
+        Log::Error("Application.OpenLink: refused \"" + url + "\": " + why);
         return false;
     }
     std::string error;
     if (!SpawnDetached({"xdg-open", url}, &error)) {
-        Debug::LogError("Application.OpenURL: " + error);
+        Log::Error("Application.OpenLink: " + error);
         return false;
     }
     return true;
@@ -214,11 +214,11 @@ bool Application::OpenURL(const std::string& url) {
 bool Application::OpenFolder(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_directory(path, ec)) {
-        Debug::LogError("Application.OpenFolder: not a folder: " + path);
+        Log::Error("Application.OpenFolder: not a folder: " + path);
         return false;
     }
     fs::path abs = fs::absolute(path, ec).lexically_normal();
-    return OpenURL(FileURL(abs.string()));
+    return OpenLink(FileURL(abs.string()));
 }
 
 std::string Application::FileURL(const std::string& absolutePath) {

@@ -13,24 +13,24 @@ namespace hs {
 struct Application {
     /// Where save records live: --data-dir if given, else $XDG_DATA_HOME/housestack (an
     /// absolute XDG_DATA_HOME only), else ~/.local/share/housestack. Created on first use.
-    static std::string persistentDataPath();
+    static std::string persistentDataFolder();
     /// Overrides the persistent data folder (the --data-dir flag); empty restores the default.
-    static void SetPersistentDataPath(const std::string& dir);
+    static void SetPersistentDataFolder(const std::string& dir);
     /// The program's read-only data: "<executable's folder>/data" when that exists (an
     /// installed or packaged game), else the source tree's assets/ (a build tree), else the
     /// executable's folder.
-    static std::string dataPath();
-    /// dataPath()/StreamingAssets.
-    static std::string streamingAssetsPath();
+    static std::string dataFolder();
+    /// dataFolder()/StreamingAssets.
+    static std::string streamingAssetsFolder();
     static std::string version();  ///< the project version, "0.1.0"
     static std::string productName() { return "Housestack"; }
     /// The platform's name ("Linux"), from uname.
     static std::string platform();
-    static bool isMobilePlatform() { return false; }
+    static bool isPhone() { return false; }
 
-    /// Mirrors Time::targetFrameRate (-1: the display's rate).
-    static int targetFrameRate();
-    static void SetTargetFrameRate(int fps);
+    /// Mirrors Time::targetFps (-1: the display's rate).
+    static int targetFps();
+    static void SetTargetFps(int fps);
 
     static bool isFocused();
     static bool isMinimized();
@@ -48,11 +48,11 @@ struct Application {
 
     /// Opens an http(s), mailto or file address with xdg-open. The address is passed as one
     /// argument, never through a shell; anything else is refused with a logged error.
-    static bool OpenURL(const std::string& url);
+    static bool OpenLink(const std::string& url);
     /// Opens an existing folder in the file manager (as a file:// address).
     static bool OpenFolder(const std::string& path);
-    /// True for the addresses OpenURL accepts.
-    static bool IsOpenableURL(const std::string& url, std::string* why = nullptr);
+    /// True for the addresses OpenLink accepts.
+    static bool CanOpenLink(const std::string& url, std::string* why = nullptr);
     /// "file://" + the absolute path, percent-encoded.
     static std::string FileURL(const std::string& absolutePath);
 

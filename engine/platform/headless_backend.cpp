@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
@@ -20,9 +20,9 @@ bool HeadlessBackend::Open(std::string* /*error*/) {
     Screen::dpi = 96;
     Screen::refreshRate = 60;
     Screen::fullScreen = false;
-    Screen::currentResolutionWidth = options_.width;
-    Screen::currentResolutionHeight = options_.height;
-    Screen::resolutions = {{options_.width, options_.height, 60}};
+    Screen::displayWidth = options_.width;
+    Screen::displayHeight = options_.height;
+    Screen::displayModes = {{options_.width, options_.height, 60}};
     return true;
 }
 
@@ -102,20 +102,20 @@ void HeadlessBackend::Click(Vector2 pos, double at, float hold, int button) {
     });
 }
 
-void HeadlessBackend::PressKey(KeyCode key, double at, float hold) {
+void HeadlessBackend::PressKey(Key key, double at, float hold) {
     Schedule(at, [=] { Input::InjectKey(key, true); });
     Schedule(at + hold, [=] { Input::InjectKey(key, false); });
 }
 
 bool HeadlessBackend::SaveFrame(const std::string& path, std::string* error) {
     Color clear(0, 0, 0, 1);
-    if (Camera* cam = Camera::main()) clear = cam->backgroundColor;
+    if (Camera* cam = Camera::Primary()) clear = cam->clearColor;
     std::string why;
     if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, path, &why)) {
         if (error) *error = "cannot save the frame to " + path + ": " + why;
         return false;
     }
-    Debug::Log("saved frame " + std::to_string(frame_) + " to " + path);
+    Log::Info("saved frame " + std::to_string(frame_) + " to " + path);
     return true;
 }
 

@@ -61,7 +61,7 @@ public:
     void Tap(Vector2 pos, double atSeconds, float holdSeconds = 0, int fingerId = 0);
     /// Left (or other) mouse button pressed and released at `pos`.
     void Click(Vector2 pos, double atSeconds, float holdSeconds = 0, int button = 0);
-    void PressKey(KeyCode key, double atSeconds, float holdSeconds = 0);
+    void PressKey(Key key, double atSeconds, float holdSeconds = 0);
 
     /// Draws DrawList::Current() off-screen and saves it as PNG.
     bool SaveFrame(const std::string& path, std::string* error);

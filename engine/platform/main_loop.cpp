@@ -14,7 +14,7 @@ int RunMainLoop(Backend& backend, const LoopOptions& options) {
         float dt = backend.BeginFrame();
         // Quit can come from the window's close button during polling.
         if (Application::quitRequested()) break;
-        dt = std::clamp(dt, 0.0f, Time::maximumDeltaTime);
+        dt = std::clamp(dt, 0.0f, Time::maxDelta);
         Engine::Frame(dt);
         backend.EndFrame();
         ++frames;

@@ -12,7 +12,7 @@ struct LoopOptions {
 };
 
 /// Runs frames on `backend` (already opened) and returns how many ran. A frame's real time is
-/// clamped to Time::maximumDeltaTime, so a stall never makes the game jump further.
+/// clamped to Time::maxDelta, so a stall never makes the game jump further.
 int RunMainLoop(Backend& backend, const LoopOptions& options);
 
 }  // namespace hs

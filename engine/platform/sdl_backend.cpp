@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/audio/audio_device.h"
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -21,31 +21,31 @@ namespace hs {
 
 namespace {
 
-KeyCode MapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_AC_BACK: return KeyCode::AppBack;
-    default: return KeyCode::None;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Enter;
+    case SDLK_KP_ENTER: return Key::KeypadEnter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_AC_BACK: return Key::Back;
+    default: return Key::None;
     }
 }
 
@@ -155,7 +155,7 @@ bool SdlBackend::Open(std::string* error) {
     auto& m = *impl_;
     // One physical tap must be one input: no mouse events made from touches reach the game (they
     // are also filtered by SDL_TOUCH_MOUSEID below), and no touches made from the mouse (the
-    // engine's own mirror, Input::simulateMouseWithTouches, does that with a marked finger).
+    // engine's own mirror, Input::mouseAsFinger, does that with a marked finger).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -197,11 +197,11 @@ bool SdlBackend::Open(std::string* error) {
     m.fullscreenApplied = options_.fullscreen;
     Screen::fullScreen = options_.fullscreen;
 
-    m.vsyncApplied = Time::vSyncCount > 0;
+    m.vsyncApplied = Time::vsync > 0;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (m.vsyncApplied ? SDL_RENDERER_PRESENTVSYNC : 0);
     m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
     if (!m.renderer) {
-        Debug::LogWarning(std::string("SDL: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        Log::Warning(std::string("SDL: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
         m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m.renderer) {
@@ -216,21 +216,21 @@ bool SdlBackend::Open(std::string* error) {
     int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(display, &mode) == 0) {
-        Screen::currentResolutionWidth = mode.w;
-        Screen::currentResolutionHeight = mode.h;
+        Screen::displayWidth = mode.w;
+        Screen::displayHeight = mode.h;
         if (mode.refresh_rate > 0) Screen::refreshRate = mode.refresh_rate;
     }
     float ddpi = 0;
     if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
-    Screen::resolutions.clear();
+    Screen::displayModes.clear();
     for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
         SDL_DisplayMode dm{};
         if (SDL_GetDisplayMode(display, i, &dm) != 0) continue;
         Resolution r{dm.w, dm.h, dm.refresh_rate};
-        if (std::find(Screen::resolutions.begin(), Screen::resolutions.end(), r) == Screen::resolutions.end())
-            Screen::resolutions.push_back(r);
+        if (std::find(Screen::displayModes.begin(), Screen::displayModes.end(), r) == Screen::displayModes.end())
+            Screen::displayModes.push_back(r);
     }
-    Input::touchSupported = SDL_GetNumTouchDevices() > 0;
+    Input::hasTouchScreen = SDL_GetNumTouchDevices() > 0;
 
     m.UpdateViewport();
     Application::SetFocused((SDL_GetWindowFlags(m.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
@@ -289,10 +289,10 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
         if (down && e.key.repeat) break;
-        KeyCode k = MapKey(e.key.keysym.sym);
-        if (down && k == KeyCode::F11) Screen::fullScreen = !Screen::fullScreen;
-        if (down && k == KeyCode::F3) DebugOverlay::enabled = !DebugOverlay::enabled;
-        if (k != KeyCode::None) Input::InjectKey(k, down);
+        Key k = MapKey(e.key.keysym.sym);
+        if (down && k == Key::F11) Screen::fullScreen = !Screen::fullScreen;
+        if (down && k == Key::F3) DebugOverlay::enabled = !DebugOverlay::enabled;
+        if (k != Key::None) Input::InjectKey(k, down);
         break;
     }
     case SDL_TEXTINPUT:
@@ -322,8 +322,8 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // A real touch screen: the mouse no longer stands in for a finger.
-        Input::touchSupported = true;
-        Input::simulateMouseWithTouches = false;
+        Input::hasTouchScreen = true;
+        Input::mouseAsFinger = false;
         // Touch coordinates are normalised to the window.
         Vector2 pos = m.MapWindowPoint(e.tfinger.x * static_cast<float>(m.windowW),
                                        e.tfinger.y * static_cast<float>(m.windowH));
@@ -374,7 +374,7 @@ void SdlBackend::EndFrame() {
         SDL_SetWindowFullscreen(m.window, Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         m.UpdateViewport();
     }
-    bool wantVsync = Time::vSyncCount > 0;
+    bool wantVsync = Time::vsync > 0;
     if (wantVsync != m.vsyncApplied) {
         m.vsyncApplied = wantVsync;
 #if SDL_VERSION_ATLEAST(2, 0, 18)
@@ -390,7 +390,7 @@ void SdlBackend::EndFrame() {
     SDL_Rect vp{m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height};
     SDL_RenderSetViewport(m.renderer, &vp);
     Color bg(0, 0, 0, 1);
-    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+    if (Camera* cam = Camera::Primary()) bg = cam->clearColor;
     SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
     SDL_RenderFillRect(m.renderer, nullptr);
     m.draw->Render(DrawList::Current());
@@ -401,7 +401,7 @@ void SdlBackend::EndFrame() {
     // rate so it never makes a working vsync miss a vblank. Without vsync the target frame rate
     // (or the display rate) keeps idle screens from spinning.
     double fps = wantVsync ? Screen::refreshRate * 1.25
-                           : (Time::targetFrameRate > 0 ? Time::targetFrameRate : Screen::refreshRate);
+                           : (Time::targetFps > 0 ? Time::targetFps : Screen::refreshRate);
     if (fps <= 0) fps = 60;
     double period = 1.0 / fps;
     double now = m.Now();

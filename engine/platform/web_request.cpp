@@ -118,7 +118,7 @@ std::shared_ptr<WebRequest> WebGetAsync(const std::string& url, const WebRequest
     auto request = std::make_shared<WebRequest>();
     auto& q = WebRequestQueue::Get();
     ++q.running;
-    Engine::AddHook(Phase::AfterUpdate, "web_requests", [] { PollWebRequests(); });
+    Engine::AddHook(Phase::AfterFrame, "web_requests", [] { PollWebRequests(); });
     std::thread([request, url, options] {
         WebResult result = WebGet(url, options);
         auto& queue = WebRequestQueue::Get();

@@ -48,7 +48,7 @@ private:
 };
 
 /// Starts a GET on a worker thread; await it in a routine with
-/// `auto done = [r] { return r->isDone(); }; co_await WaitUntil(done);` (named first: see the
+/// `auto done = [r] { return r->isDone(); }; co_await Until(done);` (named first: see the
 /// note on lambdas in co_await expressions in engine/core/coroutine.h).
 std::shared_ptr<WebRequest> WebGetAsync(const std::string& url, const WebRequestOptions& options = {});
 

@@ -28,19 +28,19 @@ float SafeDepth(float z) {
 Camera::Camera() { name_ = "Camera"; }
 Camera::~Camera() { Unlist(this); }
 
-void Camera::OnEnable() {
+void Camera::OnActivate() {
     auto& v = Registry();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }
-void Camera::OnDisable() { Unlist(this); }
+void Camera::OnDeactivate() { Unlist(this); }
 
-const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::All() { return Registry(); }
 
-Camera* Camera::main() {
+Camera* Camera::Primary() {
     Camera* first = nullptr;
     for (Camera* c : Registry()) {
-        if (!c->isActiveAndEnabled() || c->destroyRequested()) continue;
-        GameObject* go = c->gameObject();
+        if (!c->isLive() || c->destroyRequested()) continue;
+        SceneObject* go = c->sceneObject();
         if (go->tag == "MainCamera" || go->name() == "MainCamera") return c;
         if (!first) first = c;
     }
@@ -63,63 +63,63 @@ float Camera::aspect() const {
 }
 
 Vector2 Camera::HalfExtent() const {
-    float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = orthographic ? orthoSize : std::tan(fov * 0.5f * math::kDegToRad);
     return {halfH * aspect(), halfH};
 }
 
-Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
+Vector3 Camera::WorldToView(Vector3 world) const {
     Transform* t = transform();
     return t->rotation().inverse() * (world - t->position());
 }
-Vector3 Camera::CameraToWorldPoint(Vector3 local) const {
+Vector3 Camera::ViewToWorld(Vector3 local) const {
     Transform* t = transform();
     return t->position() + t->rotation() * local;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    Vector3 v = WorldToCameraPoint(world);
+Vector3 Camera::WorldToViewport(Vector3 world) const {
+    Vector3 v = WorldToView(world);
     Vector2 he = HalfExtent();
     if (orthographic) return {0.5f + 0.5f * v.x / he.x, 0.5f + 0.5f * v.y / he.y, v.z};
     float d = SafeDepth(v.z);
     return {0.5f + 0.5f * v.x / (d * he.x), 0.5f + 0.5f * v.y / (d * he.y), v.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
+Vector3 Camera::ViewportToWorld(Vector3 vp) const {
     Vector2 he = HalfExtent();
     float nx = vp.x * 2.f - 1.f, ny = vp.y * 2.f - 1.f;
     Vector3 local = orthographic ? Vector3{nx * he.x, ny * he.y, vp.z}
                                  : Vector3{nx * he.x * vp.z, ny * he.y * vp.z, vp.z};
-    return CameraToWorldPoint(local);
+    return ViewToWorld(local);
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+Vector3 Camera::ScreenToViewport(Vector3 s) const {
     Rect r = pixelRect();
     return {r.width > 0 ? (s.x - r.x) / r.width : 0.f, r.height > 0 ? (s.y - r.y) / r.height : 0.f, s.z};
 }
-Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
+Vector3 Camera::ViewportToScreen(Vector3 v) const {
     Rect r = pixelRect();
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::WorldToScreen(Vector3 world) const { return ViewportToScreen(WorldToViewport(world)); }
+Vector3 Camera::ScreenToWorld(Vector3 screen) const { return ViewportToWorld(ScreenToViewport(screen)); }
 
-Ray Camera::ViewportPointToRay(Vector3 vp) const {
-    Vector3 origin = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
+Ray Camera::RayThroughViewport(Vector3 vp) const {
+    Vector3 origin = ViewportToWorld({vp.x, vp.y, nearPlane});
     if (orthographic) return Ray(origin, transform()->forward());
     return Ray(origin, origin - transform()->position());
 }
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::RayThroughScreen(Vector3 screen) const { return RayThroughViewport(ScreenToViewport(screen)); }
 
-std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera* cam) {
+std::array<Plane, 6> ViewVolume::Planes(const Camera* cam) {
     // Built in the camera's space, where the volume is symmetric about the z axis, then moved
     // into the world by the camera's pose.
     float hw, hh;
     if (cam->orthographic) {
-        hh = cam->orthographicSize;
+        hh = cam->orthoSize;
         hw = hh * cam->aspect();
     } else {
-        hh = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        hh = std::tan(cam->fov * 0.5f * math::kDegToRad);
         hw = hh * cam->aspect();
     }
     struct Local { Vector3 normal, point; };
@@ -136,8 +136,8 @@ std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera* cam) 
         local[2] = {{0, 1, hh}, {0, 0, 0}};
         local[3] = {{0, -1, hh}, {0, 0, 0}};
     }
-    local[4] = {{0, 0, 1}, {0, 0, cam->nearClipPlane}};
-    local[5] = {{0, 0, -1}, {0, 0, cam->farClipPlane}};
+    local[4] = {{0, 0, 1}, {0, 0, cam->nearPlane}};
+    local[5] = {{0, 0, -1}, {0, 0, cam->farPlane}};
 
     Transform* t = cam->transform();
     Quaternion q = t->rotation();
@@ -147,12 +147,12 @@ std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera* cam) 
     return out;
 }
 
-bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& b) {
+bool ViewVolume::Overlaps(const std::array<Plane, 6>& planes, const Bounds& b) {
     for (const Plane& p : planes) {
         // The box corner farthest along the normal; if even it is outside, the whole box is.
-        float r = b.extents.x * std::fabs(p.normal.x) + b.extents.y * std::fabs(p.normal.y) +
-                  b.extents.z * std::fabs(p.normal.z);
-        if (p.GetDistanceToPoint(b.center) + r < 0) return false;
+        float r = b.halfSize.x * std::fabs(p.normal.x) + b.halfSize.y * std::fabs(p.normal.y) +
+                  b.halfSize.z * std::fabs(p.normal.z);
+        if (p.SignedDistance(b.center) + r < 0) return false;
     }
     return true;
 }

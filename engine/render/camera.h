@@ -26,18 +26,18 @@ public:
     /// Orthographic projection when true, perspective otherwise.
     bool orthographic = false;
     /// Half the visible height in world units (orthographic).
-    float orthographicSize = 5;
+    float orthoSize = 5;
     /// Vertical field of view in degrees (perspective).
-    float fieldOfView = 60;
+    float fov = 60;
     /// Distance of the near and far clip planes from the camera, world units.
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000;
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
     /// Colour the camera clears to before its canvases draw.
-    Color backgroundColor{0.192157f, 0.301961f, 0.47451f, 1};
+    Color clearColor{0.192157f, 0.301961f, 0.47451f, 1};
     /// Cameras draw in ascending depth.
     float depth = 0;
-    /// Layers the camera sees (bit per GameObject::layer); all by default.
-    int cullingMask = ~0;
+    /// Layers the camera sees (bit per SceneObject::layer); all by default.
+    int layerMask = ~0;
     /// The part of the screen the camera draws to, normalised (0..1, origin bottom-left).
     Rect rect{0, 0, 1, 1};
 
@@ -52,30 +52,30 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
-    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 WorldToScreen(Vector3 world) const;
     /// `screen.z` is the distance in front of the camera at which the point lies.
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 ScreenToViewportPoint(Vector3 screen) const;
-    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 ScreenToWorld(Vector3 screen) const;
+    Vector3 WorldToViewport(Vector3 world) const;
+    Vector3 ViewportToWorld(Vector3 viewport) const;
+    Vector3 ScreenToViewport(Vector3 screen) const;
+    Vector3 ViewportToScreen(Vector3 viewport) const;
     /// Ray from the near plane through a screen point (z ignored).
-    Ray ScreenPointToRay(Vector3 screen) const;
-    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray RayThroughScreen(Vector3 screen) const;
+    Ray RayThroughViewport(Vector3 viewport) const;
 
     /// World point in the camera's own space (x right, y up, z forward; no scale).
-    Vector3 WorldToCameraPoint(Vector3 world) const;
-    Vector3 CameraToWorldPoint(Vector3 local) const;
+    Vector3 WorldToView(Vector3 world) const;
+    Vector3 ViewToWorld(Vector3 local) const;
 
     /// The enabled camera whose object is tagged or named "MainCamera", else the first enabled
     /// camera, else nullptr.
-    static Camera* main();
+    static Camera* Primary();
     /// Every enabled camera, in the order they were enabled.
-    static const std::vector<Camera*>& allCameras();
-    static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+    static const std::vector<Camera*>& All();
+    static int Count() { return static_cast<int>(All().size()); }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     /// Half the visible width and height at unit depth (perspective) or in world units
@@ -86,13 +86,13 @@ private:
 };
 
 /// View-volume tests.
-struct GeometryUtility {
+struct ViewVolume {
     /// The six planes of the camera's view volume, ordered left, right, bottom, top, near, far,
     /// normals pointing inwards (a point is inside when its distance to every plane is >= 0).
-    static std::array<Plane, 6> CalculateFrustumPlanes(const Camera* camera);
+    static std::array<Plane, 6> Planes(const Camera* camera);
     /// True when the box is inside or crosses every plane (may report true for a box just
     /// outside a corner, as is usual for this test).
-    static bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds);
+    static bool Overlaps(const std::array<Plane, 6>& planes, const Bounds& bounds);
 };
 
 }  // namespace hs

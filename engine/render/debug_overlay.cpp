@@ -1,6 +1,6 @@
 #include "engine/render/debug_overlay.h"
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -13,16 +13,16 @@ constexpr const char* kHookKey = "render.debug_overlay";
 }
 
 void DebugOverlay::AppendLines(const Camera& cam, DrawList& list) {
-    const float nearZ = cam.nearClipPlane;
+    const float nearZ = cam.nearPlane;
     const float h = static_cast<float>(Screen::height);
-    for (const DebugLine& l : Debug::Lines()) {
-        Vector3 a = cam.WorldToCameraPoint(l.from), b = cam.WorldToCameraPoint(l.to);
+    for (const DebugLine& l : DebugLines::All()) {
+        Vector3 a = cam.WorldToView(l.from), b = cam.WorldToView(l.to);
         if (a.z < nearZ && b.z < nearZ) continue;
         // A perspective divide of a point behind the eye flips it across the screen: cut there.
-        if (a.z < nearZ) a = Vector3::LerpUnclamped(a, b, (nearZ - a.z) / (b.z - a.z));
-        else if (b.z < nearZ) b = Vector3::LerpUnclamped(b, a, (nearZ - b.z) / (a.z - b.z));
-        Vector3 sa = cam.WorldToScreenPoint(cam.CameraToWorldPoint(a));
-        Vector3 sb = cam.WorldToScreenPoint(cam.CameraToWorldPoint(b));
+        if (a.z < nearZ) a = Vector3::Mix(a, b, (nearZ - a.z) / (b.z - a.z));
+        else if (b.z < nearZ) b = Vector3::Mix(b, a, (nearZ - b.z) / (a.z - b.z));
+        Vector3 sa = cam.WorldToScreen(cam.ViewToWorld(a));
+        Vector3 sb = cam.WorldToScreen(cam.ViewToWorld(b));
         list.AddLine({sa.x, h - sa.y}, {sb.x, h - sb.y}, l.color);
     }
 }
@@ -30,9 +30,9 @@ void DebugOverlay::AppendLines(const Camera& cam, DrawList& list) {
 void DebugOverlay::Install() {
     Engine::AddHook(Phase::Draw, kHookKey, [] {
         if (enabled) {
-            if (Camera* cam = Camera::main()) AppendLines(*cam, DrawList::Current());
+            if (Camera* cam = Camera::Primary()) AppendLines(*cam, DrawList::Current());
         }
-        Debug::PruneLines(Time::time);
+        DebugLines::Prune(Time::now);
     });
 }
 

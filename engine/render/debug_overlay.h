@@ -1,4 +1,4 @@
-// The debug overlay: Debug::DrawLine lines projected through the main camera into the frame's
+// The debug overlay: DebugLines::Add lines projected through the main camera into the frame's
 // draw list, shown while `enabled` (the platform toggles it with F3). Install() registers the
 // draw-phase hook; the hook also drops expired lines every frame whether or not they are shown,
 // so they never pile up. Draw phase, main thread.
@@ -16,7 +16,7 @@ struct DebugOverlay {
     /// so the lines lie on top.
     static void Install();
     static void Uninstall();
-    /// Appends Debug::Lines() as seen by `camera` to `list` (screen pixels, y down). Segments are
+    /// Appends DebugLines::All() as seen by `camera` to `list` (screen pixels, y down). Segments are
     /// cut at the near plane; segments wholly behind it are skipped.
     static void AppendLines(const Camera& camera, DrawList& list);
 };

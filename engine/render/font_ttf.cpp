@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/render/font.h"
 
 namespace hs {
@@ -129,7 +129,7 @@ private:
         if (utf8.empty()) return Blank(size);
         SDL_Surface* s = TTF_RenderUTF8_Blended(Face(size, style), utf8.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) {
-            Debug::LogWarning(std::string("Font: cannot render text: ") + TTF_GetError());
+            Log::Warning(std::string("Font: cannot render text: ") + TTF_GetError());
             return Blank(size);
         }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

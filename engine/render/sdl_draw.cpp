@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 
 namespace hs {
 
@@ -27,7 +27,7 @@ SDL_Texture* SdlDrawListRenderer::Prepare(const std::shared_ptr<Texture>& tex) {
     if (!u.texture) {
         u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
         if (!u.texture) {
-            Debug::LogError("cannot create a texture for '" + tex->name() + "': " + SDL_GetError());
+            Log::Error("cannot create a texture for '" + tex->name() + "': " + SDL_GetError());
             uploads_.erase(tex->id());
             return nullptr;
         }
@@ -73,7 +73,7 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         if (b.hasClip) {
             // Whole pixels that the clip rect covers at least partly.
             int x0 = static_cast<int>(std::floor(b.clip.x)), y0 = static_cast<int>(std::floor(b.clip.y));
-            int x1 = static_cast<int>(std::ceil(b.clip.xMax())), y1 = static_cast<int>(std::ceil(b.clip.yMax()));
+            int x1 = static_cast<int>(std::ceil(b.clip.maxX())), y1 = static_cast<int>(std::ceil(b.clip.maxY()));
             if (x1 <= x0 || y1 <= y0) continue;  // an empty clip shows nothing (SDL would read it as "no clip")
             SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
             SDL_RenderSetClipRect(renderer_, &r);
@@ -89,7 +89,7 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         }
         if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), b.indices.data(),
                                static_cast<int>(b.indices.size())) != 0)
-            Debug::LogError(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawList::Line& l : list.lines()) {

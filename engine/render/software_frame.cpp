@@ -96,7 +96,7 @@ bool RenderDrawListToPng(const DrawList& list, int width, int height, Color clea
 
 Color FramePixel(const std::vector<uint32_t>& pixels, int width, int x, int y) {
     size_t i = static_cast<size_t>(y) * width + x;
-    if (x < 0 || y < 0 || x >= width || i >= pixels.size()) return Color::clear();
+    if (x < 0 || y < 0 || x >= width || i >= pixels.size()) return Color::transparent();
     uint32_t p = pixels[i];
     return {(p & 255) / 255.f, ((p >> 8) & 255) / 255.f, ((p >> 16) & 255) / 255.f, ((p >> 24) & 255) / 255.f};
 }

@@ -24,7 +24,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::transparent();
     uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
     return {(p & 255) / 255.f, ((p >> 8) & 255) / 255.f, ((p >> 16) & 255) / 255.f, ((p >> 24) & 255) / 255.f};
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/prefab.h"
+#include "engine/core/template.h"
 #include "engine/render/texture.h"
 
 namespace hs {
@@ -27,7 +27,7 @@ struct ResourceTypeName {
 template <> struct ResourceTypeName<Sprite> { static constexpr const char* value = "Sprite"; };
 template <> struct ResourceTypeName<Texture> { static constexpr const char* value = "Texture"; };
 template <> struct ResourceTypeName<AudioClip> { static constexpr const char* value = "AudioClip"; };
-template <> struct ResourceTypeName<Prefab> { static constexpr const char* value = "Prefab"; };
+template <> struct ResourceTypeName<Template> { static constexpr const char* value = "Template"; };
 
 class Resources {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/tween/internal/tween_core.h"
 
 namespace hs {
@@ -72,7 +72,7 @@ namespace {
 bool Editable(detail::SequenceCore* s, const char* op) {
     if (!s) return false;
     if (s->started || s->killed || s->nested) {
-        Debug::LogError(std::string("Sequence::") + op +
+        Log::Error(std::string("Sequence::") + op +
                         ": a sequence cannot change once it has started, been killed or been nested");
         return false;
     }
@@ -93,11 +93,11 @@ std::shared_ptr<detail::TweenCore> Adoptable(detail::SequenceCore* s, const std:
     else if (c->started)
         why = "the tween is already playing";
     if (why) {
-        Debug::LogError(std::string("Sequence::") + op + ": " + why);
+        Log::Error(std::string("Sequence::") + op + ": " + why);
         return nullptr;
     }
     if (c->Endless()) {
-        Debug::LogError(std::string("Sequence::") + op + ": endless loops inside a sequence play once");
+        Log::Error(std::string("Sequence::") + op + ": endless loops inside a sequence play once");
         c->loops = 1;
     }
     return c;
@@ -110,7 +110,7 @@ Sequence& Sequence::Add(float at, const Tween& t, const char* op) {
     auto c = Adoptable(s, t.core_, op);
     if (!c) return *this;
     c->nested = true;
-    const float length = c->delay + c->FullDuration();
+    const float length = c->delay + c->TotalDuration();
     if (at < 0) {  // prepend
         s->Shift(length);
         at = 0;
@@ -121,29 +121,29 @@ Sequence& Sequence::Add(float at, const Tween& t, const char* op) {
     return *this;
 }
 
-Sequence& Sequence::Append(const Tween& t) { return seq() ? Add(seq()->duration, t, "Append") : *this; }
-Sequence& Sequence::Join(const Tween& t) { return seq() ? Add(seq()->lastTweenAt, t, "Join") : *this; }
-Sequence& Sequence::Insert(float seconds, const Tween& t) { return Add(std::max(seconds, 0.0f), t, "Insert"); }
-Sequence& Sequence::Prepend(const Tween& t) { return Add(-1, t, "Prepend"); }
+Sequence& Sequence::Then(const Tween& t) { return seq() ? Add(seq()->duration, t, "Then") : *this; }
+Sequence& Sequence::With(const Tween& t) { return seq() ? Add(seq()->lastTweenAt, t, "With") : *this; }
+Sequence& Sequence::At(float seconds, const Tween& t) { return Add(std::max(seconds, 0.0f), t, "At"); }
+Sequence& Sequence::Before(const Tween& t) { return Add(-1, t, "Before"); }
 
-Sequence& Sequence::AppendInterval(float seconds) {
-    if (Editable(seq(), "AppendInterval") && seconds > 0) seq()->duration += seconds;
+Sequence& Sequence::Wait(float seconds) {
+    if (Editable(seq(), "Wait") && seconds > 0) seq()->duration += seconds;
     return *this;
 }
 
-Sequence& Sequence::PrependInterval(float seconds) {
-    if (Editable(seq(), "PrependInterval") && seconds > 0) seq()->Shift(seconds);
+Sequence& Sequence::WaitBefore(float seconds) {
+    if (Editable(seq(), "WaitBefore") && seconds > 0) seq()->Shift(seconds);
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::Call(std::function<void()> fn) {
     if (!seq()) return *this;
-    return InsertCallback(seq()->duration, std::move(fn));
+    return CallAt(seq()->duration, std::move(fn));
 }
 
-Sequence& Sequence::InsertCallback(float seconds, std::function<void()> fn) {
+Sequence& Sequence::CallAt(float seconds, std::function<void()> fn) {
     auto* s = seq();
-    if (!Editable(s, "InsertCallback") || !fn) return *this;
+    if (!Editable(s, "CallAt") || !fn) return *this;
     seconds = std::max(seconds, 0.0f);
     s->Insert({seconds, 0, nullptr, std::move(fn), false});
     s->duration = std::max(s->duration, seconds);

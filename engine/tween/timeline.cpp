@@ -17,7 +17,7 @@ constexpr int kSegmentsToComplete = 1 << 24;
 constexpr float kTimeEpsilon = 1e-6f;
 }  // namespace
 
-void TweenCore::SetTarget(const Object* o) {
+void TweenCore::Owner(const Object* o) {
     target = o;
     targetToken = o ? std::weak_ptr<const void>(o->aliveToken()) : std::weak_ptr<const void>();
 }
@@ -92,7 +92,7 @@ void TweenCore::Advance(float dt, bool forward, int maxSegments) {
                 // A finished loop with time left: into the next one. Restart loops teleport back.
                 ++loop;
                 local = 0;
-                if (loopType != LoopType::Yoyo) {
+                if (loopType != LoopMode::PingPong) {
                     Move(1, 0, loop, MoveMode::Jump);
                     if (interrupted()) return;
                 }
@@ -128,7 +128,7 @@ void TweenCore::Advance(float dt, bool forward, int maxSegments) {
             if (loop == 0) break;
             --loop;
             local = duration;
-            if (loopType != LoopType::Yoyo) {
+            if (loopType != LoopMode::PingPong) {
                 Move(0, 1, loop, MoveMode::Jump);
                 if (interrupted()) return;
             }
@@ -165,13 +165,13 @@ void TweenCore::JumpTo(float position) {
         return;
     }
     position = std::max(position, 0.0f);
-    if (!Endless()) position = std::min(position, FullDuration());
+    if (!Endless()) position = std::min(position, TotalDuration());
     if (!started) {
         if (position <= 0) return;
         EnsureStarted();
     }
     const float fromU = MapU(loop, local);
-    if (!Endless() && position >= FullDuration()) {
+    if (!Endless() && position >= TotalDuration()) {
         loop = loops - 1;
         local = duration;
         complete = true;
@@ -230,7 +230,7 @@ void TweenCore::DriveTo(float t, MoveMode mode) {
         if (mode == MoveMode::Backward && p <= 0 && complete) Advance(kInf, false, kSegmentsToComplete);
         return;
     }
-    const float full = FullDuration();
+    const float full = TotalDuration();
     if (p <= 0) {
         if (started && (complete || Position() > 0)) Advance(kInf, false, kSegmentsToComplete);
         return;
@@ -277,7 +277,7 @@ void TweenCore::CompleteNow() {
     Advance(kInf, true, kSegmentsToComplete);
     if (epoch == e0 && !killed && !complete) {
         // Only a pathological loop count gets here; land on the end without the rest.
-        JumpTo(FullDuration());
+        JumpTo(TotalDuration());
         complete = true;
         Fire(onComplete);
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/tween/internal/tween_core.h"
 #include "engine/tween/internal/value_tweens.h"
@@ -17,13 +17,13 @@ float SafeDuration(float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; }
 // calls stay valid.
 Tween Finish(std::shared_ptr<detail::TweenCore> c, Transform* t, float duration) {
     c->duration = SafeDuration(duration);
-    c->SetTarget(t);
+    c->Owner(t);
     return detail::AdoptTween(std::move(c));
 }
 
 bool Check(Transform* t, const char* op) {
     if (t) return true;
-    Debug::LogError(std::string(op) + ": no transform");
+    Log::Error(std::string(op) + ": no transform");
     return false;
 }
 
@@ -36,8 +36,8 @@ float Wrap180(float deg) {
 
 // Euler angles read back from a rotation lie in [0, 360); heading straight for the given angles
 // could swing the long way round.
-std::function<void(Vector3&, Vector3&)> RotateAdjust(RotateMode mode) {
-    if (mode != RotateMode::Fast) return {};
+std::function<void(Vector3&, Vector3&)> RotateAdjust(TurnMode mode) {
+    if (mode != TurnMode::Shortest) return {};
     return [](Vector3& start, Vector3& end) {
         end = {start.x + Wrap180(end.x - start.x), start.y + Wrap180(end.y - start.y),
                start.z + Wrap180(end.z - start.z)};
@@ -66,22 +66,22 @@ Tween Punch(Transform* t, const char* op, Vector3 (Transform::*get)() const, voi
 
 }  // namespace
 
-Tween DOMove(Transform* t, Vector3 to, float duration) {
-    Check(t, "DOMove");
+Tween TweenMove(Transform* t, Vector3 to, float duration) {
+    Check(t, "TweenMove");
     return Finish(Value<Vector3>(t, [](Transform* x) { return x->position(); },
                                  [](Transform* x, Vector3 v) { x->set_position(v); }, to),
                   t, duration);
 }
 
-Tween DOLocalMove(Transform* t, Vector3 to, float duration) {
-    Check(t, "DOLocalMove");
+Tween TweenLocalMove(Transform* t, Vector3 to, float duration) {
+    Check(t, "TweenLocalMove");
     return Finish(Value<Vector3>(t, [](Transform* x) { return x->localPosition(); },
                                  [](Transform* x, Vector3 v) { x->set_localPosition(v); }, to),
                   t, duration);
 }
 
-Tween DOLocalMoveX(Transform* t, float to, float duration) {
-    Check(t, "DOLocalMoveX");
+Tween TweenLocalX(Transform* t, float to, float duration) {
+    Check(t, "TweenLocalX");
     return Finish(Value<float>(t, [](Transform* x) { return x->localPosition().x; },
                                [](Transform* x, float v) {
                                    Vector3 p = x->localPosition();
@@ -92,8 +92,8 @@ Tween DOLocalMoveX(Transform* t, float to, float duration) {
                   t, duration);
 }
 
-Tween DOLocalMoveY(Transform* t, float to, float duration) {
-    Check(t, "DOLocalMoveY");
+Tween TweenLocalY(Transform* t, float to, float duration) {
+    Check(t, "TweenLocalY");
     return Finish(Value<float>(t, [](Transform* x) { return x->localPosition().y; },
                                [](Transform* x, float v) {
                                    Vector3 p = x->localPosition();
@@ -104,46 +104,46 @@ Tween DOLocalMoveY(Transform* t, float to, float duration) {
                   t, duration);
 }
 
-Tween DOScale(Transform* t, Vector3 to, float duration) {
-    Check(t, "DOScale");
+Tween TweenScale(Transform* t, Vector3 to, float duration) {
+    Check(t, "TweenScale");
     return Finish(Value<Vector3>(t, [](Transform* x) { return x->localScale(); },
                                  [](Transform* x, Vector3 v) { x->set_localScale(v); }, to),
                   t, duration);
 }
 
-Tween DOScale(Transform* t, float to, float duration) { return DOScale(t, Vector3{to, to, to}, duration); }
+Tween TweenScale(Transform* t, float to, float duration) { return TweenScale(t, Vector3{to, to, to}, duration); }
 
-Tween DORotate(Transform* t, Vector3 euler, float duration, RotateMode mode) {
-    Check(t, "DORotate");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->eulerAngles(); },
-                                 [](Transform* x, Vector3 v) { x->set_eulerAngles(v); }, euler,
+Tween TweenTurn(Transform* t, Vector3 euler, float duration, TurnMode mode) {
+    Check(t, "TweenTurn");
+    return Finish(Value<Vector3>(t, [](Transform* x) { return x->angles(); },
+                                 [](Transform* x, Vector3 v) { x->set_angles(v); }, euler,
                                  RotateAdjust(mode)),
                   t, duration);
 }
 
-Tween DOLocalRotate(Transform* t, Vector3 euler, float duration, RotateMode mode) {
-    Check(t, "DOLocalRotate");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->localEulerAngles(); },
-                                 [](Transform* x, Vector3 v) { x->set_localEulerAngles(v); }, euler,
+Tween TweenLocalTurn(Transform* t, Vector3 euler, float duration, TurnMode mode) {
+    Check(t, "TweenLocalTurn");
+    return Finish(Value<Vector3>(t, [](Transform* x) { return x->localAngles(); },
+                                 [](Transform* x, Vector3 v) { x->set_localAngles(v); }, euler,
                                  RotateAdjust(mode)),
                   t, duration);
 }
 
-Tween DOPunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, "DOPunchScale", &Transform::localScale, &Transform::set_localScale, punch, duration, vibrato,
+Tween PunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
+    return Punch(t, "PunchScale", &Transform::localScale, &Transform::set_localScale, punch, duration, vibrato,
                  elasticity);
 }
 
-Tween DOPunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, "DOPunchPosition", &Transform::localPosition, &Transform::set_localPosition, punch, duration,
+Tween PunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
+    return Punch(t, "PunchPosition", &Transform::localPosition, &Transform::set_localPosition, punch, duration,
                  vibrato, elasticity);
 }
 
-Tween DOPunchRotation(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, "DOPunchRotation", &Transform::localEulerAngles, &Transform::set_localEulerAngles, punch,
+Tween PunchTurn(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
+    return Punch(t, "PunchTurn", &Transform::localAngles, &Transform::set_localAngles, punch,
                  duration, vibrato, elasticity);
 }
 
-int DOKill(Transform* t, bool complete) { return DOTween::Kill(t, complete); }
+int KillTweens(Transform* t, bool complete) { return Tweens::Kill(t, complete); }
 
 }  // namespace hs

@@ -40,7 +40,7 @@ protected:
     void Move(float /*fromU*/, float toU, int loopIndex, MoveMode /*mode*/) override {
         // The ends are written as stored, not recomputed, so a finished tween sits exactly on them.
         T v = toU >= 1 ? end_ : toU <= 0 ? start_ : start_ + change_ * Evaluate(ease, toU, easeParams);
-        if (loopType == LoopType::Incremental && loopIndex > 0) v = v + change_ * static_cast<float>(loopIndex);
+        if (loopType == LoopMode::Accumulate && loopIndex > 0) v = v + change_ * static_cast<float>(loopIndex);
         set_(v);
     }
 

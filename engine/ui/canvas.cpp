@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
@@ -23,82 +23,82 @@ Canvas::~Canvas() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-const std::vector<Canvas*>& Canvas::allCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
-void Canvas::Awake() {
-    // Interface objects need a RectTransform; adding it here spares every caller the step.
-    gameObject()->AddComponent<RectTransform>();
-    UpdateRootRect();
+void Canvas::OnCreate() {
+    // Interface objects need a UiRect; adding it here spares every caller the step.
+    sceneObject()->Add<UiRect>();
+    FitRootRect();
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnActivate() {
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
-    UpdateRootRect();
+    FitRootRect();
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnDeactivate() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-bool Canvas::isRootCanvas() const {
-    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;
+bool Canvas::isRoot() const {
+    for (SceneObject* g = sceneObject()->parent(); g; g = g->parent())
+        if (auto* c = g->Get<Canvas>(); c && c->enabled()) return false;
     return true;
 }
 
-Canvas* Canvas::rootCanvas() const {
+Canvas* Canvas::root() const {
     const Canvas* root = this;
-    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    for (SceneObject* g = sceneObject()->parent(); g; g = g->parent())
+        if (auto* c = g->Get<Canvas>(); c && c->enabled()) root = c;
     return const_cast<Canvas*>(root);
 }
 
-RenderMode Canvas::renderMode() const {
-    const Canvas* root = rootCanvas();
-    return root == this ? renderMode_ : root->renderMode();
+CanvasMode Canvas::mode() const {
+    const Canvas* top = root();
+    return top == this ? mode_ : top->mode();
 }
 
 float Canvas::scaleFactor() const {
-    const Canvas* root = rootCanvas();
-    return root == this ? scaleFactor_ : root->scaleFactor();
+    const Canvas* top = root();
+    return top == this ? scaleFactor_ : top->scaleFactor();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+UiRect* Canvas::uiRect() const { return dynamic_cast<UiRect*>(transform()); }
 
-Camera* Canvas::eventCamera() const {
-    const Canvas* root = rootCanvas();
-    switch (root->renderMode_) {
-        case RenderMode::ScreenSpaceOverlay: return nullptr;
-        case RenderMode::ScreenSpaceCamera: return root->worldCamera.get();
-        case RenderMode::WorldSpace: return root->worldCamera ? root->worldCamera.get() : Camera::main();
+Camera* Canvas::projectionCamera() const {
+    const Canvas* top = root();
+    switch (top->mode_) {
+        case CanvasMode::Overlay: return nullptr;
+        case CanvasMode::Camera: return top->camera.get();
+        case CanvasMode::World: return top->camera ? top->camera.get() : Camera::Primary();
     }
     return nullptr;
 }
 
-int Canvas::renderOrder() const {
-    const Canvas* root = rootCanvas();
-    if (root == this || overrideSorting) return sortingOrder;
-    return root->sortingOrder;
+int Canvas::drawOrder() const {
+    const Canvas* top = root();
+    if (top == this || ownOrder) return order;
+    return top->order;
 }
 
-void Canvas::UpdateRootRect() {
-    if (!gameObject() || !isRootCanvas()) return;
-    auto* rt = rectTransform();
+void Canvas::FitRootRect() {
+    if (!sceneObject() || !isRoot()) return;
+    auto* rt = uiRect();
     if (!rt) return;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled() &&
-                                                      renderMode_ != RenderMode::WorldSpace)
+    if (auto* scaler = Get<CanvasScale>(); scaler && scaler->enabled() &&
+                                                      mode_ != CanvasMode::World)
         scaleFactor_ = scaler->ComputeScale({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
-    Camera* cam = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
-    if (renderMode_ == RenderMode::WorldSpace) return;
+    Camera* cam = mode_ == CanvasMode::Camera ? camera.get() : nullptr;
+    if (mode_ == CanvasMode::World) return;
     float s = scaleFactor_;
     if (!cam) {
         Vector2 size{Screen::width / s, Screen::height / s};
-        if (rt->sizeDelta() != size) rt->set_sizeDelta(size);
-        if (rt->anchorMin() != Vector2{} || rt->anchorMax() != Vector2{}) {
-            rt->set_anchorMin({});
-            rt->set_anchorMax({});
+        if (rt->extraSize() != size) rt->set_extraSize(size);
+        if (rt->minAnchor() != Vector2{} || rt->maxAnchor() != Vector2{}) {
+            rt->set_minAnchor({});
+            rt->set_maxAnchor({});
         }
         if (rt->pivot() != Vector2{0.5f, 0.5f}) rt->set_pivot({0.5f, 0.5f});
         Vector3 pos{Screen::width * 0.5f, Screen::height * 0.5f, 0};
@@ -111,14 +111,14 @@ void Canvas::UpdateRootRect() {
     Rect pr = cam->pixelRect();
     Vector2 size{pr.width / s, pr.height / s};
     float worldHeight = cam->orthographic
-                            ? 2 * cam->orthographicSize
-                            : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+                            ? 2 * cam->orthoSize
+                            : 2 * planeDistance * std::tan(cam->fov * 0.5f * math::kDegToRad);
     float k = pr.height > 0 ? worldHeight * s / pr.height : 1;
-    Vector3 center = cam->ScreenToWorldPoint({pr.x + pr.width * 0.5f, pr.y + pr.height * 0.5f, planeDistance});
-    if (rt->sizeDelta() != size) rt->set_sizeDelta(size);
-    if (rt->anchorMin() != Vector2{} || rt->anchorMax() != Vector2{}) {
-        rt->set_anchorMin({});
-        rt->set_anchorMax({});
+    Vector3 center = cam->ScreenToWorld({pr.x + pr.width * 0.5f, pr.y + pr.height * 0.5f, planeDistance});
+    if (rt->extraSize() != size) rt->set_extraSize(size);
+    if (rt->minAnchor() != Vector2{} || rt->maxAnchor() != Vector2{}) {
+        rt->set_minAnchor({});
+        rt->set_maxAnchor({});
     }
     if (rt->pivot() != Vector2{0.5f, 0.5f}) rt->set_pivot({0.5f, 0.5f});
     Quaternion q = cam->transform()->rotation();
@@ -127,38 +127,38 @@ void Canvas::UpdateRootRect() {
     if (rt->position() != center) rt->set_position(center);
 }
 
-void Canvas::UpdateAllRoots() {
+void Canvas::FitAllRoots() {
     auto list = Registry();
-    for (Canvas* c : list) c->UpdateRootRect();
+    for (Canvas* c : list) c->FitRootRect();
 }
 
-// ---- CanvasScaler ----
+// ---- CanvasScale ----
 
-float CanvasScaler::ComputeScale(Vector2 screen) const {
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-    float logW = std::log2(screen.x / referenceResolution.x);
-    float logH = std::log2(screen.y / referenceResolution.y);
-    float m = Mathf::Clamp01(matchWidthOrHeight);
+float CanvasScale::ComputeScale(Vector2 screen) const {
+    if (scaleMode == ScaleMode::Fixed) return scaleFactor > 0 ? scaleFactor : 1;
+    if (designSize.x <= 0 || designSize.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float logW = std::log2(screen.x / designSize.x);
+    float logH = std::log2(screen.y / designSize.y);
+    float m = math::Clamp01(widthHeightBlend);
     return std::pow(2.f, logW + (logH - logW) * m);
 }
 
-void CanvasScaler::Handle() {
-    if (auto* c = GetComponent<Canvas>()) c->UpdateRootRect();
+void CanvasScale::Handle() {
+    if (auto* c = Get<Canvas>()) c->FitRootRect();
 }
 
-// ---- CanvasGroup ----
+// ---- UiGroup ----
 
-CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
+UiGroup::State UiGroup::Effective(const SceneObject* go) {
     State s;
-    for (const GameObject* g = go; g; g = g->parent()) {
+    for (const SceneObject* g = go; g; g = g->parent()) {
         bool stop = false;
-        for (auto* cg : g->GetComponents<CanvasGroup>()) {
+        for (auto* cg : g->GetAll<UiGroup>()) {
             if (!cg->enabled()) continue;
             s.alpha *= cg->alpha;
             s.interactable = s.interactable && cg->interactable;
-            s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;
-            if (cg->ignoreParentGroups) stop = true;
+            s.blocksPointer = s.blocksPointer && cg->blocksPointer;
+            if (cg->ignoreParents) stop = true;
         }
         if (stop) break;
     }

@@ -1,7 +1,7 @@
-// Canvas, CanvasScaler and CanvasGroup. A root canvas sizes its RectTransform to the screen
+// Canvas, CanvasScale and UiGroup. A root canvas sizes its UiRect to the screen
 // (overlay and camera modes) or is placed freely in the world (world mode); every interface
 // element below it draws and receives pointer events through it. Nested canvases take the root's
-// render mode and scale; with overrideSorting they sort on their own sortingOrder.
+// render mode and scale; with ownOrder they sort on their own order.
 // Fields may be set from any phase on the main thread; the draw hook and the event system read
 // them.
 #pragma once
@@ -10,13 +10,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace hs {
 
 class Camera;
 
-enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+enum class CanvasMode { Overlay = 0, Camera = 1, World = 2 };
 
 class Canvas : public Component {
 public:
@@ -24,84 +24,84 @@ public:
     ~Canvas() override;
 
     /// The root canvas's mode (a nested canvas answers for its root).
-    RenderMode renderMode() const;
-    void set_renderMode(RenderMode m) { renderMode_ = m; UpdateRootRect(); }
-    /// The camera of camera and world canvases (world canvases fall back to Camera::main()).
-    Ref<Camera> worldCamera;
+    CanvasMode mode() const;
+    void set_mode(CanvasMode m) { mode_ = m; FitRootRect(); }
+    /// The camera of camera and world canvases (world canvases fall back to Camera::Primary()).
+    Ref<Camera> camera;
     /// Distance in front of the camera of a camera canvas, world units.
     float planeDistance = 100;
     /// Canvas units to screen pixels (overlay/camera). A nested canvas answers for its root.
     float scaleFactor() const;
-    void set_scaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1; UpdateRootRect(); }
+    void set_scaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1; FitRootRect(); }
     /// Draw order among canvases of the same camera (larger draws later, on top).
-    int sortingOrder = 0;
-    /// For nested canvases: sort on this canvas's own sortingOrder.
-    bool overrideSorting = false;
+    int order = 0;
+    /// For nested canvases: sort on this canvas's own order.
+    bool ownOrder = false;
     /// Canvas units per world unit for sprites' pixelsPerUnit.
     float referencePixelsPerUnit = 100;
 
-    bool isRootCanvas() const;
-    Canvas* rootCanvas() const;
-    RectTransform* rectTransform() const;
+    bool isRoot() const;
+    Canvas* root() const;
+    UiRect* uiRect() const;
     /// The camera used to project this canvas: nullptr for overlay (and for camera mode
     /// without a camera, which then behaves as overlay).
-    Camera* eventCamera() const;
+    Camera* projectionCamera() const;
     /// Sorting key used when drawing: overlay canvases after all others.
-    int renderOrder() const;
+    int drawOrder() const;
 
     /// Places a root canvas's rectangle over the screen (overlay, camera modes).
-    void UpdateRootRect();
+    void FitRootRect();
     /// Every enabled canvas, in order of enabling.
-    static const std::vector<Canvas*>& allCanvases();
+    static const std::vector<Canvas*>& All();
     /// Updates the rectangles of every root canvas (screen size or camera may have moved).
-    static void UpdateAllRoots();
+    static void FitAllRoots();
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
-    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    CanvasMode mode_ = CanvasMode::Overlay;
     float scaleFactor_ = 1;
 };
 
-class CanvasScaler : public Component {
+class CanvasScale : public Component {
 public:
-    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
-    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    enum class ScaleMode { Fixed = 0, FitScreen = 1 };
+    ScaleMode scaleMode = ScaleMode::Fixed;
     /// ConstantPixelSize: the canvas scale factor.
     float scaleFactor = 1;
     /// ScaleWithScreenSize: the resolution the layout was designed for.
-    Vector2 referenceResolution{800, 600};
+    Vector2 designSize{800, 600};
     /// 0 matches the width, 1 the height, between blends them logarithmically.
-    float matchWidthOrHeight = 0;
+    float widthHeightBlend = 0;
     float referencePixelsPerUnit = 100;
 
     /// The scale factor for a screen of the given size.
     float ComputeScale(Vector2 screenSize) const;
     /// Writes the scale to the canvas on this object.
     void Handle();
-    void OnEnable() override { Handle(); }
-    void Update() override { Handle(); }
+    void OnActivate() override { Handle(); }
+    void OnFrame() override { Handle(); }
 };
 
 /// Alpha, interactability and pointer blocking for an element and everything below it;
-/// multiplied (alpha) or combined (the switches) with the groups above unless ignoreParentGroups.
-class CanvasGroup : public Component {
+/// multiplied (alpha) or combined (the switches) with the groups above unless ignoreParents.
+class UiGroup : public Component {
 public:
     float alpha = 1;
     bool interactable = true;
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    bool blocksPointer = true;
+    bool ignoreParents = false;
     bool WantsLifecycle() const override { return false; }
 
     struct State {
         float alpha = 1;
         bool interactable = true;
-        bool blocksRaycasts = true;
+        bool blocksPointer = true;
     };
     /// The combined state of every enabled group at or above `go`.
-    static State Effective(const GameObject* go);
+    static State Effective(const SceneObject* go);
 };
 
 }  // namespace hs

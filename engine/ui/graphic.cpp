@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 
@@ -19,10 +19,10 @@ UiMesh::Part& UiMesh::PartFor(const std::shared_ptr<Texture>& tex) {
 void UiMesh::AddQuad(const std::shared_ptr<Texture>& tex, Rect r, Vector2 uvBL, Vector2 uvTR, Color c) {
     auto& p = PartFor(tex);
     int base = static_cast<int>(p.vertices.size());
-    p.vertices.push_back({{r.xMin(), r.yMax()}, {uvBL.x, uvTR.y}, c});
-    p.vertices.push_back({{r.xMax(), r.yMax()}, {uvTR.x, uvTR.y}, c});
-    p.vertices.push_back({{r.xMax(), r.yMin()}, {uvTR.x, uvBL.y}, c});
-    p.vertices.push_back({{r.xMin(), r.yMin()}, {uvBL.x, uvBL.y}, c});
+    p.vertices.push_back({{r.minX(), r.maxY()}, {uvBL.x, uvTR.y}, c});
+    p.vertices.push_back({{r.maxX(), r.maxY()}, {uvTR.x, uvTR.y}, c});
+    p.vertices.push_back({{r.maxX(), r.minY()}, {uvTR.x, uvBL.y}, c});
+    p.vertices.push_back({{r.minX(), r.minY()}, {uvBL.x, uvBL.y}, c});
     for (int i : {0, 1, 2, 0, 2, 3}) p.indices.push_back(base + i);
 }
 
@@ -40,17 +40,17 @@ void UiMesh::AddFan(const std::shared_ptr<Texture>& tex, const std::vector<UiVer
 
 // ---- Graphic ----
 
-void Graphic::Awake() { gameObject()->AddComponent<RectTransform>(); }
+void Graphic::OnCreate() { sceneObject()->Add<UiRect>(); }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+UiRect* Graphic::uiRect() const { return dynamic_cast<UiRect*>(transform()); }
 
 Canvas* Graphic::canvas() const {
-    for (GameObject* g = gameObject(); g; g = g->parent())
-        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) return c;
+    for (SceneObject* g = sceneObject(); g; g = g->parent())
+        if (auto* c = g->Get<Canvas>(); c && c->enabled()) return c;
     return nullptr;
 }
 
-void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale) {
+void Graphic::FadeTint(Color target, float duration, bool ignoreTimeScale) {
     if (duration <= 0) {
         tint_ = tintFrom_ = tintTo_ = target;
         tintDuration_ = 0;
@@ -63,9 +63,9 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale)
     tintIgnoreTimeScale_ = ignoreTimeScale;
 }
 
-void Graphic::Update() {
+void Graphic::OnFrame() {
     if (tintDuration_ <= 0) return;
-    tintTime_ += tintIgnoreTimeScale_ ? Time::unscaledDeltaTime : Time::deltaTime;
+    tintTime_ += tintIgnoreTimeScale_ ? Time::realDelta : Time::delta;
     float t = std::min(1.f, tintTime_ / tintDuration_);
     tint_ = Color::Lerp(tintFrom_, tintTo_, t);
     if (t >= 1) tintDuration_ = 0;
@@ -90,21 +90,21 @@ float Image::PixelsPerUnit() const {
 float Image::preferredWidth() const { return sprite ? sprite->rect.width / PixelsPerUnit() : 0; }
 float Image::preferredHeight() const { return sprite ? sprite->rect.height / PixelsPerUnit() : 0; }
 
-void Image::SetNativeSize() {
+void Image::SizeToSprite() {
     if (!sprite) return;
-    auto* rt = rectTransform();
-    rt->set_anchorMax(rt->anchorMin());
-    rt->set_sizeDelta({preferredWidth(), preferredHeight()});
+    auto* rt = uiRect();
+    rt->set_maxAnchor(rt->minAnchor());
+    rt->set_extraSize({preferredWidth(), preferredHeight()});
 }
 
 Rect Image::DrawingRect() const {
-    Rect r = rectTransform()->rect();
+    Rect r = uiRect()->rect();
     if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 ||
         type == Type::Sliced)
         return r;
     float spriteRatio = sprite->rect.width / sprite->rect.height;
     float rectRatio = r.height > 0 ? r.width / r.height : 0;
-    Vector2 piv = rectTransform()->pivot();
+    Vector2 piv = uiRect()->pivot();
     if (spriteRatio > rectRatio) {
         float h = r.width / spriteRatio;
         r.y += (r.height - h) * piv.y;
@@ -125,8 +125,8 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
     Rect sr;
     if (tex) {
         sr = sprite->rect;
-        uvBL = Uv(*tex, sr.xMin(), sr.yMin());
-        uvTR = Uv(*tex, sr.xMax(), sr.yMax());
+        uvBL = Uv(*tex, sr.minX(), sr.minY());
+        uvTR = Uv(*tex, sr.maxX(), sr.maxY());
     }
     auto lerpUv = [&](float fx, float fy) {
         return Vector2{uvBL.x + (uvTR.x - uvBL.x) * fx, uvBL.y + (uvTR.y - uvBL.y) * fy};
@@ -139,8 +139,8 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
         // Borders larger than the rectangle shrink in proportion rather than overlap.
         if (bl + br > r.width && bl + br > 0) { float k = r.width / (bl + br); bl *= k; br *= k; }
         if (bb + bt > r.height && bb + bt > 0) { float k = r.height / (bb + bt); bb *= k; bt *= k; }
-        float xs[4] = {r.xMin(), r.xMin() + bl, r.xMax() - br, r.xMax()};
-        float ys[4] = {r.yMin(), r.yMin() + bb, r.yMax() - bt, r.yMax()};
+        float xs[4] = {r.minX(), r.minX() + bl, r.maxX() - br, r.maxX()};
+        float ys[4] = {r.minY(), r.minY() + bb, r.maxY() - bt, r.maxY()};
         float us[4] = {0, b.x / sr.width, 1 - b.z / sr.width, 1};
         float vs[4] = {0, b.y / sr.height, 1 - b.w / sr.height, 1};
         for (int yi = 0; yi < 3; ++yi)
@@ -154,7 +154,7 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
     }
 
     if (type == Type::Filled) {
-        float f = Mathf::Clamp01(fillAmount);
+        float f = math::Clamp01(fillAmount);
         if (f <= 0) return;
         if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
             bool horiz = fillMethod == FillMethod::Horizontal;
@@ -180,7 +180,7 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
         float start = startAngles[std::clamp(fillOrigin, 0, 3)];
         float sweep = 360 * f * (fillClockwise ? -1.f : 1.f);
         auto pointAt = [&](float deg) {
-            float rad = deg * Mathf::Deg2Rad;
+            float rad = deg * math::kDegToRad;
             float dx = std::cos(rad), dy = std::sin(rad);
             float hx = r.width * 0.5f, hy = r.height * 0.5f;
             float tx = std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f;
@@ -195,7 +195,7 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
         std::vector<UiVertex> pts{vert(r.center())};
         pts.push_back(vert(pointAt(start)));
         // Corners lie at the diagonal angles; include every corner inside the sweep, in order.
-        float diag = std::atan2(r.height, r.width) * Mathf::Rad2Deg;
+        float diag = std::atan2(r.height, r.width) * math::kRadToDeg;
         const float corners[4] = {diag, 180 - diag, 180 + diag, 360 - diag};
         std::vector<float> inner;
         for (int k = -1; k <= 2; ++k)
@@ -214,15 +214,15 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
     mesh.AddQuad(tex, r, uvBL, uvTR, c);
 }
 
-bool Image::IsRaycastLocationValid(Vector2 local) const {
-    if (alphaHitTestMinimumThreshold <= 0 || !sprite || !sprite->texture) return true;
+bool Image::HitsAt(Vector2 local) const {
+    if (hitAlphaThreshold <= 0 || !sprite || !sprite->texture) return true;
     Rect r = DrawingRect();
     if (r.width <= 0 || r.height <= 0) return false;
-    float fx = Mathf::Clamp01((local.x - r.x) / r.width), fy = Mathf::Clamp01((local.y - r.y) / r.height);
+    float fx = math::Clamp01((local.x - r.x) / r.width), fy = math::Clamp01((local.y - r.y) / r.height);
     const Texture& t = *sprite->texture;
     int px = std::clamp(static_cast<int>(sprite->rect.x + fx * sprite->rect.width), 0, t.width() - 1);
     int pyUp = std::clamp(static_cast<int>(sprite->rect.y + fy * sprite->rect.height), 0, t.height() - 1);
-    return t.GetPixel(px, t.height() - 1 - pyUp).a >= alphaHitTestMinimumThreshold;
+    return t.GetPixel(px, t.height() - 1 - pyUp).a >= hitAlphaThreshold;
 }
 
 }  // namespace hs

@@ -1,6 +1,6 @@
 // Graphic and Image: the drawn interface elements. A Graphic fills a mesh in its rectangle's
 // local space; the draw hook maps it to the screen through the canvas and tints it by
-// colour × transition tint × CanvasGroup alpha. raycastTarget makes it catch pointer events.
+// colour × transition tint × UiGroup alpha. hitTarget makes it catch pointer events.
 // Fields may be set from any phase on the main thread; meshes are built in the draw phase.
 #pragma once
 
@@ -9,8 +9,8 @@
 
 #include "engine/core/component.h"
 #include "engine/render/texture.h"
-#include "engine/ui/layout_interfaces.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/layout_roles.h"
+#include "engine/ui/ui_rect.h"
 
 namespace hs {
 
@@ -43,26 +43,26 @@ public:
     Graphic() = default;
     Color color = Color::white();
     /// Catches pointer events when true.
-    bool raycastTarget = true;
+    bool hitTarget = true;
 
-    RectTransform* rectTransform() const;
+    UiRect* uiRect() const;
     /// The nearest enabled canvas at or above this element.
     Canvas* canvas() const;
     /// Colour multiplied in by selectable transitions (the button tint), white by default.
     Color tintColor() const { return tint_; }
     /// Fades the tint towards `target` over `duration` seconds (0: at once).
-    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true);
-    virtual void SetNativeSize() {}
+    void FadeTint(Color target, float duration, bool ignoreTimeScale = true);
+    virtual void SizeToSprite() {}
     /// Fills `mesh` in local space; vertex colours are the element's colours times `multiplier`
     /// (transition tint and group alpha).
     virtual void Populate(UiMesh& mesh, Color multiplier) = 0;
     /// Screen-space hit test refinement, in local space (after the rectangle test).
-    virtual bool IsRaycastLocationValid(Vector2 /*local*/) const { return true; }
+    virtual bool HitsAt(Vector2 /*local*/) const { return true; }
     /// Position of this graphic in the last draw (back to front), -1 when not drawn.
     int depth() const { return depth_; }
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 
     // Draw-hook bookkeeping.
     int depth_ = -1;
@@ -75,7 +75,7 @@ private:
     bool tintIgnoreTimeScale_ = true;
 };
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public LayoutSizes {
 public:
     enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
@@ -90,12 +90,12 @@ public:
     bool fillCenter = true;
     bool preserveAspect = false;
     /// Pointer hits need at least this sprite alpha (0: the whole rectangle counts).
-    float alphaHitTestMinimumThreshold = 0;
+    float hitAlphaThreshold = 0;
 
     /// Sizes the rectangle to the sprite's pixel size.
-    void SetNativeSize() override;
+    void SizeToSprite() override;
     void Populate(UiMesh& mesh, Color multiplier) override;
-    bool IsRaycastLocationValid(Vector2 local) const override;
+    bool HitsAt(Vector2 local) const override;
 
     float preferredWidth() const override;
     float preferredHeight() const override;

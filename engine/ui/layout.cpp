@@ -5,17 +5,17 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 
 namespace hs {
 
 namespace {
 
-bool Live(const Component* c) { return c && c->isActiveAndEnabled() && !c->destroyRequested(); }
+bool Live(const Component* c) { return c && c->isLive() && !c->destroyRequested(); }
 
 template <class I>
-std::vector<I*> LiveOf(const GameObject* go) {
+std::vector<I*> LiveOf(const SceneObject* go) {
     std::vector<I*> out;
     if (auto* t = dynamic_cast<I*>(go->transform())) out.push_back(t);
     for (auto& c : go->components())
@@ -24,11 +24,11 @@ std::vector<I*> LiveOf(const GameObject* go) {
     return out;
 }
 
-float LayoutProperty(const RectTransform* rect, float (ILayoutElement::*prop)() const, float defaultValue) {
+float LayoutProperty(const UiRect* rect, float (LayoutSizes::*prop)() const, float defaultValue) {
     if (!rect) return 0;
     float best = defaultValue;
     int maxPriority = INT_MIN;
-    for (ILayoutElement* e : LiveOf<ILayoutElement>(rect->gameObject())) {
+    for (LayoutSizes* e : LiveOf<LayoutSizes>(rect->sceneObject())) {
         int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         float v = (e->*prop)();
@@ -39,140 +39,140 @@ float LayoutProperty(const RectTransform* rect, float (ILayoutElement::*prop)() 
     return best;
 }
 
-bool IgnoresLayout(const GameObject* go) {
-    for (ILayoutIgnorer* i : LiveOf<ILayoutIgnorer>(go))
+bool IgnoresLayout(const SceneObject* go) {
+    for (LayoutOptOut* i : LiveOf<LayoutOptOut>(go))
         if (i->ignoreLayout()) return true;
     return false;
 }
 
 float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
-void CalcPass(RectTransform* rect, void (ILayoutElement::*fn)()) {
-    GameObject* go = rect->gameObject();
-    if (!go->activeInHierarchy()) return;
-    auto elements = LiveOf<ILayoutElement>(go);
+void CalcPass(UiRect* rect, void (LayoutSizes::*fn)()) {
+    SceneObject* go = rect->sceneObject();
+    if (!go->activeInTree()) return;
+    auto elements = LiveOf<LayoutSizes>(go);
     if (elements.empty()) return;
     // Children first: a group's size depends on its children's.
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* ch = dynamic_cast<RectTransform*>(go->children()[i]->transform())) CalcPass(ch, fn);
-    for (ILayoutElement* e : elements) (e->*fn)();
+        if (auto* ch = dynamic_cast<UiRect*>(go->children()[i]->transform())) CalcPass(ch, fn);
+    for (LayoutSizes* e : elements) (e->*fn)();
 }
 
-void ControlPass(RectTransform* rect, void (ILayoutController::*fn)()) {
-    GameObject* go = rect->gameObject();
-    if (!go->activeInHierarchy()) return;
-    auto controllers = LiveOf<ILayoutController>(go);
+void ControlPass(UiRect* rect, void (LayoutDriver::*fn)()) {
+    SceneObject* go = rect->sceneObject();
+    if (!go->activeInTree()) return;
+    auto controllers = LiveOf<LayoutDriver>(go);
     if (controllers.empty()) return;
     // Self-fitting controllers first, so a group lays out in its final rectangle.
-    for (ILayoutController* c : controllers)
-        if (dynamic_cast<ILayoutSelfController*>(c)) (c->*fn)();
-    for (ILayoutController* c : controllers)
-        if (!dynamic_cast<ILayoutSelfController*>(c)) (c->*fn)();
+    for (LayoutDriver* c : controllers)
+        if (dynamic_cast<LayoutSelfDriver*>(c)) (c->*fn)();
+    for (LayoutDriver* c : controllers)
+        if (!dynamic_cast<LayoutSelfDriver*>(c)) (c->*fn)();
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* ch = dynamic_cast<RectTransform*>(go->children()[i]->transform())) ControlPass(ch, fn);
+        if (auto* ch = dynamic_cast<UiRect*>(go->children()[i]->transform())) ControlPass(ch, fn);
 }
 
-void FindRoots(GameObject* go, bool parentIsGroup, std::vector<RectTransform*>& roots) {
-    if (!go->activeInHierarchy()) return;
-    bool hasController = !LiveOf<ILayoutController>(go).empty();
+void FindRoots(SceneObject* go, bool parentIsGroup, std::vector<UiRect*>& roots) {
+    if (!go->activeInTree()) return;
+    bool hasController = !LiveOf<LayoutDriver>(go).empty();
     bool isGroup = !LiveOf<LayoutGroup>(go).empty();
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    auto* rt = dynamic_cast<UiRect*>(go->transform());
     if (hasController && !parentIsGroup && rt) roots.push_back(rt);
     for (size_t i = 0; i < go->children().size(); ++i) FindRoots(go->children()[i].get(), isGroup, roots);
 }
 
 }  // namespace
 
-// ---- LayoutUtility ----
+// ---- LayoutQuery ----
 
-float LayoutUtility::GetMinSize(const RectTransform* r, int axis) {
-    return LayoutProperty(r, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight, 0);
+float LayoutQuery::Min(const UiRect* r, int axis) {
+    return LayoutProperty(r, axis == 0 ? &LayoutSizes::minWidth : &LayoutSizes::minHeight, 0);
 }
-float LayoutUtility::GetPreferredSize(const RectTransform* r, int axis) {
+float LayoutQuery::Preferred(const UiRect* r, int axis) {
     if (axis == 0)
-        return std::max(LayoutProperty(r, &ILayoutElement::minWidth, 0), LayoutProperty(r, &ILayoutElement::preferredWidth, 0));
-    return std::max(LayoutProperty(r, &ILayoutElement::minHeight, 0), LayoutProperty(r, &ILayoutElement::preferredHeight, 0));
+        return std::max(LayoutProperty(r, &LayoutSizes::minWidth, 0), LayoutProperty(r, &LayoutSizes::preferredWidth, 0));
+    return std::max(LayoutProperty(r, &LayoutSizes::minHeight, 0), LayoutProperty(r, &LayoutSizes::preferredHeight, 0));
 }
-float LayoutUtility::GetFlexibleSize(const RectTransform* r, int axis) {
-    return LayoutProperty(r, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
+float LayoutQuery::Flexible(const UiRect* r, int axis) {
+    return LayoutProperty(r, axis == 0 ? &LayoutSizes::flexibleWidth : &LayoutSizes::flexibleHeight, 0);
 }
 
 // ---- LayoutGroup ----
 
-void LayoutGroup::Awake() { gameObject()->AddComponent<RectTransform>(); }
+void LayoutGroup::OnCreate() { sceneObject()->Add<UiRect>(); }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() {
-    rectChildren_.clear();
-    for (auto& ch : gameObject()->children()) {
-        if (!ch->activeInHierarchy() || IgnoresLayout(ch.get())) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(ch->transform())) rectChildren_.push_back(rt);
+void LayoutGroup::MeasureX() {
+    items_.clear();
+    for (auto& ch : sceneObject()->children()) {
+        if (!ch->activeInTree() || IgnoresLayout(ch.get())) continue;
+        if (auto* rt = dynamic_cast<UiRect*>(ch->transform())) items_.push_back(rt);
     }
 }
 
-void LayoutGroup::SetLayoutInputForAxis(float mn, float pref, float flex, int axis) {
+void LayoutGroup::SetTotals(float mn, float pref, float flex, int axis) {
     totalMin_[axis] = mn;
     totalPreferred_[axis] = pref;
     totalFlexible_[axis] = flex;
 }
 
-float LayoutGroup::GetAlignmentOnAxis(int axis) const {
-    int a = static_cast<int>(childAlignment);
+float LayoutGroup::AlignOn(int axis) const {
+    int a = static_cast<int>(align);
     return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
 }
 
-float LayoutGroup::GetStartOffset(int axis, float requiredWithoutPadding) const {
+float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
     float required = requiredWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
-    float available = Axis(rectTransform()->rect().size(), axis);
+    float available = Axis(uiRect()->rect().size(), axis);
     float surplus = available - required;
-    return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+    return (axis == 0 ? padding.left : padding.top) + surplus * AlignOn(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos) const {
-    rect->set_anchorMin({0, 1});
-    rect->set_anchorMax({0, 1});
-    Vector2 ap = rect->anchoredPosition();
-    Vector2 size = rect->sizeDelta();
+void LayoutGroup::PlaceChild(UiRect* rect, int axis, float pos) const {
+    rect->set_minAnchor({0, 1});
+    rect->set_maxAnchor({0, 1});
+    Vector2 ap = rect->offset();
+    Vector2 size = rect->extraSize();
     Vector2 piv = rect->pivot();
     if (axis == 0) ap.x = pos + size.x * piv.x;
     else ap.y = -pos - size.y * (1 - piv.y);
-    rect->set_anchoredPosition(ap);
+    rect->set_offset(ap);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size) const {
-    rect->set_anchorMin({0, 1});
-    rect->set_anchorMax({0, 1});
-    Vector2 sd = rect->sizeDelta();
+void LayoutGroup::PlaceChild(UiRect* rect, int axis, float pos, float size) const {
+    rect->set_minAnchor({0, 1});
+    rect->set_maxAnchor({0, 1});
+    Vector2 sd = rect->extraSize();
     if (axis == 0) sd.x = size;
     else sd.y = size;
-    rect->set_sizeDelta(sd);
-    SetChildAlongAxis(rect, axis, pos);
+    rect->set_extraSize(sd);
+    PlaceChild(rect, axis, pos);
 }
 
-// ---- HorizontalOrVerticalLayoutGroup ----
+// ---- LineLayout ----
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool control, bool expand,
+void LineLayout::ChildSizes(UiRect* child, int axis, bool control, bool expand,
                                                      float& mn, float& pref, float& flex) const {
     if (!control) {
         mn = 0;
-        pref = Axis(child->sizeDelta(), axis);
+        pref = Axis(child->extraSize(), axis);
         flex = 0;
     } else {
-        mn = LayoutUtility::GetMinSize(child, axis);
-        pref = LayoutUtility::GetPreferredSize(child, axis);
-        flex = LayoutUtility::GetFlexibleSize(child, axis);
+        mn = LayoutQuery::Min(child, axis);
+        pref = LayoutQuery::Preferred(child, axis);
+        flex = LayoutQuery::Flexible(child, axis);
     }
     if (expand) flex = std::max(flex, 1.f);
 }
 
-void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+void LineLayout::MeasureLine(int axis, bool isVertical) {
     float pad = axis == 0 ? padding.horizontal() : padding.vertical();
-    bool control = axis == 0 ? childControlWidth : childControlHeight;
-    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    bool control = axis == 0 ? controlWidth : controlHeight;
+    bool expand = axis == 0 ? expandWidth : expandHeight;
     float totalMin = pad, totalPref = pad, totalFlex = 0;
     bool other = isVertical ^ (axis == 1);
-    for (RectTransform* ch : rectChildren_) {
+    for (UiRect* ch : items_) {
         float mn, pref, flex;
-        GetChildSizes(ch, axis, control, expand, mn, pref, flex);
+        ChildSizes(ch, axis, control, expand, mn, pref, flex);
         if (other) {
             totalMin = std::max(mn + pad, totalMin);
             totalPref = std::max(pref + pad, totalPref);
@@ -183,30 +183,30 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
             totalFlex += flex;
         }
     }
-    if (!other && !rectChildren_.empty()) {
+    if (!other && !items_.empty()) {
         totalMin -= spacing;
         totalPref -= spacing;
     }
     totalPref = std::max(totalMin, totalPref);
-    SetLayoutInputForAxis(totalMin, totalPref, totalFlex, axis);
+    SetTotals(totalMin, totalPref, totalFlex, axis);
 }
 
-void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    float size = Axis(rectTransform()->rect().size(), axis);
-    bool control = axis == 0 ? childControlWidth : childControlHeight;
-    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
-    float align = GetAlignmentOnAxis(axis);
+void LineLayout::ArrangeLine(int axis, bool isVertical) {
+    float size = Axis(uiRect()->rect().size(), axis);
+    bool control = axis == 0 ? controlWidth : controlHeight;
+    bool expand = axis == 0 ? expandWidth : expandHeight;
+    float align = AlignOn(axis);
     bool other = isVertical ^ (axis == 1);
     float pad = axis == 0 ? padding.horizontal() : padding.vertical();
     if (other) {
         float inner = size - pad;
-        for (RectTransform* ch : rectChildren_) {
+        for (UiRect* ch : items_) {
             float mn, pref, flex;
-            GetChildSizes(ch, axis, control, expand, mn, pref, flex);
+            ChildSizes(ch, axis, control, expand, mn, pref, flex);
             float required = std::clamp(inner, mn, std::max(mn, flex > 0 ? size : pref));
-            float start = GetStartOffset(axis, required);
-            if (control) SetChildAlongAxis(ch, axis, start, required);
-            else SetChildAlongAxis(ch, axis, start + (required - Axis(ch->sizeDelta(), axis)) * align);
+            float start = StartOffset(axis, required);
+            if (control) PlaceChild(ch, axis, start, required);
+            else PlaceChild(ch, axis, start + (required - Axis(ch->extraSize(), axis)) * align);
         }
         return;
     }
@@ -217,74 +217,74 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float totalFlex = axis == 0 ? flexibleWidth() : flexibleHeight();
     float surplus = size - totalPref;
     if (surplus > 0) {
-        if (totalFlex == 0) pos = GetStartOffset(axis, totalPref - pad);
+        if (totalFlex == 0) pos = StartOffset(axis, totalPref - pad);
         else if (totalFlex > 0) mult = surplus / totalFlex;
     }
     float lerp = 0;
-    if (totalMin != totalPref) lerp = Mathf::Clamp01((size - totalMin) / (totalPref - totalMin));
-    for (RectTransform* ch : rectChildren_) {
+    if (totalMin != totalPref) lerp = math::Clamp01((size - totalMin) / (totalPref - totalMin));
+    for (UiRect* ch : items_) {
         float mn, pref, flex;
-        GetChildSizes(ch, axis, control, expand, mn, pref, flex);
-        float childSize = Mathf::Lerp(mn, pref, lerp) + flex * mult;
-        if (control) SetChildAlongAxis(ch, axis, pos, childSize);
-        else SetChildAlongAxis(ch, axis, pos + (childSize - Axis(ch->sizeDelta(), axis)) * align);
+        ChildSizes(ch, axis, control, expand, mn, pref, flex);
+        float childSize = math::Lerp(mn, pref, lerp) + flex * mult;
+        if (control) PlaceChild(ch, axis, pos, childSize);
+        else PlaceChild(ch, axis, pos + (childSize - Axis(ch->extraSize(), axis)) * align);
         pos += childSize + spacing;
     }
 }
 
-// ---- GridLayoutGroup ----
+// ---- GridLayout ----
 
-void GridLayoutGroup::CalculateLayoutInputHorizontal() {
-    LayoutGroup::CalculateLayoutInputHorizontal();
-    int n = static_cast<int>(rectChildren_.size());
+void GridLayout::MeasureX() {
+    LayoutGroup::MeasureX();
+    int n = static_cast<int>(items_.size());
     int minCols, prefCols;
-    if (constraint == Constraint::FixedColumnCount) {
-        minCols = prefCols = constraintCount;
-    } else if (constraint == Constraint::FixedRowCount) {
-        minCols = prefCols = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+    if (constraint == Constraint::Columns) {
+        minCols = prefCols = fixedCount;
+    } else if (constraint == Constraint::Rows) {
+        minCols = prefCols = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, fixedCount)) - 0.001f));
     } else {
         minCols = 1;
         prefCols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
     float pad = static_cast<float>(padding.horizontal());
-    SetLayoutInputForAxis(pad + (cellSize.x + spacing.x) * minCols - spacing.x,
+    SetTotals(pad + (cellSize.x + spacing.x) * minCols - spacing.x,
                           pad + (cellSize.x + spacing.x) * prefCols - spacing.x, -1, 0);
 }
 
-void GridLayoutGroup::CalculateLayoutInputVertical() {
-    int n = static_cast<int>(rectChildren_.size());
+void GridLayout::MeasureY() {
+    int n = static_cast<int>(items_.size());
     int minRows;
-    if (constraint == Constraint::FixedColumnCount) {
-        minRows = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
-    } else if (constraint == Constraint::FixedRowCount) {
-        minRows = constraintCount;
+    if (constraint == Constraint::Columns) {
+        minRows = static_cast<int>(std::ceil(n / static_cast<float>(std::max(1, fixedCount)) - 0.001f));
+    } else if (constraint == Constraint::Rows) {
+        minRows = fixedCount;
     } else {
-        float width = rectTransform()->rect().width;
+        float width = uiRect()->rect().width;
         int cols = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
                                                            (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(n / static_cast<float>(cols)));
     }
     float space = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
-    SetLayoutInputForAxis(space, space, -1, 1);
+    SetTotals(space, space, -1, 1);
 }
 
-void GridLayoutGroup::SetCellsAlongAxis(int axis) {
-    int n = static_cast<int>(rectChildren_.size());
+void GridLayout::ArrangeCells(int axis) {
+    int n = static_cast<int>(items_.size());
     if (axis == 0) {
-        for (RectTransform* ch : rectChildren_) {
-            ch->set_anchorMin({0, 1});
-            ch->set_anchorMax({0, 1});
-            ch->set_sizeDelta(cellSize);
+        for (UiRect* ch : items_) {
+            ch->set_minAnchor({0, 1});
+            ch->set_maxAnchor({0, 1});
+            ch->set_extraSize(cellSize);
         }
         return;
     }
-    Rect r = rectTransform()->rect();
+    Rect r = uiRect()->rect();
     int cx = 1, cy = 1;
-    int k = std::max(1, constraintCount);
-    if (constraint == Constraint::FixedColumnCount) {
+    int k = std::max(1, fixedCount);
+    if (constraint == Constraint::Columns) {
         cx = k;
         if (n > cx) cy = n / cx + (n % cx > 0 ? 1 : 0);
-    } else if (constraint == Constraint::FixedRowCount) {
+    } else if (constraint == Constraint::Rows) {
         cy = k;
         if (n > cy) cx = n / cy + (n % cy > 0 ? 1 : 0);
     } else {
@@ -305,46 +305,46 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         ax = std::clamp(cx, 1, std::max(1, static_cast<int>(std::ceil(n / static_cast<float>(perMain)))));
     }
     Vector2 required{ax * cellSize.x + (ax - 1) * spacing.x, ay * cellSize.y + (ay - 1) * spacing.y};
-    Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
+    Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int px, py;
         if (startAxis == Axis::Horizontal) { px = i % perMain; py = i / perMain; }
         else { px = i / perMain; py = i % perMain; }
         if (cornerX == 1) px = ax - 1 - px;
         if (cornerY == 1) py = ay - 1 - py;
-        SetChildAlongAxis(rectChildren_[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
-        SetChildAlongAxis(rectChildren_[i], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+        PlaceChild(items_[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
+        PlaceChild(items_[i], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
     }
 }
 
-// ---- ContentSizeFitter ----
+// ---- SizeFitter ----
 
-void ContentSizeFitter::Fit(int axis) {
-    FitMode m = axis == 0 ? horizontalFit : verticalFit;
-    if (m == FitMode::Unconstrained) return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+void SizeFitter::Fit(int axis) {
+    FitMode m = axis == 0 ? widthFit : heightFit;
+    if (m == FitMode::None) return;
+    auto* rt = dynamic_cast<UiRect*>(transform());
     if (!rt) return;
-    float size = m == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    float size = m == FitMode::Min ? LayoutQuery::Min(rt, axis) : LayoutQuery::Preferred(rt, axis);
+    rt->SetSizeAlong(axis == 0 ? UiRect::Axis::Horizontal : UiRect::Axis::Vertical, size);
 }
 
-// ---- LayoutRebuilder ----
+// ---- Layouts ----
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+void Layouts::RebuildNow(UiRect* rect) {
     if (!rect) return;
-    CalcPass(rect, &ILayoutElement::CalculateLayoutInputHorizontal);
-    ControlPass(rect, &ILayoutController::SetLayoutHorizontal);
-    CalcPass(rect, &ILayoutElement::CalculateLayoutInputVertical);
-    ControlPass(rect, &ILayoutController::SetLayoutVertical);
+    CalcPass(rect, &LayoutSizes::MeasureX);
+    ControlPass(rect, &LayoutDriver::ArrangeX);
+    CalcPass(rect, &LayoutSizes::MeasureY);
+    ControlPass(rect, &LayoutDriver::ArrangeY);
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform*) {}
+void Layouts::MarkDirty(UiRect*) {}
 
-void LayoutRebuilder::RebuildAll() {
-    std::vector<RectTransform*> roots;
-    for (Canvas* c : Canvas::allCanvases())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) FindRoots(c->gameObject(), false, roots);
-    for (RectTransform* r : roots) ForceRebuildLayoutImmediate(r);
+void Layouts::RebuildAll() {
+    std::vector<UiRect*> roots;
+    for (Canvas* c : Canvas::All())
+        if (c->isLive() && c->isRoot()) FindRoots(c->sceneObject(), false, roots);
+    for (UiRect* r : roots) RebuildNow(r);
 }
 
 }  // namespace hs

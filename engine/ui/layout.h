@@ -1,24 +1,24 @@
-// Automatic layout: LayoutElement (size overrides), layout groups (horizontal, vertical, grid)
-// that place and size their active children, ContentSizeFitter (an element sized to its
-// content), LayoutUtility (the size an element asks for) and LayoutRebuilder. The draw hook
+// Automatic layout: LayoutItem (size overrides), layout groups (horizontal, vertical, grid)
+// that place and size their active children, SizeFitter (an element sized to its
+// content), LayoutQuery (the size an element asks for) and Layouts. The draw hook
 // rebuilds every layout under the active canvases before drawing, so a change shows in the same
-// frame; ForceRebuildLayoutImmediate gives code the result at once. Main thread only.
+// frame; RebuildNow gives code the result at once. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/ui/layout_interfaces.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/layout_roles.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 
 namespace hs {
 
-struct RectOffset {
+struct Insets {
     int left = 0, right = 0, top = 0, bottom = 0;
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
 };
 
-class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutItem : public Component, public LayoutSizes, public LayoutOptOut {
 public:
     bool WantsLifecycle() const override { return false; }
     /// A negative size means no value: the other elements on the object decide.
@@ -48,26 +48,26 @@ private:
     bool ignoreLayout_ = false;
 };
 
-struct LayoutUtility {
-    static float GetMinSize(const RectTransform* rect, int axis);
-    static float GetPreferredSize(const RectTransform* rect, int axis);
-    static float GetFlexibleSize(const RectTransform* rect, int axis);
-    static float GetMinWidth(const RectTransform* r) { return GetMinSize(r, 0); }
-    static float GetPreferredWidth(const RectTransform* r) { return GetPreferredSize(r, 0); }
-    static float GetFlexibleWidth(const RectTransform* r) { return GetFlexibleSize(r, 0); }
-    static float GetMinHeight(const RectTransform* r) { return GetMinSize(r, 1); }
-    static float GetPreferredHeight(const RectTransform* r) { return GetPreferredSize(r, 1); }
-    static float GetFlexibleHeight(const RectTransform* r) { return GetFlexibleSize(r, 1); }
+struct LayoutQuery {
+    static float Min(const UiRect* rect, int axis);
+    static float Preferred(const UiRect* rect, int axis);
+    static float Flexible(const UiRect* rect, int axis);
+    static float MinWidth(const UiRect* r) { return Min(r, 0); }
+    static float PreferredWidth(const UiRect* r) { return Preferred(r, 0); }
+    static float FlexibleWidth(const UiRect* r) { return Flexible(r, 0); }
+    static float MinHeight(const UiRect* r) { return Min(r, 1); }
+    static float PreferredHeight(const UiRect* r) { return Preferred(r, 1); }
+    static float FlexibleHeight(const UiRect* r) { return Flexible(r, 1); }
 };
 
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public Component, public LayoutSizes, public LayoutDriver {
 public:
-    RectOffset padding;
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    Insets padding;
+    Alignment align = Alignment::TopLeft;
     bool WantsLifecycle() const override { return false; }
-    void Awake() override;
+    void OnCreate() override;
 
-    void CalculateLayoutInputHorizontal() override;
+    void MeasureX() override;
     float minWidth() const override { return totalMin_[0]; }
     float preferredWidth() const override { return totalPreferred_[0]; }
     float flexibleWidth() const override { return totalFlexible_[0]; }
@@ -76,91 +76,91 @@ public:
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
 protected:
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    UiRect* uiRect() const { return dynamic_cast<UiRect*>(transform()); }
     /// Active children that take part (not ignoring layout), in sibling order.
-    std::vector<RectTransform*> rectChildren_;
-    void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
-    float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
-    float GetAlignmentOnAxis(int axis) const;
-    void SetChildAlongAxis(RectTransform* rect, int axis, float pos) const;
-    void SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size) const;
+    std::vector<UiRect*> items_;
+    void SetTotals(float totalMin, float totalPreferred, float totalFlexible, int axis);
+    float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    float AlignOn(int axis) const;
+    void PlaceChild(UiRect* rect, int axis, float pos) const;
+    void PlaceChild(UiRect* rect, int axis, float pos, float size) const;
 
 private:
     float totalMin_[2]{}, totalPreferred_[2]{}, totalFlexible_[2]{};
 };
 
-class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+class LineLayout : public LayoutGroup {
 public:
     float spacing = 0;
-    bool childForceExpandWidth = true;
-    bool childForceExpandHeight = true;
-    bool childControlWidth = true;
-    bool childControlHeight = true;
+    bool expandWidth = true;
+    bool expandHeight = true;
+    bool controlWidth = true;
+    bool controlHeight = true;
 
 protected:
-    void CalcAlongAxis(int axis, bool isVertical);
-    void SetChildrenAlongAxis(int axis, bool isVertical);
+    void MeasureLine(int axis, bool isVertical);
+    void ArrangeLine(int axis, bool isVertical);
 
 private:
-    void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min,
+    void ChildSizes(UiRect* child, int axis, bool controlSize, bool forceExpand, float& min,
                        float& preferred, float& flexible) const;
 };
 
-class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+class RowLayout : public LineLayout {
 public:
-    void CalculateLayoutInputHorizontal() override { LayoutGroup::CalculateLayoutInputHorizontal(); CalcAlongAxis(0, false); }
-    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, false); }
-    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, false); }
-    void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
+    void MeasureX() override { LayoutGroup::MeasureX(); MeasureLine(0, false); }
+    void MeasureY() override { MeasureLine(1, false); }
+    void ArrangeX() override { ArrangeLine(0, false); }
+    void ArrangeY() override { ArrangeLine(1, false); }
 };
 
-class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+class ColumnLayout : public LineLayout {
 public:
-    void CalculateLayoutInputHorizontal() override { LayoutGroup::CalculateLayoutInputHorizontal(); CalcAlongAxis(0, true); }
-    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, true); }
-    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
-    void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
+    void MeasureX() override { LayoutGroup::MeasureX(); MeasureLine(0, true); }
+    void MeasureY() override { MeasureLine(1, true); }
+    void ArrangeX() override { ArrangeLine(0, true); }
+    void ArrangeY() override { ArrangeLine(1, true); }
 };
 
-class GridLayoutGroup : public LayoutGroup {
+class GridLayout : public LayoutGroup {
 public:
-    enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+    enum class Corner { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
-    enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
-    Corner startCorner = Corner::UpperLeft;
+    enum class Constraint { Flexible = 0, Columns = 1, Rows = 2 };
+    Corner startCorner = Corner::TopLeft;
     Axis startAxis = Axis::Horizontal;
     Vector2 cellSize{100, 100};
     Vector2 spacing{};
     Constraint constraint = Constraint::Flexible;
-    int constraintCount = 2;
+    int fixedCount = 2;
 
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override;
-    void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
-    void SetLayoutVertical() override { SetCellsAlongAxis(1); }
+    void MeasureX() override;
+    void MeasureY() override;
+    void ArrangeX() override { ArrangeCells(0); }
+    void ArrangeY() override { ArrangeCells(1); }
 
 private:
-    void SetCellsAlongAxis(int axis);
+    void ArrangeCells(int axis);
 };
 
-class ContentSizeFitter : public Component, public ILayoutSelfController {
+class SizeFitter : public Component, public LayoutSelfDriver {
 public:
-    enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-    FitMode horizontalFit = FitMode::Unconstrained;
-    FitMode verticalFit = FitMode::Unconstrained;
+    enum class FitMode { None = 0, Min = 1, Preferred = 2 };
+    FitMode widthFit = FitMode::None;
+    FitMode heightFit = FitMode::None;
     bool WantsLifecycle() const override { return false; }
-    void SetLayoutHorizontal() override { Fit(0); }
-    void SetLayoutVertical() override { Fit(1); }
+    void ArrangeX() override { Fit(0); }
+    void ArrangeY() override { Fit(1); }
 
 private:
     void Fit(int axis);
 };
 
-struct LayoutRebuilder {
+struct Layouts {
     /// Computes the layout under `rect` now (sizes, then positions; width before height).
-    static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    static void RebuildNow(UiRect* rect);
     /// Layouts are rebuilt in every draw pass; this is kept for callers that mark changes.
-    static void MarkLayoutForRebuild(RectTransform* rect);
+    static void MarkDirty(UiRect* rect);
     /// Rebuilds every layout root under the active canvases (the draw hook calls it).
     static void RebuildAll();
 };

@@ -6,19 +6,19 @@
 
 namespace hs {
 
-void Shadow::ModifyMesh(UiMesh& mesh) const {
-    const Vector2 one[1] = {effectDistance};
-    ModifyMesh(mesh, one, 1);
+void Shadow::Apply(UiMesh& mesh) const {
+    const Vector2 one[1] = {offset};
+    Apply(mesh, one, 1);
 }
 
-void Outline::ModifyMesh(UiMesh& mesh) const {
-    const Vector2 d = effectDistance;
+void Outline::Apply(UiMesh& mesh) const {
+    const Vector2 d = offset;
     const Vector2 four[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
-    Shadow::ModifyMesh(mesh, four, 4);
+    Shadow::Apply(mesh, four, 4);
 }
 
-void Shadow::ModifyMesh(UiMesh& mesh, const Vector2* offsets, int count) const {
-    if (!isActiveAndEnabled() || count <= 0) return;
+void Shadow::Apply(UiMesh& mesh, const Vector2* offsets, int count) const {
+    if (!isLive() || count <= 0) return;
     for (UiMesh::Part& part : mesh.parts) {
         const std::vector<UiVertex> verts = part.vertices;
         const std::vector<int> idx = part.indices;
@@ -30,8 +30,8 @@ void Shadow::ModifyMesh(UiMesh& mesh, const Vector2* offsets, int count) const {
             for (UiVertex v : verts) {
                 if (!original) {
                     v.position = {v.position.x + offsets[k].x, v.position.y + offsets[k].y};
-                    Color c = effectColor;
-                    if (useGraphicAlpha) c.a *= v.color.a;
+                    Color c = color;
+                    if (followAlpha) c.a *= v.color.a;
                     v.color = c;
                 }
                 part.vertices.push_back(v);

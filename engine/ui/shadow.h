@@ -12,23 +12,23 @@ struct UiMesh;
 
 class Shadow : public Component {
 public:
-    /// Colour of the copies; its alpha is multiplied by the element's own when useGraphicAlpha.
-    Color effectColor{0, 0, 0, 0.5f};
+    /// Colour of the copies; its alpha is multiplied by the element's own when followAlpha.
+    Color color{0, 0, 0, 0.5f};
     /// Offset of the copy in the element's local units (x right, y up).
-    Vector2 effectDistance{1, -1};
-    bool useGraphicAlpha = true;
+    Vector2 offset{1, -1};
+    bool followAlpha = true;
 
     bool WantsLifecycle() const override { return false; }
     /// Puts the effect's copies in front of every part of `mesh`, so they draw underneath.
-    virtual void ModifyMesh(UiMesh& mesh) const;
+    virtual void Apply(UiMesh& mesh) const;
 
 protected:
-    void ModifyMesh(UiMesh& mesh, const Vector2* offsets, int count) const;
+    void Apply(UiMesh& mesh, const Vector2* offsets, int count) const;
 };
 
 class Outline : public Shadow {
 public:
-    void ModifyMesh(UiMesh& mesh) const override;
+    void Apply(UiMesh& mesh) const override;
 };
 
 }  // namespace hs

@@ -62,7 +62,7 @@ Font& Text::UsedFont() const { return font ? *font : Font::Default(); }
 std::vector<Text::Glyph> Text::Shape(int size) const {
     std::vector<TextRun> runs;
     std::vector<int> offsets;
-    if (supportRichText) {
+    if (richText) {
         runs = ParseRichText(text_, color);
         // Runs are the source with recognised tags cut out: find each run's place in the source
         // by skipping the tags before it.
@@ -154,13 +154,13 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
         float lh = f.LineHeight(maxSize) * lineSpacing;
         line.ascent = f.Ascent(maxSize);
         line.info.height = lh;
-        if (b < e) line.info.startCharIdx = gs[b].offset;
-        else if (b < n) line.info.startCharIdx = gs[b].offset;
-        else line.info.startCharIdx = static_cast<int>(text_.size());
+        if (b < e) line.info.firstByte = gs[b].offset;
+        else if (b < n) line.info.firstByte = gs[b].offset;
+        else line.info.firstByte = static_cast<int>(text_.size());
         // A line that starts right after a newline begins behind it.
-        if (b == e && b > 0 && b <= n && gs[b - 1].newline) line.info.startCharIdx = gs[b - 1].offset + 1;
+        if (b == e && b > 0 && b <= n && gs[b - 1].newline) line.info.firstByte = gs[b - 1].offset + 1;
         // The first line owns any tags in front of its first character.
-        if (li == 0) line.info.startCharIdx = 0;
+        if (li == 0) line.info.firstByte = 0;
         float x = 0, visible = 0;
         Piece cur;
         bool open = false;
@@ -188,30 +188,30 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
     // Alignment inside the rectangle.
     int a = static_cast<int>(alignment);
     int col = a % 3, row = a / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + L.height * 0.5f : r.yMin() + L.height;
+    float top = row == 0 ? r.maxY() : row == 1 ? r.center().y + L.height * 0.5f : r.minY() + L.height;
     for (auto& line : L.lines) {
         line.info.topY += top;
-        line.left = col == 0 ? r.xMin() : col == 1 ? r.center().x - line.width * 0.5f : r.xMax() - line.width;
+        line.left = col == 0 ? r.minX() : col == 1 ? r.center().x - line.width * 0.5f : r.maxX() - line.width;
         L.infos.push_back(line.info);
     }
     return L;
 }
 
 const Text::Layout& Text::layout() {
-    Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
+    Rect r = uiRect() ? uiRect()->rect() : Rect{};
     std::ostringstream key;
     key << text_ << '\x1f' << font << ' ' << fontSize << ' ' << int(fontStyle) << ' ' << int(alignment) << ' '
-        << int(horizontalOverflow) << ' ' << int(verticalOverflow) << ' ' << lineSpacing << ' ' << supportRichText
-        << ' ' << resizeTextForBestFit << ' ' << resizeTextMinSize << ' ' << resizeTextMaxSize << ' ' << r.x << ' '
+        << int(lineWrap) << ' ' << int(lineClip) << ' ' << lineSpacing << ' ' << richText
+        << ' ' << bestFit << ' ' << bestFitMin << ' ' << bestFitMax << ' ' << r.x << ' '
         << r.y << ' ' << r.width << ' ' << r.height << ' ' << color;
     std::string k = key.str();
     if (k == cacheKey_) return cache_;
-    bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    bool truncate = verticalOverflow == VerticalWrapMode::Truncate;
+    bool wrap = lineWrap == LineWrap::Wrap;
+    bool truncate = lineClip == LineClip::Truncate;
     int size = fontSize;
-    if (resizeTextForBestFit) {
+    if (bestFit) {
         // The largest size whose whole text fits the rectangle.
-        int lo = std::min(resizeTextMinSize, resizeTextMaxSize), hi = std::max(resizeTextMinSize, resizeTextMaxSize);
+        int lo = std::min(bestFitMin, bestFitMax), hi = std::max(bestFitMin, bestFitMax);
         int best = lo;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
@@ -230,7 +230,7 @@ const Text::Layout& Text::layout() {
 }
 
 const std::vector<Text::LineInfo>& Text::lines() { return layout().infos; }
-int Text::fontSizeUsedForBestFit() { return layout().size; }
+int Text::fittedFontSize() { return layout().size; }
 
 float Text::preferredWidth() const {
     auto L = Arrange(Shape(fontSize), fontSize, Rect{}, false, false);
@@ -238,19 +238,19 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
-    auto L = Arrange(Shape(fontSize), fontSize, r, horizontalOverflow == HorizontalWrapMode::Wrap, false);
+    Rect r = uiRect() ? uiRect()->rect() : Rect{};
+    auto L = Arrange(Shape(fontSize), fontSize, r, lineWrap == LineWrap::Wrap, false);
     return L.height;
 }
 
 // Screen pixels per local unit of this element, so glyphs are rasterised at the size they
 // appear at (a scaled canvas, a world canvas seen by a camera) instead of being stretched.
 float Text::ScreenPixelsPerUnit() const {
-    const RectTransform* rt = rectTransform();
+    const UiRect* rt = uiRect();
     if (!rt) return 1;
     const Canvas* c = canvas();
-    Vector3 a = UiSystem::Project(c, rt->TransformPoint({0, 0, 0}));
-    Vector3 b = UiSystem::Project(c, rt->TransformPoint({1, 0, 0}));
+    Vector3 a = UiSystem::Project(c, rt->LocalToWorld({0, 0, 0}));
+    Vector3 b = UiSystem::Project(c, rt->LocalToWorld({1, 0, 0}));
     float dx = b.x - a.x, dy = b.y - a.y;
     float k = std::sqrt(dx * dx + dy * dy);
     return std::isfinite(k) && k > 0 ? k : 1;

@@ -13,15 +13,15 @@
 
 namespace hs {
 
-enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+enum class Alignment {
+    TopLeft = 0, TopCenter = 1, TopRight = 2,
+    MiddleLeft = 3, Center = 4, MiddleRight = 5,
+    BottomLeft = 6, BottomCenter = 7, BottomRight = 8
 };
-enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
-enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+enum class LineWrap { Wrap = 0, Overflow = 1 };
+enum class LineClip { Truncate = 0, Overflow = 1 };
 
-class Text : public Graphic, public ILayoutElement {
+class Text : public Graphic, public LayoutSizes {
 public:
     const std::string& text() const { return text_; }
     void set_text(std::string t) { text_ = std::move(t); }
@@ -30,21 +30,21 @@ public:
     Font* font = nullptr;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    Alignment alignment = Alignment::TopLeft;
+    LineWrap lineWrap = LineWrap::Wrap;
+    LineClip lineClip = LineClip::Truncate;
     /// Multiplies the font's line height.
     float lineSpacing = 1;
     /// Interprets <color>, <b>, <i>, <size> tags; off: tags show as written.
-    bool supportRichText = true;
-    /// Shrinks or grows the size within [resizeTextMinSize, resizeTextMaxSize] to fit the rectangle.
-    bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 10;
-    int resizeTextMaxSize = 40;
+    bool richText = true;
+    /// Shrinks or grows the size within [bestFitMin, bestFitMax] to fit the rectangle.
+    bool bestFit = false;
+    int bestFitMin = 10;
+    int bestFitMax = 40;
 
-    /// One laid-out line. startCharIdx is the byte offset in text() of the line's first character.
+    /// One laid-out line. firstByte is the byte offset in text() of the line's first character.
     struct LineInfo {
-        int startCharIdx = 0;
+        int firstByte = 0;
         float height = 0;
         /// Top of the line in the rectangle's local space (y up).
         float topY = 0;
@@ -52,7 +52,7 @@ public:
     /// Lines laid out in the current rectangle (after wrapping and truncation).
     const std::vector<LineInfo>& lines();
     /// The size used after best fit (fontSize without it).
-    int fontSizeUsedForBestFit();
+    int fittedFontSize();
     /// Width of the widest line without wrapping.
     float preferredWidth() const override;
     /// Height of all lines wrapped at the current width.

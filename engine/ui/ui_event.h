@@ -1,5 +1,5 @@
 // UiEvent: a list of listeners that interface components invoke (a button's onClick, a
-// slider's onValueChanged). Listeners added while it is being invoked run from the next call;
+// slider's onChange). Listeners added while it is being invoked run from the next call;
 // removing one takes effect at once. Main thread only.
 #pragma once
 
@@ -12,19 +12,19 @@ template <class... Args>
 class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
-    /// Returns a handle for RemoveListener.
-    int AddListener(Listener fn) {
+    /// Returns a handle for Remove.
+    int Add(Listener fn) {
         int id = ++nextId_;
         listeners_.push_back({id, std::move(fn)});
         return id;
     }
-    void RemoveListener(int id) {
+    void Remove(int id) {
         for (auto& l : listeners_)
             if (l.id == id) l.fn = nullptr;
         std::erase_if(listeners_, [](const Entry& e) { return !e.fn; });
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int GetListenerCount() const { return static_cast<int>(listeners_.size()); }
+    void Clear() { listeners_.clear(); }
+    int Count() const { return static_cast<int>(listeners_.size()); }
     void Invoke(Args... args) {
         auto copy = listeners_;
         for (auto& l : copy) {

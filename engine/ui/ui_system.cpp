@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/gui.h"
+#include "engine/ui/overlay_text.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/shadow.h"
 
@@ -18,28 +18,28 @@ namespace hs {
 namespace {
 int g_lastDrawn = 0;
 
-bool IsSortingUnit(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
+bool IsSortingUnit(const Canvas* c) { return c->isRoot() || c->ownOrder; }
 
 float CameraDepth(const Canvas* c) {
-    Camera* cam = c->eventCamera();
+    Camera* cam = c->projectionCamera();
     return cam ? cam->depth : 0;
 }
 
-void Visit(GameObject* go, Canvas* unit, CanvasGroup::State st, std::vector<UiDrawEntry>& out, bool top) {
-    if (!go->activeInHierarchy()) return;
+void Visit(SceneObject* go, Canvas* unit, UiGroup::State st, std::vector<UiDrawEntry>& out, bool top) {
+    if (!go->activeInTree()) return;
     if (!top) {
         // A nested override-sorting canvas draws as its own unit.
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
+        if (auto* c = go->Get<Canvas>(); c && c->enabled() && c->ownOrder) return;
     }
-    for (auto* cg : go->GetComponents<CanvasGroup>()) {
+    for (auto* cg : go->GetAll<UiGroup>()) {
         if (!cg->enabled()) continue;
-        if (cg->ignoreParentGroups) st = {1, true, true};
+        if (cg->ignoreParents) st = {1, true, true};
         st.alpha *= cg->alpha;
         st.interactable = st.interactable && cg->interactable;
-        st.blocksRaycasts = st.blocksRaycasts && cg->blocksRaycasts;
+        st.blocksPointer = st.blocksPointer && cg->blocksPointer;
     }
     for (auto& comp : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled() && !g->destroyRequested())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isLive() && !g->destroyRequested())
             out.push_back({g, unit, st});
     for (size_t i = 0; i < go->children().size(); ++i) Visit(go->children()[i].get(), unit, st, out, false);
 }
@@ -64,16 +64,16 @@ void UiSystem::EnsureInstalled() {
 
 std::vector<Canvas*> UiSystem::SortedCanvases() {
     std::vector<Canvas*> units;
-    for (Canvas* c : Canvas::allCanvases())
-        if (c->isActiveAndEnabled() && IsSortingUnit(c)) units.push_back(c);
+    for (Canvas* c : Canvas::All())
+        if (c->isLive() && IsSortingUnit(c)) units.push_back(c);
     std::stable_sort(units.begin(), units.end(), [](const Canvas* a, const Canvas* b) {
-        bool ao = a->eventCamera() == nullptr, bo = b->eventCamera() == nullptr;
+        bool ao = a->projectionCamera() == nullptr, bo = b->projectionCamera() == nullptr;
         if (ao != bo) return !ao;  // camera canvases first, overlay last (on top)
         if (!ao) {
             float da = CameraDepth(a), db = CameraDepth(b);
             if (da != db) return da < db;
         }
-        return a->renderOrder() < b->renderOrder();
+        return a->drawOrder() < b->drawOrder();
     });
     return units;
 }
@@ -81,25 +81,25 @@ std::vector<Canvas*> UiSystem::SortedCanvases() {
 std::vector<UiDrawEntry> UiSystem::CollectGraphics() {
     std::vector<UiDrawEntry> out;
     for (Canvas* c : SortedCanvases()) {
-        CanvasGroup::State st;
-        if (GameObject* p = c->gameObject()->parent()) st = CanvasGroup::Effective(p);
-        Visit(c->gameObject(), c, st, out, true);
+        UiGroup::State st;
+        if (SceneObject* p = c->sceneObject()->parent()) st = UiGroup::Effective(p);
+        Visit(c->sceneObject(), c, st, out, true);
     }
     for (size_t i = 0; i < out.size(); ++i) out[i].graphic->depth_ = static_cast<int>(i);
     return out;
 }
 
 Vector3 UiSystem::Project(const Canvas* canvas, Vector3 w) {
-    Camera* cam = canvas ? canvas->eventCamera() : nullptr;
+    Camera* cam = canvas ? canvas->projectionCamera() : nullptr;
     if (!cam) return {w.x, w.y, 1};
-    return cam->WorldToScreenPoint(w);
+    return cam->WorldToScreen(w);
 }
 
 int UiSystem::lastDrawnGraphics() { return g_lastDrawn; }
 
 void UiSystem::Draw(DrawList& out) {
-    Canvas::UpdateAllRoots();
-    LayoutRebuilder::RebuildAll();
+    Canvas::FitAllRoots();
+    Layouts::RebuildAll();
     g_lastDrawn = 0;
     UiMesh mesh;
     std::vector<DrawVertex> verts;
@@ -107,18 +107,18 @@ void UiSystem::Draw(DrawList& out) {
     for (const UiDrawEntry& e : CollectGraphics()) {
         Graphic* g = e.graphic;
         if (e.group.alpha <= 0) continue;
-        RectTransform* rt = g->rectTransform();
+        UiRect* rt = g->uiRect();
         if (!rt) continue;
         Color mul = g->tintColor();
         mul.a *= e.group.alpha;
         mesh.Clear();
         g->Populate(mesh, mul);
         if (mesh.parts.empty()) continue;
-        if (const Shadow* fx = g->GetComponent<Shadow>()) fx->ModifyMesh(mesh);
+        if (const Shadow* fx = g->Get<Shadow>()) fx->Apply(mesh);
         // Local space is affine in world space: three points give the whole map.
-        Vector3 o = rt->TransformPoint({0, 0, 0});
-        Vector3 ax = rt->TransformPoint({1, 0, 0}) - o;
-        Vector3 ay = rt->TransformPoint({0, 1, 0}) - o;
+        Vector3 o = rt->LocalToWorld({0, 0, 0});
+        Vector3 ax = rt->LocalToWorld({1, 0, 0}) - o;
+        Vector3 ay = rt->LocalToWorld({0, 1, 0}) - o;
         bool any = false;
         for (auto& part : mesh.parts) {
             verts.clear();
@@ -138,8 +138,8 @@ void UiSystem::Draw(DrawList& out) {
         }
         if (any) ++g_lastDrawn;
     }
-    Engine::RunGuiPass();
-    GUI::Flush(out);
+    Engine::RunOverlayTextPass();
+    OverlayText::Flush(out);
 }
 
 }  // namespace hs

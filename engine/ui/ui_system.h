@@ -1,7 +1,7 @@
 // The interface pass shared by drawing and hit testing: canvases in draw order, the graphics
-// of each in back-to-front order with their combined CanvasGroup state, and the screen
+// of each in back-to-front order with their combined UiGroup state, and the screen
 // projection of a canvas's elements. Installs the "ui" draw hook (layout rebuild, canvases,
-// immediate-mode GUI pass) the first time a canvas or event system is made. Main thread only.
+// immediate-mode OverlayText pass) the first time a canvas or event system is made. Main thread only.
 #pragma once
 
 #include <vector>
@@ -17,21 +17,21 @@ class DrawList;
 struct UiDrawEntry {
     Graphic* graphic;
     Canvas* canvas;  ///< the canvas whose sorting it draws with
-    CanvasGroup::State group;
+    UiGroup::State group;
 };
 
 struct UiSystem {
     /// Registers the draw and reset hooks (idempotent).
     static void EnsureInstalled();
     /// Canvases that draw as a unit (roots and override-sorting nested ones), back to front:
-    /// camera and world canvases by camera depth then sortingOrder, overlay canvases last.
+    /// camera and world canvases by camera depth then order, overlay canvases last.
     static std::vector<Canvas*> SortedCanvases();
     /// Every active, enabled graphic, back to front.
     static std::vector<UiDrawEntry> CollectGraphics();
     /// Screen point (bottom-left origin) of a world point of a canvas element, with its depth
     /// in front of the camera (always 1 for overlay).
     static Vector3 Project(const Canvas* canvas, Vector3 world);
-    /// The whole draw pass: layouts, canvases into `out`, then the GUI pass.
+    /// The whole draw pass: layouts, canvases into `out`, then the OverlayText pass.
     static void Draw(DrawList& out);
     /// Number of quads/triangle fans emitted by the last Draw (diagnostics, benches).
     static int lastDrawnGraphics();

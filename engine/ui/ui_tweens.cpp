@@ -2,46 +2,46 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace hs {
 
 // The getters and setters may hold raw pointers: a tween with a target stops before touching a
 // destroyed one.
 
-Tween DOFade(CanvasGroup* g, float to, float duration) {
-    return DOTween::To([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, to, duration).SetTarget(g);
+Tween TweenFade(UiGroup* g, float to, float duration) {
+    return Tweens::To([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, to, duration).Owner(g);
 }
 
-Tween DOColor(Graphic* g, Color to, float duration) {
-    return DOTween::To([g] { return g->color; }, [g](Color c) { g->color = c; }, to, duration).SetTarget(g);
+Tween TweenColor(Graphic* g, Color to, float duration) {
+    return Tweens::To([g] { return g->color; }, [g](Color c) { g->color = c; }, to, duration).Owner(g);
 }
 
-Tween DOFade(Graphic* g, float to, float duration) {
-    return DOTween::To([g] { return g->color.a; }, [g](float a) { g->color.a = a; }, to, duration).SetTarget(g);
+Tween TweenFade(Graphic* g, float to, float duration) {
+    return Tweens::To([g] { return g->color.a; }, [g](float a) { g->color.a = a; }, to, duration).Owner(g);
 }
 
-Tween DOAnchorPos(RectTransform* r, Vector2 to, float duration) {
-    return DOTween::To([r] { return r->anchoredPosition(); }, [r](Vector2 p) { r->set_anchoredPosition(p); }, to,
+Tween TweenOffset(UiRect* r, Vector2 to, float duration) {
+    return Tweens::To([r] { return r->offset(); }, [r](Vector2 p) { r->set_offset(p); }, to,
                        duration)
-        .SetTarget(r);
+        .Owner(r);
 }
 
-Tween DOAnchorPosX(RectTransform* r, float to, float duration) {
-    return DOTween::To([r] { return r->anchoredPosition().x; },
-                       [r](float x) { r->set_anchoredPosition({x, r->anchoredPosition().y}); }, to, duration)
-        .SetTarget(r);
+Tween TweenOffsetX(UiRect* r, float to, float duration) {
+    return Tweens::To([r] { return r->offset().x; },
+                       [r](float x) { r->set_offset({x, r->offset().y}); }, to, duration)
+        .Owner(r);
 }
 
-Tween DOAnchorPosY(RectTransform* r, float to, float duration) {
-    return DOTween::To([r] { return r->anchoredPosition().y; },
-                       [r](float y) { r->set_anchoredPosition({r->anchoredPosition().x, y}); }, to, duration)
-        .SetTarget(r);
+Tween TweenOffsetY(UiRect* r, float to, float duration) {
+    return Tweens::To([r] { return r->offset().y; },
+                       [r](float y) { r->set_offset({r->offset().x, y}); }, to, duration)
+        .Owner(r);
 }
 
-Tween DOSizeDelta(RectTransform* r, Vector2 to, float duration) {
-    return DOTween::To([r] { return r->sizeDelta(); }, [r](Vector2 s) { r->set_sizeDelta(s); }, to, duration)
-        .SetTarget(r);
+Tween TweenExtraSize(UiRect* r, Vector2 to, float duration) {
+    return Tweens::To([r] { return r->extraSize(); }, [r](Vector2 s) { r->set_extraSize(s); }, to, duration)
+        .Owner(r);
 }
 
 }  // namespace hs

@@ -1,5 +1,5 @@
 // Tween shortcuts for interface elements: group alpha, graphic colour and alpha, anchored
-// position and size. Each tween's target is the component it drives, so DOTween::Kill(component)
+// position and size. Each tween's target is the component it drives, so Tweens::Kill(component)
 // finds it and it ends quietly when the component is destroyed. Main thread only; any phase.
 #pragma once
 
@@ -8,17 +8,17 @@
 
 namespace hs {
 
-class CanvasGroup;
+class UiGroup;
 class Graphic;
-class RectTransform;
+class UiRect;
 
-Tween DOFade(CanvasGroup* group, float to, float duration);
-Tween DOColor(Graphic* graphic, Color to, float duration);
+Tween TweenFade(UiGroup* group, float to, float duration);
+Tween TweenColor(Graphic* graphic, Color to, float duration);
 /// Tweens only the colour's alpha.
-Tween DOFade(Graphic* graphic, float to, float duration);
-Tween DOAnchorPos(RectTransform* rect, Vector2 to, float duration);
-Tween DOAnchorPosX(RectTransform* rect, float to, float duration);
-Tween DOAnchorPosY(RectTransform* rect, float to, float duration);
-Tween DOSizeDelta(RectTransform* rect, Vector2 to, float duration);
+Tween TweenFade(Graphic* graphic, float to, float duration);
+Tween TweenOffset(UiRect* rect, Vector2 to, float duration);
+Tween TweenOffsetX(UiRect* rect, float to, float duration);
+Tween TweenOffsetY(UiRect* rect, float to, float duration);
+Tween TweenExtraSize(UiRect* rect, Vector2 to, float duration);
 
 }  // namespace hs

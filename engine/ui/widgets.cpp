@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 
 namespace hs {
 
 namespace {
-Camera* EventCameraOf(const GameObject* go) {
-    for (const GameObject* g = go; g; g = g->parent())
-        if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) return c->eventCamera();
+Camera* EventCameraOf(const SceneObject* go) {
+    for (const SceneObject* g = go; g; g = g->parent())
+        if (auto* c = g->Get<Canvas>(); c && c->enabled()) return c->projectionCamera();
     return nullptr;
 }
 
@@ -25,110 +25,110 @@ int Utf8CharCount(const std::string& s) {
 
 // ---- Toggle ----
 
-void Toggle::Awake() {
-    Selectable::Awake();
+void Toggle::OnCreate() {
+    Pressable::OnCreate();
     ShowGraphic();
 }
 
-void Toggle::OnEnable() {
-    Selectable::OnEnable();
-    if (group_) group_->RegisterToggle(this);
+void Toggle::OnActivate() {
+    Pressable::OnActivate();
+    if (group_) group_->Join(this);
     ShowGraphic();
 }
 
-void Toggle::OnDisable() {
-    Selectable::OnDisable();
-    if (group_) group_->UnregisterToggle(this);
+void Toggle::OnDeactivate() {
+    Pressable::OnDeactivate();
+    if (group_) group_->Leave(this);
 }
 
 void Toggle::OnDestroy() {
-    if (group_) group_->UnregisterToggle(this);
+    if (group_) group_->Leave(this);
 }
 
 void Toggle::set_group(ToggleGroup* g) {
-    if (group_) group_->UnregisterToggle(this);
+    if (group_) group_->Leave(this);
     group_ = g;
-    if (g && isActiveAndEnabled()) {
-        g->RegisterToggle(this);
-        if (isOn_) g->NotifyToggleOn(this);
+    if (g && isLive()) {
+        g->Join(this);
+        if (isOn_) g->TurnOthersOff(this);
     }
 }
 
 void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
     isOn_ = on;
-    if (group_ && isActiveAndEnabled()) {
-        // Without allowSwitchOff the last toggle on stays on.
-        if (isOn_ || (!group_->AnyTogglesOn() && !group_->allowSwitchOff)) {
+    if (group_ && isLive()) {
+        // Without allowNone the last toggle on stays on.
+        if (isOn_ || (!group_->AnyOn() && !group_->allowNone)) {
             bool wasOn = on;
             isOn_ = true;
-            group_->NotifyToggleOn(this, notify);
+            group_->TurnOthersOff(this, notify);
             if (!wasOn) { ShowGraphic(); return; }
         }
     }
     ShowGraphic();
-    if (notify) onValueChanged.Invoke(isOn_);
+    if (notify) onChange.Invoke(isOn_);
 }
 
 void Toggle::ShowGraphic() {
     if (Graphic* g = graphic.get()) g->set_enabled(isOn_);
 }
 
-void Toggle::OnPointerClick(PointerEventData& e) {
-    if (e.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
+void Toggle::OnPointerClick(PointerEvent& e) {
+    if (e.button != PointerButton::Left || !isLive() || !IsInteractable()) return;
     set_isOn(!isOn_);
 }
 
 // ---- ToggleGroup ----
 
-void ToggleGroup::RegisterToggle(Toggle* t) {
+void ToggleGroup::Join(Toggle* t) {
     for (auto& r : toggles_)
         if (r.get() == t) return;
     toggles_.emplace_back(t);
 }
 
-void ToggleGroup::UnregisterToggle(Toggle* t) {
+void ToggleGroup::Leave(Toggle* t) {
     std::erase_if(toggles_, [&](const Ref<Toggle>& r) { return !r || r.get() == t; });
 }
 
-void ToggleGroup::NotifyToggleOn(Toggle* t, bool notify) {
+void ToggleGroup::TurnOthersOff(Toggle* t, bool notify) {
     auto list = toggles_;
     for (auto& r : list)
         if (r && r.get() != t) r->Set(false, notify);
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
+bool ToggleGroup::AnyOn() const { return FirstOn() != nullptr; }
 
-std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
+std::vector<Toggle*> ToggleGroup::OnToggles() const {
     std::vector<Toggle*> out;
     for (auto& r : toggles_)
         if (r && r->isOn()) out.push_back(r.get());
     return out;
 }
 
-Toggle* ToggleGroup::GetFirstActiveToggle() const {
+Toggle* ToggleGroup::FirstOn() const {
     for (auto& r : toggles_)
         if (r && r->isOn()) return r.get();
     return nullptr;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-    bool old = allowSwitchOff;
-    allowSwitchOff = true;
+void ToggleGroup::AllOff(bool notify) {
+    bool old = allowNone;
+    allowNone = true;
     auto list = toggles_;
     for (auto& r : list)
         if (r) r->Set(false, notify);
-    allowSwitchOff = old;
+    allowNone = old;
 }
 
-void ToggleGroup::EnsureValidState() {
+void ToggleGroup::KeepOneOn() {
     std::erase_if(toggles_, [](const Ref<Toggle>& r) { return !r; });
-    if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty()) {
+    if (!allowNone && !AnyOn() && !toggles_.empty()) {
         toggles_.front()->isOn_ = true;
         toggles_.front()->ShowGraphic();
-        toggles_.front()->onValueChanged.Invoke(true);
+        toggles_.front()->onChange.Invoke(true);
     }
-    auto on = ActiveToggles();
+    auto on = OnToggles();
     for (size_t i = 1; i < on.size(); ++i) on[i]->Set(false, true);
 }
 
@@ -137,90 +137,90 @@ void ToggleGroup::EnsureValidState() {
 float Slider::ClampValue(float v) const {
     float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
     v = std::clamp(v, lo, hi);
-    if (wholeNumbers_) v = std::nearbyint(v);  // halves to even
+    if (integersOnly_) v = std::nearbyint(v);  // halves to even
     return v;
 }
 
 float Slider::value() const { return ClampValue(value_); }
 
-float Slider::normalizedValue() const {
-    if (Mathf::Approximately(minValue_, maxValue_)) return 0;
-    return Mathf::InverseLerp(minValue_, maxValue_, value());
+float Slider::fraction() const {
+    if (math::NearlyEqual(minValue_, maxValue_)) return 0;
+    return math::Unlerp(minValue_, maxValue_, value());
 }
 
-void Slider::set_normalizedValue(float n) { set_value(Mathf::Lerp(minValue_, maxValue_, n)); }
+void Slider::set_fraction(float n) { set_value(math::Lerp(minValue_, maxValue_, n)); }
 
 void Slider::Set(float v, bool notify) {
     float nv = ClampValue(v);
     if (value_ == nv) return;
     value_ = nv;
-    UpdateVisuals();
-    if (notify) onValueChanged.Invoke(nv);
+    Refresh();
+    if (notify) onChange.Invoke(nv);
 }
 
-void Slider::OnEnable() {
-    Selectable::OnEnable();
+void Slider::OnActivate() {
+    Pressable::OnActivate();
     value_ = ClampValue(value_);
-    UpdateVisuals();
+    Refresh();
 }
 
-void Slider::UpdateVisuals() {
+void Slider::Refresh() {
     int a = axis();
-    float n = normalizedValue();
-    if (RectTransform* f = fillRect.get()) {
+    float n = fraction();
+    if (UiRect* f = fillRect.get()) {
         Vector2 mn{0, 0}, mx{1, 1};
         if (reversed()) (a == 0 ? mn.x : mn.y) = 1 - n;
         else (a == 0 ? mx.x : mx.y) = n;
-        f->set_anchorMin(mn);
-        f->set_anchorMax(mx);
+        f->set_minAnchor(mn);
+        f->set_maxAnchor(mx);
     }
-    if (RectTransform* h = handleRect.get()) {
-        Vector2 mn = h->anchorMin(), mx = h->anchorMax();
+    if (UiRect* h = handleRect.get()) {
+        Vector2 mn = h->minAnchor(), mx = h->maxAnchor();
         float p = reversed() ? 1 - n : n;
         if (a == 0) { mn = {p, 0}; mx = {p, 1}; }
         else { mn = {0, p}; mx = {1, p}; }
-        h->set_anchorMin(mn);
-        h->set_anchorMax(mx);
+        h->set_minAnchor(mn);
+        h->set_maxAnchor(mx);
     }
 }
 
-void Slider::UpdateDrag(const PointerEventData& e) {
-    RectTransform* area = nullptr;
-    if (handleRect && handleRect->parentRectTransform()) area = handleRect->parentRectTransform();
-    else if (fillRect && fillRect->parentRectTransform()) area = fillRect->parentRectTransform();
-    else area = dynamic_cast<RectTransform*>(transform());
+void Slider::UpdateDrag(const PointerEvent& e) {
+    UiRect* area = nullptr;
+    if (handleRect && handleRect->parentUiRect()) area = handleRect->parentUiRect();
+    else if (fillRect && fillRect->parentUiRect()) area = fillRect->parentUiRect();
+    else area = dynamic_cast<UiRect*>(transform());
     if (!area) return;
     Rect r = area->rect();
     float size = axis() == 0 ? r.width : r.height;
     if (size <= 0) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, EventCameraOf(gameObject()), local))
+    if (!UiRectScreen::ScreenToLocal(area, e.position, EventCameraOf(sceneObject()), local))
         return;
-    float t = Mathf::Clamp01(((axis() == 0 ? local.x - r.x : local.y - r.y)) / size);
-    set_normalizedValue(reversed() ? 1 - t : t);
+    float t = math::Clamp01(((axis() == 0 ? local.x - r.x : local.y - r.y)) / size);
+    set_fraction(reversed() ? 1 - t : t);
 }
 
-void Slider::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
+void Slider::OnPointerDown(PointerEvent& e) {
+    Pressable::OnPointerDown(e);
     if (e.button != PointerButton::Left || !IsInteractable()) return;
     UpdateDrag(e);
 }
 
-void Slider::OnDrag(PointerEventData& e) {
+void Slider::OnDrag(PointerEvent& e) {
     if (e.button != PointerButton::Left || !IsInteractable()) return;
     UpdateDrag(e);
 }
 
 // ---- InputField ----
 
-void InputField::OnEnable() {
-    Selectable::OnEnable();
+void InputField::OnActivate() {
+    Pressable::OnActivate();
     UpdateLabel();
 }
 
-void InputField::OnDisable() {
-    if (focused_) DeactivateInputField();
-    Selectable::OnDisable();
+void InputField::OnDeactivate() {
+    if (focused_) Blur();
+    Pressable::OnDeactivate();
 }
 
 std::string InputField::Filter(const std::string& current, const std::string& in) const {
@@ -247,7 +247,7 @@ std::string InputField::Filter(const std::string& current, const std::string& in
             default: break;
         }
         if (!ok) continue;
-        if (characterLimit > 0 && Utf8CharCount(sofar) >= characterLimit) break;
+        if (maxChars > 0 && Utf8CharCount(sofar) >= maxChars) break;
         sofar += ch;
         out += ch;
     }
@@ -259,44 +259,44 @@ void InputField::SetText(const std::string& t, bool notify) {
     if (filtered == text_) return;
     text_ = filtered;
     UpdateLabel();
-    if (notify) onValueChanged.Invoke(text_);
+    if (notify) onChange.Invoke(text_);
 }
 
 void InputField::UpdateLabel() {
-    if (Text* tc = textComponent.get())
+    if (Text* tc = label.get())
         tc->set_text(contentType == ContentType::Password ? std::string(Utf8CharCount(text_), '*') : text_);
     if (Graphic* p = placeholder.get()) p->set_enabled(text_.empty());
 }
 
-void InputField::ActivateInputField() {
+void InputField::Focus() {
     if (!IsInteractable()) return;
     focused_ = true;
 }
 
-void InputField::DeactivateInputField() {
+void InputField::Blur() {
     if (!focused_) return;
     focused_ = false;
-    onEndEdit.Invoke(text_);
+    onSubmit.Invoke(text_);
 }
 
 void InputField::EndEdit() {
-    DeactivateInputField();
-    if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject().get() == gameObject())
-        es->SetSelectedGameObject(nullptr);
+    Blur();
+    if (auto* es = PointerRouter::Active(); es && es->focused().get() == sceneObject())
+        es->SetFocus(nullptr);
 }
 
-void InputField::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
+void InputField::OnPointerDown(PointerEvent& e) {
+    Pressable::OnPointerDown(e);
     if (e.button != PointerButton::Left || !IsInteractable()) return;
-    if (auto* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
-    else ActivateInputField();
+    if (auto* es = PointerRouter::Active()) es->SetFocus(sceneObject());
+    else Focus();
 }
 
-void InputField::OnSelect() { ActivateInputField(); }
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnFocus() { Focus(); }
+void InputField::OnBlur() { Blur(); }
 
-void InputField::Update() {
-    Selectable::Update();
+void InputField::OnFrame() {
+    Pressable::OnFrame();
     if (!focused_) return;
     std::string edited = text_;
     bool submit = false;
@@ -306,18 +306,18 @@ void InputField::Update() {
         while (i > 0 && (static_cast<unsigned char>(edited[i]) & 0xC0) == 0x80) --i;
         edited.erase(i);
     };
-    for (char c : Input::inputString()) {
+    for (char c : Input::typedText()) {
         if (c == '\b') backspace();
         else if (c == '\n' || c == '\r') submit = true;
     }
     // Typed text arrives as one string; control characters were handled above.
-    edited += Filter(edited, Input::inputString());
-    if (Input::GetKeyDown(KeyCode::Backspace)) backspace();
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) submit = true;
+    edited += Filter(edited, Input::typedText());
+    if (Input::KeyPressed(Key::Backspace)) backspace();
+    if (Input::KeyPressed(Key::Enter) || Input::KeyPressed(Key::KeypadEnter)) submit = true;
     if (edited != text_) {
         text_ = edited;
         UpdateLabel();
-        onValueChanged.Invoke(text_);
+        onChange.Invoke(text_);
     }
     if (submit) EndEdit();
 }

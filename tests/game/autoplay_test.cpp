@@ -19,7 +19,7 @@ namespace {
 class AutoplayTest : public GameSceneTest {
 protected:
     AutoplayBot* StartBot(uint32_t seed, int maxHouses) {
-        auto* bot = GameObject::Create("Autoplay")->AddComponent<AutoplayBot>();
+        auto* bot = SceneObject::Create("Autoplay")->Add<AutoplayBot>();
         bot->options.seed = seed;
         bot->options.maxHouses = maxHouses;
         bot->out = &out;
@@ -78,5 +78,5 @@ TEST_F(AutoplayTest, SeededGameReachesFifteenHousesThenAHouseBesideTheTowerEndsI
     ASSERT_TRUE(RunUntil([] { return GameSystem::Instance->游戏Status == 游戏状态::游戏结束; }, 10));
     // Falling past the top of the tower, it is below its predecessor before it reaches the floor.
     EXPECT_EQ(GameSystem::Instance->结束原因, "below_predecessor");
-    EXPECT_TRUE(FindAny("GameOver")->activeSelf());
+    EXPECT_TRUE(FindAny("GameOver")->selfActive());
 }

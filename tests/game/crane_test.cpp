@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/core.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
@@ -51,11 +51,11 @@ TEST_F(CraneTest, SwingLastsTwoSweepsAndReachesBothEnds) {
     Load();
     Crane* crane = Crane::Instance;
     TouchTap(FieldPoint());
-    const float start = Time::time;
+    const float start = Time::now;
     float lo = 0, hi = -180;
     bool backAtCentre = false;
     // Sample one full swing: the angle spans −120..−60 and is back at the centre after 2 s.
-    while (Time::time - start < 2.0f - 1e-4f) {
+    while (Time::now - start < 2.0f - 1e-4f) {
         Step();
         lo = std::min(lo, crane->当前角度);
         hi = std::max(hi, crane->当前角度);
@@ -91,7 +91,7 @@ TEST_F(CraneTest, TwoTapsInOneFallReleaseOneHouse) {
     StepFrames(5);
     EXPECT_EQ(HouseController::Instance->transform()->childCount(), made);
     int falling = 0;
-    for (House* h : HouseController::Instance->gameObject()->GetComponentsInChildren<House>()) falling += h->被吊起 ? 0 : 1;
+    for (House* h : HouseController::Instance->sceneObject()->FindAllInChildren<House>()) falling += h->被吊起 ? 0 : 1;
     EXPECT_EQ(falling, 1);
 }
 

@@ -8,7 +8,7 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -25,12 +25,12 @@ TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
     Application::SetFocused(false);
     Step();
     ASSERT_TRUE(GamePause::Instance->paused());
-    EXPECT_TRUE(FindAny("PauseView")->activeSelf());
+    EXPECT_TRUE(FindAny("PauseView")->selfActive());
     const float angle = Crane::Instance->当前角度;
-    const float gameTime = Time::time;
+    const float gameTime = Time::now;
     StepSeconds(2);
     EXPECT_EQ(Crane::Instance->当前角度, angle);
-    EXPECT_EQ(Time::time, gameTime);
+    EXPECT_EQ(Time::now, gameTime);
     Application::SetFocused(true);  // focus back: still paused
     StepSeconds(0.5f);
     EXPECT_TRUE(GamePause::Instance->paused());
@@ -44,7 +44,7 @@ TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
     GamePause::Instance->Resume();
     StepSeconds(0.2f);
     EXPECT_NE(Crane::Instance->当前角度, angle);
-    EXPECT_GT(Time::time, gameTime);
+    EXPECT_GT(Time::now, gameTime);
 }
 
 TEST_F(FeelTest, TappingResumeDropsNothing) {
@@ -52,9 +52,9 @@ TEST_F(FeelTest, TappingResumeDropsNothing) {
     House* hanging = Crane::Instance->吊起的房子.get();
     GamePause::Instance->Pause();
     StepFrames(2);
-    auto* rt = dynamic_cast<RectTransform*>(FindAny("Resume")->transform());
+    auto* rt = dynamic_cast<UiRect*>(FindAny("Resume")->transform());
     Vector3 c[4];
-    rt->GetWorldCorners(c);
+    rt->WorldCorners(c);
     TouchTap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
     StepFrames(2);
     EXPECT_FALSE(GamePause::Instance->paused());
@@ -64,25 +64,25 @@ TEST_F(FeelTest, TappingResumeDropsNothing) {
 
 TEST_F(FeelTest, EscapeTogglesThePause) {
     Load();
-    Step([] { Input::InjectKey(KeyCode::Escape, true); });
-    Step([] { Input::InjectKey(KeyCode::Escape, false); });
+    Step([] { Input::InjectKey(Key::Escape, true); });
+    Step([] { Input::InjectKey(Key::Escape, false); });
     EXPECT_TRUE(GamePause::Instance->paused());
-    Step([] { Input::InjectKey(KeyCode::Escape, true); });
+    Step([] { Input::InjectKey(Key::Escape, true); });
     EXPECT_FALSE(GamePause::Instance->paused());
 }
 
 TEST_F(FeelTest, LongStallAdvancesTheGameByAtMostAThirdOfASecond) {
     Load();
     TouchTap(FieldPoint());
-    const float before = Time::time;
+    const float before = Time::now;
     Step({}, 5.0f);  // the process was stopped for five seconds
-    EXPECT_LE(Time::time - before, 1.0f / 3.0f + 1e-5f);
+    EXPECT_LE(Time::now - before, 1.0f / 3.0f + 1e-5f);
 }
 
 TEST_F(FeelTest, SpaceDropsAHouseLikeATap) {
     Load();
     House* first = Crane::Instance->吊起的房子.get();
-    Step([] { Input::InjectKey(KeyCode::Space, true); });
+    Step([] { Input::InjectKey(Key::Space, true); });
     EXPECT_FALSE(first->被吊起);
 }
 
@@ -95,16 +95,16 @@ TEST_F(FeelTest, PlayAgainAndRestartLoadAFreshGame) {
         if (std::string(button) == "Again") GameSystem::Instance->游戏结束("floor");
         else GamePause::Instance->Pause();
         StepFrames(2);
-        auto* rt = dynamic_cast<RectTransform*>(FindAny(button)->transform());
+        auto* rt = dynamic_cast<UiRect*>(FindAny(button)->transform());
         Vector3 c[4];
-        rt->GetWorldCorners(c);
+        rt->WorldCorners(c);
         TouchTap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
         StepFrames(3);
         ASSERT_NE(GameSystem::Instance, nullptr);
         EXPECT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
-        EXPECT_EQ(Time::timeScale, 1);
+        EXPECT_EQ(Time::scale, 1);
         EXPECT_FALSE(Crane::Instance->吊机摆动());
         EXPECT_TRUE(Crane::Instance->吊起的房子);
-        SceneManager::UnloadAll();
+        Scenes::UnloadAll();
     }
 }

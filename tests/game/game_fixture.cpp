@@ -31,15 +31,15 @@ void GameSceneTest::SetUp() {
 }
 
 void GameSceneTest::TearDown() {
-    SceneManager::UnloadAll();
+    Scenes::UnloadAll();
     Input::Reset();
-    Time::timeScale = 1;
+    Time::scale = 1;
     EngineTest::TearDown();
 }
 
 void GameSceneTest::Load(const scenes::GameSceneDesign& design) {
-    SceneManager::RegisterScene("TestGameScene", [design](Scene& s) { scenes::BuildGameScene(s, design); });
-    SceneManager::LoadScene("TestGameScene");
+    Scenes::Register("TestGameScene", [design](Scene& s) { scenes::BuildGameScene(s, design); });
+    Scenes::Load("TestGameScene");
     Step();
 }
 
@@ -94,18 +94,18 @@ bool GameSceneTest::DropAndLand(float seconds) {
 }
 
 namespace {
-GameObject* FindIn(Transform* t, const std::string& name) {
-    if (t->gameObject()->name() == name) return t->gameObject();
+SceneObject* FindIn(Transform* t, const std::string& name) {
+    if (t->sceneObject()->name() == name) return t->sceneObject();
     for (int i = 0; i < t->childCount(); ++i)
-        if (GameObject* g = FindIn(t->GetChild(i), name)) return g;
+        if (SceneObject* g = FindIn(t->child(i), name)) return g;
     return nullptr;
 }
 }  // namespace
 
-GameObject* GameSceneTest::FindAny(const std::string& name) {
-    for (Scene* s : SceneManager::LoadedScenes())
+SceneObject* GameSceneTest::FindAny(const std::string& name) {
+    for (Scene* s : Scenes::Loaded())
         for (auto& r : s->roots())
-            if (GameObject* g = FindIn(r->transform(), name)) return g;
+            if (SceneObject* g = FindIn(r->transform(), name)) return g;
     return nullptr;
 }
 

@@ -34,7 +34,7 @@ protected:
     /// A point on the play field, away from every button (also those of the modal views).
     static hs::Vector2 FieldPoint() { return {360, 220}; }
     /// Finds an object by name in the loaded scenes, inactive ones too.
-    static hs::GameObject* FindAny(const std::string& name);
+    static hs::SceneObject* FindAny(const std::string& name);
     /// Runs frames until `pred` holds or `seconds` of game time pass; returns whether it held.
     bool RunUntil(const std::function<bool()>& pred, float seconds);
     /// Releases the hanging house and waits until it has landed (listed).

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
@@ -21,8 +21,8 @@ class GameSystemTest : public GameSceneTest {
 protected:
     /// Lists a landed stand-in house at height y.
     House* ListedAt(float y) {
-        GameObject* go = GameObject::Create("Listed");
-        auto* h = go->AddComponent<House>();
+        SceneObject* go = SceneObject::Create("Listed");
+        auto* h = go->Add<House>();
         h->被吊起 = false;
         Step();  // its first frame hangs it on the hook; place it afterwards
         go->transform()->set_position({0, y, 0});
@@ -59,22 +59,22 @@ TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeaten) {
     EXPECT_FLOAT_EQ(GameSystem::最高记录, 12.6f);
     // The counter shows the new height from the first step of the roll.
     Step();
-    auto* text = FindAny("HeightText")->GetComponent<Text>();
+    auto* text = FindAny("HeightText")->Get<Text>();
     EXPECT_EQ(text->text(), "高度  12.6M");
 }
 
 TEST_F(GameSystemTest, GameOverActsOnce) {
     Load();
-    GameObject* view = FindAny("GameOver");
+    SceneObject* view = FindAny("GameOver");
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->activeSelf());
+    EXPECT_FALSE(view->selfActive());
     int ended = 0;
     GameSystem::Instance->结束回调 = [&] { ++ended; };
     GameSystem::Instance->游戏结束("floor");
     GameSystem::Instance->游戏结束("below_predecessor");
     GameSystem::Instance->游戏结束();
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(view->activeSelf());
+    EXPECT_TRUE(view->selfActive());
     EXPECT_EQ(GameSystem::Instance->结束原因, "floor");
     int lines = 0;
     for (const auto& l : log->entries) lines += l.message == "游戏结束!" ? 1 : 0;
@@ -83,7 +83,7 @@ TEST_F(GameSystemTest, GameOverActsOnce) {
 
 TEST_F(GameSystemTest, RollerContinuesFromAnInterruptedRoll) {
     Load();
-    auto* roller = FindAny("HeightText")->GetComponent<SimpleNumberRoller>();
+    auto* roller = FindAny("HeightText")->Get<SimpleNumberRoller>();
     roller->RollTo(10, [](float v) { return std::to_string(v); });
     StepSeconds(0.3f);
     const float mid = roller->currentValue();
@@ -100,7 +100,7 @@ TEST_F(GameSystemTest, CameraFollowsTheCraneRectangle) {
     Load();
     Transform* cam = CameraFollow::Instance->transform();
     EXPECT_NEAR(cam->position().y, 5, 1e-4);
-    Crane::Instance->Rect->set_sizeDelta({200, 1280 + 192});
+    Crane::Instance->Rect->set_extraSize({200, 1280 + 192});
     Step();
     EXPECT_NEAR(cam->position().y, 5.6f, 1e-4);
     EXPECT_EQ(cam->position().x, 0);
@@ -146,7 +146,7 @@ TEST_F(GameSystemTest, CollapseFollowNeverGoesBelowFive) {
 
 TEST_F(GameSystemTest, CollapseFollowGlidesToTheMeanHeight) {
     Load();
-    Crane::Instance->Rect->set_sizeDelta({200, 1280 + 192 * 10});  // camera at 11
+    Crane::Instance->Rect->set_extraSize({200, 1280 + 192 * 10});  // camera at 11
     Step();
     ListedAt(8);
     ListedAt(10);

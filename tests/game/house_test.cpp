@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/core.h"
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/collision.h"
-#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/text.h"
 #include "game/Crane.h"
 #include "game/Floor.h"
@@ -23,12 +23,12 @@ namespace {
 /// A bare house: a box collider of `width` × 0.8 world units at (x, y), turned by `deg`.
 /// Its first frame would hang it on the crane's hook, so callers that run frames use Placed.
 House* BareHouse(float x, float y, float width = 1.5f, float deg = 0) {
-    GameObject* go = GameObject::Create("Bare");
+    SceneObject* go = SceneObject::Create("Bare");
     go->transform()->set_position({x, y, 0});
-    go->transform()->set_rotation(Quaternion::Euler(0, 0, deg));
-    auto* box = go->AddComponent<BoxCollider2D>();
+    go->transform()->set_rotation(Quaternion::FromEuler(0, 0, deg));
+    auto* box = go->Add<BoxCollider>();
     box->set_size({width, 0.8f});
-    auto* h = go->AddComponent<House>();
+    auto* h = go->Add<House>();
     h->Collider = box;
     h->被吊起 = false;
     return h;
@@ -69,8 +69,8 @@ TEST_F(HouseTest, PileFiguresTable) {
         EXPECT_NEAR(pile.偏离系数, c.deviation, 1e-4) << c.what;
         EXPECT_NEAR(pile.摩擦力系数, c.friction, 1e-4) << c.what;
         EXPECT_EQ(pile.完美堆叠, c.perfect) << c.what;
-        DestroyImmediate(a->gameObject());
-        DestroyImmediate(b->gameObject());
+        DestroyNow(a->sceneObject());
+        DestroyNow(b->sceneObject());
     }
 }
 
@@ -87,9 +87,9 @@ TEST_F(HouseTest, CentredStackHasDragThreeForOnePileAndSixForTwo) {
     House* middle = houses[1].get();
     House* top = houses[2].get();
     EXPECT_EQ(top->HousePiles.size(), 1u);
-    EXPECT_FLOAT_EQ(top->Body->drag(), 3.0f);
+    EXPECT_FLOAT_EQ(top->Body->linearDrag(), 3.0f);
     EXPECT_EQ(middle->HousePiles.size(), 2u);
-    EXPECT_FLOAT_EQ(middle->Body->drag(), 6.0f);
+    EXPECT_FLOAT_EQ(middle->Body->linearDrag(), 6.0f);
     EXPECT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
 }
 
@@ -98,13 +98,13 @@ TEST_F(HouseTest, CentredLandingIsConfirmedPerfectWithinHalfASecond) {
     ASSERT_TRUE(DropAndLand());
     StepSeconds(1.2f);
     ASSERT_TRUE(DropAndLand());
-    const float landedAt = Time::time;
+    const float landedAt = Time::now;
     ASSERT_TRUE(RunUntil([] { return HouseController::Instance->完美次数 == 1; }, 0.6f));
-    EXPECT_LE(Time::time - landedAt, 0.55f);
+    EXPECT_LE(Time::now - landedAt, 0.55f);
     // The popup shows the first praise text and goes after its animation.
-    GameObject* popup = FindAny("Perfect");
+    SceneObject* popup = FindAny("Perfect");
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetComponent<Text>()->text(), "完美!");
+    EXPECT_EQ(popup->Get<Text>()->text(), "完美!");
     StepSeconds(1.2f);
     EXPECT_EQ(FindAny("Perfect"), nullptr);
 }
@@ -118,11 +118,11 @@ TEST_F(HouseTest, ContactEndingBeforeTheVerdictAbandonsTheCheck) {
     House* base = HouseController::Instance->Houses[0].get();
     // An off-centre house touches the base and bounces off before the half second is up.
     House* h = Placed(base->transform()->position().x + 0.5f, base->transform()->position().y + 0.8f);
-    Collision2D c;
-    c.gameObject = base->gameObject();
-    h->OnCollisionEnter2D(c);
+    Contact c;
+    c.other = base->sceneObject();
+    h->OnContactBegin(c);
     EXPECT_TRUE(h->完美落地检测);
-    h->OnCollisionExit2D(c);
+    h->OnContactEnd(c);
     EXPECT_FALSE(h->完美落地检测);
     StepSeconds(0.7f);  // past the half-second verdict
     EXPECT_EQ(HouseController::Instance->完美次数, 4);
@@ -136,9 +136,9 @@ TEST_F(HouseTest, NonPerfectVerdictResetsTheComboAndTheNextPerfectStartsOver) {
     hc->完美次数 = 3;
     House* base = hc->Houses[0].get();
     House* h = Placed(base->transform()->position().x + 0.4f, base->transform()->position().y + 0.8f);
-    Collision2D c;
-    c.gameObject = base->gameObject();
-    h->OnCollisionEnter2D(c);
+    Contact c;
+    c.other = base->sceneObject();
+    h->OnContactBegin(c);
     StepSeconds(0.6f);
     EXPECT_EQ(hc->完美次数, 0);
     hc->房子堆叠({0, 0, 0}, true);
@@ -158,12 +158,12 @@ TEST_F(HouseTest, SecondHouseOnTheFloorEndsTheGameButTheFoundationsBounceDoesNot
     Load();
     ASSERT_TRUE(DropAndLand());
     House* foundation = HouseController::Instance->Houses[0].get();
-    Floor* floor = FindAny("Floor")->GetComponent<Floor>();
+    Floor* floor = FindAny("Floor")->Get<Floor>();
     EXPECT_EQ(floor->落地房子.get(), foundation);
     floor->落到地板上(foundation);  // bounces on the floor again
     EXPECT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
     StepSeconds(1.2f);
-    EXPECT_EQ(foundation->Body->bodyType(), RigidbodyType2D::Static);
+    EXPECT_EQ(foundation->Body->kind(), BodyKind::Static);
     House* other = BareHouse(3, 0.4f);
     floor->落到地板上(other);
     EXPECT_EQ(GameSystem::Instance->游戏Status, 游戏状态::游戏结束);
@@ -189,10 +189,10 @@ TEST_F(HouseTest, HousesAreNamedInOrderAndEachLinksToThePreviousOne) {
     StepSeconds(1.2f);
     ASSERT_TRUE(DropAndLand());
     auto& houses = HouseController::Instance->Houses;
-    EXPECT_EQ(houses[0]->gameObject()->name(), "House_0");
-    EXPECT_EQ(houses[1]->gameObject()->name(), "House_1");
+    EXPECT_EQ(houses[0]->sceneObject()->name(), "House_0");
+    EXPECT_EQ(houses[1]->sceneObject()->name(), "House_1");
     EXPECT_EQ(houses[1]->上级房子.get(), houses[0].get());
-    EXPECT_EQ(Crane::Instance->吊起的房子->gameObject()->name(), "House_2");
+    EXPECT_EQ(Crane::Instance->吊起的房子->sceneObject()->name(), "House_2");
 }
 
 TEST_F(HouseTest, CentreDropStaysUprightAndEdgeDropTiltsSlidesOrFalls) {
@@ -201,14 +201,14 @@ TEST_F(HouseTest, CentreDropStaysUprightAndEdgeDropTiltsSlidesOrFalls) {
     StepSeconds(1.5f);
     House* base = HouseController::Instance->Houses[0].get();
     EXPECT_NEAR(base->transform()->position().x, 0, 0.01);
-    EXPECT_NEAR(base->transform()->eulerAngles().z, 0, 0.5);
+    EXPECT_NEAR(base->transform()->angles().z, 0, 0.5);
     // Wait for the upper end of the arc and let go there.
     Crane* crane = Crane::Instance;
     ASSERT_TRUE(RunUntil([crane] { return crane->吊起的房子 && crane->当前角度 > crane->中心角度 + crane->半角范围 - 1.5f; }, 4));
     House* edge = crane->吊起的房子.get();
     TouchTap(FieldPoint());
     StepSeconds(3);
-    float tilt = std::fabs(edge->transform()->eulerAngles().z);
+    float tilt = std::fabs(edge->transform()->angles().z);
     if (tilt > 180) tilt = 360 - tilt;
     const float dx = std::fabs(edge->transform()->position().x - base->transform()->position().x);
     const bool ended = GameSystem::Instance->游戏Status == 游戏状态::游戏结束;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/canvas.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
@@ -25,9 +25,9 @@ protected:
     }
     /// The centre of an overlay button, in screen pixels.
     static Vector2 ButtonCentre(const char* name) {
-        auto* rt = dynamic_cast<RectTransform*>(FindAny(name)->transform());
+        auto* rt = dynamic_cast<UiRect*>(FindAny(name)->transform());
         Vector3 c[4];
-        rt->GetWorldCorners(c);
+        rt->WorldCorners(c);
         return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
     }
 };
@@ -36,10 +36,10 @@ protected:
 TEST_F(TouchTest, OverlayButtonTakesTheTapThePlayFieldDoesNot) {
     Load();
     CountTaps();
-    auto* pause = FindAny("PauseButton")->GetComponent<Button>();
-    pause->onClick.RemoveAllListeners();  // keep the pause view from covering the field
+    auto* pause = FindAny("PauseButton")->Get<Button>();
+    pause->onClick.Clear();  // keep the pause view from covering the field
     int clicks = 0;
-    pause->onClick.AddListener([&] { ++clicks; });
+    pause->onClick.Add([&] { ++clicks; });
     TouchTap(ButtonCentre("PauseButton"));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(taps, 0);
@@ -87,7 +87,7 @@ TEST_F(TouchTest, NoCallbackNoCheckAndNoLog) {
 TEST_F(TouchTest, WithoutAnEventSystemEveryReleaseTaps) {
     Load();
     CountTaps();
-    DestroyImmediate(FindAny("EventSystem"));
+    DestroyNow(FindAny("PointerRouter"));
     TouchTap(ButtonCentre("PauseButton"));
     EXPECT_EQ(taps, 1);
 }
@@ -101,13 +101,13 @@ TEST_F(TouchTest, TouchWithSynthesisedMouseDropsOneHouseAndClicksAButtonOnce) {
         ASSERT_TRUE(RunUntil([] { return Crane::Instance->吊起的房子; }, 4));
         StepSeconds(1.2f);
         int falling = 0;
-        for (House* h : FindAny("Houses")->GetComponentsInChildren<House>()) falling += h->被吊起 ? 0 : 1;
+        for (House* h : FindAny("Houses")->FindAllInChildren<House>()) falling += h->被吊起 ? 0 : 1;
         EXPECT_EQ(falling, 1);
         int clicks = 0;
-        FindAny("PauseButton")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+        FindAny("PauseButton")->Get<Button>()->onClick.Add([&] { ++clicks; });
         TouchTapWithSyntheticMouse(ButtonCentre("PauseButton"));
         EXPECT_EQ(clicks, 1);
-        SceneManager::UnloadAll();
+        Scenes::UnloadAll();
     }
 }
 

@@ -32,7 +32,7 @@ protected:
         std::vector<Vector3> out;
         for (auto& h : HouseController::Instance->Houses) {
             Vector3 p = h->transform()->position();
-            out.push_back({p.x, p.y, h->transform()->eulerAngles().z});
+            out.push_back({p.x, p.y, h->transform()->angles().z});
         }
         return out;
     }
@@ -62,7 +62,7 @@ TEST_F(TowerTest, SameDropsGiveTheSameTower) {
         BuildTower(6);
         StepSeconds(2);
         run = Poses();
-        SceneManager::UnloadAll();
+        Scenes::UnloadAll();
     }
     ASSERT_EQ(runs[0].size(), runs[1].size());
     for (size_t i = 0; i < runs[0].size(); ++i) {

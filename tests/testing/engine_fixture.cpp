@@ -4,21 +4,21 @@ namespace hs::testing {
 
 void EngineTest::SetUp() {
     Engine::Reset();
-    Debug::ClearSinks();
+    Log::ClearSinks();
     log = std::make_shared<CaptureLogSink>();
-    Debug::AddSink(log);
-    Random::InitState(12345);
-    SystemRandom::SetSeed(777);
+    Log::AddSink(log);
+    Random::Seed(12345);
+    FreshRandom::SetSeed(777);
 }
 
 void EngineTest::TearDown() {
     Engine::Reset();
     if (!allowErrors) {
         for (auto& e : log->entries)
-            if (e.type == LogType::Error) ADD_FAILURE() << "unexpected engine error: " << e.message;
+            if (e.type == LogLevel::Error) ADD_FAILURE() << "unexpected engine error: " << e.message;
     }
-    Debug::ClearSinks();
-    SystemRandom::SetSeed(0);
+    Log::ClearSinks();
+    FreshRandom::SetSeed(0);
 }
 
 }  // namespace hs::testing

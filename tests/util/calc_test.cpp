@@ -103,7 +103,7 @@ TEST(Moves, RotationsTurnCounterClockwise) {
     EXPECT_EQ(Calc::rotate({0, 100}, {0, 0}, 45), Vector2(-70.71f, 70.71f)) << "rounded to 2 decimals";
     ExpectNear(Calc::rotate({2, 1}, {1, 1}, 90), {1, 2}, "about another origin");
     ExpectNear(VectorExtensions::Rotate({0, 100}, {0, 0}, 45), {-70.710678f, 70.710678f}, "unrounded");
-    const Quaternion quarter = Quaternion::Euler(0, 0, 90);
+    const Quaternion quarter = Quaternion::FromEuler(0, 0, 90);
     ExpectNear(Calc::RotatePoint(Vector2(1, 1), Vector2(2, 1), quarter), {1, 2}, "2D RotatePoint");
     const Vector3 r3 = Calc::RotatePoint(Vector3(1, 1, 3), Vector3(2, 1, 7), quarter);
     ExpectNear(r3, {1, 2}, "3D RotatePoint");
@@ -112,7 +112,7 @@ TEST(Moves, RotationsTurnCounterClockwise) {
 
 TEST_F(Calc_, RangeTests) {
     auto at = [](float deg, float dist) {
-        return Vector2(std::cos(deg * Mathf::Deg2Rad) * dist, std::sin(deg * Mathf::Deg2Rad) * dist);
+        return Vector2(std::cos(deg * math::kDegToRad) * dist, std::sin(deg * math::kDegToRad) * dist);
     };
     struct Case { const char* what; bool got, want; };
     const Case cases[] = {

@@ -16,7 +16,7 @@ class AliveTime_ : public hs::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Time::fixedDeltaTime = 0.02f;
+        Time::step = 0.02f;
     }
 };
 
@@ -149,13 +149,13 @@ class LoopDelay_ : public hs::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        host = GameObject::Create("host")->AddComponent<Host>();
+        host = SceneObject::Create("host")->Add<Host>();
     }
 
 public:  // the case table's starters reach these
     Host* host = nullptr;
     std::vector<std::pair<std::string, float>> events;
-    void Note(std::string what) { events.emplace_back(std::move(what), Time::time); }
+    void Note(std::string what) { events.emplace_back(std::move(what), Time::now); }
     LoopDelaySystem::End End() { return [this] { Note("end"); }; }
 };
 
@@ -186,7 +186,7 @@ TEST_F(LoopDelay_, CallsComeBeforeOrAfterTheirPauses) {
     };
     for (const Case& c : cases) {
         Engine::Reset();
-        host = GameObject::Create("host")->AddComponent<Host>();
+        host = SceneObject::Create("host")->Add<Host>();
         events.clear();
         c.start(*this);
         Frames(160, kDt);
@@ -196,7 +196,7 @@ TEST_F(LoopDelay_, CallsComeBeforeOrAfterTheirPauses) {
 
 TEST_F(LoopDelay_, APauseOfZeroStillWaitsTheMinimum) {
     std::vector<float> times;
-    LoopDelaySystem::LoopDelay(host, 4, [&](int) { times.push_back(Time::time); }, 0.0f);
+    LoopDelaySystem::LoopDelay(host, 4, [&](int) { times.push_back(Time::now); }, 0.0f);
     const float dt = 1.0f / 256.0f;
     Frames(40, dt);
     ASSERT_EQ(times.size(), 4u);
@@ -230,15 +230,15 @@ TEST_F(LoopDelay_, StopsWithItsObjectAndNeverEnds) {
     int calls = 0;
     LoopDelaySystem::LoopDelay(host, 5, [&](int) { ++calls; }, 0.25f, true, End());
     Frames(20, kDt);
-    host->gameObject()->SetActive(false);
-    host->gameObject()->SetActive(true);
+    host->sceneObject()->SetActive(false);
+    host->sceneObject()->SetActive(true);
     Frames(200, kDt);
     EXPECT_EQ(calls, 2);
 
-    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    auto* other = SceneObject::Create("other")->Add<Host>();
     LoopDelaySystem::LoopDelay(other, 5, [&](int) { ++calls; }, 0.25f, false, End());
     Frames(20, kDt);
-    Destroy(other->gameObject());
+    Destroy(other->sceneObject());
     Frames(200, kDt);
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(events.empty()) << "no end callback";

@@ -19,7 +19,7 @@ class Transition_ : public hs::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        host = GameObject::Create("host")->AddComponent<Host>();
+        host = SceneObject::Create("host")->Add<Host>();
     }
     Host* host = nullptr;
     std::vector<float> values;
@@ -111,16 +111,16 @@ TEST_F(Transition_, EndsQuietlyWithoutOrWhenLosingItsComponent) {
     ComponentExtensions::Transition(host, record, 0.5f, onEnd);
     Frames(10, kDt);
     EXPECT_FALSE(values.empty());
-    Destroy(host->gameObject());
+    Destroy(host->sceneObject());
     Frames(60, kDt);
     EXPECT_EQ(ends, 0);
     EXPECT_LT(values.back(), 1.0f);
 
-    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    auto* other = SceneObject::Create("other")->Add<Host>();
     ComponentExtensions::Transition(other, 0.2f, onEnd);
     Frames(5, kDt);
-    other->gameObject()->SetActive(false);
-    other->gameObject()->SetActive(true);
+    other->sceneObject()->SetActive(false);
+    other->sceneObject()->SetActive(true);
     Frames(60, kDt);
     EXPECT_EQ(ends, 0) << "deactivation stops it for good";
 }
@@ -128,7 +128,7 @@ TEST_F(Transition_, EndsQuietlyWithoutOrWhenLosingItsComponent) {
 class FixedTiming_ : public hs::testing::EngineTest {};
 
 TEST_F(FixedTiming_, FixedIntervalFiresWhenReachedAndDropsTheSurplus) {
-    Time::fixedDeltaTime = 0.02f;
+    Time::step = 0.02f;
     float acc = 0;
     std::vector<int> fired;
     for (int step = 1; step <= 9; ++step) TimeExtensions::FixedInterval(acc, 0.05f, [&] { fired.push_back(step); });
@@ -138,7 +138,7 @@ TEST_F(FixedTiming_, FixedIntervalFiresWhenReachedAndDropsTheSurplus) {
 }
 
 TEST_F(FixedTiming_, FixedOverTimeReportsAndLogsEachStep) {
-    Time::fixedDeltaTime = 0.02f;
+    Time::step = 0.02f;
     float acc = 0;
     int calls = 0;
     std::vector<bool> results;

@@ -60,7 +60,7 @@ void RemoveVoices(const AudioChannel* ch, bool mainOnly);
 Voice* MainVoice(const AudioChannel* ch);
 bool AnySounding(const AudioChannel* ch);
 
-/// Main thread: PlayClipAtPoint's sources, destroyed once they stop.
+/// Main thread: PlayAt's sources, destroyed once they stop.
 void TrackTemporary(AudioSource* s);
 /// Main thread, from ~AudioMixer: voices routed to its groups lose their group.
 void DetachMixer(const AudioMixer* m);

@@ -1,4 +1,4 @@
-// Internal to engine/physics: the Box2D side of PhysicsWorld2D. Never included outside the
+// Internal to engine/physics: the Box2D side of PhysicsWorld. Never included outside the
 // module's .cpp files (this is where Box2D types live).
 #pragma once
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/collision.h"
-#include "engine/physics/physics_2d.h"
-#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 
 namespace hs::detail {
 
@@ -27,15 +27,15 @@ struct ChainKey {
 ChainKey KeyOf(const Transform* t, const Transform* stop = nullptr);
 
 struct FixtureSlot {
-    Collider2D* collider = nullptr;
+    Collider* collider = nullptr;
     b2Fixture* fixture = nullptr;
     ChainKey relKey;  // collider's pose relative to the body's object, for child colliders
 };
 
 struct BodyRecord {
     b2Body* body = nullptr;
-    Rigidbody2D* rigidbody = nullptr;   // null: the static body of a lone collider
-    Collider2D* staticOwner = nullptr;  // that collider
+    RigidBody* rigidbody = nullptr;   // null: the static body of a lone collider
+    Collider* staticOwner = nullptr;  // that collider
     Transform* transform = nullptr;
     ChainKey key;
     b2Vec2 syncedPosition;   // body pose when it last matched the Transform
@@ -43,7 +43,7 @@ struct BodyRecord {
     Vector3 scale{1, 1, 1};  // lossy scale the fixtures were built with
     std::vector<FixtureSlot> fixtures;
     size_t index = 0;
-    // MovePosition / MoveRotation for the coming step.
+    // MoveTo / TurnTo for the coming step.
     bool moving = false;
     bool hasMoveTarget = false, hasRotTarget = false;
     Vector2 moveTarget;
@@ -54,60 +54,60 @@ struct BodyRecord {
 
 struct QueuedContact {
     bool begin = true;
-    Ref<Collider2D> a, b;
-    Ref<Rigidbody2D> ra, rb;
-    std::vector<ContactPoint2D> points;  // normal from a towards b
+    Ref<Collider> a, b;
+    Ref<RigidBody> ra, rb;
+    std::vector<ContactPoint> points;  // normal from a towards b
     Vector2 va, vb;
 };
 
 class ContactQueue final : public b2ContactListener {
 public:
-    explicit ContactQueue(PhysicsWorld2D::Impl& w) : w_(w) {}
+    explicit ContactQueue(PhysicsWorld::Impl& w) : w_(w) {}
     void BeginContact(b2Contact* c) override;
     void EndContact(b2Contact* c) override;
 
 private:
-    PhysicsWorld2D::Impl& w_;
+    PhysicsWorld::Impl& w_;
 };
 
 }  // namespace hs::detail
 
 namespace hs {
 
-struct PhysicsWorld2D::Impl {
+struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
     b2World world;
     detail::ContactQueue listener;
     std::vector<std::unique_ptr<detail::BodyRecord>> records;
-    std::vector<Ref<Collider2D>> pending;
+    std::vector<Ref<Collider>> pending;
     std::vector<detail::QueuedContact> events;
     /// Touching pairs whose contacts a body-type change destroyed: their end events are held
     /// until the next step shows whether Box2D re-creates them.
-    struct HeldPair { Collider2D* a; Collider2D* b; Ref<Collider2D> ra, rb; bool renewed = false; };
+    struct HeldPair { Collider* a; Collider* b; Ref<Collider> ra, rb; bool renewed = false; };
     std::vector<HeldPair> held;
     bool holdingEnds = false;
-    std::vector<Rigidbody2D*> rigidbodies;  // registered, for teardown
-    std::vector<Collider2D*> colliders;     // registered, for teardown
+    std::vector<RigidBody*> rigidbodies;  // registered, for teardown
+    std::vector<Collider*> colliders;     // registered, for teardown
 
     // Structure.
     detail::BodyRecord* CreateRecord(Transform* t, b2BodyType type);
     void DestroyRecord(detail::BodyRecord* r);
-    void AddRigidbody(Rigidbody2D* rb);
-    void RemoveRigidbody(Rigidbody2D* rb);
-    void AddCollider(Collider2D* c);
-    void RemoveCollider(Collider2D* c);
-    void MarkPending(Collider2D* c);
+    void AddRigidbody(RigidBody* rb);
+    void RemoveRigidbody(RigidBody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void MarkPending(Collider* c);
     void ResolvePending();
-    void Attach(Collider2D* c, detail::BodyRecord* r);
-    void Detach(Collider2D* c);
+    void Attach(Collider* c, detail::BodyRecord* r);
+    void Detach(Collider* c);
     /// Rewrites the fixture's shape in place, so touching contacts carry on.
     void ReshapeFixture(detail::BodyRecord* r, detail::FixtureSlot& s);
-    void UpdateMaterial(Collider2D* c);
+    void UpdateMaterial(Collider* c);
     void ApplyMass(detail::BodyRecord* r);
     void SetBodyType(detail::BodyRecord* r, b2BodyType type);
-    /// Moves body and Transform together (Rigidbody2D.position / rotation setters).
+    /// Moves body and Transform together (RigidBody.position / rotation setters).
     void Teleport(detail::BodyRecord* r, Vector2 p, float radians);
 
     // Step phases.
@@ -116,7 +116,7 @@ struct PhysicsWorld2D::Impl {
     void ReleaseHeld();
     void Deliver();
 
-    void QueueEnd(Collider2D* a, Collider2D* b);
+    void QueueEnd(Collider* a, Collider* b);
 };
 
 }  // namespace hs

@@ -28,11 +28,11 @@ public:
     float delay = 0;
     float duration = 0;
     int loops = 1;  ///< -1: endless
-    LoopType loopType = LoopType::Restart;
+    LoopMode loopType = LoopMode::Restart;
     Ease ease = kDefaultEase;
     EaseParams easeParams;
     bool autoKill = true;
-    bool independentUpdate = false;
+    bool realTime = false;
     bool relative = false;
     const Object* target = nullptr;
     std::weak_ptr<const void> targetToken;
@@ -54,11 +54,11 @@ public:
 
     bool Endless() const { return loops < 0; }
     bool TargetGone() const { return target != nullptr && targetToken.expired(); }
-    float FullDuration() const {
+    float TotalDuration() const {
         return Endless() ? std::numeric_limits<float>::infinity() : duration * static_cast<float>(loops);
     }
     float Position() const { return static_cast<float>(loop) * duration + local; }
-    void SetTarget(const Object* o);
+    void Owner(const Object* o);
 
     /// Top-level per-frame advance.
     void Tick(float dt);
@@ -92,7 +92,7 @@ private:
     void Advance(float dt, bool forward, int maxSegments);
     void JumpTo(float position);
     float MapU(int loopIndex, float localTime) const;
-    bool Odd(int loopIndex) const { return loopType == LoopType::Yoyo && (loopIndex & 1); }
+    bool Odd(int loopIndex) const { return loopType == LoopMode::PingPong && (loopIndex & 1); }
 };
 
 class SequenceCore final : public TweenCore {

@@ -28,7 +28,7 @@ Color Sample(const Texture& t, float u, float v) {
             Color c = t.GetPixel(sx, sy);
             acc = acc + Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a} * w;
         }
-    if (acc.a <= 0) return Color::clear();
+    if (acc.a <= 0) return Color::transparent();
     return {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a};
 }
 

@@ -37,7 +37,7 @@ protected:
     }
     /// A source on a fresh active object, not routed through the mixer.
     AudioSource* MakeSource(std::shared_ptr<AudioClip> clip = nullptr, const char* name = "src") {
-        auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
+        auto* s = SceneObject::Create(name)->Add<AudioSource>();
         s->set_clip(std::move(clip));
         return s;
     }

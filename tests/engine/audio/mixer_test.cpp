@@ -20,14 +20,14 @@ TEST_F(Mixer, DefaultHasTheGameGroupsUnderMaster) {
         ASSERT_NE(group, nullptr) << g;
         EXPECT_EQ(group->parent(), m.master()) << g;
         EXPECT_EQ(group->audioMixer(), &m);
-        auto matches = m.FindMatchingGroups(g);
+        auto matches = m.FindGroups(g);
         ASSERT_EQ(matches.size(), 1u) << g;
         EXPECT_EQ(matches[0], group);
     }
     EXPECT_EQ(m.master()->name(), "Master");
-    EXPECT_EQ(m.FindMatchingGroups("Master").size(), 4u);  // every path starts at the master
-    EXPECT_EQ(m.FindMatchingGroups("Master/SFX")[0]->name(), "SFX");
-    EXPECT_TRUE(m.FindMatchingGroups("Voice").empty());
+    EXPECT_EQ(m.FindGroups("Master").size(), 4u);  // every path starts at the master
+    EXPECT_EQ(m.FindGroups("Master/SFX")[0]->name(), "SFX");
+    EXPECT_TRUE(m.FindGroups("Voice").empty());
     EXPECT_EQ(m.FindGroup("Voice"), nullptr);
 }
 
@@ -50,19 +50,19 @@ TEST_F(Mixer, SetAndGetFloatByName) {
         {"", -10, false, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(m.SetFloat(c.name, c.set), c.known) << c.name << " " << c.set;
+        EXPECT_EQ(m.SetDecibels(c.name, c.set), c.known) << c.name << " " << c.set;
         float got = 12345;
-        EXPECT_EQ(m.GetFloat(c.name, got), c.known) << c.name;
+        EXPECT_EQ(m.GetDecibels(c.name, got), c.known) << c.name;
         EXPECT_FLOAT_EQ(got, c.known ? c.read : 12345.0f) << c.name << ": an unknown name leaves the output alone";
     }
 }
 
 TEST_F(Mixer, NaNDecibelsAreRefusedAndTheOldValueStays) {
     AudioMixer& m = AudioMixer::Default();
-    ASSERT_TRUE(m.SetFloat("Music", -12));
-    EXPECT_TRUE(m.SetFloat("Music", std::numeric_limits<float>::quiet_NaN()));
+    ASSERT_TRUE(m.SetDecibels("Music", -12));
+    EXPECT_TRUE(m.SetDecibels("Music", std::numeric_limits<float>::quiet_NaN()));
     float db = 0;
-    ASSERT_TRUE(m.GetFloat("Music", db));
+    ASSERT_TRUE(m.GetDecibels("Music", db));
     EXPECT_FLOAT_EQ(db, -12);
     EXPECT_TRUE(log->Contains("NaN"));
 }
@@ -75,7 +75,7 @@ TEST_F(Mixer, DecibelsToGain) {
 TEST_F(Mixer, GroupGainsScaleTheOutputAndMultiplyDownTheTree) {
     AudioMixer& m = AudioMixer::Default();
     auto* src = MakeSource(ConstantClip(0.8f, 48000));
-    src->set_outputAudioMixerGroup(m.FindGroup("SFX"));
+    src->set_group(m.FindGroup("SFX"));
     src->Play();
     struct Case { float master, sfx, expected; } cases[] = {
         {0, 0, 0.8f},
@@ -85,16 +85,16 @@ TEST_F(Mixer, GroupGainsScaleTheOutputAndMultiplyDownTheTree) {
         {0, -80, 0},
     };
     for (auto c : cases) {
-        m.SetFloat("Master", c.master);
-        m.SetFloat("SFX", c.sfx);
+        m.SetDecibels("Master", c.master);
+        m.SetDecibels("SFX", c.sfx);
         auto block = AudioEngine::Render(256);
         EXPECT_NEAR(block[100], c.expected, 1e-4f) << "master " << c.master << " sfx " << c.sfx;
         EXPECT_NEAR(block[101], c.expected, 1e-4f) << "mono plays on both sides";
     }
     // A group the source is not routed through changes nothing.
-    m.SetFloat("Master", 0);
-    m.SetFloat("SFX", 0);
-    m.SetFloat("Music", -80);
+    m.SetDecibels("Master", 0);
+    m.SetDecibels("SFX", 0);
+    m.SetDecibels("Music", -80);
     EXPECT_NEAR(Peak(AudioMixer::RenderBlock(64)), 0.8f, 1e-4f);
 }
 
@@ -104,20 +104,20 @@ TEST_F(Mixer, DestroyedMixerLeavesItsSourcesOnTheDirectPath) {
         AudioMixer own("Own");
         AudioMixerGroup* g = own.AddGroup("FX");
         own.ExposeVolume("FX", g);
-        own.SetFloat("FX", -80);
-        src->set_outputAudioMixerGroup(g);
+        own.SetDecibels("FX", -80);
+        src->set_group(g);
         src->Play();
         EXPECT_EQ(Peak(AudioEngine::Render(64)), 0);
     }
-    EXPECT_EQ(src->outputAudioMixerGroup(), nullptr);
+    EXPECT_EQ(src->group(), nullptr);
     EXPECT_NEAR(Peak(AudioEngine::Render(64)), 0.5f, 1e-5f);
 }
 
 TEST_F(Mixer, EngineResetReturnsTheDefaultMixerToFullVolume) {
-    AudioMixer::Default().SetFloat("Music", -30);
+    AudioMixer::Default().SetDecibels("Music", -30);
     Engine::Reset();
     float db = 1;
-    ASSERT_TRUE(AudioMixer::Default().GetFloat("Music", db));
+    ASSERT_TRUE(AudioMixer::Default().GetDecibels("Music", db));
     EXPECT_EQ(db, 0);
 }
 

@@ -42,7 +42,7 @@ TEST_F(Source, PitchAndClipRateSetHowLongAClipLasts) {
         EXPECT_NEAR(SoundingFrames(block), c.expectedFrames, 1)
             << "pitch " << c.pitch << ", clip " << c.clipFrames << " frames at " << c.clipRate << " Hz";
         EXPECT_FALSE(src->isPlaying()) << "a non-looping clip ends";
-        DestroyImmediate(src->gameObject());
+        DestroyNow(src->sceneObject());
     }
 }
 
@@ -68,8 +68,8 @@ TEST_F(Source, OneShotOverlapsWhatPlaysAndIsScaled) {
     auto* src = MakeSource(ConstantClip(0.2f, 48000));
     src->set_volume(0.5f);
     src->Play();
-    src->PlayOneShot(ConstantClip(0.4f, 480), 0.5f);
-    src->PlayOneShot(ConstantClip(0.4f, 960));
+    src->PlayOnce(ConstantClip(0.4f, 480), 0.5f);
+    src->PlayOnce(ConstantClip(0.4f, 960));
     auto block = AudioEngine::Render(1440);
     // 0.5 * (0.2 + 0.4 * 0.5 + 0.4) while all three sound, then the shorter one-shot ends.
     EXPECT_NEAR(block[2 * 100], 0.5f * (0.2f + 0.2f + 0.4f), 1e-5f);
@@ -80,7 +80,7 @@ TEST_F(Source, OneShotOverlapsWhatPlaysAndIsScaled) {
 
 TEST_F(Source, VolumeAndPitchChangesReachSoundsAlreadyPlaying) {
     auto* src = MakeSource();
-    src->PlayOneShot(ConstantClip(0.5f, 4800));
+    src->PlayOnce(ConstantClip(0.5f, 4800));
     AudioEngine::Render(1200);
     src->set_volume(0.5f);
     src->set_pitch(2);
@@ -104,13 +104,13 @@ TEST_F(Source, LoopingClipWrapsUntilLoopIsTurnedOff) {
 TEST_F(Source, StopPauseAndPlayControlEverythingOnTheSource) {
     auto* src = MakeSource(ConstantClip(0.5f, 48000));
     src->Play();
-    src->PlayOneShot(ConstantClip(0.25f, 48000));
+    src->PlayOnce(ConstantClip(0.25f, 48000));
     AudioEngine::Render(480);
 
     src->Pause();
     EXPECT_FALSE(src->isPlaying());
     EXPECT_EQ(Peak(AudioEngine::Render(480)), 0);
-    src->UnPause();
+    src->Resume();
     EXPECT_NEAR(src->time(), 0.01f, 1e-5f) << "a pause holds the place";
     EXPECT_NEAR(AudioEngine::Render(1)[0], 0.75f, 1e-6f);
 
@@ -145,9 +145,9 @@ TEST_F(Source, DestroyedOrDeactivatedSourcesFallSilent) {
     auto* b = MakeSource(ConstantClip(0.25f, 48000), "b");
     a->Play();
     b->Play();
-    a->gameObject()->SetActive(false);
+    a->sceneObject()->SetActive(false);
     EXPECT_FALSE(a->isPlaying());
-    Destroy(b->gameObject());
+    Destroy(b->sceneObject());
     Frames(1);  // deferred destruction at the end of the frame
     EXPECT_EQ(AudioEngine::VoiceCount(), 0);
     EXPECT_EQ(Peak(AudioEngine::Render(256)), 0);
@@ -157,57 +157,57 @@ TEST_F(Source, DisabledSourceRefusesToPlayWithAWarning) {
     auto* src = MakeSource(ConstantClip(0.5f, 480));
     src->set_enabled(false);
     src->Play();
-    src->PlayOneShot(src->clip());
+    src->PlayOnce(src->clip());
     EXPECT_EQ(AudioEngine::VoiceCount(), 0);
-    EXPECT_EQ(log->Count(LogType::Warning), 2);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 2);
 }
 
 TEST_F(Source, NothingToPlayIsNotAnError) {
     auto* src = MakeSource();
     src->Play();
-    src->PlayOneShot(nullptr);
-    src->PlayOneShot(std::make_shared<AudioClip>("empty", 1, 48000, std::vector<float>{}));
+    src->PlayOnce(nullptr);
+    src->PlayOnce(std::make_shared<AudioClip>("empty", 1, 48000, std::vector<float>{}));
     EXPECT_FALSE(src->isPlaying());
     EXPECT_EQ(src->time(), 0);
-    EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {}), nullptr);
+    EXPECT_EQ(AudioSource::PlayAt(nullptr, {}), nullptr);
 }
 
 TEST_F(Source, PlayOnAwakeStartsWhenTheObjectIsBuilt) {
     auto clip = ConstantClip(0.5f, 480);
     AudioSource* src;
     {
-        AwakeBatch batch;  // as scene building and templates do: designer values first
-        src = GameObject::Create("music")->AddComponent<AudioSource>();
+        CreateBatch batch;  // as scene building and templates do: designer values first
+        src = SceneObject::Create("music")->Add<AudioSource>();
         src->set_clip(clip);
     }
     EXPECT_TRUE(src->isPlaying());
-    src->gameObject()->SetActive(false);
-    src->playOnAwake = false;
-    src->gameObject()->SetActive(true);
+    src->sceneObject()->SetActive(false);
+    src->autoPlay = false;
+    src->sceneObject()->SetActive(true);
     EXPECT_FALSE(src->isPlaying());
 }
 
 TEST_F(Source, ListenerVolumeAndPause) {
     auto* src = MakeSource(ConstantClip(0.5f, 48000));
     src->Play();
-    AudioListener::set_volume(0.5f);
+    AudioOutput::set_volume(0.5f);
     EXPECT_NEAR(AudioEngine::Render(1)[0], 0.25f, 1e-6f);
-    AudioListener::set_pause(true);
+    AudioOutput::set_pause(true);
     const float before = src->time();
     EXPECT_EQ(Peak(AudioEngine::Render(480)), 0);
     EXPECT_EQ(src->time(), before);
-    AudioListener::set_pause(false);
+    AudioOutput::set_pause(false);
     EXPECT_GT(Peak(AudioEngine::Render(1)), 0);
 }
 
 TEST_F(Source, ClipAtPointUsesATemporaryObjectThatGoesWhenTheClipEnds) {
     // 0.25 s of sound, heard by the headless clock as frames pass.
-    AudioSource* src = AudioSource::PlayClipAtPoint(ConstantClip(0.5f, 12000), {3, 4, 0}, 0.5f);
+    AudioSource* src = AudioSource::PlayAt(ConstantClip(0.5f, 12000), {3, 4, 0}, 0.5f);
     ASSERT_NE(src, nullptr);
-    Ref<GameObject> temp(src->gameObject());
-    EXPECT_EQ(temp->name(), "One shot audio");
+    Ref<SceneObject> temp(src->sceneObject());
+    EXPECT_EQ(temp->name(), "one-shot sound");
     EXPECT_EQ(temp->transform()->position(), Vector3(3, 4, 0));
-    EXPECT_EQ(src->outputAudioMixerGroup(), nullptr) << "no channel's group or mute reaches it";
+    EXPECT_EQ(src->group(), nullptr) << "no channel's group or mute reaches it";
 
     AudioEngine::StartCapture();
     Frames(12);  // 0.2 s
@@ -220,8 +220,8 @@ TEST_F(Source, ClipAtPointUsesATemporaryObjectThatGoesWhenTheClipEnds) {
 }
 
 TEST_F(Source, ClipAtPointStoppedByHandStillGoesAway) {
-    AudioSource* src = AudioSource::PlayClipAtPoint(ConstantClip(0.5f, 480000), {});
-    Ref<GameObject> temp(src->gameObject());
+    AudioSource* src = AudioSource::PlayAt(ConstantClip(0.5f, 480000), {});
+    Ref<SceneObject> temp(src->sceneObject());
     Frames(2);
     src->Stop();
     Frames(1);

@@ -81,7 +81,7 @@ TEST_F(Audio, DeviceOpensOrFailsQuietlyOnce) {
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(AudioDevice::isOpen());
         EXPECT_FALSE(AudioDevice::Open({}, &error));
-        EXPECT_LE(log->Count(LogType::Warning), 1) << "a missing device is reported once";
+        EXPECT_LE(log->Count(LogLevel::Warning), 1) << "a missing device is reported once";
         auto* src = MakeSource(ConstantClip(0.5f, 4800));
         src->Play();
         Frames(12);

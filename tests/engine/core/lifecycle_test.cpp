@@ -13,11 +13,11 @@ class Recorder : public Component {
 public:
     static inline std::string nextTag = "r";
     std::string tagName = nextTag;
-    void Awake() override { g_events.push_back(tagName + ":Awake"); }
-    void OnEnable() override { g_events.push_back(tagName + ":OnEnable"); }
-    void Start() override { g_events.push_back(tagName + ":Start"); }
-    void Update() override { if (recordUpdate) g_events.push_back(tagName + ":Update"); }
-    void OnDisable() override { g_events.push_back(tagName + ":OnDisable"); }
+    void OnCreate() override { g_events.push_back(tagName + ":OnCreate"); }
+    void OnActivate() override { g_events.push_back(tagName + ":OnActivate"); }
+    void OnStart() override { g_events.push_back(tagName + ":OnStart"); }
+    void OnFrame() override { if (recordUpdate) g_events.push_back(tagName + ":OnFrame"); }
+    void OnDeactivate() override { g_events.push_back(tagName + ":OnDeactivate"); }
     void OnDestroy() override { g_events.push_back(tagName + ":OnDestroy"); }
     bool recordUpdate = false;
 };
@@ -32,81 +32,81 @@ class Lifecycle : public hs::testing::EngineTest {};
 
 TEST_F(Lifecycle, Table) {
     std::vector<Case> cases = {
-        {"add to active object", [] { GameObject::Create("a")->AddComponent<Recorder>(); },
-         {"r:Awake", "r:OnEnable"}},
+        {"add to active object", [] { SceneObject::Create("a")->Add<Recorder>(); },
+         {"r:OnCreate", "r:OnActivate"}},
         {"add to inactive object, then activate",
          [] {
-             auto* g = GameObject::Create("a");
+             auto* g = SceneObject::Create("a");
              g->SetActive(false);
-             g->AddComponent<Recorder>();
+             g->Add<Recorder>();
              g_events.push_back("--activate");
              g->SetActive(true);
          },
-         {"--activate", "r:Awake", "r:OnEnable"}},
+         {"--activate", "r:OnCreate", "r:OnActivate"}},
         {"start comes in the next frame, once",
          [] {
-             auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+             auto* r = SceneObject::Create("a")->Add<Recorder>();
              r->recordUpdate = true;
              g_events.push_back("--frame");
              Engine::Frame(1 / 60.f);
              g_events.push_back("--frame");
              Engine::Frame(1 / 60.f);
          },
-         {"r:Awake", "r:OnEnable", "--frame", "r:Start", "r:Update", "--frame", "r:Update"}},
+         {"r:OnCreate", "r:OnActivate", "--frame", "r:OnStart", "r:OnFrame", "--frame", "r:OnFrame"}},
         {"deactivate and reactivate",
          [] {
-             auto* g = GameObject::Create("a");
-             g->AddComponent<Recorder>();
+             auto* g = SceneObject::Create("a");
+             g->Add<Recorder>();
              g->SetActive(false);
              g->SetActive(true);
          },
-         {"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable"}},
+         {"r:OnCreate", "r:OnActivate", "r:OnDeactivate", "r:OnActivate"}},
         {"disable the component",
          [] {
-             auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+             auto* r = SceneObject::Create("a")->Add<Recorder>();
              r->set_enabled(false);
              r->set_enabled(true);
          },
-         {"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable"}},
+         {"r:OnCreate", "r:OnActivate", "r:OnDeactivate", "r:OnActivate"}},
         {"deactivating a parent reaches the child",
          [] {
-             auto* p = GameObject::Create("p");
-             auto* c = GameObject::Create("c", p->transform());
+             auto* p = SceneObject::Create("p");
+             auto* c = SceneObject::Create("c", p->transform());
              Recorder::nextTag = "child";
-             c->AddComponent<Recorder>();
+             c->Add<Recorder>();
              Recorder::nextTag = "r";
              p->SetActive(false);
          },
-         {"child:Awake", "child:OnEnable", "child:OnDisable"}},
+         {"child:OnCreate", "child:OnActivate", "child:OnDeactivate"}},
         {"destroy is deferred to the end of the frame",
          [] {
-             auto* g = GameObject::Create("a");
-             g->AddComponent<Recorder>();
+             auto* g = SceneObject::Create("a");
+             g->Add<Recorder>();
              Destroy(g);
              g_events.push_back("--frame");
              Engine::Frame(1 / 60.f);
          },
-         {"r:Awake", "r:OnEnable", "--frame", "r:Start", "r:OnDisable", "r:OnDestroy"}},
+         {"r:OnCreate", "r:OnActivate", "--frame", "r:OnStart", "r:OnDeactivate", "r:OnDestroy"}},
         {"destroying an object never awoken calls nothing",
          [] {
-             auto* g = GameObject::Create("a");
+             auto* g = SceneObject::Create("a");
              g->SetActive(false);
-             g->AddComponent<Recorder>();
-             DestroyImmediate(g);
+             g->Add<Recorder>();
+             DestroyNow(g);
          },
          {}},
         {"template: awake after the whole tree is built",
          [] {
-             Prefab p{"P", [](Transform* parent) {
-                          auto* g = GameObject::Create("root", parent);
-                          auto* r = g->AddComponent<Recorder>();
+             Template p{"P", [](Transform* parent) {
+                          auto* g = SceneObject::Create("root", parent);
+                          auto* r = g->Add<Recorder>();
                           g_events.push_back("--built");
                           r->tagName = "designer";
                           return g;
                       }};
-             Instantiate(p);
+             Spawn(p);
          },
-         {"--built", "designer:Awake", "designer:OnEnable"}},
+         {"--built", "designer:OnCreate", "designer:OnActivate"}},
     };
     for (auto& c : cases) {
         Engine::Reset();
@@ -117,9 +117,9 @@ TEST_F(Lifecycle, Table) {
 }
 
 TEST_F(Lifecycle, RefTestsFalseAfterDestruction) {
-    auto* g = GameObject::Create("a");
-    auto* r = g->AddComponent<Recorder>();
-    Ref<GameObject> rg(g);
+    auto* g = SceneObject::Create("a");
+    auto* r = g->Add<Recorder>();
+    Ref<SceneObject> rg(g);
     Ref<Recorder> rr(r);
     Ref<Transform> rt(g->transform());
     Destroy(g);
@@ -134,44 +134,44 @@ TEST_F(Lifecycle, RefTestsFalseAfterDestruction) {
 
 TEST_F(Lifecycle, DestroyInsideUpdateIsSafe) {
     struct Killer : Component {
-        std::vector<GameObject*> victims;
-        void Update() override {
+        std::vector<SceneObject*> victims;
+        void OnFrame() override {
             for (auto* v : victims) Destroy(v);
-            Destroy(gameObject());
+            Destroy(sceneObject());
         }
     };
-    std::vector<GameObject*> all;
-    for (int i = 0; i < 5; ++i) all.push_back(GameObject::Create("v"));
-    for (auto* v : all) v->AddComponent<Recorder>()->recordUpdate = true;
-    auto* k = GameObject::Create("k")->AddComponent<Killer>();
+    std::vector<SceneObject*> all;
+    for (int i = 0; i < 5; ++i) all.push_back(SceneObject::Create("v"));
+    for (auto* v : all) v->Add<Recorder>()->recordUpdate = true;
+    auto* k = SceneObject::Create("k")->Add<Killer>();
     k->victims = all;
     Frames(3);
-    EXPECT_TRUE(SceneManager::GetActiveScene().roots().empty());
+    EXPECT_TRUE(Scenes::Active().roots().empty());
 }
 
 TEST_F(Lifecycle, ComponentsFoundInParentsAndChildren) {
-    auto* p = GameObject::Create("p");
-    auto* c = GameObject::Create("c", p->transform());
-    auto* gc = GameObject::Create("gc", c->transform());
-    auto* rp = p->AddComponent<Recorder>();
-    auto* rgc = gc->AddComponent<Recorder>();
-    EXPECT_EQ(gc->GetComponentInParent<Recorder>(), rgc);
-    EXPECT_EQ(c->GetComponentInParent<Recorder>(), rp);
-    EXPECT_EQ(p->GetComponentsInChildren<Recorder>().size(), 2u);
+    auto* p = SceneObject::Create("p");
+    auto* c = SceneObject::Create("c", p->transform());
+    auto* gc = SceneObject::Create("gc", c->transform());
+    auto* rp = p->Add<Recorder>();
+    auto* rgc = gc->Add<Recorder>();
+    EXPECT_EQ(gc->FindInParents<Recorder>(), rgc);
+    EXPECT_EQ(c->FindInParents<Recorder>(), rp);
+    EXPECT_EQ(p->FindAllInChildren<Recorder>().size(), 2u);
     gc->SetActive(false);
-    EXPECT_EQ(p->GetComponentsInChildren<Recorder>().size(), 1u);
-    EXPECT_EQ(p->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(p->FindAllInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(p->FindAllInChildren<Recorder>(true).size(), 2u);
 }
 
 TEST_F(Lifecycle, SiblingOrderAndReparenting) {
-    auto* p = GameObject::Create("p");
-    auto* a = GameObject::Create("a", p->transform());
-    auto* b = GameObject::Create("b", p->transform());
-    auto* c = GameObject::Create("c", p->transform());
-    c->transform()->SetAsFirstSibling();
-    EXPECT_EQ(p->transform()->GetChild(0), c->transform());
-    EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
-    EXPECT_EQ(b->transform()->GetSiblingIndex(), 2);
+    auto* p = SceneObject::Create("p");
+    auto* a = SceneObject::Create("a", p->transform());
+    auto* b = SceneObject::Create("b", p->transform());
+    auto* c = SceneObject::Create("c", p->transform());
+    c->transform()->MoveToFirst();
+    EXPECT_EQ(p->transform()->child(0), c->transform());
+    EXPECT_EQ(a->transform()->siblingIndex(), 1);
+    EXPECT_EQ(b->transform()->siblingIndex(), 2);
     p->transform()->set_position({10, 0, 0});
     a->transform()->set_localPosition({1, 2, 0});
     a->transform()->SetParent(nullptr, true);
@@ -181,18 +181,18 @@ TEST_F(Lifecycle, SiblingOrderAndReparenting) {
 }
 
 TEST_F(Lifecycle, WorldPoseThroughRotatedScaledParent) {
-    auto* p = GameObject::Create("p");
+    auto* p = SceneObject::Create("p");
     p->transform()->set_localScale({2, 2, 1});
-    p->transform()->set_localEulerAngles({0, 0, 90});
-    auto* c = GameObject::Create("c", p->transform());
+    p->transform()->set_localAngles({0, 0, 90});
+    auto* c = SceneObject::Create("c", p->transform());
     c->transform()->set_localPosition({1, 0, 0});
     Vector3 w = c->transform()->position();
     EXPECT_NEAR(w.x, 0, 1e-5);
     EXPECT_NEAR(w.y, 2, 1e-5);
-    EXPECT_NEAR(c->transform()->eulerAngles().z, 90, 1e-3);
+    EXPECT_NEAR(c->transform()->angles().z, 90, 1e-3);
     c->transform()->set_position({0, 4, 0});
     EXPECT_NEAR(c->transform()->localPosition().x, 2, 1e-5);
-    EXPECT_NEAR(c->transform()->InverseTransformPoint({0, 4, 0}).magnitude(), 0, 1e-5);
+    EXPECT_NEAR(c->transform()->WorldToLocal({0, 4, 0}).length(), 0, 1e-5);
 }
 
 }  // namespace

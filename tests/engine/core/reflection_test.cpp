@@ -87,23 +87,23 @@ TEST(ConsoleSink, ColourTagsBecomeTerminalColours) {
 }
 
 TEST(Random, RangesHoldTheirBounds) {
-    Random::InitState(1);
+    Random::Seed(1);
     bool sawMin = false;
     for (int i = 0; i < 2000; ++i) {
         int v = Random::Range(0, 3);
         ASSERT_GE(v, 0);
         ASSERT_LT(v, 3);
-        float f = Random::value();
+        float f = Random::Unit();
         ASSERT_GE(f, 0.f);
         ASSERT_LE(f, 1.f);
-        double d = SystemRandom::NextDouble();
+        double d = FreshRandom::Unit();
         ASSERT_GE(d, 0.0);
         ASSERT_LT(d, 1.0);
-        if (SystemRandom::Next(0, 5) == 0) sawMin = true;
-        ASSERT_LT(SystemRandom::Next(0, 5), 5);
+        if (FreshRandom::Between(0, 5) == 0) sawMin = true;
+        ASSERT_LT(FreshRandom::Between(0, 5), 5);
     }
     EXPECT_TRUE(sawMin);
-    EXPECT_EQ(SystemRandom::Next(3, 3), 3);
-    EXPECT_THROW(SystemRandom::Next(4, 3), std::invalid_argument);
+    EXPECT_EQ(FreshRandom::Between(3, 3), 3);
+    EXPECT_THROW(FreshRandom::Between(4, 3), std::invalid_argument);
 }
 }  // namespace

@@ -12,11 +12,11 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
-        Input::simulateMouseWithTouches = false;
+        Input::mouseAsFinger = false;
     }
     void TearDown() override {
         Input::Reset();
-        Input::simulateMouseWithTouches = false;
+        Input::mouseAsFinger = false;
     }
     static void Frame(float dt = 0.1f) { Input::BeginFrame(dt); }
     // "0:B" per touch, in listed order.
@@ -30,8 +30,8 @@ protected:
         return out;
     }
     static std::string Button(int b) {
-        return std::string(Input::GetMouseButtonDown(b) ? "d" : "-") + (Input::GetMouseButton(b) ? "h" : "-") +
-               (Input::GetMouseButtonUp(b) ? "u" : "-");
+        return std::string(Input::MousePressed(b) ? "d" : "-") + (Input::MouseHeld(b) ? "h" : "-") +
+               (Input::MouseReleased(b) ? "u" : "-");
     }
 };
 
@@ -39,21 +39,21 @@ TEST_F(InputTest, TouchGoesThroughEveryPhaseAndEndedStaysOneFrame) {
     Frame();
     Input::InjectTouchBegan(3, {10, 20}, 0.5f, 4);
     EXPECT_EQ(Touches(), "3:B");
-    EXPECT_EQ(Input::GetTouch(0).pressure, 0.5f);
-    EXPECT_EQ(Input::GetTouch(0).radius, 4);
+    EXPECT_EQ(Input::touch(0).pressure, 0.5f);
+    EXPECT_EQ(Input::touch(0).radius, 4);
     Frame();
     EXPECT_EQ(Touches(), "3:S");
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 0));
+    EXPECT_EQ(Input::touch(0).delta, Vector2(0, 0));
     Frame();
     Input::InjectTouchMoved(3, {15, 18});
     EXPECT_EQ(Touches(), "3:M");
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(5, -2));
+    EXPECT_EQ(Input::touch(0).delta, Vector2(5, -2));
     // Unchanged for two frames of 0.1 s: the move reports the time since the last change.
-    EXPECT_NEAR(Input::GetTouch(0).deltaTime, 0.2f, 1e-5f);
+    EXPECT_NEAR(Input::touch(0).deltaTime, 0.2f, 1e-5f);
     Frame();
     Input::InjectTouchEnded(3, {16, 18});
     EXPECT_EQ(Touches(), "3:E");
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(16, 18));
+    EXPECT_EQ(Input::touch(0).position, Vector2(16, 18));
     Frame();
     EXPECT_EQ(Touches(), "");
     EXPECT_EQ(Input::touchCount(), 0);
@@ -65,8 +65,8 @@ TEST_F(InputTest, SeveralMovesInOneFrameAddUp) {
     Frame(0.05f);
     Input::InjectTouchMoved(0, {3, 0});
     Input::InjectTouchMoved(0, {3, 4});
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(3, 4));
-    EXPECT_NEAR(Input::GetTouch(0).deltaTime, 0.05f, 1e-6f);
+    EXPECT_EQ(Input::touch(0).delta, Vector2(3, 4));
+    EXPECT_NEAR(Input::touch(0).deltaTime, 0.05f, 1e-6f);
 }
 
 // A quick tap whose press and release arrive between two polls must still show both edges.
@@ -76,21 +76,21 @@ TEST_F(InputTest, PressAndReleaseBeforeOneFrameAreSplitOverTwoFrames) {
     Input::InjectTouchEnded(0, {6, 5});
     Input::InjectMouseButton(0, true);
     Input::InjectMouseButton(0, false);
-    Input::InjectKey(KeyCode::Space, true);
-    Input::InjectKey(KeyCode::Space, false);
+    Input::InjectKey(Key::Space, true);
+    Input::InjectKey(Key::Space, false);
     EXPECT_EQ(Touches(), "0:B");
     EXPECT_EQ(Button(0), "dh-");
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyPressed(Key::Space));
     Frame();
     EXPECT_EQ(Touches(), "0:E");
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(6, 5));
+    EXPECT_EQ(Input::touch(0).position, Vector2(6, 5));
     EXPECT_EQ(Button(0), "--u");
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyReleased(Key::Space));
+    EXPECT_FALSE(Input::KeyHeld(Key::Space));
     Frame();
     EXPECT_EQ(Touches(), "");
     EXPECT_EQ(Button(0), "---");
-    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(Input::KeyReleased(Key::Space));
 }
 
 TEST_F(InputTest, ReleaseThenPressInOneFrameShowsTheReleaseFirst) {
@@ -116,9 +116,9 @@ TEST_F(InputTest, MultiTouchKeepsOrderAndEndsFingersIndependently) {
     EXPECT_EQ(Touches(), "0:C 1:S 2:B");
     Frame();
     EXPECT_EQ(Touches(), "1:S 2:S");
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
-    EXPECT_THROW(Input::GetTouch(2), std::out_of_range);
-    EXPECT_THROW(Input::GetTouch(-1), std::out_of_range);
+    EXPECT_EQ(Input::touch(1).fingerId, 2);
+    EXPECT_THROW(Input::touch(2), std::out_of_range);
+    EXPECT_THROW(Input::touch(-1), std::out_of_range);
 }
 
 TEST_F(InputTest, StrayTouchEventsAreHarmless) {
@@ -136,27 +136,27 @@ TEST_F(InputTest, QuickSecondTapNearTheFirstCountsUp) {
     Input::InjectTouchEnded(0, {100, 100});
     Frame();
     Input::InjectTouchBegan(0, {105, 100});
-    EXPECT_EQ(Input::GetTouch(0).tapCount, 2);
+    EXPECT_EQ(Input::touch(0).tapCount, 2);
     Frame();
     Input::InjectTouchEnded(0, {105, 100});
     Frame(1.0f);  // too late for a third
     Input::InjectTouchBegan(0, {105, 100});
-    EXPECT_EQ(Input::GetTouch(0).tapCount, 1);
+    EXPECT_EQ(Input::touch(0).tapCount, 1);
 }
 
 TEST_F(InputTest, MouseMirroredAsFingerZeroWhenSimulatingTouches) {
-    Input::simulateMouseWithTouches = true;
+    Input::mouseAsFinger = true;
     Frame();
     Input::InjectMousePosition({50, 60});
     Input::InjectMouseButton(0, true);
     ASSERT_EQ(Touches(), "0:B");
-    EXPECT_TRUE(Input::GetTouch(0).fromMouse);
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(50, 60));
+    EXPECT_TRUE(Input::touch(0).fromMouse);
+    EXPECT_EQ(Input::touch(0).position, Vector2(50, 60));
     EXPECT_EQ(Button(0), "dh-");  // the button is reported as well
     Frame();
     Input::InjectMousePosition({55, 60});
     EXPECT_EQ(Touches(), "0:M");
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(5, 0));
+    EXPECT_EQ(Input::touch(0).delta, Vector2(5, 0));
     Frame();
     Input::InjectMouseButton(0, false);
     EXPECT_EQ(Touches(), "0:E");
@@ -172,7 +172,7 @@ TEST_F(InputTest, MouseIsNotATouchByDefault) {
     Input::InjectMouseButton(0, true);
     Input::InjectMousePosition({1, 1});
     EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::MousePressed(0));
 }
 
 TEST_F(InputTest, WheelKeysAndTextLastOneFrame) {
@@ -181,20 +181,20 @@ TEST_F(InputTest, WheelKeysAndTextLastOneFrame) {
     Input::InjectScroll({0, 2});
     Input::InjectText("高");
     Input::InjectText("a");
-    Input::InjectKey(KeyCode::RightArrow, true);
-    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 3));
-    EXPECT_NEAR(Input::GetAxis("Mouse ScrollWheel"), 0.3f, 1e-6f);
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1);
-    EXPECT_EQ(Input::GetAxis("no such axis"), 0);
-    EXPECT_EQ(Input::inputString(), "高a");
-    EXPECT_TRUE(Input::anyKeyDown());
+    Input::InjectKey(Key::Right, true);
+    EXPECT_EQ(Input::wheel(), Vector2(0, 3));
+    EXPECT_NEAR(Input::Axis("wheel"), 0.3f, 1e-6f);
+    EXPECT_EQ(Input::Axis("horizontal"), 1);
+    EXPECT_EQ(Input::Axis("no such axis"), 0);
+    EXPECT_EQ(Input::typedText(), "高a");
+    EXPECT_TRUE(Input::AnyKeyPressed());
     Frame();
-    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
-    EXPECT_EQ(Input::inputString(), "");
-    EXPECT_FALSE(Input::anyKeyDown());
-    EXPECT_TRUE(Input::GetKey(KeyCode::RightArrow));
-    EXPECT_FALSE(Input::GetKey(KeyCode::None));
-    EXPECT_FALSE(Input::GetMouseButton(5));
+    EXPECT_EQ(Input::Axis("wheel"), 0);
+    EXPECT_EQ(Input::typedText(), "");
+    EXPECT_FALSE(Input::AnyKeyPressed());
+    EXPECT_TRUE(Input::KeyHeld(Key::Right));
+    EXPECT_FALSE(Input::KeyHeld(Key::None));
+    EXPECT_FALSE(Input::MouseHeld(5));
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ TEST_F(Bodies, LinearDragFollowsBox2DDampingPerStep) {
     struct Case { float drag; Vector2 start; };
     for (Case c : {Case{0, {0, 0}}, Case{0.5f, {4, 0}}, Case{3, {0, 2}}, Case{6, {-3, -1}}}) {
         Engine::Reset();
-        GameObject* go = MakeBox("Falling", {0, 100}, {1, 1}, true);
-        auto* rb = go->GetComponent<Rigidbody2D>();
-        rb->set_drag(c.drag);
+        SceneObject* go = MakeBox("Falling", {0, 100}, {1, 1}, true);
+        auto* rb = go->Get<RigidBody>();
+        rb->set_linearDrag(c.drag);
         rb->set_velocity(c.start);
-        const float h = Time::fixedDeltaTime;
+        const float h = Time::step;
         Vector2 v = c.start;
-        for (int i = 0; i < 40; ++i) v = (v + Physics2D::gravity * h) * (1.0f / (1.0f + h * c.drag));
+        for (int i = 0; i < 40; ++i) v = (v + Physics::gravity * h) * (1.0f / (1.0f + h * c.drag));
         Steps(40);
         Vector2 got = rb->velocity();
         EXPECT_NEAR(got.x, v.x, 1e-4f * (1 + std::fabs(v.x))) << "drag " << c.drag;
@@ -40,18 +40,18 @@ TEST_F(Bodies, MassIsExactWhateverTheColliderSize) {
     };
     for (const Case& c : cases) {
         Engine::Reset();
-        GameObject* go = GameObject::Create("Body");
+        SceneObject* go = SceneObject::Create("Body");
         go->transform()->set_position({0, 50});
-        auto* rb = go->AddComponent<Rigidbody2D>();
+        auto* rb = go->Add<RigidBody>();
         rb->set_gravityScale(0);
         rb->set_mass(c.mass);
-        rb->set_useAutoMass(c.autoMass);
-        auto* box = go->AddComponent<BoxCollider2D>();
+        rb->set_massFromShapes(c.autoMass);
+        auto* box = go->Add<BoxCollider>();
         box->set_size(c.size);
         box->set_density(c.density);
         Steps(1);  // the collider attaches in the step
         EXPECT_NEAR(rb->mass(), c.expected, 1e-4f) << "size " << c.size;
-        rb->AddForce({12, 0}, ForceMode2D::Impulse);
+        rb->Push({12, 0}, ForceKind::Impulse);
         EXPECT_NEAR(rb->velocity().x, 12 / c.expected, 1e-3f) << "size " << c.size;
     }
 }
@@ -64,12 +64,12 @@ TEST_F(Bodies, BoundsGrowWhileTheBoxIsRotated) {
     };
     for (const Case& c : cases) {
         Engine::Reset();
-        GameObject* parent = GameObject::Create("Parent");
+        SceneObject* parent = SceneObject::Create("Parent");
         parent->transform()->set_localScale({c.parentScale, c.parentScale, 1});
-        GameObject* go = GameObject::Create("Box", parent->transform());
+        SceneObject* go = SceneObject::Create("Box", parent->transform());
         go->transform()->set_position({3, 4, 0});
-        go->transform()->set_eulerAngles({0, 0, c.angle});
-        auto* box = go->AddComponent<BoxCollider2D>();
+        go->transform()->set_angles({0, 0, c.angle});
+        auto* box = go->Add<BoxCollider>();
         box->set_size({2, 1});
         Bounds b = box->bounds();
         EXPECT_NEAR(b.size().x, c.size.x, 1e-4f) << c.angle << " deg, scale " << c.parentScale;
@@ -83,8 +83,8 @@ TEST_F(Bodies, BoundsGrowWhileTheBoxIsRotated) {
 
 TEST_F(Bodies, ColliderTakesTheObjectsWorldScale) {
     // A box resting on a floor whose object is scaled up is lifted by the bigger shape.
-    GameObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
-    GameObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
+    SceneObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+    SceneObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
     Steps(30);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
     floor->transform()->set_localScale({1, 3, 1});  // floor now spans -2 .. 1
@@ -93,21 +93,21 @@ TEST_F(Bodies, ColliderTakesTheObjectsWorldScale) {
 }
 
 TEST_F(Bodies, TransformsMovedByCodeArePushedToBodies) {
-    GameObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
-    GameObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
-    auto* rb = box->GetComponent<Rigidbody2D>();
+    SceneObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+    SceneObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
+    auto* rb = box->Get<RigidBody>();
     Steps(80);
-    ASSERT_TRUE(rb->IsSleeping()) << "a box at rest falls asleep";
+    ASSERT_TRUE(rb->IsAsleep()) << "a box at rest falls asleep";
 
     // A static collider moved away: the sleeping box wakes up and falls.
     floor->transform()->set_position({0, -5.5f});
     Steps(1);
-    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_FALSE(rb->IsAsleep());
     Steps(100);
     EXPECT_NEAR(box->transform()->position().y, -4.5f, 0.03f);
 
     // Re-parenting under an offset parent moves the body with the new world pose.
-    GameObject* parent = GameObject::Create("Parent");
+    SceneObject* parent = SceneObject::Create("Parent");
     parent->transform()->set_position({20, 0});
     box->transform()->SetParent(parent->transform(), false);  // local (0, -4.5) kept
     Steps(1);
@@ -118,19 +118,19 @@ TEST_F(Bodies, TransformsMovedByCodeArePushedToBodies) {
     EXPECT_NEAR(rb->position().x, 25, 1e-4f);
 
     // Rotating the object by code rotates the body.
-    box->transform()->set_eulerAngles({0, 0, 30});
+    box->transform()->set_angles({0, 0, 30});
     Steps(1);
     EXPECT_NEAR(rb->rotation(), 30, 0.5f);
 }
 
 TEST_F(Bodies, BodyPosesAreWrittenBackUnderARotatedParent) {
-    GameObject* parent = GameObject::Create("Parent");
+    SceneObject* parent = SceneObject::Create("Parent");
     parent->transform()->set_position({5, 5});
-    parent->transform()->set_eulerAngles({0, 0, 90});
-    GameObject* box = MakeBox("Box", {0, 0}, {1, 1}, true, parent->transform());
+    parent->transform()->set_angles({0, 0, 90});
+    SceneObject* box = MakeBox("Box", {0, 0}, {1, 1}, true, parent->transform());
     box->transform()->set_localPosition({1, 0, 0});  // world (5, 6)
     Steps(10);
-    auto* rb = box->GetComponent<Rigidbody2D>();
+    auto* rb = box->Get<RigidBody>();
     Vector3 world = box->transform()->position();
     EXPECT_NEAR(world.x, rb->position().x, 1e-4f);
     EXPECT_NEAR(world.y, rb->position().y, 1e-4f);
@@ -143,14 +143,14 @@ TEST_F(Bodies, UnsimulatedBodyFollowsItsTransformAndFallsFromThereWhenSwitchedOn
     // The crane's pattern: a hanging body moved every frame, then released.
     struct Hang : Component {
         bool hanging = true;
-        void Update() override {
-            if (hanging) transform()->set_position({Time::time, 3});
+        void OnFrame() override {
+            if (hanging) transform()->set_position({Time::now, 3});
         }
     };
-    GameObject* go = MakeBox("House", {0, 3}, {1, 1}, true);
-    auto* rb = go->GetComponent<Rigidbody2D>();
+    SceneObject* go = MakeBox("House", {0, 3}, {1, 1}, true);
+    auto* rb = go->Get<RigidBody>();
     rb->set_simulated(false);
-    auto* hang = go->AddComponent<Hang>();
+    auto* hang = go->Add<Hang>();
     Frames(30);
     hang->hanging = false;
     float x = go->transform()->position().x;
@@ -163,27 +163,27 @@ TEST_F(Bodies, UnsimulatedBodyFollowsItsTransformAndFallsFromThereWhenSwitchedOn
 
 TEST_F(Bodies, BodiesFollowComponentLifetime) {
     MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
-    GameObject* go = GameObject::Create("Box");
+    SceneObject* go = SceneObject::Create("Box");
     go->SetActive(false);
     go->transform()->set_position({0, 3});
     // Collider before body, on an inactive object: nothing exists until it is activated.
-    auto* box = go->AddComponent<BoxCollider2D>();
-    auto* rb = go->AddComponent<Rigidbody2D>();
+    auto* box = go->Add<BoxCollider>();
+    auto* rb = go->Add<RigidBody>();
     Steps(1);
     EXPECT_EQ(World().bodyCount(), 1);
     EXPECT_FALSE(rb->hasBody());
     go->SetActive(true);
     Steps(1);
     EXPECT_EQ(World().bodyCount(), 2);
-    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_EQ(box->body(), rb);
     go->SetActive(false);
     EXPECT_EQ(World().bodyCount(), 1);
     go->SetActive(true);
     Steps(1);
-    // Without its Rigidbody2D the collider stays where it is as a static body.
-    DestroyImmediate(rb);
+    // Without its RigidBody the collider stays where it is as a static body.
+    DestroyNow(rb);
     Steps(1);
-    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(box->body(), nullptr);
     EXPECT_EQ(World().bodyCount(), 2);
     float y = go->transform()->position().y;
     Steps(30);
@@ -191,13 +191,13 @@ TEST_F(Bodies, BodiesFollowComponentLifetime) {
 }
 
 TEST_F(Bodies, KinematicMovePositionPushesDynamicBodies) {
-    GameObject* pusher = MakeBox("Pusher", {-2, 0.5f}, {1, 1}, true);
-    auto* prb = pusher->GetComponent<Rigidbody2D>();
-    prb->set_bodyType(RigidbodyType2D::Kinematic);
+    SceneObject* pusher = MakeBox("Pusher", {-2, 0.5f}, {1, 1}, true);
+    auto* prb = pusher->Get<RigidBody>();
+    prb->set_kind(BodyKind::Kinematic);
     MakeBox("Floor", {0, -0.5f}, {20, 1}, false);
-    GameObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
+    SceneObject* box = MakeBox("Box", {0, 0.5f}, {1, 1}, true);
     for (int i = 1; i <= 50; ++i) {
-        prb->MovePosition({-2 + 0.05f * i, 0.5f});
+        prb->MoveTo({-2 + 0.05f * i, 0.5f});
         Steps(1);
     }
     EXPECT_NEAR(prb->position().x, 0.5f, 1e-3f);
@@ -210,13 +210,13 @@ std::vector<float> RunScene() {
     Engine::Reset();
     MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
     for (int i = 0; i < 12; ++i) {
-        GameObject* go = MakeBox("B", {0.13f * (i % 5) - 0.3f, 0.6f + 1.1f * i}, {1.2f, 0.7f}, true);
-        go->transform()->set_eulerAngles({0, 0, 7.0f * i});
-        go->GetComponent<Rigidbody2D>()->set_angularVelocity(10.f * (i % 3));
+        SceneObject* go = MakeBox("B", {0.13f * (i % 5) - 0.3f, 0.6f + 1.1f * i}, {1.2f, 0.7f}, true);
+        go->transform()->set_angles({0, 0, 7.0f * i});
+        go->Get<RigidBody>()->set_angularVelocity(10.f * (i % 3));
     }
-    Engine::RunFrames(300, Time::fixedDeltaTime);
+    Engine::RunFrames(300, Time::step);
     std::vector<float> poses;
-    for (auto* rb : FindObjectsOfType<Rigidbody2D>()) {
+    for (auto* rb : FindAll<RigidBody>()) {
         poses.push_back(rb->position().x);
         poses.push_back(rb->position().y);
         poses.push_back(rb->rotation());
@@ -238,15 +238,15 @@ namespace {
 class BodySettings : public hs::testing::PhysicsTest {};
 
 TEST_F(BodySettings, ContinuousDetectionStopsAFastBodyAtAThinDynamicWall) {
-    struct Case { CollisionDetectionMode2D mode; bool stopped; };
-    for (Case c : {Case{CollisionDetectionMode2D::Discrete, false}, Case{CollisionDetectionMode2D::Continuous, true}}) {
+    struct Case { CollisionDetection mode; bool stopped; };
+    for (Case c : {Case{CollisionDetection::Discrete, false}, Case{CollisionDetection::Continuous, true}}) {
         Engine::Reset();
-        Physics2D::gravity = {0, 0};
-        GameObject* wall = MakeBox("Wall", {0, 0}, {0.1f, 4}, true);
-        wall->GetComponent<Rigidbody2D>()->set_mass(1000);
-        GameObject* shot = MakeBox("Shot", {-3, 0}, {0.1f, 0.1f}, true);
-        auto* rb = shot->GetComponent<Rigidbody2D>();
-        rb->set_collisionDetectionMode(c.mode);
+        Physics::gravity = {0, 0};
+        SceneObject* wall = MakeBox("Wall", {0, 0}, {0.1f, 4}, true);
+        wall->Get<RigidBody>()->set_mass(1000);
+        SceneObject* shot = MakeBox("Shot", {-3, 0}, {0.1f, 0.1f}, true);
+        auto* rb = shot->Get<RigidBody>();
+        rb->set_detection(c.mode);
         rb->set_velocity({90, 0});  // 1.8 m per step against a 0.1 m wall
         Steps(10);
         EXPECT_EQ(shot->transform()->position().x < 0, c.stopped) << "mode " << static_cast<int>(c.mode)
@@ -258,11 +258,11 @@ TEST_F(BodySettings, MaterialChangedAfterAttachReachesTheContact) {
     struct Case { float bounciness; bool rebounds; };
     for (Case c : {Case{0, false}, Case{0.9f, true}}) {
         Engine::Reset();
-        GameObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
-        GameObject* ball = MakeBox("Ball", {0, 2.5f}, {0.5f, 0.5f}, true);
+        SceneObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
+        SceneObject* ball = MakeBox("Ball", {0, 2.5f}, {0.5f, 0.5f}, true);
         Steps(1);  // attached with the default material
-        floor->GetComponent<BoxCollider2D>()->set_bounciness(c.bounciness);
-        ball->GetComponent<BoxCollider2D>()->set_bounciness(c.bounciness);
+        floor->Get<BoxCollider>()->set_bounciness(c.bounciness);
+        ball->Get<BoxCollider>()->set_bounciness(c.bounciness);
         float highestAfterImpact = -1;
         bool hit = false;
         for (int i = 0; i < 150; ++i) {

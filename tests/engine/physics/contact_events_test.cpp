@@ -18,13 +18,13 @@ class Recorder : public Component {
 public:
     std::string tag;
     bool poseSynced = true;
-    void OnCollisionEnter2D(const Collision2D& c) override { Note("enter", c); }
-    void OnCollisionExit2D(const Collision2D& c) override { Note("exit", c); }
+    void OnContactBegin(const Contact& c) override { Note("enter", c); }
+    void OnContactEnd(const Contact& c) override { Note("exit", c); }
 
 private:
-    void Note(const char* what, const Collision2D& c) {
-        journal.push_back(tag + ":" + what + ":" + (c.gameObject ? c.gameObject->name() : "?"));
-        if (auto* rb = GetComponent<Rigidbody2D>())
+    void Note(const char* what, const Contact& c) {
+        journal.push_back(tag + ":" + what + ":" + (c.other ? c.other->name() : "?"));
+        if (auto* rb = Get<RigidBody>())
             poseSynced = poseSynced && Vector2(transform()->position()) == rb->position();
     }
 };
@@ -36,8 +36,8 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
-Recorder* Listen(GameObject* go, const std::string& tag) {
-    auto* r = go->AddComponent<Recorder>();
+Recorder* Listen(SceneObject* go, const std::string& tag) {
+    auto* r = go->Add<Recorder>();
     r->tag = tag;
     return r;
 }
@@ -55,8 +55,8 @@ protected:
         for (int i = 0; i < 50 && journal.empty(); ++i) Steps(1);
         ASSERT_FALSE(journal.empty()) << "box never touched the floor";
     }
-    GameObject* floor = nullptr;
-    GameObject* box = nullptr;
+    SceneObject* floor = nullptr;
+    SceneObject* box = nullptr;
 };
 
 TEST_F(ContactEvents, BeginReachesEveryComponentOfBothObjectsWithTheOtherObject) {
@@ -76,22 +76,22 @@ TEST_F(ContactEvents, BeginReachesEveryComponentOfBothObjectsWithTheOtherObject)
 
 TEST_F(ContactEvents, CollisionCarriesBothSidesAndImpactData) {
     struct Probe : Component {
-        Collision2D seen;
+        Contact seen;
         int calls = 0;
-        void OnCollisionEnter2D(const Collision2D& c) override { seen = c; ++calls; }
+        void OnContactBegin(const Contact& c) override { seen = c; ++calls; }
     };
-    auto* probe = box->AddComponent<Probe>();
-    box->GetComponent<Rigidbody2D>()->set_velocity({0, -3});
+    auto* probe = box->Add<Probe>();
+    box->Get<RigidBody>()->set_velocity({0, -3});
     for (int i = 0; i < 20 && !probe->calls; ++i) Steps(1);
     ASSERT_EQ(probe->calls, 1);
-    const Collision2D& c = probe->seen;
-    EXPECT_EQ(c.gameObject.get(), floor);
-    EXPECT_EQ(c.collider.get(), floor->GetComponent<BoxCollider2D>());
-    EXPECT_EQ(c.otherCollider.get(), box->GetComponent<BoxCollider2D>());
-    EXPECT_FALSE(c.rigidbody) << "the floor is a static collider without a body";
-    EXPECT_EQ(c.otherRigidbody.get(), box->GetComponent<Rigidbody2D>());
-    ASSERT_EQ(c.contactCount(), 2);  // a box flat on the floor touches along an edge
-    for (auto& p : c.contacts) {
+    const Contact& c = probe->seen;
+    EXPECT_EQ(c.other.get(), floor);
+    EXPECT_EQ(c.otherCollider.get(), floor->Get<BoxCollider>());
+    EXPECT_EQ(c.ownCollider.get(), box->Get<BoxCollider>());
+    EXPECT_FALSE(c.otherBody) << "the floor is a static collider without a body";
+    EXPECT_EQ(c.ownBody.get(), box->Get<RigidBody>());
+    ASSERT_EQ(c.pointCount(), 2);  // a box flat on the floor touches along an edge
+    for (auto& p : c.points) {
         EXPECT_NEAR(p.normal.y, 1.f, 1e-4f) << "normal points from the floor towards the box";
         EXPECT_NEAR(p.point.y, 0.f, 0.05f);
     }
@@ -103,7 +103,7 @@ TEST_F(ContactEvents, SwitchingSimulationOffEndsContactsAndOnBeginsThemAgain) {
     Listen(floor, "floor");
     Land();
     journal.clear();
-    auto* rb = box->GetComponent<Rigidbody2D>();
+    auto* rb = box->Get<RigidBody>();
     rb->set_simulated(false);
     EXPECT_TRUE(journal.empty()) << "events wait for the step";
     Steps(1);
@@ -123,15 +123,15 @@ TEST_F(ContactEvents, DestroyedObjectsQueuedEventsAreDropped) {
     // still queued for them (their other enters, and the exits Box2D reports as their bodies go)
     // is dropped.
     struct Killer : Component {
-        std::vector<GameObject*> victims;
-        void OnCollisionEnter2D(const Collision2D&) override {
+        std::vector<SceneObject*> victims;
+        void OnContactBegin(const Contact&) override {
             journal.push_back("kill");
-            for (GameObject* v : victims) DestroyImmediate(v);
+            for (SceneObject* v : victims) DestroyNow(v);
             victims.clear();
         }
     };
-    GameObject* twin = MakeBox("Twin", {3, 0.6f}, {1, 1}, true);
-    auto* killer = floor->AddComponent<Killer>();
+    SceneObject* twin = MakeBox("Twin", {3, 0.6f}, {1, 1}, true);
+    auto* killer = floor->Add<Killer>();
     killer->victims = {box, twin};
     Listen(box, "box");
     Listen(twin, "twin");
@@ -168,21 +168,21 @@ TEST_F(ContactEvents, DeactivatedObjectEndsItsContactsForTheOtherSide) {
 }
 
 TEST_F(ContactEvents, BodyTypeChangeKeepsTouchingContactsWithoutFlicker) {
-    GameObject* top = MakeBox("Top", {0, 1.6f}, {1, 1}, true);
+    SceneObject* top = MakeBox("Top", {0, 1.6f}, {1, 1}, true);
     Listen(box, "box");
     Listen(top, "top");
     Steps(60);
     journal.clear();
     // Box2D rebuilds the contacts of a body whose type changes; a pair that still touches
     // must not see exit/enter, and a pair that can no longer touch (static on static) ends.
-    box->GetComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Static);
+    box->Get<RigidBody>()->set_kind(BodyKind::Static);
     Steps(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"box:exit:Floor"}));
     EXPECT_EQ(World().touchingContactCount(), 1);
 }
 
 TEST_F(ContactEvents, TriggerContactsAreNotCollisions) {
-    box->GetComponent<BoxCollider2D>()->set_isTrigger(true);
+    box->Get<BoxCollider>()->set_sensor(true);
     Listen(box, "box");
     Listen(floor, "floor");
     Steps(30);
@@ -191,17 +191,17 @@ TEST_F(ContactEvents, TriggerContactsAreNotCollisions) {
 }
 
 TEST_F(ContactEvents, ColliderOnChildReportsToItsObjectAndToTheBodyObject) {
-    GameObject* holder = GameObject::Create("Holder");
+    SceneObject* holder = SceneObject::Create("Holder");
     holder->transform()->set_position({3, 0.6f});
-    holder->AddComponent<Rigidbody2D>();
-    GameObject* piece = GameObject::Create("Piece", holder->transform());
-    piece->AddComponent<BoxCollider2D>();
+    holder->Add<RigidBody>();
+    SceneObject* piece = SceneObject::Create("Piece", holder->transform());
+    piece->Add<BoxCollider>();
     Listen(holder, "holder");
     Listen(piece, "piece");
     for (int i = 0; i < 50 && journal.empty(); ++i) Steps(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"piece:enter:Floor", "holder:enter:Floor"}))
         << "the collider's object first, then the body's";
-    EXPECT_EQ(piece->GetComponent<BoxCollider2D>()->attachedRigidbody(), holder->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(piece->Get<BoxCollider>()->body(), holder->Get<RigidBody>());
 }
 
 }  // namespace

@@ -13,24 +13,24 @@ class PhysicsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Physics2D::ResetSettings();
+        Physics::ResetSettings();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Physics2D::ResetSettings();
+        Physics::ResetSettings();
     }
     /// Runs exactly `n` fixed steps (one per frame).
-    void Steps(int n) { Frames(n, Time::fixedDeltaTime); }
-    PhysicsWorld2D& World() { return Physics2D::WorldOf(SceneManager::GetActiveScene()); }
+    void Steps(int n) { Frames(n, Time::step); }
+    PhysicsWorld& World() { return Physics::WorldOf(Scenes::Active()); }
 };
 
-/// A root object at `pos` with a BoxCollider2D of `size`; dynamic adds a Rigidbody2D.
-inline GameObject* MakeBox(const std::string& name, Vector2 pos, Vector2 size, bool dynamic,
+/// A root object at `pos` with a BoxCollider of `size`; dynamic adds a RigidBody.
+inline SceneObject* MakeBox(const std::string& name, Vector2 pos, Vector2 size, bool dynamic,
                            Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name, parent);
+    SceneObject* go = SceneObject::Create(name, parent);
     go->transform()->set_position(pos);
-    go->AddComponent<BoxCollider2D>()->set_size(size);
-    if (dynamic) go->AddComponent<Rigidbody2D>();
+    go->Add<BoxCollider>()->set_size(size);
+    if (dynamic) go->Add<RigidBody>();
     return go;
 }
 

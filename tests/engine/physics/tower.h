@@ -41,16 +41,16 @@ struct TowerResult {
 };
 
 inline TowerResult RunTower(const TowerOptions& o) {
-    Physics2D::velocityIterations = o.velocityIterations;
-    Physics2D::positionIterations = o.positionIterations;
-    Physics2D::subSteps = o.subSteps;
-    Physics2D::allowSleeping = o.allowSleeping;
+    Physics::velocityIterations = o.velocityIterations;
+    Physics::positionIterations = o.positionIterations;
+    Physics::subSteps = o.subSteps;
+    Physics::allowSleeping = o.allowSleeping;
 
-    GameObject* floor = GameObject::Create("TowerFloor");
+    SceneObject* floor = SceneObject::Create("TowerFloor");
     floor->transform()->set_position({0, -0.5f});
-    auto* fc = floor->AddComponent<BoxCollider2D>();
+    auto* fc = floor->Add<BoxCollider>();
     fc->set_size({40, 1});
-    fc->set_sharedMaterial({o.friction, o.bounciness});
+    fc->set_material({o.friction, o.bounciness});
 
     uint32_t state = o.seed ? o.seed : 1;
     auto next = [&]() {  // xorshift32 in [-1, 1): the helper keeps off the engine's generators
@@ -60,20 +60,20 @@ inline TowerResult RunTower(const TowerOptions& o) {
         return static_cast<float>(state) / 2147483648.0f - 1.0f;
     };
 
-    struct Placed { Rigidbody2D* rb; Vector2 start; };
+    struct Placed { RigidBody* rb; Vector2 start; };
     std::vector<Placed> placed;
     auto spawn = [&](Vector2 p) {
-        GameObject* go = GameObject::Create("TowerBox");
+        SceneObject* go = SceneObject::Create("TowerBox");
         go->transform()->set_position(p);
-        auto* box = go->AddComponent<BoxCollider2D>();
+        auto* box = go->Add<BoxCollider>();
         box->set_size(o.size);
-        box->set_sharedMaterial({o.friction, o.bounciness});
-        auto* rb = go->AddComponent<Rigidbody2D>();
+        box->set_material({o.friction, o.bounciness});
+        auto* rb = go->Add<RigidBody>();
         rb->set_mass(o.mass);
-        rb->set_drag(o.drag);
+        rb->set_linearDrag(o.drag);
         placed.push_back({rb, p});
     };
-    const float step = Time::fixedDeltaTime;
+    const float step = Time::step;
     for (int i = 0; i < o.boxes; ++i) {
         float x = next() * o.offsetJitter * o.size.x;
         if (o.dropInterval <= 0) {

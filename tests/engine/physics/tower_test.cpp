@@ -41,7 +41,7 @@ TEST_F(Tower, MeasureColumns) {
         row = line;
         for (int n : {10, 20, 40}) {
             Engine::Reset();
-            Physics2D::ResetSettings();
+            Physics::ResetSettings();
             TowerOptions o;
             o.boxes = n;
             o.drag = s.drag;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/application.h"
-#include "engine/platform/system_info.h"
+#include "engine/platform/device_info.h"
 #include "tests/testing/engine_fixture.h"
 
 namespace hs {
@@ -69,8 +69,8 @@ TEST_F(ApplicationTest, PersistentDataFolderFollowsOverrideThenXdgThenHome) {
     };
     for (auto& c : cases) {
         ScopedEnv x("XDG_DATA_HOME", c.xdg);
-        Application::SetPersistentDataPath(c.override);
-        EXPECT_EQ(Application::persistentDataPath(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+        Application::SetPersistentDataFolder(c.override);
+        EXPECT_EQ(Application::persistentDataFolder(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
                                                                  << " override=" << c.override;
         EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
     }
@@ -93,7 +93,7 @@ TEST_F(ApplicationTest, OpenURLPassesTheAddressAsOneArgumentAndRefusesOtherSchem
     allowErrors = true;
     for (auto& [url, accepted] : cases) {
         spawned.clear();
-        EXPECT_EQ(Application::OpenURL(url), accepted) << url;
+        EXPECT_EQ(Application::OpenLink(url), accepted) << url;
         if (accepted) {
             ASSERT_EQ(spawned.size(), 1u) << url;
             EXPECT_EQ(spawned[0], (std::vector<std::string>{"xdg-open", url}));
@@ -129,10 +129,10 @@ TEST_F(ApplicationTest, FocusListenersHearChangesOnly) {
 }
 
 TEST_F(ApplicationTest, TargetFrameRateTreatsNonPositiveAsTheDisplayRate) {
-    Application::SetTargetFrameRate(30);
-    EXPECT_EQ(Time::targetFrameRate, 30);
-    Application::SetTargetFrameRate(0);
-    EXPECT_EQ(Application::targetFrameRate(), -1);
+    Application::SetTargetFps(30);
+    EXPECT_EQ(Time::targetFps, 30);
+    Application::SetTargetFps(0);
+    EXPECT_EQ(Application::targetFps(), -1);
 }
 
 TEST(SystemInfoTest, PrettyNameIsReadFromOsRelease) {
@@ -145,14 +145,14 @@ TEST(SystemInfoTest, PrettyNameIsReadFromOsRelease) {
         {"", ""},
     };
     for (auto& [text, expected] : cases)
-        EXPECT_EQ(SystemInfo::ParseOsReleasePrettyName(text), expected) << text;
+        EXPECT_EQ(DeviceInfo::ParseOsReleasePrettyName(text), expected) << text;
 }
 
 TEST(SystemInfoTest, MachineFactsArePlausible) {
-    EXPECT_FALSE(SystemInfo::deviceModel().empty());
-    EXPECT_EQ(SystemInfo::operatingSystem().rfind(Application::platform(), 0), 0u) << SystemInfo::operatingSystem();
-    EXPECT_GE(SystemInfo::processorCount(), 1);
-    EXPECT_GT(SystemInfo::systemMemorySize(), 0);
+    EXPECT_FALSE(DeviceInfo::model().empty());
+    EXPECT_EQ(DeviceInfo::os().rfind(Application::platform(), 0), 0u) << DeviceInfo::os();
+    EXPECT_GE(DeviceInfo::cores(), 1);
+    EXPECT_GT(DeviceInfo::memoryMiB(), 0);
 }
 
 }  // namespace

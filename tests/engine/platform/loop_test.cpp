@@ -18,10 +18,10 @@ namespace {
 class TouchRecorder : public Component {
 public:
     std::vector<std::string>* out = nullptr;
-    void Update() override {
-        std::string s = std::to_string(Time::frameCount) + ":";
+    void OnFrame() override {
+        std::string s = std::to_string(Time::frame) + ":";
         for (auto& t : Input::touches()) s += "BMSEC"[static_cast<int>(t.phase)];
-        if (Input::GetMouseButtonUp(0)) s += "u";
+        if (Input::MouseReleased(0)) s += "u";
         out->push_back(s);
     }
 };
@@ -41,10 +41,10 @@ protected:
     }
     std::vector<std::string> RunRecorded(HeadlessBackend& backend, int frames) {
         std::vector<std::string> seen;
-        SceneManager::RegisterScene("loop_test", [&](Scene& s) {
-            GameObject::CreateIn(s, "rec")->AddComponent<TouchRecorder>()->out = &seen;
+        Scenes::Register("loop_test", [&](Scene& s) {
+            SceneObject::CreateIn(s, "rec")->Add<TouchRecorder>()->out = &seen;
         });
-        SceneManager::LoadScene("loop_test");
+        Scenes::Load("loop_test");
         EXPECT_TRUE(backend.Open(nullptr));
         EXPECT_EQ(RunMainLoop(backend, {frames}), frames);
         return seen;
@@ -58,7 +58,7 @@ TEST_F(LoopTest, HeadlessClockAdvancesByTheFixedFrameTime) {
     RunRecorded(backend, 21);
     EXPECT_EQ(backend.frame(), 21);
     EXPECT_NEAR(backend.clock(), 1.0, 1e-6);
-    EXPECT_NEAR(Time::time, 1.0f, 1e-4f);  // the first frame takes no time
+    EXPECT_NEAR(Time::now, 1.0f, 1e-4f);  // the first frame takes no time
 }
 
 TEST_F(LoopTest, ScriptedTapReachesTheGameAsBeganThenEnded) {
@@ -100,8 +100,8 @@ public:
 TEST_F(LoopTest, AStallAdvancesAtMostAThirdOfASecond) {
     StallBackend backend;
     RunMainLoop(backend, {2});
-    EXPECT_NEAR(Time::unscaledDeltaTime, 1.0f / 3.0f, 1e-6f);
-    EXPECT_NEAR(Time::time, 2.0f / 3.0f, 1e-5f);
+    EXPECT_NEAR(Time::realDelta, 1.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(Time::now, 2.0f / 3.0f, 1e-5f);
 }
 
 TEST_F(LoopTest, SafeAreaBandsShrinkTheSafeRectFromTopAndBottom) {

@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         if (backend) backend->Close();
         Input::Reset();
-        Input::simulateMouseWithTouches = false;
+        Input::mouseAsFinger = false;
         Application::ResetState();
         SetScreenViewport(kDesignWidth, kDesignHeight);
         Screen::fullScreen = false;
@@ -75,32 +75,32 @@ TEST_F(SdlBackendTest, ScreenIsTheLetterboxedViewportAndPointsMapIntoItYUp) {
     EXPECT_EQ(Screen::height, 640);
     PushMouseButton(SDL_MOUSEBUTTONDOWN, 470, 0);
     backend->BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_EQ(Input::mousePosition(), Vector3(10, 640, 0));
+    EXPECT_TRUE(Input::MousePressed(0));
+    EXPECT_EQ(Input::pointer(), Vector3(10, 640, 0));
     PushFinger(SDL_FINGERDOWN, 991, 0.5f, 0.75f);
     backend->BeginFrame();
     ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(180, 160));
+    EXPECT_EQ(Input::touch(0).position, Vector2(180, 160));
 }
 
 TEST_F(SdlBackendTest, ATouchIsOneInputNotAlsoAMouseClick) {
     Open(360, 640);
-    Input::simulateMouseWithTouches = true;
+    Input::mouseAsFinger = true;
     PushFinger(SDL_FINGERDOWN, 123456789, 0.5f, 0.5f);
     PushMouseButton(SDL_MOUSEBUTTONDOWN, 180, 320, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
     backend->BeginFrame();
     ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // SDL's large id becomes the first small one
-    EXPECT_FALSE(Input::GetTouch(0).fromMouse);
-    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::touch(0).fingerId, 0);  // SDL's large id becomes the first small one
+    EXPECT_FALSE(Input::touch(0).fromMouse);
+    EXPECT_FALSE(Input::MouseHeld(0));
     // A real touch screen switches the mouse-as-finger mirror off.
-    EXPECT_FALSE(Input::simulateMouseWithTouches);
-    EXPECT_TRUE(Input::touchSupported);
+    EXPECT_FALSE(Input::mouseAsFinger);
+    EXPECT_TRUE(Input::hasTouchScreen);
     PushFinger(SDL_FINGERUP, 123456789, 0.5f, 0.5f);
     PushMouseButton(SDL_MOUSEBUTTONUP, 180, 320, SDL_TOUCH_MOUSEID);
     backend->BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::touch(0).phase, TouchPhase::Ended);
+    EXPECT_FALSE(Input::MouseReleased(0));
 }
 
 TEST_F(SdlBackendTest, KeysReachInputAndF11TogglesFullScreen) {
@@ -109,9 +109,9 @@ TEST_F(SdlBackendTest, KeysReachInputAndF11TogglesFullScreen) {
     PushKey(SDLK_F11);
     PushKey(SDLK_q);
     backend->BeginFrame();
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::AppBack));
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F11));
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+    EXPECT_TRUE(Input::KeyPressed(Key::Back));
+    EXPECT_TRUE(Input::KeyPressed(Key::F11));
+    EXPECT_TRUE(Input::KeyPressed(Key::Q));
     EXPECT_TRUE(Screen::fullScreen);
 }
 

@@ -155,21 +155,21 @@ public:
         auto r = WebGetAsync(url);
         r->completed = [self](const WebResult&) { self->completedOn = std::this_thread::get_id(); };
         auto done = [r] { return r->isDone(); };
-        co_await WaitUntil(done);
+        co_await Until(done);
         self->got = r->result().ok ? r->result().body : "error: " + r->result().error;
     }
-    void Start() override { StartCoroutine(Fetch(this, url)); }
+    void OnStart() override { StartRoutine(Fetch(this, url)); }
 };
 
 class WebAsyncTest : public testing::EngineTest {};
 
 TEST_F(WebAsyncTest, AsyncResultArrivesOnTheMainThreadBetweenFrames) {
     LoopbackServer server([](const std::string&) { return Response(200, "async body"); });
-    SceneManager::RegisterScene("web", [&](Scene& s) {
-        GameObject::CreateIn(s, "f")->AddComponent<Fetcher>()->url = server.url("/a");
+    Scenes::Register("web", [&](Scene& s) {
+        SceneObject::CreateIn(s, "f")->Add<Fetcher>()->url = server.url("/a");
     });
-    SceneManager::LoadScene("web");
-    auto* f = FindObjectOfType<Fetcher>();
+    Scenes::Load("web");
+    auto* f = FindFirst<Fetcher>();
     ASSERT_NE(f, nullptr);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (f->got.empty() && std::chrono::steady_clock::now() < deadline) {

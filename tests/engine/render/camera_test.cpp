@@ -24,10 +24,10 @@ protected:
         Screen::SetSize(720, 1280);
     }
     Camera* Make(const std::string& name, Vector3 pos, Vector3 euler = {}) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->set_position(pos);
-        go->transform()->set_eulerAngles(euler);
-        return go->AddComponent<Camera>();
+        go->transform()->set_angles(euler);
+        return go->Add<Camera>();
     }
 };
 
@@ -44,21 +44,21 @@ TEST_F(CameraTest, OrthographicMapsTheViewOntoTheScreen) {
         {{0, 2.5f, -10}, {360, 960, 0}},
     };
     for (auto& c : cases) {
-        EXPECT_TRUE(Near(c.screen, cam->WorldToScreenPoint(c.world))) << "world " << c.world;
-        EXPECT_TRUE(Near(c.world, cam->ScreenToWorldPoint(c.screen))) << "screen " << c.screen;
+        EXPECT_TRUE(Near(c.screen, cam->WorldToScreen(c.world))) << "world " << c.world;
+        EXPECT_TRUE(Near(c.world, cam->ScreenToWorld(c.screen))) << "screen " << c.screen;
     }
 }
 
 TEST_F(CameraTest, PerspectiveEdgesFollowTheVerticalFieldOfView) {
     Camera* cam = Make("cam", {0, 0, -10});
-    cam->fieldOfView = 60;
-    float top = 10 * std::tan(30 * Mathf::Deg2Rad);
-    EXPECT_TRUE(Near({0.5f, 1, 10}, cam->WorldToViewportPoint({0, top, 0})));
-    EXPECT_TRUE(Near({1, 0.5f, 10}, cam->WorldToViewportPoint({top * cam->aspect(), 0, 0})));
+    cam->fov = 60;
+    float top = 10 * std::tan(30 * math::kDegToRad);
+    EXPECT_TRUE(Near({0.5f, 1, 10}, cam->WorldToViewport({0, top, 0})));
+    EXPECT_TRUE(Near({1, 0.5f, 10}, cam->WorldToViewport({top * cam->aspect(), 0, 0})));
     // Twice as far, the same world offset covers half the distance to the edge.
-    EXPECT_TRUE(Near({0.5f, 0.75f, 20}, cam->WorldToViewportPoint({0, top, 10})));
+    EXPECT_TRUE(Near({0.5f, 0.75f, 20}, cam->WorldToViewport({0, top, 10})));
     // Behind the camera the projection mirrors the point.
-    Vector3 behind = cam->WorldToViewportPoint({0, 1, -20});
+    Vector3 behind = cam->WorldToViewport({0, 1, -20});
     EXPECT_LT(behind.y, 0.5f);
     EXPECT_FLOAT_EQ(behind.z, -10);
 }
@@ -77,34 +77,34 @@ TEST_F(CameraTest, ConversionsRoundTrip) {
         cam->orthographic = s.ortho;
         cam->rect = s.rect;
         for (Vector3 w : worlds) {
-            Vector3 scr = cam->WorldToScreenPoint(w);
+            Vector3 scr = cam->WorldToScreen(w);
             if (scr.z <= 0) continue;  // behind the camera: no inverse
-            EXPECT_TRUE(Near(w, cam->ScreenToWorldPoint(scr))) << s.name << " screen " << scr;
-            Vector3 vp = cam->WorldToViewportPoint(w);
-            EXPECT_TRUE(Near(w, cam->ViewportToWorldPoint(vp))) << s.name;
-            EXPECT_TRUE(Near(vp, cam->ScreenToViewportPoint(scr))) << s.name;
-            EXPECT_TRUE(Near(scr, cam->ViewportToScreenPoint(vp), 1e-2f)) << s.name;
+            EXPECT_TRUE(Near(w, cam->ScreenToWorld(scr))) << s.name << " screen " << scr;
+            Vector3 vp = cam->WorldToViewport(w);
+            EXPECT_TRUE(Near(w, cam->ViewportToWorld(vp))) << s.name;
+            EXPECT_TRUE(Near(vp, cam->ScreenToViewport(scr))) << s.name;
+            EXPECT_TRUE(Near(scr, cam->ViewportToScreen(vp), 1e-2f)) << s.name;
             // The ray through the point's pixel passes through the point.
-            Ray ray = cam->ScreenPointToRay(scr);
+            Ray ray = cam->RayThroughScreen(scr);
             float along = Vector3::Dot(w - ray.origin, ray.direction);
-            EXPECT_TRUE(Near(w, ray.GetPoint(along), 2e-3f)) << s.name << " ray";
+            EXPECT_TRUE(Near(w, ray.At(along), 2e-3f)) << s.name << " ray";
         }
     }
 }
 
 TEST_F(CameraTest, RaysStartOnTheNearPlane) {
     Camera* persp = Make("p", {0, 0, -10});
-    Ray r = persp->ScreenPointToRay({360, 640, 0});
+    Ray r = persp->RayThroughScreen({360, 640, 0});
     EXPECT_TRUE(Near({0, 0, -9.7f}, r.origin));
     EXPECT_TRUE(Near({0, 0, 1}, r.direction));
     float enter = 0;
-    Ray corner = persp->ScreenPointToRay({0, 1280, 0});
-    ASSERT_TRUE(Plane({0, 0, 1}, Vector3{}).Raycast(corner, enter));
-    EXPECT_TRUE(Near(persp->ScreenToWorldPoint({0, 1280, 10}), corner.GetPoint(enter)));
+    Ray corner = persp->RayThroughScreen({0, 1280, 0});
+    ASSERT_TRUE(Plane({0, 0, 1}, Vector3{}).Intersect(corner, enter));
+    EXPECT_TRUE(Near(persp->ScreenToWorld({0, 1280, 10}), corner.At(enter)));
 
     Camera* ortho = Make("o", {0, 0, -10});
     ortho->orthographic = true;
-    Ray o = ortho->ScreenPointToRay({0, 0, 0});
+    Ray o = ortho->RayThroughScreen({0, 0, 0});
     EXPECT_TRUE(Near({-2.8125f, -5, -9.7f}, o.origin));
     EXPECT_TRUE(Near({0, 0, 1}, o.direction));
 }
@@ -121,27 +121,27 @@ TEST_F(CameraTest, AspectFollowsTheScreenUntilSet) {
 }
 
 TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Primary(), nullptr);
     Camera* first = Make("first", {});
     Camera* tagged = Make("second", {});
-    EXPECT_EQ(Camera::main(), first);
-    tagged->gameObject()->tag = "MainCamera";
-    EXPECT_EQ(Camera::main(), tagged);
-    EXPECT_EQ(Camera::allCameras().size(), 2u);
+    EXPECT_EQ(Camera::Primary(), first);
+    tagged->sceneObject()->tag = "MainCamera";
+    EXPECT_EQ(Camera::Primary(), tagged);
+    EXPECT_EQ(Camera::All().size(), 2u);
 
     tagged->set_enabled(false);
-    EXPECT_EQ(Camera::main(), first);
-    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    EXPECT_EQ(Camera::Primary(), first);
+    EXPECT_EQ(Camera::All().size(), 1u);
     tagged->set_enabled(true);
-    first->gameObject()->SetActive(false);
-    EXPECT_EQ(Camera::allCameras().size(), 1u);
-    DestroyImmediate(tagged->gameObject());
-    EXPECT_EQ(Camera::main(), nullptr);
-    EXPECT_TRUE(Camera::allCameras().empty());
+    first->sceneObject()->SetActive(false);
+    EXPECT_EQ(Camera::All().size(), 1u);
+    DestroyNow(tagged->sceneObject());
+    EXPECT_EQ(Camera::Primary(), nullptr);
+    EXPECT_TRUE(Camera::All().empty());
 
     Camera* named = Make("MainCamera", {});
     Make("other", {});
-    EXPECT_EQ(Camera::main(), named);
+    EXPECT_EQ(Camera::Primary(), named);
 }
 
 std::string Show(const Plane& p) {
@@ -155,13 +155,13 @@ TEST_F(CameraTest, FrustumPlanesOfKnownCameras) {
     const float s = std::sqrt(0.5f);
     {
         Camera* cam = Make("persp", {});
-        cam->fieldOfView = 90;
+        cam->fov = 90;
         cam->set_aspect(1);
-        cam->nearClipPlane = 1;
-        cam->farClipPlane = 100;
+        cam->nearPlane = 1;
+        cam->farPlane = 100;
         Plane expected[] = {Plane({s, 0, s}, 0.f), Plane({-s, 0, s}, 0.f), Plane({0, s, s}, 0.f),
                             Plane({0, -s, s}, 0.f), Plane({0, 0, 1}, -1.f), Plane({0, 0, -1}, 100.f)};
-        auto planes = GeometryUtility::CalculateFrustumPlanes(cam);
+        auto planes = ViewVolume::Planes(cam);
         for (int i = 0; i < 6; ++i) {
             EXPECT_TRUE(Near(expected[i].normal, planes[i].normal)) << order[i] << ": " << Show(planes[i]);
             EXPECT_NEAR(expected[i].distance, planes[i].distance, 1e-4f) << order[i];
@@ -173,7 +173,7 @@ TEST_F(CameraTest, FrustumPlanesOfKnownCameras) {
         cam->set_aspect(2);
         Plane expected[] = {Plane({1, 0, 0}, 9.f), Plane({-1, 0, 0}, 11.f), Plane({0, 1, 0}, 3.f),
                             Plane({0, -1, 0}, 7.f), Plane({0, 0, 1}, 9.7f), Plane({0, 0, -1}, 990.f)};
-        auto planes = GeometryUtility::CalculateFrustumPlanes(cam);
+        auto planes = ViewVolume::Planes(cam);
         for (int i = 0; i < 6; ++i) {
             EXPECT_TRUE(Near(expected[i].normal, planes[i].normal)) << order[i] << ": " << Show(planes[i]);
             EXPECT_NEAR(expected[i].distance, planes[i].distance, 1e-3f) << order[i];
@@ -183,15 +183,15 @@ TEST_F(CameraTest, FrustumPlanesOfKnownCameras) {
 
 TEST_F(CameraTest, TurnedFrustumAgreesWithViewportTest) {
     Camera* cam = Make("cam", {3, -2, 1}, {10, 70, 25});
-    auto planes = GeometryUtility::CalculateFrustumPlanes(cam);
+    auto planes = ViewVolume::Planes(cam);
     struct Case { Vector3 vp; bool inside; } cases[] = {
         {{0.5f, 0.5f, 5}, true}, {{0.02f, 0.98f, 50}, true}, {{-0.05f, 0.5f, 5}, false},
         {{0.5f, 1.05f, 5}, false}, {{0.5f, 0.5f, 0.2f}, false}, {{0.5f, 0.5f, 1001}, false},
     };
     for (auto& c : cases) {
-        Vector3 w = cam->ViewportToWorldPoint(c.vp);
+        Vector3 w = cam->ViewportToWorld(c.vp);
         bool inside = true;
-        for (auto& p : planes) inside = inside && p.GetDistanceToPoint(w) >= 0;
+        for (auto& p : planes) inside = inside && p.SignedDistance(w) >= 0;
         EXPECT_EQ(c.inside, inside) << "viewport " << c.vp;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(CameraTest, TurnedFrustumAgreesWithViewportTest) {
 TEST_F(CameraTest, BoxesAgainstTheViewVolume) {
     Camera* cam = Make("cam", {0, 0, -10});
     cam->orthographic = true;
-    auto planes = GeometryUtility::CalculateFrustumPlanes(cam);
+    auto planes = ViewVolume::Planes(cam);
     struct Case { const char* what; Bounds b; bool visible; } cases[] = {
         {"centre", Bounds({0, 0, 0}, {1, 1, 1}), true},
         {"straddles the right edge", Bounds({3, 0, 0}, {1, 1, 1}), true},
@@ -208,7 +208,7 @@ TEST_F(CameraTest, BoxesAgainstTheViewVolume) {
         {"behind the camera", Bounds({0, 0, -12}, {1, 1, 1}), false},
         {"encloses the camera", Bounds({0, 0, 0}, {100, 100, 100}), true},
     };
-    for (auto& c : cases) EXPECT_EQ(c.visible, GeometryUtility::TestPlanesAABB(planes, c.b)) << c.what;
+    for (auto& c : cases) EXPECT_EQ(c.visible, ViewVolume::Overlaps(planes, c.b)) << c.what;
 }
 
 }  // namespace

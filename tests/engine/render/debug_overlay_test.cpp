@@ -15,16 +15,16 @@ protected:
         Screen::SetSize(720, 1280);
         DebugOverlay::Install();
         DebugOverlay::enabled = true;
-        auto* go = GameObject::Create("MainCamera");
+        auto* go = SceneObject::Create("MainCamera");
         go->transform()->set_position({0, 0, -10});
-        cam = go->AddComponent<Camera>();
+        cam = go->Add<Camera>();
         DrawList::Current().Clear();
     }
     void TearDown() override {
         DebugOverlay::Uninstall();
         DebugOverlay::enabled = false;
         DrawList::Current().Clear();
-        Debug::PruneLines(1e9f);
+        DebugLines::Prune(1e9f);
         EngineTest::TearDown();
     }
     Camera* cam = nullptr;
@@ -32,8 +32,8 @@ protected:
 
 TEST_F(DebugOverlayTest, LinesAreProjectedYDownAndLastTheirDuration) {
     cam->orthographic = true;  // 10 units high on 1280 pixels: 128 px per unit
-    Debug::DrawLine({0, 0, 0}, {1, 1, 0}, Color::red());
-    Debug::DrawLine({0, 0, 0}, {-1, 0, 0}, Color::green(), 1.0f);
+    DebugLines::Add({0, 0, 0}, {1, 1, 0}, Color::red());
+    DebugLines::Add({0, 0, 0}, {-1, 0, 0}, Color::green(), 1.0f);
     Frames(1);
     auto lines = DrawList::Current().lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -50,20 +50,20 @@ TEST_F(DebugOverlayTest, LinesAreProjectedYDownAndLastTheirDuration) {
 
 TEST_F(DebugOverlayTest, OffOverlayDrawsNothingButStillDropsExpiredLines) {
     DebugOverlay::enabled = false;
-    Debug::DrawLine({0, 0, 0}, {1, 0, 0});
+    DebugLines::Add({0, 0, 0}, {1, 0, 0});
     Frames(2);
     EXPECT_TRUE(DrawList::Current().lines().empty());
-    EXPECT_TRUE(Debug::Lines().empty());
+    EXPECT_TRUE(DebugLines::All().empty());
 }
 
 TEST_F(DebugOverlayTest, SegmentsAreCutAtTheNearPlane) {
     // From behind the camera to in front of it: only the visible part, not a flipped one.
-    Debug::DrawLine({0, 1, -20}, {0, 1, 0});
-    Debug::DrawLine({0, 0, -30}, {0, 0, -20});  // wholly behind
+    DebugLines::Add({0, 1, -20}, {0, 1, 0});
+    DebugLines::Add({0, 0, -30}, {0, 0, -20});  // wholly behind
     Frames(1);
     auto lines = DrawList::Current().lines();
     ASSERT_EQ(lines.size(), 1u);
-    Vector3 far = cam->WorldToScreenPoint({0, 1, 0});
+    Vector3 far = cam->WorldToScreen({0, 1, 0});
     EXPECT_NEAR(lines[0].b.y, 1280 - far.y, 1e-2);
     EXPECT_LT(lines[0].a.y, 0) << "the near end runs off the top of the screen";
 }

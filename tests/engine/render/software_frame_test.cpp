@@ -16,7 +16,7 @@ constexpr int W = 64, H = 64;
 const Color kBlue(0, 0, 1, 1);
 
 void Quad(DrawList& list, Rect r, Color c, std::shared_ptr<Texture> tex = nullptr) {
-    Vector2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    Vector2 corners[4] = {{r.x, r.y}, {r.maxX(), r.y}, {r.maxX(), r.maxY()}, {r.x, r.maxY()}};
     list.AddQuad(tex, corners, c);
 }
 
@@ -47,7 +47,7 @@ TEST(SoftwareFrame, TexturesTintsClipsAndLines) {
     tex->SetPixel(0, 0, Color::red());
     tex->SetPixel(1, 0, Color::green());
     tex->SetPixel(0, 1, Color::white());
-    tex->SetPixel(1, 1, Color::clear());
+    tex->SetPixel(1, 1, Color::transparent());
     tex->filter = false;
     DrawList list;
     Quad(list, {0, 0, 32, 32}, Color::white(), tex);

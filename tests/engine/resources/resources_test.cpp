@@ -36,11 +36,11 @@ TEST_F(ResourcesTest, LoadReturnsWhatWasRegisteredAndTypesDoNotMix) {
 
 TEST_F(ResourcesTest, MissingPathWarnsWithThePathAndTryLoadStaysQuiet) {
     EXPECT_EQ(Resources::Load<Sprite>("Sprite/none"), nullptr);
-    ASSERT_EQ(log->Count(LogType::Warning), 1);
+    ASSERT_EQ(log->Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log->Contains("'Sprite/none'"));
 
     EXPECT_EQ(Resources::TryLoad<Sprite>("Sprite/none"), nullptr);
-    EXPECT_EQ(log->Count(LogType::Warning), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1);
 }
 
 TEST_F(ResourcesTest, RegisterReplacesAndRejectsMisuse) {
@@ -76,16 +76,16 @@ TEST_F(ResourcesTest, LoadAllTakesTheFolderAndBelowInPathOrder) {
 
 TEST_F(ResourcesTest, ProviderRunsOnceOnFirstUseAndLoadAllReachesIt) {
     int made = 0;
-    Resources::RegisterProvider<Prefab>("Import/Tip/Tip", [&] {
+    Resources::RegisterProvider<Template>("Import/Tip/Tip", [&] {
         ++made;
-        return std::make_shared<Prefab>(Prefab{"Tip", nullptr});
+        return std::make_shared<Template>(Template{"Tip", nullptr});
     });
     EXPECT_EQ(made, 0);
-    EXPECT_TRUE(Resources::Exists<Prefab>("Import/Tip/Tip"));
-    auto first = Resources::Load<Prefab>("Import/Tip/Tip");
+    EXPECT_TRUE(Resources::Exists<Template>("Import/Tip/Tip"));
+    auto first = Resources::Load<Template>("Import/Tip/Tip");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name, "Tip");
-    EXPECT_EQ(Resources::LoadAll<Prefab>("Import").front(), first);
+    EXPECT_EQ(Resources::LoadAll<Template>("Import").front(), first);
     EXPECT_EQ(made, 1);
 }
 

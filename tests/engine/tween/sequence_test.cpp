@@ -22,7 +22,7 @@ public:  // the case table's builders call the helpers
         int n = static_cast<int>(seconds / kDt + 0.5f);
         for (int i = 0; i < n; ++i) {
             clock += kDt;
-            DOTween::Update(kDt, kDt);
+            Tweens::Advance(kDt, kDt);
         }
     }
     std::function<void()> Note(std::string name) {
@@ -30,9 +30,9 @@ public:  // the case table's builders call the helpers
     }
     /// A tween of a dummy value that notes when it starts and completes.
     Tween Marked(const std::string& name, float dur, float* v) {
-        return DOTween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, dur)
-            .OnStart(Note(name + " start"))
-            .OnComplete(Note(name + " end"));
+        return Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, dur)
+            .OnBegin(Note(name + " start"))
+            .OnDone(Note(name + " end"));
     }
 };
 
@@ -46,40 +46,40 @@ TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
     const Case cases[] = {
         {"append join interval callback insert",
          [](Sequence& s, Sequences& f, float* v) {
-             s.Append(f.Marked("a", 1, v))
-                 .Join(f.Marked("b", 0.5f, v + 1))
-                 .AppendInterval(0.5f)
-                 .AppendCallback(f.Note("cb"))
-                 .Insert(0.25f, f.Marked("c", 0.25f, v + 2))
-                 .Append(f.Marked("d", 1, v + 3));
+             s.Then(f.Marked("a", 1, v))
+                 .With(f.Marked("b", 0.5f, v + 1))
+                 .Wait(0.5f)
+                 .Call(f.Note("cb"))
+                 .At(0.25f, f.Marked("c", 0.25f, v + 2))
+                 .Then(f.Marked("d", 1, v + 3));
          },
          2.5f,
          {{"a start", 0}, {"b start", 0}, {"c start", 0.25f}, {"b end", 0.5f}, {"c end", 0.5f},
           {"a end", 1}, {"cb", 1.5f}, {"d start", 1.5f}, {"d end", 2.5f}}},
         {"prepend interval and tween, delayed child",
          [](Sequence& s, Sequences& f, float* v) {
-             s.Append(f.Marked("a", 0.5f, v))
-                 .PrependInterval(0.25f)
-                 .Prepend(f.Marked("p", 0.5f, v + 1))
-                 .Append(f.Marked("d", 0.5f, v + 2).SetDelay(0.25f))
-                 .InsertCallback(0.1f, f.Note("cb"));
+             s.Then(f.Marked("a", 0.5f, v))
+                 .WaitBefore(0.25f)
+                 .Before(f.Marked("p", 0.5f, v + 1))
+                 .Then(f.Marked("d", 0.5f, v + 2).Delay(0.25f))
+                 .CallAt(0.1f, f.Note("cb"));
          },
          2.0f,
          {{"p start", 0}, {"cb", 0.1f}, {"p end", 0.5f}, {"a start", 0.75f}, {"a end", 1.25f},
           {"d start", 1.5f}, {"d end", 2.0f}}},
         {"looping nested sequence replays its children's ends",
          [](Sequence& s, Sequences& f, float* v) {
-             s.Append(f.Marked("x", 0.5f, v))
-                 .Append(DOTween::Sequence()
-                             .Append(f.Marked("a", 0.5f, v + 1))
-                             .Append(f.Marked("b", 0.5f, v + 2))
-                             .SetLoops(2));
+             s.Then(f.Marked("x", 0.5f, v))
+                 .Then(Tweens::NewSequence()
+                             .Then(f.Marked("a", 0.5f, v + 1))
+                             .Then(f.Marked("b", 0.5f, v + 2))
+                             .Loops(2));
          },
          2.5f,
          {{"x start", 0}, {"x end", 0.5f}, {"a start", 0.5f}, {"a end", 1}, {"b start", 1}, {"b end", 1.5f},
           {"a end", 2}, {"b end", 2.5f}}},
         {"instant items only",
-         [](Sequence& s, Sequences& f, float* v) { s.Append(f.Marked("i", 0, v)).AppendCallback(f.Note("cb")); },
+         [](Sequence& s, Sequences& f, float* v) { s.Then(f.Marked("i", 0, v)).Call(f.Note("cb")); },
          0.0f,
          {{"i start", 0}, {"i end", 0}, {"cb", 0}}},
     };
@@ -87,9 +87,9 @@ TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
         float values[4] = {};
         clock = 0;
         events.clear();
-        Sequence s = DOTween::Sequence();
+        Sequence s = Tweens::NewSequence();
         c.build(s, *this, values);
-        s.OnComplete(Note("seq end"));
+        s.OnDone(Note("seq end"));
         EXPECT_NEAR(s.Duration(), c.duration, 1e-5f) << c.name;
         Step(c.duration + 0.1f);
         auto expected = c.expected;
@@ -100,7 +100,7 @@ TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
             // An item starts in the first step past its time.
             EXPECT_NEAR(events[i].second, expected[i].second, kDt * 1.5f) << c.name << " " << expected[i].first;
         }
-        EXPECT_FALSE(s.IsActive()) << c.name;
+        EXPECT_FALSE(s.IsAlive()) << c.name;
     }
 }
 
@@ -108,15 +108,15 @@ TEST_F(Sequences, EndlessRestartLoopReplaysChildCompletionsEachLoop) {
     // A swing: centre to one end, across to the other, back to the centre; 2 s a loop.
     float angle = -90;
     int edges = 0;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To([&] { return angle; }, [&](float x) { angle = x; }, -60.f, 0.5f)
-                 .SetEase(Ease::OutSine)
-                 .OnComplete([&] { ++edges; }))
-        .Append(DOTween::To([&] { return angle; }, [&](float x) { angle = x; }, -120.f, 1.0f)
-                    .SetEase(Ease::InOutSine)
-                    .OnComplete([&] { ++edges; }))
-        .Append(DOTween::To([&] { return angle; }, [&](float x) { angle = x; }, -90.f, 0.5f).SetEase(Ease::InSine))
-        .SetLoops(-1, LoopType::Restart);
+    Sequence s = Tweens::NewSequence();
+    s.Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -60.f, 0.5f)
+                 .Curve(Ease::OutSine)
+                 .OnDone([&] { ++edges; }))
+        .Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -120.f, 1.0f)
+                    .Curve(Ease::InOutSine)
+                    .OnDone([&] { ++edges; }))
+        .Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -90.f, 0.5f).Curve(Ease::InSine))
+        .Loops(-1, LoopMode::Restart);
     Step(0.5f);
     EXPECT_NEAR(angle, -60, 1e-3f);
     EXPECT_EQ(edges, 1);
@@ -134,21 +134,21 @@ TEST_F(Sequences, EndlessRestartLoopReplaysChildCompletionsEachLoop) {
 TEST_F(Sequences, PlayingBackwardsFromTheMiddleRestoresStartValues) {
     float x = 0, y = 0, alpha = 1;
     bool rewound = false;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To([&] { return x; }, [&](float v) { x = v; }, 10.f, 1))
-        .Append(DOTween::To([&] { return x; }, [&](float v) { x = v; }, 20.f, 1))
-        .Join(DOTween::To([&] { return y; }, [&](float v) { y = v; }, 5.f, 1))
-        .Join(DOTween::To([&] { return alpha; }, [&](float v) { alpha = v; }, 0.f, 1))
-        .SetAutoKill(false)
-        .OnRewind([&] { rewound = true; });
+    Sequence s = Tweens::NewSequence();
+    s.Then(Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10.f, 1))
+        .Then(Tweens::To([&] { return x; }, [&](float v) { x = v; }, 20.f, 1))
+        .With(Tweens::To([&] { return y; }, [&](float v) { y = v; }, 5.f, 1))
+        .With(Tweens::To([&] { return alpha; }, [&](float v) { alpha = v; }, 0.f, 1))
+        .AutoRelease(false)
+        .OnRewound([&] { rewound = true; });
     s.Pause();
     Step(0.5f);
     EXPECT_EQ(x, 0) << "made paused";
-    s.PlayForward();
+    s.Forward();
     Step(1.5f);
     EXPECT_GT(x, 10);
     EXPECT_GT(y, 0);
-    s.PlayBackwards();
+    s.Backward();
     Step(0.5f);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 0);
@@ -157,15 +157,15 @@ TEST_F(Sequences, PlayingBackwardsFromTheMiddleRestoresStartValues) {
     EXPECT_EQ(x, 0);
     EXPECT_TRUE(rewound);
     EXPECT_FALSE(s.IsPlaying());
-    EXPECT_TRUE(s.IsActive());
+    EXPECT_TRUE(s.IsAlive());
 
-    s.PlayForward();  // the same sequence serves both directions again
+    s.Forward();  // the same sequence serves both directions again
     Step(2.1f);
     EXPECT_EQ(x, 20);
     EXPECT_EQ(y, 5);
     EXPECT_EQ(alpha, 0);
-    EXPECT_TRUE(s.IsComplete());
-    EXPECT_TRUE(s.IsActive());
+    EXPECT_TRUE(s.IsDone());
+    EXPECT_TRUE(s.IsAlive());
 
     s.Restart();  // one jump across both tweens of x: the earlier one's start must win
     EXPECT_EQ(x, 0);
@@ -176,10 +176,10 @@ TEST_F(Sequences, PlayingBackwardsFromTheMiddleRestoresStartValues) {
 TEST_F(Sequences, YoyoLoopRunsChildrenBackAndCallbacksOnlyForward) {
     float x = 0;
     int calls = 0;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To([&] { return x; }, [&](float v) { x = v; }, 10.f, 1).SetEase(Ease::Linear))
-        .AppendCallback([&] { ++calls; })
-        .SetLoops(2, LoopType::Yoyo);
+    Sequence s = Tweens::NewSequence();
+    s.Then(Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10.f, 1).Curve(Ease::Linear))
+        .Call([&] { ++calls; })
+        .Loops(2, LoopMode::PingPong);
     Step(1.0f);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(calls, 1);
@@ -188,45 +188,45 @@ TEST_F(Sequences, YoyoLoopRunsChildrenBackAndCallbacksOnlyForward) {
     Step(0.75f);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.IsAlive());
 }
 
 TEST_F(Sequences, DeadChildTargetIsSkippedWhileTheRestPlays) {
-    GameObject* doomed = GameObject::Create("doomed");
+    SceneObject* doomed = SceneObject::Create("doomed");
     float a = 0, b = 0;
     bool aDone = false;
-    Sequence s = DOTween::Sequence();
-    s.Append(DOTween::To([&] { return a; }, [&](float v) { a = v; }, 1.f, 1).SetTarget(doomed).OnComplete([&] {
+    Sequence s = Tweens::NewSequence();
+    s.Then(Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.f, 1).Owner(doomed).OnDone([&] {
         aDone = true;
     }))
-        .Join(DOTween::To([&] { return b; }, [&](float v) { b = v; }, 1.f, 1));
+        .With(Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.f, 1));
     Frames(6);
     const float reached = a;
-    DestroyImmediate(doomed);
+    DestroyNow(doomed);
     Frames(120);
     EXPECT_EQ(a, reached);
     EXPECT_FALSE(aDone);
     EXPECT_EQ(b, 1);
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.IsAlive());
 }
 
 TEST_F(Sequences, RefusedEditsAreLoggedAndIgnored) {
     allowErrors = true;
     float v = 0;
-    Tween t = DOTween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1);
-    Sequence first = DOTween::Sequence();
-    first.Append(t);
-    Sequence second = DOTween::Sequence();
-    second.Append(t);  // already owned by `first`
+    Tween t = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1);
+    Sequence first = Tweens::NewSequence();
+    first.Then(t);
+    Sequence second = Tweens::NewSequence();
+    second.Then(t);  // already owned by `first`
     EXPECT_EQ(second.Duration(), 0);
     Step(0.1f);
-    first.Append(DOTween::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1));  // already playing
+    first.Then(Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 1));  // already playing
     EXPECT_EQ(first.Duration(), 1);
     size_t errors = 0;
-    for (auto& e : log->entries) errors += e.type == LogType::Error;
+    for (auto& e : log->entries) errors += e.type == LogLevel::Error;
     EXPECT_EQ(errors, 2u);
     t.Kill();  // nested tweens follow their sequence
-    EXPECT_TRUE(t.IsActive());
+    EXPECT_TRUE(t.IsAlive());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Transform shortcuts: what each drives, the short way round for rotations, punches that come
-// back exactly, and DOKill.
+// back exactly, and KillTweens.
 #include <cmath>
 
 #include "engine/tween/transform_tweens.h"
@@ -13,7 +13,7 @@ class TransformTweens : public hs::testing::EngineTest {
 protected:
     static void Step(float seconds, float dt = 0.02f) {
         int n = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < n; ++i) DOTween::Update(dt, dt);
+        for (int i = 0; i < n; ++i) Tweens::Advance(dt, dt);
     }
 };
 
@@ -29,46 +29,46 @@ TEST_F(TransformTweens, ShortcutsDriveTheirProperty) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"DOMove under a moved parent", [](Transform* t) { return DOMove(t, {5, 6, 0}, 1); },
+        {"TweenMove under a moved parent", [](Transform* t) { return TweenMove(t, {5, 6, 0}, 1); },
          [](Transform* t) { return t->position(); }, {5, 6, 0}},
-        {"DOLocalMove", [](Transform* t) { return DOLocalMove(t, {1, 2, 3}, 1); },
+        {"TweenLocalMove", [](Transform* t) { return TweenLocalMove(t, {1, 2, 3}, 1); },
          [](Transform* t) { return t->localPosition(); }, {1, 2, 3}},
-        {"DOLocalMoveX keeps y and z", [](Transform* t) { return DOLocalMoveX(t, 4, 1); },
+        {"TweenLocalX keeps y and z", [](Transform* t) { return TweenLocalX(t, 4, 1); },
          [](Transform* t) { return t->localPosition(); }, {4, 1, 0}},
-        {"DOLocalMoveY keeps x and z", [](Transform* t) { return DOLocalMoveY(t, 4, 1); },
+        {"TweenLocalY keeps x and z", [](Transform* t) { return TweenLocalY(t, 4, 1); },
          [](Transform* t) { return t->localPosition(); }, {0, 4, 0}},
-        {"DOScale uniform", [](Transform* t) { return DOScale(t, 2.f, 1); },
+        {"TweenScale uniform", [](Transform* t) { return TweenScale(t, 2.f, 1); },
          [](Transform* t) { return t->localScale(); }, {2, 2, 2}},
-        {"DOLocalRotate", [](Transform* t) { return DOLocalRotate(t, {0, 0, 90}, 1); },
-         [](Transform* t) { return t->localEulerAngles(); }, {0, 0, 90}},
+        {"TweenLocalTurn", [](Transform* t) { return TweenLocalTurn(t, {0, 0, 90}, 1); },
+         [](Transform* t) { return t->localAngles(); }, {0, 0, 90}},
     };
     for (const auto& c : cases) {
-        GameObject* parent = GameObject::Create("parent");
+        SceneObject* parent = SceneObject::Create("parent");
         parent->transform()->set_position({10, 0, 0});
-        GameObject* go = GameObject::Create("go", parent->transform());
+        SceneObject* go = SceneObject::Create("go", parent->transform());
         go->transform()->set_localPosition({0, 1, 0});
         Tween t = c.start(go->transform());
         EXPECT_EQ(t.target(), go->transform()) << c.name;
         Step(1.0f);
         EXPECT_TRUE(Near(c.read(go->transform()), c.expected)) << c.name << ": got " << c.read(go->transform());
-        DestroyImmediate(parent);
+        DestroyNow(parent);
     }
 }
 
 TEST_F(TransformTweens, RotationTakesTheShortWayUnlessAskedOtherwise) {
-    GameObject* go = GameObject::Create("go");
+    SceneObject* go = SceneObject::Create("go");
     Transform* t = go->transform();
-    t->set_localEulerAngles({0, 0, 350});
-    DOLocalRotate(t, {0, 0, 10}, 1).SetEase(Ease::Linear);
+    t->set_localAngles({0, 0, 350});
+    TweenLocalTurn(t, {0, 0, 10}, 1).Curve(Ease::Linear);
     Step(0.5f);
-    float z = t->localEulerAngles().z;
+    float z = t->localAngles().z;
     EXPECT_TRUE(z < 0.01f || z > 359.99f) << "midway through 0, got " << z;
 
-    DOKill(t);
-    t->set_localEulerAngles({0, 0, 0});
-    DOLocalRotate(t, {0, 0, 270}, 1, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    KillTweens(t);
+    t->set_localAngles({0, 0, 0});
+    TweenLocalTurn(t, {0, 0, 270}, 1, TurnMode::Exact).Curve(Ease::Linear);
     Step(0.5f);
-    EXPECT_NEAR(t->localEulerAngles().z, 135, 1e-3f);
+    EXPECT_NEAR(t->localAngles().z, 135, 1e-3f);
 }
 
 TEST_F(TransformTweens, PunchSwingsAndReturnsExactlyToStart) {
@@ -84,16 +84,16 @@ TEST_F(TransformTweens, PunchSwingsAndReturnsExactlyToStart) {
         {{0, 2, 0}, 0.5f, 1, 0.0f},
     };
     for (const auto& c : cases) {
-        GameObject* go = GameObject::Create("go");
+        SceneObject* go = SceneObject::Create("go");
         Transform* t = go->transform();
         const Vector3 start{1.2f, 0.7f, 1.1f};
         t->set_localScale(start);
-        DOPunchScale(t, c.punch, c.duration, c.vibrato, c.elasticity);
+        PunchScale(t, c.punch, c.duration, c.vibrato, c.elasticity);
         // Project the offset on the punch direction and track both extremes.
-        const float len = c.punch.magnitude();
+        const float len = c.punch.length();
         float toward = 0, away = 0;
         for (int i = 0; i < 200; ++i) {
-            DOTween::Update(c.duration / 100, c.duration / 100);
+            Tweens::Advance(c.duration / 100, c.duration / 100);
             float along = Vector3::Dot(t->localScale() - start, c.punch) / len;
             toward = std::max(toward, along);
             away = std::min(away, along);
@@ -105,21 +105,21 @@ TEST_F(TransformTweens, PunchSwingsAndReturnsExactlyToStart) {
             EXPECT_LT(away, 0) << "swings back past the start";
         }
         EXPECT_EQ(t->localScale(), start) << "vibrato " << c.vibrato;
-        DestroyImmediate(go);
+        DestroyNow(go);
     }
 }
 
-TEST_F(TransformTweens, DOKillStopsOnlyThatTransform) {
-    GameObject* a = GameObject::Create("a");
-    GameObject* b = GameObject::Create("b");
-    DOLocalMove(a->transform(), {1, 0, 0}, 1);
-    DOPunchScale(a->transform(), {1, 1, 1}, 1);
-    DOLocalMove(b->transform(), {1, 0, 0}, 1);
+TEST_F(TransformTweens, KillTweensStopsOnlyThatTransform) {
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b");
+    TweenLocalMove(a->transform(), {1, 0, 0}, 1);
+    PunchScale(a->transform(), {1, 1, 1}, 1);
+    TweenLocalMove(b->transform(), {1, 0, 0}, 1);
     Step(0.5f);
-    EXPECT_EQ(DOKill(a->transform(), true), 2);
+    EXPECT_EQ(KillTweens(a->transform(), true), 2);
     EXPECT_EQ(a->transform()->localPosition(), (Vector3{1, 0, 0}));
     EXPECT_EQ(a->transform()->localScale(), Vector3::one());
-    EXPECT_TRUE(DOTween::IsTweening(b->transform()));
+    EXPECT_TRUE(Tweens::HasTweens(b->transform()));
 }
 
 }  // namespace

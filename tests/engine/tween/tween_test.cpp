@@ -10,26 +10,26 @@ using namespace hs;
 
 namespace {
 
-class Tweens : public hs::testing::EngineTest {
+class TweenRuns : public hs::testing::EngineTest {
 protected:
     /// Advances the tweens directly by `seconds` in steps of `dt`.
     static void Step(float seconds, float dt = 0.05f) {
         int n = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < n; ++i) DOTween::Update(dt, dt);
+        for (int i = 0; i < n; ++i) Tweens::Advance(dt, dt);
     }
     static Tween FloatTo(float* v, float end, float dur) {
-        return DOTween::To([v] { return *v; }, [v](float x) { *v = x; }, end, dur);
+        return Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, end, dur);
     }
 };
 
-TEST_F(Tweens, RunsWithDefaultEaseEndsExactlyAndIsDropped) {
+TEST_F(TweenRuns, RunsWithDefaultEaseEndsExactlyAndIsDropped) {
     float v = 0.1f;
     int updates = 0, completes = 0, kills = 0;
     Tween t = FloatTo(&v, 0.7f, 1.0f)
-                  .OnUpdate([&] { ++updates; })
-                  .OnComplete([&] { ++completes; })
-                  .OnKill([&] { ++kills; });
-    EXPECT_EQ(DOTween::ActiveCount(), 1u);
+                  .OnTick([&] { ++updates; })
+                  .OnDone([&] { ++completes; })
+                  .OnEnd([&] { ++kills; });
+    EXPECT_EQ(Tweens::Count(), 1u);
     EXPECT_EQ(v, 0.1f) << "nothing is written before the first advance";
     Step(0.5f);
     EXPECT_NEAR(v, 0.1f + 0.6f * 0.75f, 1e-5f) << "OutQuad is the default";
@@ -38,19 +38,19 @@ TEST_F(Tweens, RunsWithDefaultEaseEndsExactlyAndIsDropped) {
     EXPECT_EQ(v, 0.7f);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(kills, 1);
-    EXPECT_FALSE(t.IsActive());
-    EXPECT_EQ(DOTween::ActiveCount(), 0u);
+    EXPECT_FALSE(t.IsAlive());
+    EXPECT_EQ(Tweens::Count(), 0u);
     Step(0.5f);
     EXPECT_EQ(completes, 1);
 }
 
-TEST_F(Tweens, VectorAndColourOverloadsInterpolateEveryComponent) {
+TEST_F(TweenRuns, VectorAndColourOverloadsInterpolateEveryComponent) {
     Vector2 v2{0, 10};
     Vector3 v3{1, 2, 3};
     Color c{0, 0, 0, 0};
-    DOTween::To([&] { return v2; }, [&](Vector2 x) { v2 = x; }, {10, 0}, 1).SetEase(Ease::Linear);
-    DOTween::To([&] { return v3; }, [&](Vector3 x) { v3 = x; }, {3, 4, 5}, 1).SetEase(Ease::Linear);
-    DOTween::To([&] { return c; }, [&](Color x) { c = x; }, Color{1, 0.5f, 0.25f, 1}, 1).SetEase(Ease::Linear);
+    Tweens::To([&] { return v2; }, [&](Vector2 x) { v2 = x; }, {10, 0}, 1).Curve(Ease::Linear);
+    Tweens::To([&] { return v3; }, [&](Vector3 x) { v3 = x; }, {3, 4, 5}, 1).Curve(Ease::Linear);
+    Tweens::To([&] { return c; }, [&](Color x) { c = x; }, Color{1, 0.5f, 0.25f, 1}, 1).Curve(Ease::Linear);
     Step(0.5f);
     EXPECT_NEAR(v2.x, 5, 1e-5f);
     EXPECT_NEAR(v2.y, 5, 1e-5f);
@@ -67,12 +67,12 @@ TEST_F(Tweens, VectorAndColourOverloadsInterpolateEveryComponent) {
     EXPECT_EQ(c, (Color{1, 0.5f, 0.25f, 1}));
 }
 
-TEST_F(Tweens, StartIsTakenAtFirstAdvanceAndRelativeAndFromShiftIt) {
+TEST_F(TweenRuns, StartIsTakenAtFirstAdvanceAndRelativeAndFromShiftIt) {
     float a = 0, b = 2, c = 3;
-    FloatTo(&a, 10, 1).SetEase(Ease::Linear);
+    FloatTo(&a, 10, 1).Curve(Ease::Linear);
     a = 4;  // changed after the tween was made, before it ran
-    FloatTo(&b, 5, 1).SetEase(Ease::Linear).SetRelative();
-    FloatTo(&c, 9, 1).SetEase(Ease::Linear).From();
+    FloatTo(&b, 5, 1).Curve(Ease::Linear).Relative();
+    FloatTo(&c, 9, 1).Curve(Ease::Linear).Inverted();
     EXPECT_EQ(c, 9) << "From puts the value at its start at once";
     Step(0.5f);
     EXPECT_NEAR(a, 7, 1e-5f);
@@ -84,36 +84,36 @@ TEST_F(Tweens, StartIsTakenAtFirstAdvanceAndRelativeAndFromShiftIt) {
     EXPECT_EQ(c, 3);
 }
 
-TEST_F(Tweens, DelayHoldsTheStartAndCarriesLeftoverTime) {
+TEST_F(TweenRuns, DelayHoldsTheStartAndCarriesLeftoverTime) {
     float v = 0;
     bool started = false;
-    FloatTo(&v, 1, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnStart([&] { started = true; });
-    DOTween::Update(0.4f, 0.4f);
+    FloatTo(&v, 1, 1).Curve(Ease::Linear).Delay(0.5f).OnBegin([&] { started = true; });
+    Tweens::Advance(0.4f, 0.4f);
     EXPECT_EQ(v, 0);
     EXPECT_FALSE(started);
-    DOTween::Update(0.3f, 0.3f);  // 0.1 of delay left, 0.2 of play
+    Tweens::Advance(0.3f, 0.3f);  // 0.1 of delay left, 0.2 of play
     EXPECT_TRUE(started);
     EXPECT_NEAR(v, 0.2f, 1e-5f);
 }
 
-TEST_F(Tweens, LoopTypes) {
+TEST_F(TweenRuns, LoopTypes) {
     struct Case {
-        LoopType type;
+        LoopMode type;
         float at125, atEnd;
     };
     const Case cases[] = {
-        {LoopType::Restart, 0.25f, 1.0f},
-        {LoopType::Yoyo, 0.75f, 0.0f},
-        {LoopType::Incremental, 1.25f, 2.0f},
+        {LoopMode::Restart, 0.25f, 1.0f},
+        {LoopMode::PingPong, 0.75f, 0.0f},
+        {LoopMode::Accumulate, 1.25f, 2.0f},
     };
     for (const auto& c : cases) {
         float v = 0;
         int steps = 0, completes = 0;
         FloatTo(&v, 1, 1)
-            .SetEase(Ease::Linear)
-            .SetLoops(2, c.type)
-            .OnStepComplete([&] { ++steps; })
-            .OnComplete([&] { ++completes; });
+            .Curve(Ease::Linear)
+            .Loops(2, c.type)
+            .OnLoopEnd([&] { ++steps; })
+            .OnDone([&] { ++completes; });
         Step(1.25f);
         EXPECT_NEAR(v, c.at125, 1e-4f) << "loop type " << static_cast<int>(c.type);
         EXPECT_EQ(steps, 1);
@@ -121,33 +121,33 @@ TEST_F(Tweens, LoopTypes) {
         EXPECT_EQ(v, c.atEnd) << "loop type " << static_cast<int>(c.type);
         EXPECT_EQ(steps, 2);
         EXPECT_EQ(completes, 1);
-        EXPECT_EQ(DOTween::ActiveCount(), 0u);
+        EXPECT_EQ(Tweens::Count(), 0u);
     }
 }
 
-TEST_F(Tweens, EndlessLoopsNeverComplete) {
+TEST_F(TweenRuns, EndlessLoopsNeverComplete) {
     float v = 0;
     int steps = 0;
     bool completed = false;
-    Tween t = FloatTo(&v, 1, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+    Tween t = FloatTo(&v, 1, 0.5f).Loops(-1, LoopMode::PingPong).OnLoopEnd([&] { ++steps; }).OnDone([&] {
         completed = true;
     });
     Step(10.25f);
     EXPECT_EQ(steps, 20);
     EXPECT_FALSE(completed);
     EXPECT_TRUE(t.IsPlaying());
-    EXPECT_EQ(t.FullDuration(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(t.TotalDuration(), std::numeric_limits<float>::infinity());
 }
 
-TEST_F(Tweens, PausePlayGotoRestartBackwards) {
+TEST_F(TweenRuns, PausePlayGotoRestartBackwards) {
     float v = 0;
     int starts = 0, completes = 0, rewinds = 0;
     Tween t = FloatTo(&v, 10, 1)
-                  .SetEase(Ease::Linear)
-                  .SetAutoKill(false)
-                  .OnStart([&] { ++starts; })
-                  .OnComplete([&] { ++completes; })
-                  .OnRewind([&] { ++rewinds; });
+                  .Curve(Ease::Linear)
+                  .AutoRelease(false)
+                  .OnBegin([&] { ++starts; })
+                  .OnDone([&] { ++completes; })
+                  .OnRewound([&] { ++rewinds; });
     Step(0.3f);
     t.Pause();
     Step(0.5f);
@@ -157,17 +157,17 @@ TEST_F(Tweens, PausePlayGotoRestartBackwards) {
     Step(0.2f);
     EXPECT_NEAR(v, 5, 1e-4f);
 
-    t.Goto(0.9f);
+    t.Seek(0.9f);
     EXPECT_NEAR(v, 9, 1e-4f);
     EXPECT_NEAR(t.Elapsed(), 0.9f, 1e-5f);
     Step(0.2f);
     EXPECT_EQ(v, 10);
     EXPECT_EQ(completes, 1);
-    EXPECT_TRUE(t.IsActive()) << "auto-kill off keeps it";
-    EXPECT_TRUE(t.IsComplete());
+    EXPECT_TRUE(t.IsAlive()) << "auto-kill off keeps it";
+    EXPECT_TRUE(t.IsDone());
     EXPECT_FALSE(t.IsPlaying());
 
-    t.PlayBackwards();
+    t.Backward();
     Step(0.4f);
     EXPECT_NEAR(v, 6, 1e-4f);
     Step(1.0f);
@@ -175,7 +175,7 @@ TEST_F(Tweens, PausePlayGotoRestartBackwards) {
     EXPECT_EQ(rewinds, 1);
     EXPECT_FALSE(t.IsPlaying());
 
-    t.PlayForward();
+    t.Forward();
     Step(0.5f);
     EXPECT_NEAR(v, 5, 1e-4f);
     t.Restart();
@@ -185,58 +185,58 @@ TEST_F(Tweens, PausePlayGotoRestartBackwards) {
     EXPECT_EQ(starts, 1);
 }
 
-TEST_F(Tweens, CompleteAndKillWithCompletion) {
+TEST_F(TweenRuns, CompleteAndKillWithCompletion) {
     float a = 0, b = 0;
     int aDone = 0, bDone = 0;
-    Tween ta = FloatTo(&a, 1, 1).SetLoops(3).OnComplete([&] { ++aDone; });
-    Tween tb = FloatTo(&b, 1, 1).SetLoops(-1).OnComplete([&] { ++bDone; });
+    Tween ta = FloatTo(&a, 1, 1).Loops(3).OnDone([&] { ++aDone; });
+    Tween tb = FloatTo(&b, 1, 1).Loops(-1).OnDone([&] { ++bDone; });
     Step(0.5f);
-    ta.Complete();
+    ta.Finish();
     EXPECT_EQ(a, 1);
     EXPECT_EQ(aDone, 1);
-    EXPECT_FALSE(ta.IsActive());
+    EXPECT_FALSE(ta.IsAlive());
     tb.Kill(true);
     EXPECT_EQ(b, 1) << "an endless tween completes its current loop";
     EXPECT_EQ(bDone, 1);
-    EXPECT_FALSE(tb.IsActive());
+    EXPECT_FALSE(tb.IsAlive());
 }
 
-TEST_F(Tweens, KillByTarget) {
+TEST_F(TweenRuns, KillByTarget) {
     struct Case {
         bool complete;
         float value;
         int completes;
     };
     for (const Case c : {Case{false, 7.5f, 0}, Case{true, 10.0f, 1}}) {
-        GameObject* owner = GameObject::Create("owner");
-        GameObject* other = GameObject::Create("other");
+        SceneObject* owner = SceneObject::Create("owner");
+        SceneObject* other = SceneObject::Create("other");
         float v = 0, w = 0;
         int completes = 0, kills = 0;
-        FloatTo(&v, 10, 1).SetTarget(owner).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
-        FloatTo(&v, 10, 1).SetTarget(owner).SetDelay(5);
-        FloatTo(&w, 10, 1).SetTarget(other);
+        FloatTo(&v, 10, 1).Owner(owner).OnDone([&] { ++completes; }).OnEnd([&] { ++kills; });
+        FloatTo(&v, 10, 1).Owner(owner).Delay(5);
+        FloatTo(&w, 10, 1).Owner(other);
         Step(0.5f);
-        EXPECT_TRUE(DOTween::IsTweening(owner));
-        EXPECT_EQ(DOTween::Kill(owner, c.complete), 2) << "complete=" << c.complete;
+        EXPECT_TRUE(Tweens::HasTweens(owner));
+        EXPECT_EQ(Tweens::Kill(owner, c.complete), 2) << "complete=" << c.complete;
         EXPECT_NEAR(v, c.value, 1e-4f) << "complete=" << c.complete;
         EXPECT_EQ(completes, c.completes) << "complete=" << c.complete;
         EXPECT_EQ(kills, 1);
-        EXPECT_FALSE(DOTween::IsTweening(owner));
+        EXPECT_FALSE(Tweens::HasTweens(owner));
         Step(1.0f);
         EXPECT_NEAR(v, c.value, 1e-4f) << "killed tweens stay still";
         EXPECT_EQ(w, 10) << "other targets are untouched";
-        DOTween::KillAll();
+        Tweens::KillAll();
     }
 }
 
-TEST_F(Tweens, DestroyedTargetStopsQuietly) {
-    GameObject* go = GameObject::Create("doomed");
+TEST_F(TweenRuns, DestroyedTargetStopsQuietly) {
+    SceneObject* go = SceneObject::Create("doomed");
     float v = 0;
     bool called = false;
     FloatTo(&v, 10, 1)
-        .SetTarget(go->transform())
-        .OnComplete([&] { called = true; })
-        .OnKill([&] { called = true; });
+        .Owner(go->transform())
+        .OnDone([&] { called = true; })
+        .OnEnd([&] { called = true; });
     Frames(10);
     EXPECT_GT(v, 0);
     Destroy(go);  // deferred: gone at the end of the next frame, after its tweens ran once more
@@ -246,42 +246,42 @@ TEST_F(Tweens, DestroyedTargetStopsQuietly) {
     EXPECT_EQ(v, last);
     EXPECT_LT(v, 10);
     EXPECT_FALSE(called);
-    EXPECT_EQ(DOTween::ActiveCount(), 0u);
-    EXPECT_EQ(DOTween::Kill(go), 0);
+    EXPECT_EQ(Tweens::Count(), 0u);
+    EXPECT_EQ(Tweens::Kill(go), 0);
 }
 
-TEST_F(Tweens, FrameHookUsesGameOrRealTimeAndResetClearsAll) {
+TEST_F(TweenRuns, FrameHookUsesGameOrRealTimeAndResetClearsAll) {
     float scaled = 0, real = 0;
     bool killed = false;
-    FloatTo(&scaled, 1, 1).SetEase(Ease::Linear);
-    FloatTo(&real, 1, 1).SetEase(Ease::Linear).SetUpdate(true).OnKill([&] { killed = true; });
-    Time::timeScale = 0.5f;
+    FloatTo(&scaled, 1, 1).Curve(Ease::Linear);
+    FloatTo(&real, 1, 1).Curve(Ease::Linear).RealTime(true).OnEnd([&] { killed = true; });
+    Time::scale = 0.5f;
     Frames(30, 1.0f / 60.0f);
     EXPECT_NEAR(scaled, 0.25f, 1e-4f);
     EXPECT_NEAR(real, 0.5f, 1e-4f);
     Engine::Reset();
-    EXPECT_EQ(DOTween::ActiveCount(), 0u);
+    EXPECT_EQ(Tweens::Count(), 0u);
     EXPECT_FALSE(killed) << "reset drops tweens without callbacks";
     Frames(30);
     EXPECT_NEAR(real, 0.5f, 1e-4f);
 }
 
-TEST_F(Tweens, CallbacksMayKillAndCreateTweensMidUpdate) {
+TEST_F(TweenRuns, CallbacksMayKillAndCreateTweensMidUpdate) {
     float a = 0, b = 0, c = 0;
     Tween tb = FloatTo(&b, 1, 1);
     Tween tc;
-    FloatTo(&a, 1, 0.1f).OnComplete([&] {
+    FloatTo(&a, 1, 0.1f).OnDone([&] {
         tb.Kill();
-        tc = FloatTo(&c, 1, 0.1f).SetEase(Ease::Linear);
+        tc = FloatTo(&c, 1, 0.1f).Curve(Ease::Linear);
     });
     Tween self;
-    self = FloatTo(&a, 5, 1).SetDelay(0.05f).OnUpdate([&] { self.Kill(true); });
-    DOTween::Update(0.1f, 0.1f);
-    EXPECT_FALSE(tb.IsActive());
-    EXPECT_TRUE(tc.IsActive());
+    self = FloatTo(&a, 5, 1).Delay(0.05f).OnTick([&] { self.Kill(true); });
+    Tweens::Advance(0.1f, 0.1f);
+    EXPECT_FALSE(tb.IsAlive());
+    EXPECT_TRUE(tc.IsAlive());
     EXPECT_EQ(c, 0) << "made during the walk, first advances next frame";
-    EXPECT_FALSE(self.IsActive());
-    DOTween::Update(0.05f, 0.05f);
+    EXPECT_FALSE(self.IsAlive());
+    Tweens::Advance(0.05f, 0.05f);
     EXPECT_NEAR(c, 0.5f, 1e-5f);
 }
 

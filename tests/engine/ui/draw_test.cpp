@@ -28,14 +28,14 @@ protected:
 TEST_F(Draw, ImagesBecomeFlippedQuadsTintedByGroupAlpha) {
     auto* canvas = MakeCanvas();
     auto* go = Element(canvas->transform(), "img", {0, 0}, {100, 50});
-    auto* rt = go->GetComponent<RectTransform>();
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({0, 0});
+    auto* rt = go->Get<UiRect>();
+    rt->set_minAnchor({0, 0});
+    rt->set_maxAnchor({0, 0});
     rt->set_pivot({0, 0});
-    rt->set_anchoredPosition({10, 20});
-    auto* img = go->AddComponent<Image>();
+    rt->set_offset({10, 20});
+    auto* img = go->Add<Image>();
     img->color = Color(1, 0, 0, 1);
-    canvas->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    canvas->sceneObject()->Add<UiGroup>()->alpha = 0.5f;
     auto v = AllVertices(DrawFrame());
     ASSERT_EQ(v.size(), 4u);
     float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -65,11 +65,11 @@ TEST_F(Draw, ImagesBecomeFlippedQuadsTintedByGroupAlpha) {
 TEST_F(Draw, OutlineDrawsFourFlatCopiesUnderTheElement) {
     auto* canvas = MakeCanvas();
     auto* go = Element(canvas->transform(), "img", {0, 0}, {100, 50});
-    auto* img = go->AddComponent<Image>();
+    auto* img = go->Add<Image>();
     img->color = Color(1, 1, 1, 0.5f);
-    auto* outline = go->AddComponent<Outline>();
-    outline->effectColor = Color(0, 0, 0, 1);
-    outline->effectDistance = {3, 2};
+    auto* outline = go->Add<Outline>();
+    outline->color = Color(0, 0, 0, 1);
+    outline->offset = {3, 2};
     auto v = AllVertices(DrawFrame());
     ASSERT_EQ(v.size(), 20u);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(v[i].color, Color(0, 0, 0, 0.5f)) << i;  // under, with the image's alpha
@@ -84,22 +84,22 @@ TEST_F(Draw, OutlineDrawsFourFlatCopiesUnderTheElement) {
 }
 
 TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
-    auto* camGo = GameObject::Create("cam");
+    auto* camGo = SceneObject::Create("cam");
     camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
+    auto* cam = camGo->Add<Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = 3;
-    auto* hud = MakeCanvas(RenderMode::ScreenSpaceOverlay, "hud");
-    hud->sortingOrder = -10;
-    Element(hud->transform(), "hudImg", {0, 0}, {10, 10})->AddComponent<Image>()->color = Color::green();
-    auto* world = MakeCanvas(RenderMode::WorldSpace, "world");
-    world->worldCamera = cam;
-    world->sortingOrder = 10;
-    auto* wrt = world->rectTransform();
-    wrt->set_sizeDelta({2, 2});
+    cam->orthoSize = 3;
+    auto* hud = MakeCanvas(CanvasMode::Overlay, "hud");
+    hud->order = -10;
+    Element(hud->transform(), "hudImg", {0, 0}, {10, 10})->Add<Image>()->color = Color::green();
+    auto* world = MakeCanvas(CanvasMode::World, "world");
+    world->camera = cam;
+    world->order = 10;
+    auto* wrt = world->uiRect();
+    wrt->set_extraSize({2, 2});
     wrt->set_position({0, 0, 0});
-    Element(world->transform(), "near", {0, 0}, {1, 1})->AddComponent<Image>()->color = Color::red();
-    Element(world->transform(), "far", {50, 0}, {1, 1})->AddComponent<Image>();
+    Element(world->transform(), "near", {0, 0}, {1, 1})->Add<Image>()->color = Color::red();
+    Element(world->transform(), "far", {50, 0}, {1, 1})->Add<Image>();
     const DrawList& dl = DrawFrame();
     EXPECT_EQ(UiSystem::lastDrawnGraphics(), 2);  // "far" lies outside the view
     auto v = AllVertices(dl);
@@ -115,13 +115,13 @@ TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
 
 TEST_F(Draw, TextDrawsOneQuadPerRunAndGuiLabelsComeLast) {
     auto* canvas = MakeCanvas();
-    auto* t = Element(canvas->transform(), "t", {0, 0}, {300, 100})->AddComponent<Text>();
+    auto* t = Element(canvas->transform(), "t", {0, 0}, {300, 100})->Add<Text>();
     t->font = &font;
     t->set_text("a <color=#00FF00>b</color>");
     struct Hud : Component {
-        void OnGUI() override { GUI::Label({5, 5, 100, 20}, "fps"); }
+        void OnOverlayText() override { OverlayText::Label({5, 5, 100, 20}, "fps"); }
     };
-    canvas->gameObject()->AddComponent<Hud>();
+    canvas->sceneObject()->Add<Hud>();
     Frames(1);
     const DrawList& dl = DrawFrame();
     EXPECT_EQ(dl.QuadCount(), 3u);  // "a ", "b", the label
@@ -132,17 +132,17 @@ TEST_F(Draw, TextDrawsOneQuadPerRunAndGuiLabelsComeLast) {
 TEST_F(Draw, TweenShortcutsDriveElementsAndStopWithThem) {
     auto* canvas = MakeCanvas();
     auto* go = Element(canvas->transform(), "e", {0, 0}, {10, 10});
-    auto* group = go->AddComponent<CanvasGroup>();
-    auto* rt = go->GetComponent<RectTransform>();
-    DOFade(group, 0, 0.5f);
-    DOAnchorPos(rt, {100, 50}, 0.5f);
-    DOSizeDelta(rt, {30, 40}, 0.5f);
+    auto* group = go->Add<UiGroup>();
+    auto* rt = go->Get<UiRect>();
+    TweenFade(group, 0, 0.5f);
+    TweenOffset(rt, {100, 50}, 0.5f);
+    TweenExtraSize(rt, {30, 40}, 0.5f);
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    EXPECT_EQ(rt->anchoredPosition(), Vector2(100, 50));
-    EXPECT_EQ(rt->sizeDelta(), Vector2(30, 40));
-    auto* img = go->AddComponent<Image>();
-    DOColor(img, Color::red(), 1);
+    EXPECT_EQ(rt->offset(), Vector2(100, 50));
+    EXPECT_EQ(rt->extraSize(), Vector2(30, 40));
+    auto* img = go->Add<Image>();
+    TweenColor(img, Color::red(), 1);
     Frames(2);
     Destroy(go);
     Seconds(1);  // the tween ends quietly with its element

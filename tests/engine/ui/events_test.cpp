@@ -13,34 +13,34 @@ namespace {
 std::vector<std::string> g_log;
 
 class Recorder : public Component,
-                 public IPointerEnterHandler,
-                 public IPointerExitHandler,
-                 public IPointerDownHandler,
-                 public IPointerUpHandler,
-                 public IPointerClickHandler {
+                 public PointerEnterHandler,
+                 public PointerExitHandler,
+                 public PointerDownHandler,
+                 public PointerUpHandler,
+                 public PointerClickHandler {
 public:
-    void OnPointerEnter(PointerEventData& e) override { Add("enter", e); }
-    void OnPointerExit(PointerEventData& e) override { Add("exit", e); }
-    void OnPointerDown(PointerEventData& e) override { Add("down", e); }
-    void OnPointerUp(PointerEventData& e) override { Add("up", e); }
-    void OnPointerClick(PointerEventData& e) override { Add("click", e); }
+    void OnPointerEnter(PointerEvent& e) override { Add("enter", e); }
+    void OnPointerExit(PointerEvent& e) override { Add("exit", e); }
+    void OnPointerDown(PointerEvent& e) override { Add("down", e); }
+    void OnPointerUp(PointerEvent& e) override { Add("up", e); }
+    void OnPointerClick(PointerEvent& e) override { Add("click", e); }
 
 private:
-    void Add(const char* what, const PointerEventData& e) {
-        g_log.push_back(gameObject()->name() + ":" + what + (e.pointerId >= 0 ? "#" + std::to_string(e.pointerId) : ""));
+    void Add(const char* what, const PointerEvent& e) {
+        g_log.push_back(sceneObject()->name() + ":" + what + (e.pointerId >= 0 ? "#" + std::to_string(e.pointerId) : ""));
     }
 };
 
 /// Only enter/exit: a parent that sees the pointer pass through its children.
-class HoverOnly : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+class HoverOnly : public Component, public PointerEnterHandler, public PointerExitHandler {
 public:
-    void OnPointerEnter(PointerEventData&) override { g_log.push_back(gameObject()->name() + ":enter"); }
-    void OnPointerExit(PointerEventData&) override { g_log.push_back(gameObject()->name() + ":exit"); }
+    void OnPointerEnter(PointerEvent&) override { g_log.push_back(sceneObject()->name() + ":enter"); }
+    void OnPointerExit(PointerEvent&) override { g_log.push_back(sceneObject()->name() + ":exit"); }
 };
 
-std::vector<std::string> Names(const std::vector<RaycastResult>& rs) {
+std::vector<std::string> Names(const std::vector<PointerHit>& rs) {
     std::vector<std::string> out;
-    for (auto& r : rs) out.push_back(r.gameObject->name());
+    for (auto& r : rs) out.push_back(r.sceneObject->name());
     return out;
 }
 
@@ -49,14 +49,14 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         g_log.clear();
-        es = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        es = SceneObject::Create("PointerRouter")->Add<PointerRouter>();
     }
-    GameObject* Box(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
+    SceneObject* Box(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
         auto* g = Element(parent, name, pos, size);
-        g->AddComponent<Image>();
+        g->Add<Image>();
         return g;
     }
-    EventSystem* es = nullptr;
+    PointerRouter* es = nullptr;
 };
 
 TEST_F(Events, RaycastListsHitsFrontFirstAndHonoursTargetsAndGroups) {
@@ -64,72 +64,72 @@ TEST_F(Events, RaycastListsHitsFrontFirstAndHonoursTargetsAndGroups) {
     Box(canvas->transform(), "back", {0, 0}, {400, 400});
     auto* front = Box(canvas->transform(), "front", {0, 0}, {100, 100});
     auto* child = Box(front->transform(), "child", {0, 0}, {20, 20});
-    EXPECT_EQ(Names(es->RaycastAll({400, 300})), (std::vector<std::string>{"child", "front", "back"}));
-    EXPECT_EQ(Names(es->RaycastAll({400, 360})), (std::vector<std::string>{"back"}));
-    EXPECT_TRUE(es->RaycastAll({10, 10}).empty());
+    EXPECT_EQ(Names(es->HitTest({400, 300})), (std::vector<std::string>{"child", "front", "back"}));
+    EXPECT_EQ(Names(es->HitTest({400, 360})), (std::vector<std::string>{"back"}));
+    EXPECT_TRUE(es->HitTest({10, 10}).empty());
 
-    child->GetComponent<Image>()->raycastTarget = false;
-    EXPECT_EQ(Names(es->RaycastAll({400, 300})), (std::vector<std::string>{"front", "back"}));
+    child->Get<Image>()->hitTarget = false;
+    EXPECT_EQ(Names(es->HitTest({400, 300})), (std::vector<std::string>{"front", "back"}));
 
     // A group that does not block lets the pointer reach what lies behind the whole subtree.
-    child->GetComponent<Image>()->raycastTarget = true;
-    auto* group = front->AddComponent<CanvasGroup>();
-    group->blocksRaycasts = false;
-    EXPECT_EQ(Names(es->RaycastAll({400, 300})), (std::vector<std::string>{"back"}));
+    child->Get<Image>()->hitTarget = true;
+    auto* group = front->Add<UiGroup>();
+    group->blocksPointer = false;
+    EXPECT_EQ(Names(es->HitTest({400, 300})), (std::vector<std::string>{"back"}));
     // ... unless a group below ignores its parents.
-    auto* inner = child->AddComponent<CanvasGroup>();
-    inner->ignoreParentGroups = true;
-    EXPECT_EQ(Names(es->RaycastAll({400, 300})), (std::vector<std::string>{"child", "back"}));
+    auto* inner = child->Add<UiGroup>();
+    inner->ignoreParents = true;
+    EXPECT_EQ(Names(es->HitTest({400, 300})), (std::vector<std::string>{"child", "back"}));
 
     // Invisible but blocking (alpha 0) still catches; an inactive object does not.
-    group->blocksRaycasts = true;
+    group->blocksPointer = true;
     group->alpha = 0;
     front->SetActive(false);
-    EXPECT_EQ(Names(es->RaycastAll({400, 300})), (std::vector<std::string>{"back"}));
+    EXPECT_EQ(Names(es->HitTest({400, 300})), (std::vector<std::string>{"back"}));
 }
 
 TEST_F(Events, OverlayCanvasesAreInFrontOfCameraCanvases) {
-    auto* camGo = GameObject::Create("Main Camera");
+    auto* camGo = SceneObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     camGo->transform()->set_position({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
+    auto* cam = camGo->Add<Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = 3;
+    cam->orthoSize = 3;
 
-    auto* field = MakeCanvas(RenderMode::ScreenSpaceCamera, "field");
-    field->worldCamera = cam;
+    auto* field = MakeCanvas(CanvasMode::Camera, "field");
+    field->camera = cam;
     field->planeDistance = 5;
-    field->sortingOrder = 100;  // high, but a camera canvas still sorts behind every overlay
-    field->UpdateRootRect();
+    field->order = 100;  // high, but a camera canvas still sorts behind every overlay
+    field->FitRootRect();
     Box(field->transform(), "ground", {0, 0}, {800, 600});
     auto* house = Box(field->transform(), "house", {-300, -200}, {100, 100});
 
-    auto* hud = MakeCanvas(RenderMode::ScreenSpaceOverlay, "hud");
-    hud->sortingOrder = -5;
+    auto* hud = MakeCanvas(CanvasMode::Overlay, "hud");
+    hud->order = -5;
     Box(hud->transform(), "button", {0, 0}, {100, 100});
 
-    EXPECT_EQ(Names(es->RaycastAll({400, 300})), (std::vector<std::string>{"button", "ground"}));
-    EXPECT_EQ(Names(es->RaycastAll({100, 100})), (std::vector<std::string>{"house", "ground"}));
+    EXPECT_EQ(Names(es->HitTest({400, 300})), (std::vector<std::string>{"button", "ground"}));
+    EXPECT_EQ(Names(es->HitTest({100, 100})), (std::vector<std::string>{"house", "ground"}));
     // The camera canvas fills the view: its rectangle spans 6 world units of height.
     Vector3 c[4];
-    house->GetComponent<RectTransform>()->GetWorldCorners(c);
+    house->Get<UiRect>()->WorldCorners(c);
     EXPECT_NEAR(c[0].y, -2.5f, 1e-4);
     EXPECT_NEAR(c[0].z, -5.f, 1e-4);
     // The nearest canvas of a hit tells what kind of interface was hit (the tap filter's test).
-    auto hits = es->RaycastAll({400, 300});
-    EXPECT_EQ(hits[0].graphic->canvas()->renderMode(), RenderMode::ScreenSpaceOverlay);
-    EXPECT_EQ(hits[1].graphic->canvas()->renderMode(), RenderMode::ScreenSpaceCamera);
+    auto hits = es->HitTest({400, 300});
+    EXPECT_EQ(hits[0].graphic->canvas()->mode(), CanvasMode::Overlay);
+    EXPECT_EQ(hits[1].graphic->canvas()->mode(), CanvasMode::Camera);
     // Moving the camera moves the canvas with it.
     camGo->transform()->set_position({100, 0, -10});
-    EXPECT_EQ(Names(es->RaycastAll({100, 100})), (std::vector<std::string>{"house", "ground"}));
+    EXPECT_EQ(Names(es->HitTest({100, 100})), (std::vector<std::string>{"house", "ground"}));
 }
 
 TEST_F(Events, MouseProducesEnterDownUpClickExit) {
     auto* canvas = MakeCanvas();
     auto* panel = Box(canvas->transform(), "panel", {0, 0}, {300, 300});
-    panel->AddComponent<HoverOnly>();
+    panel->Add<HoverOnly>();
     auto* btn = Box(panel->transform(), "btn", {0, 0}, {100, 100});
-    btn->AddComponent<Recorder>();
+    btn->Add<Recorder>();
     Frames(1);  // Start
 
     struct Step { Vector2 pos; int button; bool down; std::vector<std::string> expected; };
@@ -156,8 +156,8 @@ TEST_F(Events, MouseProducesEnterDownUpClickExit) {
 
 TEST_F(Events, EachFingerIsItsOwnPointer) {
     auto* canvas = MakeCanvas();
-    Box(canvas->transform(), "a", {-200, 0}, {100, 100})->AddComponent<Recorder>();
-    Box(canvas->transform(), "b", {200, 0}, {100, 100})->AddComponent<Recorder>();
+    Box(canvas->transform(), "a", {-200, 0}, {100, 100})->Add<Recorder>();
+    Box(canvas->transform(), "b", {200, 0}, {100, 100})->Add<Recorder>();
     Frames(1);
 
     Input::BeginFrame(1 / 60.f);
@@ -165,8 +165,8 @@ TEST_F(Events, EachFingerIsItsOwnPointer) {
     Input::InjectTouchBegan(2, {600, 300});
     Engine::Frame(1 / 60.f);
     EXPECT_EQ(g_log, (std::vector<std::string>{"a:enter#1", "a:down#1", "b:enter#2", "b:down#2"}));
-    EXPECT_TRUE(es->IsPointerOverGameObject(1));
-    EXPECT_FALSE(es->IsPointerOverGameObject(7));
+    EXPECT_TRUE(es->IsPointerOverUi(1));
+    EXPECT_FALSE(es->IsPointerOverUi(7));
 
     g_log.clear();
     Input::BeginFrame(1 / 60.f);
@@ -179,17 +179,17 @@ TEST_F(Events, EachFingerIsItsOwnPointer) {
     Input::BeginFrame(1 / 60.f);
     Engine::Frame(1 / 60.f);
     Input::InjectMousePosition({10, 10});
-    EXPECT_FALSE(es->IsPointerOverGameObject());
+    EXPECT_FALSE(es->IsPointerOverUi());
     Input::InjectMousePosition({600, 300});
-    EXPECT_TRUE(es->IsPointerOverGameObject());
+    EXPECT_TRUE(es->IsPointerOverUi());
 }
 
 TEST_F(Events, ButtonClicksOnlyWhileInteractable) {
     auto* canvas = MakeCanvas();
     auto* go = Box(canvas->transform(), "btn", {0, 0}, {100, 100});
-    auto* button = go->AddComponent<Button>();
+    auto* button = go->Add<Button>();
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    button->onClick.Add([&] { ++clicks; });
     Frames(1);
     auto click = [&] {
         MouseFrame({400, 300}, 0, true);
@@ -200,19 +200,19 @@ TEST_F(Events, ButtonClicksOnlyWhileInteractable) {
     // The pressed tint shows while held.
     MouseFrame({400, 300}, 0, true);
     Seconds(0.2f);
-    EXPECT_EQ(go->GetComponent<Image>()->tintColor(), button->colors.pressedColor);
+    EXPECT_EQ(go->Get<Image>()->tintColor(), button->colors.pressedColor);
     MouseFrame({400, 300}, 0, false);
     EXPECT_EQ(clicks, 2);
 
     button->set_interactable(false);
     click();
-    auto* group = canvas->gameObject()->AddComponent<CanvasGroup>();
+    auto* group = canvas->sceneObject()->Add<UiGroup>();
     button->set_interactable(true);
     group->interactable = false;
     click();
     EXPECT_EQ(clicks, 2);
     Seconds(0.2f);
-    EXPECT_EQ(go->GetComponent<Image>()->tintColor(), button->colors.disabledColor);
+    EXPECT_EQ(go->Get<Image>()->tintColor(), button->colors.disabledColor);
     group->interactable = true;
     click();
     EXPECT_EQ(clicks, 3);

@@ -15,9 +15,9 @@ std::ostream& operator<<(std::ostream& os, const Placed& p) {
     return os << "(" << p.x0 << "," << p.y0 << ")-(" << p.x1 << "," << p.y1 << ")";
 }
 
-Placed WorldBox(RectTransform* rt) {
+Placed WorldBox(UiRect* rt) {
     Vector3 c[4];
-    rt->GetWorldCorners(c);
+    rt->WorldCorners(c);
     return {c[0].x, c[0].y, c[2].x, c[2].y};
 }
 
@@ -31,7 +31,7 @@ class RectLayout : public hs::testing::UiTest {};
 TEST_F(RectLayout, AnchorsAndPivotsPlaceTheRectangleOnAnOverlayCanvas) {
     struct Case {
         const char* name;
-        Vector2 anchorMin, anchorMax, pivot, pos, size;
+        Vector2 minAnchor, maxAnchor, pivot, pos, size;
         Placed expected;  // world = screen pixels, bottom-left origin
     };
     const Case cases[] = {
@@ -44,40 +44,40 @@ TEST_F(RectLayout, AnchorsAndPivotsPlaceTheRectangleOnAnOverlayCanvas) {
     };
     auto* canvas = MakeCanvas();
     for (const Case& c : cases) {
-        auto* go = GameObject::Create(c.name, canvas->transform());
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->set_anchorMin(c.anchorMin);
-        rt->set_anchorMax(c.anchorMax);
+        auto* go = SceneObject::Create(c.name, canvas->transform());
+        auto* rt = go->Add<UiRect>();
+        rt->set_minAnchor(c.minAnchor);
+        rt->set_maxAnchor(c.maxAnchor);
         rt->set_pivot(c.pivot);
-        rt->set_sizeDelta(c.size);
-        rt->set_anchoredPosition(c.pos);
+        rt->set_extraSize(c.size);
+        rt->set_offset(c.pos);
         EXPECT_TRUE(Near(WorldBox(rt), c.expected)) << c.name << ": expected " << c.expected << " got " << WorldBox(rt);
     }
 }
 
 TEST_F(RectLayout, StretchedChildFollowsTheScreenAndOffsetsAreInsets) {
     auto* canvas = MakeCanvas();
-    auto* rt = Rect_(GameObject::Create("panel", canvas->transform()));
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({1, 1});
-    rt->set_offsetMin({10, 20});
-    rt->set_offsetMax({-30, -40});
+    auto* rt = Rect_(SceneObject::Create("panel", canvas->transform()));
+    rt->set_minAnchor({0, 0});
+    rt->set_maxAnchor({1, 1});
+    rt->set_minEdge({10, 20});
+    rt->set_maxEdge({-30, -40});
     EXPECT_TRUE(Near(WorldBox(rt), {10, 20, 770, 560})) << WorldBox(rt);
     Screen::SetSize(400, 300);
     Frames(1);
     EXPECT_TRUE(Near(WorldBox(rt), {10, 20, 370, 260})) << WorldBox(rt);
-    EXPECT_EQ(rt->offsetMin(), Vector2(10, 20));
-    EXPECT_EQ(rt->offsetMax(), Vector2(-30, -40));
+    EXPECT_EQ(rt->minEdge(), Vector2(10, 20));
+    EXPECT_EQ(rt->maxEdge(), Vector2(-30, -40));
 }
 
 TEST_F(RectLayout, MovingThePoseMovesTheAnchoredPosition) {
     auto* canvas = MakeCanvas();
-    auto* rt = Rect_(GameObject::Create("e", canvas->transform()));
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({0, 0});
+    auto* rt = Rect_(SceneObject::Create("e", canvas->transform()));
+    rt->set_minAnchor({0, 0});
+    rt->set_maxAnchor({0, 0});
     rt->set_position({100, 50, 0});
-    EXPECT_EQ(rt->anchoredPosition(), Vector2(100, 50));
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 40);
+    EXPECT_EQ(rt->offset(), Vector2(100, 50));
+    rt->SetSizeAlong(UiRect::Axis::Horizontal, 40);
     EXPECT_FLOAT_EQ(rt->rect().width, 40);
     EXPECT_EQ(rt->position(), Vector3(100, 50, 0));  // size changes turn about the pivot
 }
@@ -93,21 +93,21 @@ TEST_F(RectLayout, ScalerScalesTheCanvasRectangle) {
     for (const Case& c : cases) {
         Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
         auto* canvas = MakeCanvas();
-        auto* s = canvas->gameObject()->AddComponent<CanvasScaler>();
-        s->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        s->referenceResolution = c.reference;
-        s->matchWidthOrHeight = c.match;
+        auto* s = canvas->sceneObject()->Add<CanvasScale>();
+        s->scaleMode = CanvasScale::ScaleMode::FitScreen;
+        s->designSize = c.reference;
+        s->widthHeightBlend = c.match;
         s->Handle();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << "match " << c.match;
-        Rect r = canvas->rectTransform()->rect();
+        Rect r = canvas->uiRect()->rect();
         EXPECT_NEAR(r.width * c.scale, c.screen.x, 0.01);
         EXPECT_NEAR(r.height * c.scale, c.screen.y, 0.01);
-        DestroyImmediate(canvas->gameObject());
+        DestroyNow(canvas->sceneObject());
     }
 }
 
 // Child boxes in the container's space measured from its top-left corner, y down.
-Placed InContainer(RectTransform* container, RectTransform* child) {
+Placed InContainer(UiRect* container, UiRect* child) {
     Placed c = WorldBox(container), e = WorldBox(child);
     return {e.x0 - c.x0, c.y1 - e.y1, e.x1 - c.x0, c.y1 - e.y0};
 }
@@ -115,131 +115,131 @@ Placed InContainer(RectTransform* container, RectTransform* child) {
 TEST_F(RectLayout, LayoutGroupsPlaceTheirChildren) {
     struct Case {
         const char* name;
-        std::function<void(GameObject* container)> setup;
+        std::function<void(SceneObject* container)> setup;
         Vector2 containerSize;
         int children;
-        std::function<void(GameObject* child, int i)> child;
+        std::function<void(SceneObject* child, int i)> child;
         std::vector<Placed> expected;  // x0, top, x1, bottom
     };
     auto preferred = [](float w, float h) {
-        return [w, h](GameObject* g, int) {
-            auto* le = g->AddComponent<LayoutElement>();
+        return [w, h](SceneObject* g, int) {
+            auto* le = g->Add<LayoutItem>();
             le->set_preferredWidth(w);
             le->set_preferredHeight(h);
         };
     };
     std::vector<Case> cases = {
         {"vertical, padding and spacing, width expanded",
-         [](GameObject* g) {
-             auto* v = g->AddComponent<VerticalLayoutGroup>();
+         [](SceneObject* g) {
+             auto* v = g->Add<ColumnLayout>();
              v->padding = {10, 10, 10, 10};
              v->spacing = 5;
-             v->childForceExpandHeight = false;
+             v->expandHeight = false;
          },
          {200, 300}, 3, preferred(50, 50),
          {{10, 10, 190, 60}, {10, 65, 190, 115}, {10, 120, 190, 170}}},
         {"horizontal, surplus shared by force expand",
-         [](GameObject* g) { g->AddComponent<HorizontalLayoutGroup>(); },
+         [](SceneObject* g) { g->Add<RowLayout>(); },
          {300, 100}, 3, preferred(40, 20),
          {{0, 0, 100, 100}, {100, 0, 200, 100}, {200, 0, 300, 100}}},
         {"horizontal, sizes kept, centred",
-         [](GameObject* g) {
-             auto* h = g->AddComponent<HorizontalLayoutGroup>();
-             h->childControlWidth = h->childControlHeight = false;
-             h->childForceExpandWidth = h->childForceExpandHeight = false;
-             h->childAlignment = TextAnchor::MiddleCenter;
+         [](SceneObject* g) {
+             auto* h = g->Add<RowLayout>();
+             h->controlWidth = h->controlHeight = false;
+             h->expandWidth = h->expandHeight = false;
+             h->align = Alignment::Center;
              h->spacing = 10;
          },
-         {300, 100}, 3, [](GameObject* g, int) { g->GetComponent<RectTransform>()->set_sizeDelta({40, 20}); },
+         {300, 100}, 3, [](SceneObject* g, int) { g->Get<UiRect>()->set_extraSize({40, 20}); },
          {{80, 40, 120, 60}, {130, 40, 170, 60}, {180, 40, 220, 60}}},
         {"vertical, middle child ignored",
-         [](GameObject* g) {
-             auto* v = g->AddComponent<VerticalLayoutGroup>();
-             v->childForceExpandHeight = false;
+         [](SceneObject* g) {
+             auto* v = g->Add<ColumnLayout>();
+             v->expandHeight = false;
          },
          {100, 300}, 3,
-         [](GameObject* g, int i) {
-             auto* le = g->AddComponent<LayoutElement>();
+         [](SceneObject* g, int i) {
+             auto* le = g->Add<LayoutItem>();
              le->set_preferredHeight(30);
              if (i == 1) {
                  le->set_ignoreLayout(true);
-                 auto* rt = g->GetComponent<RectTransform>();
-                 rt->set_anchorMin({0, 1});
-                 rt->set_anchorMax({0, 1});
+                 auto* rt = g->Get<UiRect>();
+                 rt->set_minAnchor({0, 1});
+                 rt->set_maxAnchor({0, 1});
                  rt->set_pivot({0, 1});
-                 rt->set_sizeDelta({10, 10});
-                 rt->set_anchoredPosition({50, -200});
+                 rt->set_extraSize({10, 10});
+                 rt->set_offset({50, -200});
              }
          },
          {{0, 0, 100, 30}, {50, 200, 60, 210}, {0, 30, 100, 60}}},
         {"grid, two columns, spacing",
-         [](GameObject* g) {
-             auto* gr = g->AddComponent<GridLayoutGroup>();
+         [](SceneObject* g) {
+             auto* gr = g->Add<GridLayout>();
              gr->cellSize = {50, 50};
              gr->spacing = {10, 10};
-             gr->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-             gr->constraintCount = 2;
+             gr->constraint = GridLayout::Constraint::Columns;
+             gr->fixedCount = 2;
          },
-         {200, 200}, 3, [](GameObject*, int) {},
+         {200, 200}, 3, [](SceneObject*, int) {},
          {{0, 0, 50, 50}, {60, 0, 110, 50}, {0, 60, 50, 110}}},
         {"grid, flexible, from the lower right",
-         [](GameObject* g) {
-             auto* gr = g->AddComponent<GridLayoutGroup>();
+         [](SceneObject* g) {
+             auto* gr = g->Add<GridLayout>();
              gr->cellSize = {50, 50};
-             gr->startCorner = GridLayoutGroup::Corner::LowerRight;
+             gr->startCorner = GridLayout::Corner::BottomRight;
          },
-         {100, 100}, 3, [](GameObject*, int) {},
+         {100, 100}, 3, [](SceneObject*, int) {},
          {{50, 50, 100, 100}, {0, 50, 50, 100}, {50, 0, 100, 50}}},
     };
     auto* canvas = MakeCanvas();
     for (auto& c : cases) {
         auto* container = Element(canvas->transform(), c.name, {0, 0}, c.containerSize);
         c.setup(container);
-        std::vector<RectTransform*> kids;
+        std::vector<UiRect*> kids;
         for (int i = 0; i < c.children; ++i) {
             auto* k = Element(container->transform(), "c" + std::to_string(i), {0, 0}, {10, 10});
             c.child(k, i);
-            kids.push_back(k->GetComponent<RectTransform>());
+            kids.push_back(k->Get<UiRect>());
         }
-        LayoutRebuilder::ForceRebuildLayoutImmediate(container->GetComponent<RectTransform>());
+        Layouts::RebuildNow(container->Get<UiRect>());
         for (int i = 0; i < c.children; ++i) {
-            Placed got = InContainer(container->GetComponent<RectTransform>(), kids[i]);
+            Placed got = InContainer(container->Get<UiRect>(), kids[i]);
             EXPECT_TRUE(Near(got, c.expected[i])) << c.name << " child " << i << ": expected " << c.expected[i]
                                                   << " got " << got;
         }
-        DestroyImmediate(container);
+        DestroyNow(container);
     }
 }
 
 TEST_F(RectLayout, FitterSizesToContentInTheDrawPass) {
     auto* canvas = MakeCanvas();
     auto* list = Element(canvas->transform(), "list", {0, 0}, {120, 10});
-    auto* v = list->AddComponent<VerticalLayoutGroup>();
+    auto* v = list->Add<ColumnLayout>();
     v->padding = {0, 0, 5, 5};
     v->spacing = 10;
-    v->childForceExpandHeight = false;
-    auto* fit = list->AddComponent<ContentSizeFitter>();
-    fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    v->expandHeight = false;
+    auto* fit = list->Add<SizeFitter>();
+    fit->heightFit = SizeFitter::FitMode::Preferred;
     for (int i = 0; i < 2; ++i)
-        Element(list->transform(), "row", {0, 0}, {10, 10})->AddComponent<LayoutElement>()->set_preferredHeight(30);
+        Element(list->transform(), "row", {0, 0}, {10, 10})->Add<LayoutItem>()->set_preferredHeight(30);
     Frames(1);
-    EXPECT_FLOAT_EQ(list->GetComponent<RectTransform>()->rect().height, 80);
+    EXPECT_FLOAT_EQ(list->Get<UiRect>()->rect().height, 80);
     // A row switched off shrinks the list in the next drawn frame.
-    list->transform()->GetChild(1)->gameObject()->SetActive(false);
+    list->transform()->child(1)->sceneObject()->SetActive(false);
     Frames(1);
-    EXPECT_FLOAT_EQ(list->GetComponent<RectTransform>()->rect().height, 40);
+    EXPECT_FLOAT_EQ(list->Get<UiRect>()->rect().height, 40);
 
     // A text sized to its content: one line of 5 monospace characters.
     auto* label = Element(canvas->transform(), "label", {0, 0}, {0, 0});
-    auto* t = label->AddComponent<Text>();
+    auto* t = label->Add<Text>();
     t->font = &font;
     t->fontSize = 10;
     t->set_text("hello");
-    auto* tf = label->AddComponent<ContentSizeFitter>();
-    tf->horizontalFit = tf->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* tf = label->Add<SizeFitter>();
+    tf->widthFit = tf->heightFit = SizeFitter::FitMode::Preferred;
     Frames(1);
-    EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->rect().width, 50);
-    EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->rect().height, 12);
+    EXPECT_FLOAT_EQ(label->Get<UiRect>()->rect().width, 50);
+    EXPECT_FLOAT_EQ(label->Get<UiRect>()->rect().height, 12);
 }
 
 }  // namespace

@@ -36,26 +36,26 @@ protected:
         EngineTest::SetUp();
         Input::Reset();
         Screen::SetSize(800, 600);
-        GUI::font = &font;
+        OverlayText::font = &font;
     }
     void TearDown() override {
-        GUI::font = nullptr;
+        OverlayText::font = nullptr;
         Input::Reset();
         EngineTest::TearDown();
     }
-    Canvas* MakeCanvas(RenderMode mode = RenderMode::ScreenSpaceOverlay, const std::string& name = "Canvas") {
-        auto* go = GameObject::Create(name);
-        auto* c = go->AddComponent<Canvas>();
-        c->set_renderMode(mode);
+    Canvas* MakeCanvas(CanvasMode mode = CanvasMode::Overlay, const std::string& name = "Canvas") {
+        auto* go = SceneObject::Create(name);
+        auto* c = go->Add<Canvas>();
+        c->set_mode(mode);
         return c;
     }
-    static RectTransform* Rect_(GameObject* go) { return go->AddComponent<RectTransform>(); }
-    /// A child element under `parent` with a RectTransform placed at `pos` (anchored), `size`.
-    static GameObject* Element(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
-        auto* go = GameObject::Create(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->set_sizeDelta(size);
-        rt->set_anchoredPosition(pos);
+    static UiRect* Rect_(SceneObject* go) { return go->Add<UiRect>(); }
+    /// A child element under `parent` with a UiRect placed at `pos` (anchored), `size`.
+    static SceneObject* Element(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
+        auto* go = SceneObject::Create(name, parent);
+        auto* rt = go->Add<UiRect>();
+        rt->set_extraSize(size);
+        rt->set_offset(pos);
         return go;
     }
     /// One frame of input: the backend's order (begin, inject, run the frame).

@@ -11,11 +11,11 @@ class Widgets : public hs::testing::UiTest {};
 
 TEST_F(Widgets, SliderWholeNumbersRoundHalvesToEvenAndClamp) {
     auto* canvas = MakeCanvas();
-    auto* s = Element(canvas->transform(), "slider", {0, 0}, {200, 20})->AddComponent<Slider>();
+    auto* s = Element(canvas->transform(), "slider", {0, 0}, {200, 20})->Add<Slider>();
     s->set_maxValue(10);
-    s->set_wholeNumbers(true);
+    s->set_integersOnly(true);
     std::vector<float> seen;
-    s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    s->onChange.Add([&](float v) { seen.push_back(v); });
     struct Case { float in, out; };
     const Case cases[] = {{3.4f, 3}, {3.6f, 4}, {2.5f, 2}, {3.5f, 4}, {12, 10}, {-1, 0}};
     for (const Case& c : cases) {
@@ -23,23 +23,23 @@ TEST_F(Widgets, SliderWholeNumbersRoundHalvesToEvenAndClamp) {
         EXPECT_FLOAT_EQ(s->value(), c.out) << "set " << c.in;
     }
     EXPECT_EQ(seen, (std::vector<float>{3, 4, 2, 4, 10, 0}));
-    s->set_normalizedValue(0.25f);
+    s->set_fraction(0.25f);
     EXPECT_FLOAT_EQ(s->value(), 2);  // 2.5 → 2
-    EXPECT_FLOAT_EQ(s->normalizedValue(), 0.2f);
+    EXPECT_FLOAT_EQ(s->fraction(), 0.2f);
 }
 
 TEST_F(Widgets, SliderFollowsThePointerAndPlacesItsFill) {
     auto* canvas = MakeCanvas();
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    SceneObject::Create("PointerRouter")->Add<PointerRouter>();
     auto* root = Element(canvas->transform(), "slider", {0, 0}, {200, 20});
-    root->AddComponent<Image>();
-    auto* s = root->AddComponent<Slider>();
+    root->Add<Image>();
+    auto* s = root->Add<Slider>();
     auto* area = Element(root->transform(), "fill area", {0, 0}, {0, 0});
-    auto* areaRt = area->GetComponent<RectTransform>();
-    areaRt->set_anchorMin({0, 0});
-    areaRt->set_anchorMax({1, 1});
+    auto* areaRt = area->Get<UiRect>();
+    areaRt->set_minAnchor({0, 0});
+    areaRt->set_maxAnchor({1, 1});
     auto* fill = Element(area->transform(), "fill", {0, 0}, {0, 0});
-    s->fillRect = fill->GetComponent<RectTransform>();
+    s->fillRect = fill->Get<UiRect>();
     s->set_minValue(0);
     s->set_maxValue(100);
     Frames(1);
@@ -54,24 +54,24 @@ TEST_F(Widgets, SliderFollowsThePointerAndPlacesItsFill) {
     MouseFrame({350, 300});
     EXPECT_NEAR(s->value(), 100, 0.01);  // released: hovering does not move it
     s->set_value(40);
-    EXPECT_FLOAT_EQ(s->fillRect->anchorMax().x, 0.4f);
+    EXPECT_FLOAT_EQ(s->fillRect->maxAnchor().x, 0.4f);
     EXPECT_FLOAT_EQ(s->fillRect->rect().width, 80);
 }
 
 TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     auto* canvas = MakeCanvas();
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    auto* group = canvas->gameObject()->AddComponent<ToggleGroup>();
+    SceneObject::Create("PointerRouter")->Add<PointerRouter>();
+    auto* group = canvas->sceneObject()->Add<ToggleGroup>();
     std::vector<Toggle*> toggles;
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
         auto* go = Element(canvas->transform(), "t" + std::to_string(i), {-200.f + 200 * i, 0}, {100, 100});
-        go->AddComponent<Image>();
-        auto* t = go->AddComponent<Toggle>();
-        auto* mark = Element(go->transform(), "mark", {0, 0}, {10, 10})->AddComponent<Image>();
+        go->Add<Image>();
+        auto* t = go->Add<Toggle>();
+        auto* mark = Element(go->transform(), "mark", {0, 0}, {10, 10})->Add<Image>();
         t->graphic = mark;
         t->set_group(group);
-        t->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onChange.Add([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     auto states = [&] {
@@ -92,10 +92,10 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     EXPECT_FALSE(toggles[2]->graphic->enabled());
     EXPECT_TRUE(toggles[1]->graphic->enabled());
     changes.clear();
-    clickAt(400);  // the lit one stays lit without allowSwitchOff
+    clickAt(400);  // the lit one stays lit without allowNone
     EXPECT_EQ(states(), "010");
     EXPECT_TRUE(changes.empty());
-    group->allowSwitchOff = true;
+    group->allowNone = true;
     clickAt(400);
     EXPECT_EQ(states(), "000");
     toggles[0]->set_isOn(true);
@@ -105,27 +105,27 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
 
 TEST_F(Widgets, InputFieldTakesFocusOnClickAndEditsFromTypedText) {
     auto* canvas = MakeCanvas();
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    SceneObject::Create("PointerRouter")->Add<PointerRouter>();
     auto* go = Element(canvas->transform(), "field", {0, 0}, {200, 40});
-    go->AddComponent<Image>();
-    auto* field = go->AddComponent<InputField>();
-    auto* label = Element(go->transform(), "text", {0, 0}, {200, 40})->AddComponent<Text>();
+    go->Add<Image>();
+    auto* field = go->Add<InputField>();
+    auto* label = Element(go->transform(), "text", {0, 0}, {200, 40})->Add<Text>();
     label->font = &font;
-    auto* hint = Element(go->transform(), "hint", {0, 0}, {200, 40})->AddComponent<Text>();
+    auto* hint = Element(go->transform(), "hint", {0, 0}, {200, 40})->Add<Text>();
     hint->font = &font;
-    field->textComponent = label;
+    field->label = label;
     field->placeholder = hint;
-    field->characterLimit = 4;
+    field->maxChars = 4;
     field->contentType = InputField::ContentType::IntegerNumber;
     std::vector<std::string> ended;
-    field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+    field->onSubmit.Add([&](const std::string& s) { ended.push_back(s); });
     Frames(1);
-    auto type = [&](const std::string& text, KeyCode key = KeyCode::None) {
+    auto type = [&](const std::string& text, Key key = Key::None) {
         Input::BeginFrame(1 / 60.f);
         if (!text.empty()) Input::InjectText(text);
-        if (key != KeyCode::None) Input::InjectKey(key, true);
+        if (key != Key::None) Input::InjectKey(key, true);
         Engine::Frame(1 / 60.f);
-        if (key != KeyCode::None) {
+        if (key != Key::None) {
             Input::BeginFrame(1 / 60.f);
             Input::InjectKey(key, false);
             Engine::Frame(1 / 60.f);
@@ -140,9 +140,9 @@ TEST_F(Widgets, InputFieldTakesFocusOnClickAndEditsFromTypedText) {
     EXPECT_EQ(field->text(), "-123");  // letters and dots refused, cut at 4 characters
     EXPECT_EQ(label->text(), "-123");
     EXPECT_FALSE(hint->enabled());
-    type("", KeyCode::Backspace);
+    type("", Key::Backspace);
     EXPECT_EQ(field->text(), "-12");
-    type("", KeyCode::Return);
+    type("", Key::Enter);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"-12"}));
     // Focus again, then a click elsewhere ends editing too.
@@ -160,45 +160,45 @@ TEST_F(TextLayout, LinesStartWhereTheTextBreaks) {
         const char* name;
         std::string text;
         Vector2 size;
-        HorizontalWrapMode wrap;
-        VerticalWrapMode vertical;
+        LineWrap wrap;
+        LineClip vertical;
         std::vector<int> starts;
     };
     // Monospace 10 px per character: a 100-wide box holds 10 characters.
     const Case cases[] = {
-        {"fits", "hello", {100, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, {0}},
-        {"wraps at the space", "hello world", {100, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, {0, 6}},
-        {"breaks a long word", "abcdefghijklmno", {100, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, {0, 10}},
-        {"no wrap in overflow", "hello world again", {100, 100}, HorizontalWrapMode::Overflow, VerticalWrapMode::Overflow, {0}},
-        {"newlines and an empty line", "a\nb\n\nc", {100, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, {0, 2, 4, 5}},
-        {"tags count in the offsets", "<color=#ff0000>hello</color> world", {100, 100}, HorizontalWrapMode::Wrap,
-         VerticalWrapMode::Overflow, {0, 29}},
-        {"ideographs break anywhere", "你好世界你好世界你好世界", {100, 100}, HorizontalWrapMode::Wrap,
-         VerticalWrapMode::Overflow, {0, 30}},
-        {"truncated to whole lines", "aaaa bbbb cccc", {50, 25}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, {0, 5}},
+        {"fits", "hello", {100, 100}, LineWrap::Wrap, LineClip::Overflow, {0}},
+        {"wraps at the space", "hello world", {100, 100}, LineWrap::Wrap, LineClip::Overflow, {0, 6}},
+        {"breaks a long word", "abcdefghijklmno", {100, 100}, LineWrap::Wrap, LineClip::Overflow, {0, 10}},
+        {"no wrap in overflow", "hello world again", {100, 100}, LineWrap::Overflow, LineClip::Overflow, {0}},
+        {"newlines and an empty line", "a\nb\n\nc", {100, 100}, LineWrap::Wrap, LineClip::Overflow, {0, 2, 4, 5}},
+        {"tags count in the offsets", "<color=#ff0000>hello</color> world", {100, 100}, LineWrap::Wrap,
+         LineClip::Overflow, {0, 29}},
+        {"ideographs break anywhere", "你好世界你好世界你好世界", {100, 100}, LineWrap::Wrap,
+         LineClip::Overflow, {0, 30}},
+        {"truncated to whole lines", "aaaa bbbb cccc", {50, 25}, LineWrap::Wrap, LineClip::Truncate, {0, 5}},
     };
     auto* canvas = MakeCanvas();
     for (const Case& c : cases) {
         auto* go = Element(canvas->transform(), c.name, {0, 0}, c.size);
-        auto* t = go->AddComponent<Text>();
+        auto* t = go->Add<Text>();
         t->font = &font;
         t->fontSize = 10;
-        t->horizontalOverflow = c.wrap;
-        t->verticalOverflow = c.vertical;
+        t->lineWrap = c.wrap;
+        t->lineClip = c.vertical;
         t->set_text(c.text);
         std::vector<int> starts;
-        for (auto& l : t->lines()) starts.push_back(l.startCharIdx);
+        for (auto& l : t->lines()) starts.push_back(l.firstByte);
         EXPECT_EQ(starts, c.starts) << c.name;
     }
 }
 
 TEST_F(TextLayout, AlignmentSpacingAndPreferredSize) {
     auto* canvas = MakeCanvas();
-    auto* t = Element(canvas->transform(), "t", {0, 0}, {100, 100})->AddComponent<Text>();
+    auto* t = Element(canvas->transform(), "t", {0, 0}, {100, 100})->Add<Text>();
     t->font = &font;
     t->fontSize = 10;
     t->set_text("ab\nabcd");
-    t->alignment = TextAnchor::MiddleCenter;
+    t->alignment = Alignment::Center;
     auto& lines = t->lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[0].height, 12);
@@ -206,7 +206,7 @@ TEST_F(TextLayout, AlignmentSpacingAndPreferredSize) {
     EXPECT_FLOAT_EQ(lines[1].topY, 0);
     EXPECT_FLOAT_EQ(t->layout().lines[0].left, -10);
     EXPECT_FLOAT_EQ(t->layout().lines[1].left, -20);
-    t->alignment = TextAnchor::LowerRight;
+    t->alignment = Alignment::BottomRight;
     t->lineSpacing = 2;
     EXPECT_FLOAT_EQ(t->lines()[0].topY, -50 + 48);
     EXPECT_FLOAT_EQ(t->layout().lines[0].left, 30);
@@ -214,19 +214,19 @@ TEST_F(TextLayout, AlignmentSpacingAndPreferredSize) {
     EXPECT_FLOAT_EQ(t->preferredHeight(), 48);
     // Best fit picks the largest size whose lines fit the box: unwrapped, 10 characters in 100.
     t->lineSpacing = 1;
-    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->lineWrap = LineWrap::Overflow;
     t->set_text("abcdefghij");
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 4;
-    t->resizeTextMaxSize = 40;
-    EXPECT_EQ(t->fontSizeUsedForBestFit(), 10);
-    t->horizontalOverflow = HorizontalWrapMode::Wrap;  // wrapped: 4 per line × 3 lines at 25
-    EXPECT_EQ(t->fontSizeUsedForBestFit(), 25);
+    t->bestFit = true;
+    t->bestFitMin = 4;
+    t->bestFitMax = 40;
+    EXPECT_EQ(t->fittedFontSize(), 10);
+    t->lineWrap = LineWrap::Wrap;  // wrapped: 4 per line × 3 lines at 25
+    EXPECT_EQ(t->fittedFontSize(), 25);
 }
 
 TEST_F(TextLayout, RichTextRunsKeepTheirColours) {
     auto* canvas = MakeCanvas();
-    auto* t = Element(canvas->transform(), "t", {0, 0}, {300, 100})->AddComponent<Text>();
+    auto* t = Element(canvas->transform(), "t", {0, 0}, {300, 100})->Add<Text>();
     t->font = &font;
     t->color = Color::white();
     t->set_text("a <color=#FF0000>red</color> b");
@@ -235,7 +235,7 @@ TEST_F(TextLayout, RichTextRunsKeepTheirColours) {
     EXPECT_EQ(pieces[1].text, "red");
     EXPECT_EQ(pieces[1].color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(pieces[1].x, 2 * 14);
-    t->supportRichText = false;
+    t->richText = false;
     EXPECT_EQ(t->layout().lines.at(0).pieces.size(), 1u);
 }
 

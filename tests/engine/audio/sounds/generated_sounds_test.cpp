@@ -60,7 +60,7 @@ TEST(GeneratedSounds, AudibleUnclippedAndOfSensibleLength) {
         ASSERT_TRUE(s.clip) << s.path;
         const AudioClip& c = *s.clip;
         EXPECT_EQ(c.channels(), 1) << s.path;
-        EXPECT_TRUE(c.frequency() == 22050 || c.frequency() == 44100) << s.path << ": " << c.frequency();
+        EXPECT_TRUE(c.sampleRate() == 22050 || c.sampleRate() == 44100) << s.path << ": " << c.sampleRate();
         const float peak = Peak(c.samples());
         EXPECT_GT(peak, 0.2f) << s.path;
         EXPECT_LE(peak, 0.9f) << s.path << " leaves headroom below full scale";
@@ -96,7 +96,7 @@ TEST(GeneratedSounds, PerfectChimesRise) {
         const AudioClip* c = Find("Audios/SFX/完美_" + std::to_string(level));
         ASSERT_NE(c, nullptr);
         const auto& x = c->samples();
-        const size_t from = c->frequency() / 10, to = c->frequency() / 2;
+        const size_t from = c->sampleRate() / 10, to = c->sampleRate() / 2;
         int crossings = 0;
         for (size_t i = from + 1; i < to; ++i) crossings += (x[i - 1] < 0) != (x[i] < 0);
         EXPECT_GT(crossings, previous) << "level " << level;

@@ -1,4 +1,4 @@
-// Coroutines: waits, stopping on deactivation and destruction, nesting.
+// Routines: waits, stopping on deactivation and destruction, nesting.
 #include "tests/testing/engine_fixture.h"
 
 using namespace hs;
@@ -13,7 +13,7 @@ Routine Counter(int* ticks) {
     }
 }
 Routine WaitThen(float s, bool* done) {
-    co_await WaitForSeconds(s);
+    co_await Seconds(s);
     *done = true;
 }
 Routine Child(std::vector<std::string>* log) {
@@ -28,11 +28,11 @@ Routine Parent(std::vector<std::string>* log) {
 }
 Routine Fixed(int* steps) {
     for (;;) {
-        co_await WaitForFixedUpdate();
+        co_await NextStep();
         ++*steps;
     }
 }
-Routine AwaitLoad(std::shared_ptr<AsyncOperation> op, bool* done) {
+Routine AwaitLoad(std::shared_ptr<SceneLoad> op, bool* done) {
     co_await Await(op);
     *done = true;
 }
@@ -40,17 +40,17 @@ Routine AwaitLoad(std::shared_ptr<AsyncOperation> op, bool* done) {
 // The documented way to await a predicate that captures an owning handle.
 Routine WaitForFlag(std::shared_ptr<bool> flag, long* countAfter) {
     auto ready = [flag] { return *flag; };
-    co_await WaitUntil(ready);
+    co_await Until(ready);
     *countAfter = flag.use_count();
 }
 
 class Coroutines_ : public hs::testing::EngineTest {};
 
 TEST_F(Coroutines_, NamedPredicateKeepsItsCapturesAlive) {
-    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    auto* host = SceneObject::Create("host")->Add<Host>();
     auto flag = std::make_shared<bool>(false);
     long after = -1;
-    host->StartCoroutine(WaitForFlag(flag, &after));
+    host->StartRoutine(WaitForFlag(flag, &after));
     Frames(2);
     *flag = true;
     Frames(2);
@@ -61,9 +61,9 @@ TEST_F(Coroutines_, NamedPredicateKeepsItsCapturesAlive) {
 }
 
 TEST_F(Coroutines_, RunsAtOnceThenOncePerFrame) {
-    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    auto* h = SceneObject::Create("h")->Add<Host>();
     int ticks = 0;
-    auto c = h->StartCoroutine(Counter(&ticks));
+    auto c = h->StartRoutine(Counter(&ticks));
     EXPECT_EQ(ticks, 1);
     Frames(3);
     EXPECT_EQ(ticks, 4);
@@ -71,10 +71,10 @@ TEST_F(Coroutines_, RunsAtOnceThenOncePerFrame) {
 }
 
 TEST_F(Coroutines_, StopsOnDeactivationAndDestruction) {
-    auto* g = GameObject::Create("h");
-    auto* h = g->AddComponent<Host>();
+    auto* g = SceneObject::Create("h");
+    auto* h = g->Add<Host>();
     int ticks = 0;
-    auto c = h->StartCoroutine(Counter(&ticks));
+    auto c = h->StartRoutine(Counter(&ticks));
     g->SetActive(false);
     Frames(3);
     EXPECT_EQ(ticks, 1);
@@ -82,18 +82,18 @@ TEST_F(Coroutines_, StopsOnDeactivationAndDestruction) {
     g->SetActive(true);
     Frames(2);
     EXPECT_EQ(ticks, 1) << "a stopped routine does not come back";
-    h->StartCoroutine(Counter(&ticks));
+    h->StartRoutine(Counter(&ticks));
     Destroy(g);
     Frames(3);
     EXPECT_EQ(ticks, 3) << "one more tick in the frame of Destroy, none after";
-    EXPECT_EQ(Coroutines::Count(), 0u);
+    EXPECT_EQ(Routines::Count(), 0u);
 }
 
 TEST_F(Coroutines_, GameSecondsFollowTimeScale) {
-    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    auto* h = SceneObject::Create("h")->Add<Host>();
     bool done = false;
-    h->StartCoroutine(WaitThen(1.0f, &done));
-    Time::timeScale = 0.5f;
+    h->StartRoutine(WaitThen(1.0f, &done));
+    Time::scale = 0.5f;
     Frames(60);
     EXPECT_FALSE(done);
     Frames(61);
@@ -101,38 +101,38 @@ TEST_F(Coroutines_, GameSecondsFollowTimeScale) {
 }
 
 TEST_F(Coroutines_, NestedRoutineAndStopById) {
-    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    auto* h = SceneObject::Create("h")->Add<Host>();
     std::vector<std::string> log;
-    h->StartCoroutine(Parent(&log));
+    h->StartRoutine(Parent(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     Frames(2);
     EXPECT_EQ(log.back(), "parent end");
     int ticks = 0;
-    auto c = h->StartCoroutine(Counter(&ticks));
-    h->StopCoroutine(c);
+    auto c = h->StartRoutine(Counter(&ticks));
+    h->StopRoutine(c);
     Frames(2);
     EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(Coroutines_, FixedStepAndAsyncWaits) {
-    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    auto* h = SceneObject::Create("h")->Add<Host>();
     int steps = 0;
-    h->StartCoroutine(Fixed(&steps));
+    h->StartRoutine(Fixed(&steps));
     Frames(10, 0.02f);
     EXPECT_EQ(steps, 10);
-    SceneManager::RegisterScene("X", [](Scene&) {});
-    auto* keeper = GameObject::Create("keep");
-    SceneManager::DontDestroyOnLoad(keeper);
-    auto* k = keeper->AddComponent<Host>();
+    Scenes::Register("X", [](Scene&) {});
+    auto* keeper = SceneObject::Create("keep");
+    Scenes::KeepAcrossLoads(keeper);
+    auto* k = keeper->Add<Host>();
     bool loaded = false;
-    k->StartCoroutine(AwaitLoad(SceneManager::LoadSceneAsync("X"), &loaded));
+    k->StartRoutine(AwaitLoad(Scenes::LoadAsync("X"), &loaded));
     Frames(10);
     EXPECT_TRUE(loaded);
 }
 
 TEST_F(Coroutines_, StallAdvancesAtMostAThirdOfASecond) {
     Frames(1, 5.0f);
-    EXPECT_NEAR(Time::time, 1.0f / 3.0f, 1e-6);
-    EXPECT_NEAR(Time::fixedTime, 0.32f, 1e-4);
+    EXPECT_NEAR(Time::now, 1.0f / 3.0f, 1e-6);
+    EXPECT_NEAR(Time::stepNow, 0.32f, 1e-4);
 }
 }  // namespace

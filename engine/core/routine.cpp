@@ -1,11 +1,11 @@
-#include "engine/core/coroutine.h"
+#include "engine/core/routine.h"
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -35,9 +35,9 @@ bool Ready(const WaitState& w) {
         [](auto& x) -> bool {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, std::monostate>) return true;
-            else if constexpr (std::is_same_v<T, WaitNextFrame>) return Time::frameCount > x.afterFrame;
-            else if constexpr (std::is_same_v<T, WaitGameTime>) return Time::time >= x.until;
-            else if constexpr (std::is_same_v<T, WaitRealTime>) return Time::realtimeSinceStartup >= x.until;
+            else if constexpr (std::is_same_v<T, WaitNextFrame>) return Time::frame > x.afterFrame;
+            else if constexpr (std::is_same_v<T, WaitGameTime>) return Time::now >= x.until;
+            else if constexpr (std::is_same_v<T, WaitRealTime>) return Time::wallClock >= x.until;
             else if constexpr (std::is_same_v<T, WaitFixed>) return false;  // fixed pass only
             else if constexpr (std::is_same_v<T, WaitPredicate>) return !x.ready || x.ready();
             else if constexpr (std::is_same_v<T, WaitChild>) return !x.done || *x.done;
@@ -84,7 +84,7 @@ void Pass(Pred pred) {
     for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
         Entry& e = s.entries[i];
         if (e.stopped || e.h.done()) continue;
-        if (!e.owner || !e.owner->gameObject()->activeInHierarchy()) { e.stopped = true; continue; }
+        if (!e.owner || !e.owner->sceneObject()->activeInTree()) { e.stopped = true; continue; }
         if (!pred(e.h.promise().wait)) continue;
         ResumeEntry(i);
     }
@@ -96,9 +96,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& ex) {
-        Debug::LogError(std::string("Exception in a routine: ") + ex.what());
+        Log::Error(std::string("Exception in a routine: ") + ex.what());
     } catch (...) {
-        Debug::LogError("Unknown exception in a routine");
+        Log::Error("Unknown exception in a routine");
     }
 }
 
@@ -110,30 +110,30 @@ bool Routine::await_suspend(Handle parent) {
         if (e.h == parent) { owner = e.owner; break; }
     std::shared_ptr<bool> done = h_ ? h_.promise().done : std::make_shared<bool>(true);
     if (!owner || !h_) return false;
-    Coroutines::Start(owner.get(), std::move(*this));
+    Routines::Start(owner.get(), std::move(*this));
     if (*done) return false;
     parent.promise().wait = WaitChild{done};
     return true;
 }
 
-detail::Awaiter<WaitNextFrame> NextFrame() { return {WaitNextFrame{Time::frameCount}}; }
-detail::Awaiter<WaitGameTime> WaitForSeconds(float s) { return {WaitGameTime{Time::time + s}}; }
-detail::Awaiter<WaitRealTime> WaitForSecondsRealtime(float s) { return {WaitRealTime{Time::realtimeSinceStartup + s}}; }
-detail::Awaiter<WaitFixed> WaitForFixedUpdate() { return {WaitFixed{S().fixedSteps}}; }
-detail::Awaiter<WaitPredicate> WaitUntil(std::function<bool()> p) { return {WaitPredicate{std::move(p)}}; }
-detail::Awaiter<WaitPredicate> WaitWhile(std::function<bool()> p) {
+detail::Awaiter<WaitNextFrame> NextFrame() { return {WaitNextFrame{Time::frame}}; }
+detail::Awaiter<WaitGameTime> Seconds(float s) { return {WaitGameTime{Time::now + s}}; }
+detail::Awaiter<WaitRealTime> RealSeconds(float s) { return {WaitRealTime{Time::wallClock + s}}; }
+detail::Awaiter<WaitFixed> NextStep() { return {WaitFixed{S().fixedSteps}}; }
+detail::Awaiter<WaitPredicate> Until(std::function<bool()> p) { return {WaitPredicate{std::move(p)}}; }
+detail::Awaiter<WaitPredicate> While(std::function<bool()> p) {
     return {WaitPredicate{[p = std::move(p)] { return !p(); }}};
 }
-detail::Awaiter<WaitAsync> Await(std::shared_ptr<AsyncOperation> op) { return {WaitAsync{std::move(op)}}; }
+detail::Awaiter<WaitAsync> Await(std::shared_ptr<SceneLoad> op) { return {WaitAsync{std::move(op)}}; }
 
-Coroutine Coroutines::Start(Component* owner, Routine r) {
+RoutineHandle Routines::Start(Component* owner, Routine r) {
     if (!owner) {
-        Debug::LogError("StartCoroutine: no component to run on");
+        Log::Error("StartRoutine: no component to run on");
         return {};
     }
     if (!r) return {};
-    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive!", owner);
+    if (!owner->sceneObject() || !owner->sceneObject()->activeInTree()) {
+        Log::Warning("RoutineHandle couldn't be started because the game object '" + owner->name() + "' is inactive!", owner);
         return {};
     }
     auto& s = S();
@@ -145,27 +145,27 @@ Coroutine Coroutines::Start(Component* owner, Routine r) {
     h.resume();
     --s.depth;
     Sweep();
-    return Coroutine(id, done);
+    return RoutineHandle(id, done);
 }
 
-void Coroutines::Stop(uint64_t id) {
+void Routines::Stop(uint64_t id) {
     for (auto& e : S().entries)
         if (e.id == id) e.stopped = true;
     Sweep();
 }
 
-void Coroutines::StopAll(const Component* owner) {
+void Routines::StopAll(const Component* owner) {
     bool any = false;
     for (auto& e : S().entries)
         if (e.owner.get() == owner || !e.owner) { e.stopped = true; any = true; }
     if (any) Sweep();
 }
 
-void Coroutines::RunFramePass() {
+void Routines::RunFramePass() {
     Pass([](const WaitState& w) { return !std::holds_alternative<WaitFixed>(w) && Ready(w); });
 }
 
-void Coroutines::RunFixedPass() {
+void Routines::RunFixedPass() {
     auto& s = S();
     ++s.fixedSteps;
     Pass([&](const WaitState& w) {
@@ -174,14 +174,14 @@ void Coroutines::RunFixedPass() {
     });
 }
 
-size_t Coroutines::Count() {
+size_t Routines::Count() {
     size_t n = 0;
     for (auto& e : S().entries)
         if (!e.stopped && !e.h.done()) ++n;
     return n;
 }
 
-void Coroutines::Clear() {
+void Routines::Clear() {
     auto& s = S();
     auto entries = std::move(s.entries);
     s.entries.clear();

@@ -7,43 +7,43 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 
 namespace hs {
 
-struct Prefab {
+struct Template {
     std::string name;
     /// Builds the tree under `parent` (may be nullptr: a scene root) and returns its root.
-    std::function<GameObject*(Transform* parent)> build;
+    std::function<SceneObject*(Transform* parent)> build;
 };
 
 /// Makes a copy of the template; the root is named after the template.
-GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+SceneObject* Spawn(const Template& prefab, Transform* parent = nullptr);
 
 /// Makes a copy and returns the root's component T (throws if the root has none).
 template <class T>
-T* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
-    GameObject* go = Instantiate(prefab, parent);
-    T* c = go->GetComponent<T>();
-    if (!c) throw std::logic_error("Instantiate: template '" + prefab.name + "' has no component of the asked type at its root");
+T* Spawn(const Template& prefab, Transform* parent = nullptr) {
+    SceneObject* go = Spawn(prefab, parent);
+    T* c = go->Get<T>();
+    if (!c) throw std::logic_error("Spawn: template '" + prefab.name + "' has no component of the asked type at its root");
     return c;
 }
 
 /// Deferred destruction at the end of the frame (with its children).
-void Destroy(GameObject* go);
+void Destroy(SceneObject* go);
 void Destroy(Component* c);
 /// Immediate destruction (tests and teardown).
-void DestroyImmediate(GameObject* go);
-void DestroyImmediate(Component* c);
+void DestroyNow(SceneObject* go);
+void DestroyNow(Component* c);
 
 /// While alive, Awake/OnEnable of objects created are held back and run when the last guard
 /// goes (scene building and template instantiation use this).
-class AwakeBatch {
+class CreateBatch {
 public:
-    AwakeBatch();
-    ~AwakeBatch();
-    AwakeBatch(const AwakeBatch&) = delete;
-    AwakeBatch& operator=(const AwakeBatch&) = delete;
+    CreateBatch();
+    ~CreateBatch();
+    CreateBatch(const CreateBatch&) = delete;
+    CreateBatch& operator=(const CreateBatch&) = delete;
 };
 
 }  // namespace hs

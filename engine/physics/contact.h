@@ -1,4 +1,4 @@
-// Contact data handed to OnCollisionEnter2D / OnCollisionExit2D. The physics world builds one
+// Contact data handed to OnContactBegin / OnContactEnd. The physics world builds one
 // per receiving side after the step; it is valid for the duration of the call only (copy what
 // you keep). Every reference is a Ref, so an object destroyed by an earlier callback of the same
 // delivery tests as absent.
@@ -11,30 +11,30 @@
 
 namespace hs {
 
-class GameObject;
+class SceneObject;
 class Transform;
-class Collider2D;
-class Rigidbody2D;
+class Collider;
+class RigidBody;
 
-struct ContactPoint2D {
+struct ContactPoint {
     Vector2 point;       ///< world position of the contact, metres
     Vector2 normal;      ///< unit vector pointing from the other collider towards this one
     float separation = 0;  ///< negative when the shapes overlap, metres
 };
 
-struct Collision2D {
-    Ref<GameObject> gameObject;       ///< the other object of the contact
-    Ref<Transform> transform;         ///< the other object's transform
-    Ref<Collider2D> collider;         ///< the other object's collider
-    Ref<Collider2D> otherCollider;    ///< the receiving object's own collider
-    Ref<Rigidbody2D> rigidbody;       ///< the other collider's body; absent for a static collider
-    Ref<Rigidbody2D> otherRigidbody;  ///< the receiving collider's body; absent when static
+struct Contact {
+    Ref<SceneObject> other;           ///< the other object of the contact
+    Ref<Transform> otherTransform;         ///< the other object's transform
+    Ref<Collider> otherCollider;         ///< the other object's collider
+    Ref<Collider> ownCollider;    ///< the receiving object's own collider
+    Ref<RigidBody> otherBody;       ///< the other collider's body; absent for a static collider
+    Ref<RigidBody> ownBody;  ///< the receiving collider's body; absent when static
     /// Manifold points at the moment the contact began; empty for an end event.
-    std::vector<ContactPoint2D> contacts;
+    std::vector<ContactPoint> points;
     /// The other body's velocity minus the receiving body's, when the contact began (m/s).
     Vector2 relativeVelocity;
 
-    int contactCount() const { return static_cast<int>(contacts.size()); }
+    int pointCount() const { return static_cast<int>(points.size()); }
 };
 
 }  // namespace hs

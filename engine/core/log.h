@@ -1,6 +1,6 @@
-// Logging. Debug::Log / LogWarning / LogError fan out to the installed sinks. The console sink
+// Logging. Log::Info / Log::Warning / Log::Error fan out to the installed sinks. The console sink
 // turns <color=#RRGGBB> rich-text tags into terminal colours; CaptureLogSink keeps lines for
-// tests. Debug::DrawLine records lines for the debug overlay. Main thread only.
+// tests. DebugLines::Add records world-space lines for the debug overlay. Main thread only.
 #pragma once
 
 #include <functional>
@@ -15,10 +15,10 @@ namespace hs {
 
 class Object;
 
-enum class LogType { Log = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 struct LogEntry {
-    LogType type;
+    LogLevel type;
     std::string message;
     std::string context;  ///< name of the context object, empty without one
 };
@@ -47,7 +47,7 @@ public:
     void Write(const LogEntry& e) override { entries.push_back(e); }
     std::vector<LogEntry> entries;
     bool Contains(const std::string& fragment) const;
-    int Count(LogType t) const;
+    int Count(LogLevel t) const;
     void Clear() { entries.clear(); }
 };
 
@@ -57,25 +57,29 @@ struct DebugLine {
     float until;  ///< game time after which it is dropped
 };
 
-struct Debug {
-    static void Log(const std::string& msg, const Object* context = nullptr);
-    static void LogWarning(const std::string& msg, const Object* context = nullptr);
-    static void LogError(const std::string& msg, const Object* context = nullptr);
-    static void Write(LogType type, const std::string& msg, const Object* context = nullptr);
+struct Log {
+    static void Info(const std::string& msg, const Object* context = nullptr);
+    static void Warning(const std::string& msg, const Object* context = nullptr);
+    static void Error(const std::string& msg, const Object* context = nullptr);
+    static void Write(LogLevel type, const std::string& msg, const Object* context = nullptr);
 
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     /// Removes every sink, the console one included.
     static void ClearSinks();
-    /// Entries below this level are dropped (default Log: everything).
-    static void SetMinimumLevel(LogType t);
-    static LogType MinimumLevel();
+    /// Entries below this level are dropped (default Info: everything).
+    static void SetMinimumLevel(LogLevel t);
+    static LogLevel MinimumLevel();
+};
 
-    static void DrawLine(Vector3 from, Vector3 to, Color color = Color::white(), float duration = 0);
-    static void DrawRay(Vector3 from, Vector3 dir, Color color = Color::white(), float duration = 0);
-    /// Lines still alive this frame (the overlay draws them, then calls PruneLines).
-    static const std::vector<DebugLine>& Lines();
-    static void PruneLines(float now);
+/// World-space lines for the debug overlay, each kept for `duration` seconds of game time
+/// (0: this frame only).
+struct DebugLines {
+    static void Add(Vector3 from, Vector3 to, Color color = Color::white(), float duration = 0);
+    static void AddRay(Vector3 from, Vector3 dir, Color color = Color::white(), float duration = 0);
+    /// Lines still alive this frame (the overlay draws them, then calls Prune).
+    static const std::vector<DebugLine>& All();
+    static void Prune(float now);
 };
 
 }  // namespace hs

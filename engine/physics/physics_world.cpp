@@ -1,4 +1,4 @@
-#include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,16 +25,16 @@ float ZAngle(const Quaternion& q) {
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 BodyRecord* RecordOf(b2Body* b) { return reinterpret_cast<BodyRecord*>(b->GetUserData().pointer); }
 
-void BuildShape(Collider2D* c, const BodyRecord* r, b2PolygonShape& out) {
-    auto* box = dynamic_cast<BoxCollider2D*>(c);
+void BuildShape(Collider* c, const BodyRecord* r, b2PolygonShape& out) {
+    auto* box = dynamic_cast<BoxCollider*>(c);
     Vector2 size = box ? box->size() : Vector2{1, 1};
     Vector2 off = c->offset();
     Transform* ct = c->transform();
     if (ct == r->transform) {
-        Vector3 s = ct->lossyScale();
+        Vector3 s = ct->worldScale();
         float hx = std::max(std::fabs(size.x * s.x) * 0.5f, kMinHalfExtent);
         float hy = std::max(std::fabs(size.y * s.y) * 0.5f, kMinHalfExtent);
         out.SetAsBox(hx, hy, b2Vec2(off.x * s.x, off.y * s.y), 0);
@@ -45,7 +45,7 @@ void BuildShape(Collider2D* c, const BodyRecord* r, b2PolygonShape& out) {
     float ba = ZAngle(r->transform->rotation());
     float cs = std::cos(-ba), sn = std::sin(-ba);
     auto toBody = [&](Vector2 local) {
-        Vector3 w = ct->TransformPoint(Vector3(local));
+        Vector3 w = ct->LocalToWorld(Vector3(local));
         float dx = w.x - bp.x, dy = w.y - bp.y;
         return b2Vec2(cs * dx - sn * dy, sn * dx + cs * dy);
     };
@@ -66,15 +66,15 @@ void WakeTouching(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
 }
 
-b2BodyType ToB2(RigidbodyType2D t) {
+b2BodyType ToB2(BodyKind t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case BodyKind::Kinematic: return b2_kinematicBody;
+        case BodyKind::Static: return b2_staticBody;
         default: return b2_dynamicBody;
     }
 }
 
-FixtureSlot* FindSlot(BodyRecord* r, Collider2D* c) {
+FixtureSlot* FindSlot(BodyRecord* r, Collider* c) {
     for (auto& s : r->fixtures)
         if (s.collider == c) return &s;
     return nullptr;
@@ -102,8 +102,8 @@ void ContactQueue::BeginContact(b2Contact* c) {
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();
     if (fa->IsSensor() || fb->IsSensor()) return;
-    Collider2D* ca = ColliderOf(fa);
-    Collider2D* cb = ColliderOf(fb);
+    Collider* ca = ColliderOf(fa);
+    Collider* cb = ColliderOf(fb);
     for (auto& h : w_.held) {
         if (h.renewed) continue;
         bool same = (h.a == ca && h.b == cb) || (h.a == cb && h.b == ca);
@@ -143,24 +143,24 @@ void ContactQueue::EndContact(b2Contact* c) {
 
 // ---- Impl: structure ----
 
-PhysicsWorld2D::Impl::Impl() : world(ToB2(Physics2D::gravity)), listener(*this) {
+PhysicsWorld::Impl::Impl() : world(ToB2(Physics::gravity)), listener(*this) {
     world.SetContactListener(&listener);
     // Forces added in a frame apply to every sub-step; they are cleared once per fixed step.
     world.SetAutoClearForces(false);
 }
 
-PhysicsWorld2D::Impl::~Impl() {
-    for (Rigidbody2D* rb : rigidbodies) { rb->record_ = nullptr; rb->world_ = nullptr; }
-    for (Collider2D* c : colliders) { c->attached_ = nullptr; c->world_ = nullptr; c->pending_ = false; }
+PhysicsWorld::Impl::~Impl() {
+    for (RigidBody* rb : rigidbodies) { rb->record_ = nullptr; rb->world_ = nullptr; }
+    for (Collider* c : colliders) { c->attached_ = nullptr; c->world_ = nullptr; c->pending_ = false; }
     world.SetContactListener(nullptr);
 }
 
-BodyRecord* PhysicsWorld2D::Impl::CreateRecord(Transform* t, b2BodyType type) {
+BodyRecord* PhysicsWorld::Impl::CreateRecord(Transform* t, b2BodyType type) {
     auto rec = std::make_unique<BodyRecord>();
     BodyRecord* r = rec.get();
     r->transform = t;
     r->key = detail::KeyOf(t);
-    r->scale = t->lossyScale();
+    r->scale = t->worldScale();
     Vector3 p = t->position();
     b2BodyDef def;
     def.type = type;
@@ -175,7 +175,7 @@ BodyRecord* PhysicsWorld2D::Impl::CreateRecord(Transform* t, b2BodyType type) {
     return r;
 }
 
-void PhysicsWorld2D::Impl::DestroyRecord(BodyRecord* r) {
+void PhysicsWorld::Impl::DestroyRecord(BodyRecord* r) {
     world.DestroyBody(r->body);
     size_t i = r->index;
     if (i + 1 != records.size()) {
@@ -185,7 +185,7 @@ void PhysicsWorld2D::Impl::DestroyRecord(BodyRecord* r) {
     records.pop_back();
 }
 
-void PhysicsWorld2D::Impl::AddRigidbody(Rigidbody2D* rb) {
+void PhysicsWorld::Impl::AddRigidbody(RigidBody* rb) {
     rigidbodies.push_back(rb);
     BodyRecord* r = CreateRecord(rb->transform(), ToB2(rb->bodyType_));
     r->rigidbody = rb;
@@ -193,23 +193,23 @@ void PhysicsWorld2D::Impl::AddRigidbody(Rigidbody2D* rb) {
     rb->ApplyAll();
     ApplyMass(r);
     // Colliders below that were static (or on a farther body) now belong here.
-    for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>()) {
+    for (Collider* c : rb->sceneObject()->FindAllInChildren<Collider>()) {
         if (c->world_ != rb->world_) continue;
         bool nearerBody = false;  // a body between the collider and this one keeps it
-        for (GameObject* g = c->gameObject(); g && g != rb->gameObject() && !nearerBody; g = g->parent())
-            if (auto* other = g->GetComponent<Rigidbody2D>(); other && other->record_) nearerBody = true;
+        for (SceneObject* g = c->sceneObject(); g && g != rb->sceneObject() && !nearerBody; g = g->parent())
+            if (auto* other = g->Get<RigidBody>(); other && other->record_) nearerBody = true;
         if (nearerBody) continue;
         if (c->attached_) Detach(c);
         MarkPending(c);
     }
 }
 
-void PhysicsWorld2D::Impl::RemoveRigidbody(Rigidbody2D* rb) {
+void PhysicsWorld::Impl::RemoveRigidbody(RigidBody* rb) {
     EraseValue(rigidbodies, rb);
     BodyRecord* r = rb->record_;
     if (!r) return;
     rb->velocity_ = FromB2(r->body->GetLinearVelocity());
-    rb->angularVelocity_ = r->body->GetAngularVelocity() * Mathf::Rad2Deg;
+    rb->angularVelocity_ = r->body->GetAngularVelocity() * math::kRadToDeg;
     auto slots = r->fixtures;
     for (auto& s : slots) {
         r->body->DestroyFixture(s.fixture);
@@ -221,34 +221,34 @@ void PhysicsWorld2D::Impl::RemoveRigidbody(Rigidbody2D* rb) {
     DestroyRecord(r);
 }
 
-void PhysicsWorld2D::Impl::AddCollider(Collider2D* c) {
+void PhysicsWorld::Impl::AddCollider(Collider* c) {
     colliders.push_back(c);
     MarkPending(c);
 }
 
-void PhysicsWorld2D::Impl::RemoveCollider(Collider2D* c) {
+void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
     EraseValue(colliders, c);
     c->pending_ = false;
     if (c->attached_) Detach(c);
 }
 
-void PhysicsWorld2D::Impl::MarkPending(Collider2D* c) {
+void PhysicsWorld::Impl::MarkPending(Collider* c) {
     if (c->pending_) return;
     c->pending_ = true;
     pending.emplace_back(c);
 }
 
-void PhysicsWorld2D::Impl::ResolvePending() {
+void PhysicsWorld::Impl::ResolvePending() {
     if (pending.empty()) return;
     auto list = std::move(pending);
     pending.clear();
     for (auto& ref : list) {
-        Collider2D* c = ref.get();
+        Collider* c = ref.get();
         if (!c || !c->pending_ || c->attached_) continue;
         c->pending_ = false;
         BodyRecord* target = nullptr;
-        for (GameObject* g = c->gameObject(); g && !target; g = g->parent())
-            if (auto* rb = g->GetComponent<Rigidbody2D>(); rb && rb->record_ && rb->world_ == c->world_)
+        for (SceneObject* g = c->sceneObject(); g && !target; g = g->parent())
+            if (auto* rb = g->Get<RigidBody>(); rb && rb->record_ && rb->world_ == c->world_)
                 target = rb->record_;
         if (!target) {
             target = CreateRecord(c->transform(), b2_staticBody);
@@ -258,7 +258,7 @@ void PhysicsWorld2D::Impl::ResolvePending() {
     }
 }
 
-void PhysicsWorld2D::Impl::Attach(Collider2D* c, BodyRecord* r) {
+void PhysicsWorld::Impl::Attach(Collider* c, BodyRecord* r) {
     b2PolygonShape shape;
     BuildShape(c, r, shape);
     b2FixtureDef fd;
@@ -277,7 +277,7 @@ void PhysicsWorld2D::Impl::Attach(Collider2D* c, BodyRecord* r) {
     ApplyMass(r);
 }
 
-void PhysicsWorld2D::Impl::Detach(Collider2D* c) {
+void PhysicsWorld::Impl::Detach(Collider* c) {
     BodyRecord* r = c->attached_;
     c->attached_ = nullptr;
     if (!r) return;
@@ -291,7 +291,7 @@ void PhysicsWorld2D::Impl::Detach(Collider2D* c) {
     else ApplyMass(r);
 }
 
-void PhysicsWorld2D::Impl::ReshapeFixture(BodyRecord* r, FixtureSlot& s) {
+void PhysicsWorld::Impl::ReshapeFixture(BodyRecord* r, FixtureSlot& s) {
     BuildShape(s.collider, r, *static_cast<b2PolygonShape*>(s.fixture->GetShape()));
     // Re-synchronising the body refreshes the broad-phase boxes of the changed shape.
     r->body->SetTransform(r->body->GetPosition(), r->body->GetAngle());
@@ -299,7 +299,7 @@ void PhysicsWorld2D::Impl::ReshapeFixture(BodyRecord* r, FixtureSlot& s) {
     ApplyMass(r);
 }
 
-void PhysicsWorld2D::Impl::UpdateMaterial(Collider2D* c) {
+void PhysicsWorld::Impl::UpdateMaterial(Collider* c) {
     BodyRecord* r = c->attached_;
     if (!r) return;
     FixtureSlot* s = FindSlot(r, c);
@@ -313,9 +313,9 @@ void PhysicsWorld2D::Impl::UpdateMaterial(Collider2D* c) {
     }
 }
 
-void PhysicsWorld2D::Impl::ApplyMass(BodyRecord* r) {
+void PhysicsWorld::Impl::ApplyMass(BodyRecord* r) {
     b2Body* b = r->body;
-    Rigidbody2D* rb = r->rigidbody;
+    RigidBody* rb = r->rigidbody;
     if (!rb || b->GetType() != b2_dynamicBody) { b->ResetMassData(); return; }
     if (rb->useAutoMass_) {
         for (auto& s : r->fixtures) s.fixture->SetDensity(s.collider->density_);
@@ -341,7 +341,7 @@ void PhysicsWorld2D::Impl::ApplyMass(BodyRecord* r) {
     }
 }
 
-void PhysicsWorld2D::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
+void PhysicsWorld::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
     b2Body* b = r->body;
     if (b->GetType() == type) return;
     // Box2D drops every contact of a body whose type changes and finds them again in the next
@@ -349,9 +349,9 @@ void PhysicsWorld2D::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
         b2Contact* c = ce->contact;
         if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-        Collider2D* a = ColliderOf(c->GetFixtureA());
-        Collider2D* o = ColliderOf(c->GetFixtureB());
-        held.push_back({a, o, Ref<Collider2D>(a), Ref<Collider2D>(o), false});
+        Collider* a = ColliderOf(c->GetFixtureA());
+        Collider* o = ColliderOf(c->GetFixtureB());
+        held.push_back({a, o, Ref<Collider>(a), Ref<Collider>(o), false});
     }
     holdingEnds = true;
     b->SetType(type);
@@ -362,10 +362,10 @@ void PhysicsWorld2D::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
     ApplyMass(r);
 }
 
-void PhysicsWorld2D::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
+void PhysicsWorld::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
     Transform* t = r->transform;
     t->set_position({p.x, p.y, t->position().z});
-    t->set_rotation(Quaternion::Euler(0, 0, radians * Mathf::Rad2Deg));
+    t->set_rotation(Quaternion::FromEuler(0, 0, radians * math::kRadToDeg));
     r->body->SetTransform(ToB2(p), radians);
     WakeTouching(r->body);
     r->syncedPosition = r->body->GetPosition();
@@ -373,19 +373,19 @@ void PhysicsWorld2D::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
     r->key = detail::KeyOf(t);
 }
 
-void PhysicsWorld2D::Impl::QueueEnd(Collider2D* a, Collider2D* b) {
+void PhysicsWorld::Impl::QueueEnd(Collider* a, Collider* b) {
     detail::QueuedContact e;
     e.begin = false;
     e.a = a;
     e.b = b;
-    e.ra = a->attachedRigidbody();
-    e.rb = b->attachedRigidbody();
+    e.ra = a->body();
+    e.rb = b->body();
     events.push_back(std::move(e));
 }
 
 // ---- Impl: step phases ----
 
-void PhysicsWorld2D::Impl::Push() {
+void PhysicsWorld::Impl::Push() {
     ResolvePending();
     for (auto& up : records) {
         BodyRecord* r = up.get();
@@ -405,7 +405,7 @@ void PhysicsWorld2D::Impl::Push() {
                 r->syncedPosition = b->GetPosition();
                 r->syncedAngle = b->GetAngle();
             }
-            Vector3 s = r->transform->lossyScale();
+            Vector3 s = r->transform->worldScale();
             if (!(s == r->scale)) {
                 r->scale = s;
                 for (auto& slot : r->fixtures) ReshapeFixture(r, slot);
@@ -419,7 +419,7 @@ void PhysicsWorld2D::Impl::Push() {
     }
 }
 
-void PhysicsWorld2D::Impl::Pull() {
+void PhysicsWorld::Impl::Pull() {
     struct Moved { int depth; BodyRecord* r; };
     std::vector<Moved> moved;
     for (auto& up : records) {
@@ -442,68 +442,68 @@ void PhysicsWorld2D::Impl::Pull() {
         m.r->syncedPosition = p;
         m.r->syncedAngle = m.r->body->GetAngle();
         t->set_position({p.x, p.y, t->position().z});
-        t->set_rotation(Quaternion::Euler(0, 0, m.r->body->GetAngle() * Mathf::Rad2Deg));
+        t->set_rotation(Quaternion::FromEuler(0, 0, m.r->body->GetAngle() * math::kRadToDeg));
     }
     for (auto& m : moved) m.r->key = detail::KeyOf(m.r->transform);
 }
 
-void PhysicsWorld2D::Impl::ReleaseHeld() {
+void PhysicsWorld::Impl::ReleaseHeld() {
     if (held.empty()) return;
     auto list = std::move(held);
     held.clear();
     for (auto& h : list) {
         if (h.renewed) continue;
-        Collider2D* a = h.ra.get();
-        Collider2D* b = h.rb.get();
+        Collider* a = h.ra.get();
+        Collider* b = h.rb.get();
         if (a && b) QueueEnd(a, b);
     }
 }
 
 namespace {
 
-void DeliverTo(GameObject* g, const Collision2D& c, bool begin) {
-    if (!g || !g->activeInHierarchy()) return;
+void DeliverTo(SceneObject* g, const Contact& c, bool begin) {
+    if (!g || !g->activeInTree()) return;
     std::vector<Ref<Component>> comps;
     comps.reserve(g->components().size());
     for (auto& up : g->components()) comps.emplace_back(up.get());
     for (auto& ref : comps) {
-        if (!c.collider || !c.otherCollider) return;  // an earlier callback destroyed one side
+        if (!c.otherCollider || !c.ownCollider) return;  // an earlier callback destroyed one side
         Component* comp = ref.get();
-        if (!comp || !comp->isActiveAndEnabled()) continue;
-        if (begin) comp->OnCollisionEnter2D(c);
-        else comp->OnCollisionExit2D(c);
+        if (!comp || !comp->isLive()) continue;
+        if (begin) comp->OnContactBegin(c);
+        else comp->OnContactEnd(c);
     }
 }
 
 // Objects whose destruction is only requested still receive events until the end of the frame,
 // like every other callback; destroyed ones (their Refs test false) are skipped.
-bool Alive(Collider2D* c) { return c && c->gameObject(); }
+bool Alive(Collider* c) { return c && c->sceneObject(); }
 
 // One side of a contact: `self` receives, `other` is the object it met.
 void DeliverSide(const detail::QueuedContact& e, bool selfIsA) {
-    Collider2D* self = selfIsA ? e.a.get() : e.b.get();
-    Collider2D* other = selfIsA ? e.b.get() : e.a.get();
+    Collider* self = selfIsA ? e.a.get() : e.b.get();
+    Collider* other = selfIsA ? e.b.get() : e.a.get();
     if (!Alive(self) || !Alive(other)) return;
-    Collision2D c;
-    c.gameObject = other->gameObject();
-    c.transform = other->transform();
-    c.collider = other;
-    c.otherCollider = self;
-    c.rigidbody = selfIsA ? e.rb : e.ra;
-    c.otherRigidbody = selfIsA ? e.ra : e.rb;
+    Contact c;
+    c.other = other->sceneObject();
+    c.otherTransform = other->transform();
+    c.otherCollider = other;
+    c.ownCollider = self;
+    c.otherBody = selfIsA ? e.rb : e.ra;
+    c.ownBody = selfIsA ? e.ra : e.rb;
     float sign = selfIsA ? -1.f : 1.f;  // Box2D's normal points from a to b
-    for (auto& p : e.points) c.contacts.push_back({p.point, p.normal * sign, p.separation});
+    for (auto& p : e.points) c.points.push_back({p.point, p.normal * sign, p.separation});
     c.relativeVelocity = selfIsA ? e.vb - e.va : e.va - e.vb;
-    GameObject* g = self->gameObject();
+    SceneObject* g = self->sceneObject();
     DeliverTo(g, c, e.begin);
     // A body's object hears about the contacts of colliders on its children too.
-    if (Rigidbody2D* own = c.otherRigidbody.get(); own && own->gameObject() != g && Alive(self))
-        DeliverTo(own->gameObject(), c, e.begin);
+    if (RigidBody* own = c.ownBody.get(); own && own->sceneObject() != g && Alive(self))
+        DeliverTo(own->sceneObject(), c, e.begin);
 }
 
 }  // namespace
 
-void PhysicsWorld2D::Impl::Deliver() {
+void PhysicsWorld::Impl::Deliver() {
     // Callbacks may end further contacts (simulation switched off, objects deactivated); those
     // are delivered in the same pass. The bound only guards against a callback loop.
     for (int round = 0; round < 8 && !events.empty(); ++round) {
@@ -516,23 +516,23 @@ void PhysicsWorld2D::Impl::Deliver() {
     }
 }
 
-// ---- PhysicsWorld2D ----
+// ---- PhysicsWorld ----
 
-PhysicsWorld2D::PhysicsWorld2D(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
-PhysicsWorld2D::~PhysicsWorld2D() = default;
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld2D::FixedStep() {
-    if (Physics2D::autoSimulation) Simulate(Time::fixedDeltaTime);
+void PhysicsWorld::Step() {
+    if (Physics::autoStep) Simulate(Time::step);
 }
 
-void PhysicsWorld2D::Simulate(float dt) {
+void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0)) return;
     Impl& m = *impl_;
     b2World& w = m.world;
-    w.SetGravity(ToB2(Physics2D::gravity));
-    if (w.GetAllowSleeping() != Physics2D::allowSleeping) w.SetAllowSleeping(Physics2D::allowSleeping);
-    w.SetWarmStarting(Physics2D::warmStarting);
-    w.SetContinuousPhysics(Physics2D::continuousPhysics);
+    w.SetGravity(ToB2(Physics::gravity));
+    if (w.GetAllowSleeping() != Physics::allowSleeping) w.SetAllowSleeping(Physics::allowSleeping);
+    w.SetWarmStarting(Physics::warmStarting);
+    w.SetContinuousPhysics(Physics::continuousPhysics);
 
     m.Push();
     for (auto& up : m.records) {
@@ -547,9 +547,9 @@ void PhysicsWorld2D::Simulate(float dt) {
         b->SetAwake(true);
     }
 
-    int n = std::max(1, Physics2D::subSteps);
-    int vi = std::max(1, Physics2D::velocityIterations);
-    int pi = std::max(1, Physics2D::positionIterations);
+    int n = std::max(1, Physics::subSteps);
+    int vi = std::max(1, Physics::velocityIterations);
+    int pi = std::max(1, Physics::positionIterations);
     for (int i = 0; i < n; ++i) w.Step(dt / static_cast<float>(n), vi, pi);
     w.ClearForces();
 
@@ -566,36 +566,36 @@ void PhysicsWorld2D::Simulate(float dt) {
     m.Deliver();
 }
 
-int PhysicsWorld2D::bodyCount() const { return impl_->world.GetBodyCount(); }
+int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
 
-int PhysicsWorld2D::touchingContactCount() const {
+int PhysicsWorld::touchingContactCount() const {
     int n = 0;
     for (b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext())
         if (c->IsTouching()) ++n;
     return n;
 }
 
-size_t PhysicsWorld2D::pendingEventCount() const { return impl_->events.size(); }
+size_t PhysicsWorld::pendingEventCount() const { return impl_->events.size(); }
 
-// ---- Physics2D ----
+// ---- Physics ----
 
-void Physics2D::ResetSettings() {
+void Physics::ResetSettings() {
     gravity = {0, -9.81f};
     velocityIterations = 8;
     positionIterations = 3;
     subSteps = 1;
-    autoSimulation = true;
+    autoStep = true;
     allowSleeping = true;
     warmStarting = true;
     continuousPhysics = true;
 }
 
-void Physics2D::Simulate(float step) {
-    for (Scene* s : SceneManager::LoadedScenes())
-        if (auto* w = s->FindService<PhysicsWorld2D>()) w->Simulate(step);
+void Physics::Simulate(float step) {
+    for (Scene* s : Scenes::Loaded())
+        if (auto* w = s->FindService<PhysicsWorld>()) w->Simulate(step);
 }
 
-PhysicsWorld2D& Physics2D::WorldOf(Scene& scene) { return scene.Service<PhysicsWorld2D>(); }
-PhysicsWorld2D* Physics2D::FindWorld(const Scene& scene) { return scene.FindService<PhysicsWorld2D>(); }
+PhysicsWorld& Physics::WorldOf(Scene& scene) { return scene.Service<PhysicsWorld>(); }
+PhysicsWorld* Physics::FindWorld(const Scene& scene) { return scene.FindService<PhysicsWorld>(); }
 
 }  // namespace hs

@@ -1,4 +1,4 @@
-// RectTransform: the Transform of interface objects. A rectangle placed by anchors (fractions of
+// UiRect: the Transform of interface objects. A rectangle placed by anchors (fractions of
 // the parent's rectangle), a pivot, an anchored position and a size delta; the inherited
 // localPosition is kept in step with them, so world conversions work as for any Transform.
 // Setting localPosition (or position) directly moves the anchored position accordingly.
@@ -9,50 +9,50 @@
 
 namespace hs {
 
-class RectTransform : public Transform {
+class UiRect : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-    RectTransform() = default;
+    UiRect() = default;
 
-    Vector2 anchorMin() const { return anchorMin_; }
-    void set_anchorMin(Vector2 v);
-    Vector2 anchorMax() const { return anchorMax_; }
-    void set_anchorMax(Vector2 v);
+    Vector2 minAnchor() const { return minAnchor_; }
+    void set_minAnchor(Vector2 v);
+    Vector2 maxAnchor() const { return maxAnchor_; }
+    void set_maxAnchor(Vector2 v);
     /// Normalised point of the rectangle that the position refers to and that scale and
     /// rotation turn about.
     Vector2 pivot() const { return pivot_; }
     void set_pivot(Vector2 v);
     /// The pivot's offset from the anchor reference point, in parent units.
-    Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void set_anchoredPosition(Vector2 v);
-    Vector3 anchoredPosition3D() const;
-    void set_anchoredPosition3D(Vector3 v);
+    Vector2 offset() const { return offset_; }
+    void set_offset(Vector2 v);
+    Vector3 offset3D() const;
+    void set_offset3D(Vector3 v);
     /// The size minus the size of the anchor rectangle.
-    Vector2 sizeDelta() const { return sizeDelta_; }
-    void set_sizeDelta(Vector2 v);
+    Vector2 extraSize() const { return extraSize_; }
+    void set_extraSize(Vector2 v);
     /// Lower-left corner relative to the lower-left anchor.
-    Vector2 offsetMin() const;
-    void set_offsetMin(Vector2 v);
+    Vector2 minEdge() const;
+    void set_minEdge(Vector2 v);
     /// Upper-right corner relative to the upper-right anchor.
-    Vector2 offsetMax() const;
-    void set_offsetMax(Vector2 v);
+    Vector2 maxEdge() const;
+    void set_maxEdge(Vector2 v);
 
     /// The rectangle in local space (relative to the pivot).
     Rect rect() const;
-    /// The parent's rectangle in its local space (zero at the origin without a RectTransform parent).
+    /// The parent's rectangle in its local space (zero at the origin without a UiRect parent).
     Rect parentRect() const;
     /// Corners in local / world space: bottom-left, top-left, top-right, bottom-right.
-    void GetLocalCorners(Vector3 out[4]) const;
-    void GetWorldCorners(Vector3 out[4]) const;
-    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void LocalCorners(Vector3 out[4]) const;
+    void WorldCorners(Vector3 out[4]) const;
+    void SetSizeAlong(Axis axis, float size);
     /// Anchors to one parent edge, `inset` from it, with the given size along that axis.
-    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    void PinToEdge(Edge edge, float inset, float size);
 
     /// Increments whenever the rectangle (size or placement) changes.
     uint64_t rectVersion() const { return rectVersion_; }
-    RectTransform* parentRectTransform() const;
+    UiRect* parentUiRect() const;
 
 protected:
     void Touch() override;
@@ -64,11 +64,11 @@ private:
     void Apply();
     void ApplyChildren();
 
-    Vector2 anchorMin_{0.5f, 0.5f};
-    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 minAnchor_{0.5f, 0.5f};
+    Vector2 maxAnchor_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
-    Vector2 anchoredPosition_{};
-    Vector2 sizeDelta_{100, 100};
+    Vector2 offset_{};
+    Vector2 extraSize_{100, 100};
     bool applying_ = false;
     uint64_t rectVersion_ = 0;
 };
@@ -76,16 +76,16 @@ private:
 /// Screen/local conversions for interface rectangles (the cam is ignored for overlay canvases:
 /// pass nullptr).
 class Camera;
-struct RectTransformUtility {
+struct UiRectScreen {
     /// The point on the rectangle's plane under a screen point, in its local space; false when the
     /// ray misses the plane.
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+    static bool ScreenToLocal(const UiRect* rect, Vector2 screenPoint,
                                                    const Camera* cam, Vector2& localPoint);
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+    static bool ScreenToWorld(const UiRect* rect, Vector2 screenPoint,
                                                    const Camera* cam, Vector3& worldPoint);
-    static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+    static bool ContainsScreenPoint(const UiRect* rect, Vector2 screenPoint,
                                              const Camera* cam = nullptr);
-    static Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world);
+    static Vector2 WorldToScreen(const Camera* cam, Vector3 world);
 };
 
 }  // namespace hs

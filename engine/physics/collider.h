@@ -1,5 +1,5 @@
-// Collider2D and BoxCollider2D: the shapes of 2D physics. A collider attaches to the nearest
-// active Rigidbody2D on its object or a parent; without one it is a static body of its own.
+// Collider and BoxCollider: the shapes of 2D physics. A collider attaches to the nearest
+// active RigidBody on its object or a parent; without one it is a static body of its own.
 // Attachment happens at the next physics step after the collider becomes active; `bounds()`
 // works at any time from the Transform alone. Main thread only, any phase.
 #pragma once
@@ -10,33 +10,33 @@
 namespace hs {
 
 namespace detail { struct BodyRecord; }
-class PhysicsWorld2D;
-class Rigidbody2D;
+class PhysicsWorld;
+class RigidBody;
 
 /// Surface of a collider. Box2D mixes two surfaces as sqrt(f1 * f2) for friction and
 /// max(b1, b2) for bounciness.
-struct PhysicsMaterial2D {
+struct SurfaceMaterial {
     float friction = 0.4f;    ///< Coulomb friction coefficient, 0 and up
     float bounciness = 0.0f;  ///< restitution, 0 (no bounce) to 1 (elastic)
 };
 
-class Collider2D : public Component {
+class Collider : public Component {
 public:
-    ~Collider2D() override;
+    ~Collider() override;
     bool WantsLifecycle() const override { return false; }
 
-    PhysicsMaterial2D sharedMaterial() const { return material_; }
-    void set_sharedMaterial(PhysicsMaterial2D m);
+    SurfaceMaterial material() const { return material_; }
+    void set_material(SurfaceMaterial m);
     float friction() const { return material_.friction; }
-    void set_friction(float f) { set_sharedMaterial({f, material_.bounciness}); }
+    void set_friction(float f) { set_material({f, material_.bounciness}); }
     float bounciness() const { return material_.bounciness; }
-    void set_bounciness(float b) { set_sharedMaterial({material_.friction, b}); }
+    void set_bounciness(float b) { set_material({material_.friction, b}); }
 
     /// A trigger detects overlaps without a collision response; its contacts are not delivered
     /// as collision events.
-    bool isTrigger() const { return isTrigger_; }
-    void set_isTrigger(bool on);
-    /// kg per square metre; used only by bodies with useAutoMass.
+    bool sensor() const { return isTrigger_; }
+    void set_sensor(bool on);
+    /// kg per square metre; used only by bodies with massFromShapes.
     float density() const { return density_; }
     void set_density(float d);
 
@@ -47,28 +47,28 @@ public:
     /// World axis-aligned bounds of the shape as the Transform now places it.
     virtual Bounds bounds() const = 0;
     /// The body this collider is part of; absent while static or not yet attached.
-    Rigidbody2D* attachedRigidbody() const;
+    RigidBody* body() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     /// Shape changed: rebuild the fixture if attached.
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld2D;
+    friend class PhysicsWorld;
     friend struct detail::BodyRecord;
-    PhysicsMaterial2D material_;
+    SurfaceMaterial material_;
     bool isTrigger_ = false;
     float density_ = 1;
     Vector2 offset_;
 
-    PhysicsWorld2D* world_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
     detail::BodyRecord* attached_ = nullptr;
     bool pending_ = false;
 };
 
-class BoxCollider2D final : public Collider2D {
+class BoxCollider final : public Collider {
 public:
     /// Size in the object's local units; the world box is size times the object's lossy scale.
     Vector2 size() const { return size_; }

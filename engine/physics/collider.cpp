@@ -1,4 +1,4 @@
-#include "engine/physics/collider_2d.h"
+#include "engine/physics/collider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,28 +7,28 @@
 
 namespace hs {
 
-Collider2D::~Collider2D() {
+Collider::~Collider() {
     if (world_) world_->impl().RemoveCollider(this);
 }
 
-void Collider2D::OnEnable() {
-    world_ = &Physics2D::WorldOf(*gameObject()->scene());
+void Collider::OnActivate() {
+    world_ = &Physics::WorldOf(*sceneObject()->scene());
     world_->impl().AddCollider(this);
 }
 
-void Collider2D::OnDisable() {
+void Collider::OnDeactivate() {
     if (world_) world_->impl().RemoveCollider(this);
     world_ = nullptr;
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return attached_ ? attached_->rigidbody : nullptr; }
+RigidBody* Collider::body() const { return attached_ ? attached_->rigidbody : nullptr; }
 
-void Collider2D::set_sharedMaterial(PhysicsMaterial2D m) {
+void Collider::set_material(SurfaceMaterial m) {
     material_ = m;
     if (world_) world_->impl().UpdateMaterial(this);
 }
 
-void Collider2D::set_isTrigger(bool on) {
+void Collider::set_sensor(bool on) {
     if (isTrigger_ == on) return;
     isTrigger_ = on;
     // A fixture that changes between solid and sensor is rebuilt, so its touching contacts end
@@ -39,34 +39,34 @@ void Collider2D::set_isTrigger(bool on) {
     }
 }
 
-void Collider2D::set_density(float d) {
+void Collider::set_density(float d) {
     density_ = std::max(0.f, d);
     if (world_ && attached_) world_->impl().ApplyMass(attached_);
 }
 
-void Collider2D::set_offset(Vector2 o) {
+void Collider::set_offset(Vector2 o) {
     offset_ = o;
     ShapeChanged();
 }
 
-void Collider2D::ShapeChanged() {
+void Collider::ShapeChanged() {
     if (!world_ || !attached_) return;
     for (auto& s : attached_->fixtures)
         if (s.collider == this) { world_->impl().ReshapeFixture(attached_, s); return; }
 }
 
-void BoxCollider2D::set_size(Vector2 s) {
+void BoxCollider::set_size(Vector2 s) {
     size_ = s;
     ShapeChanged();
 }
 
-Bounds BoxCollider2D::bounds() const {
+Bounds BoxCollider::bounds() const {
     const Transform* t = transform();
     Vector2 h = size_ * 0.5f;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int i = 0; i < 4; ++i) {
         Vector2 corner{offset().x + ((i & 1) ? h.x : -h.x), offset().y + ((i & 2) ? h.y : -h.y)};
-        Vector3 w = t->TransformPoint(Vector3(corner));
+        Vector3 w = t->LocalToWorld(Vector3(corner));
         minX = std::min(minX, w.x);
         maxX = std::max(maxX, w.x);
         minY = std::min(minY, w.y);

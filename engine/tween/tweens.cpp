@@ -1,8 +1,8 @@
-// The running-tween registry, its frame hook, the handle operations and the DOTween entry points.
+// The running-tween registry, its frame hook, the handle operations and the Tweens entry points.
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/tween/internal/tween_core.h"
@@ -17,9 +17,9 @@ TweenRegistry& TweenList() {
     static TweenRegistry r;
     // Hooked on first use, so a program that never tweens pays nothing per frame.
     static const bool hooked = [] {
-        Engine::AddHook(Phase::AfterUpdate, "tween",
-                        [] { DOTween::Update(Time::deltaTime, Time::unscaledDeltaTime); });
-        Engine::AddHook(Phase::Reset, "tween", [] { DOTween::Clear(); });
+        Engine::AddHook(Phase::AfterFrame, "tween",
+                        [] { Tweens::Advance(Time::delta, Time::realDelta); });
+        Engine::AddHook(Phase::Reset, "tween", [] { Tweens::Clear(); });
         return true;
     }();
     (void)hooked;
@@ -39,7 +39,7 @@ float SafeDuration(float d) { return std::isfinite(d) && d > 0 ? d : 0.0f; }
 bool Controllable(const std::shared_ptr<detail::TweenCore>& c, const char* op) {
     if (!c || c->killed) return false;
     if (c->nested) {
-        Debug::LogWarning(std::string("Tween::") + op + ": a tween inside a sequence follows the sequence");
+        Log::Warning(std::string("Tween::") + op + ": a tween inside a sequence follows the sequence");
         return false;
     }
     return true;
@@ -57,71 +57,71 @@ void Settle(detail::TweenCore& c) {
 
 // ---- handle: options ----
 
-bool Tween::IsActive() const { return core_ && !core_->killed; }
+bool Tween::IsAlive() const { return core_ && !core_->killed; }
 
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::Curve(Ease ease) {
     if (core_) core_->ease = ease;
     return *this;
 }
-Tween& Tween::SetEase(Ease ease, EaseParams params) {
+Tween& Tween::Curve(Ease ease, EaseParams params) {
     if (core_) {
         core_->ease = ease;
         core_->easeParams = params;
     }
     return *this;
 }
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::Delay(float seconds) {
     if (core_) core_->delay = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
     return *this;
 }
-Tween& Tween::SetLoops(int loops, LoopType type) {
+Tween& Tween::Loops(int loops, LoopMode type) {
     if (core_) {
         core_->loops = loops < 0 ? -1 : std::max(loops, 1);
         core_->loopType = type;
     }
     return *this;
 }
-Tween& Tween::SetTarget(const Object* target) {
-    if (core_) core_->SetTarget(target);
+Tween& Tween::Owner(const Object* target) {
+    if (core_) core_->Owner(target);
     return *this;
 }
-Tween& Tween::SetAutoKill(bool autoKill) {
+Tween& Tween::AutoRelease(bool autoKill) {
     if (core_) core_->autoKill = autoKill;
     return *this;
 }
-Tween& Tween::SetUpdate(bool independentUpdate) {
-    if (core_) core_->independentUpdate = independentUpdate;
+Tween& Tween::RealTime(bool realTime) {
+    if (core_) core_->realTime = realTime;
     return *this;
 }
-Tween& Tween::SetRelative(bool relative) {
+Tween& Tween::Relative(bool relative) {
     if (core_) core_->relative = relative;
     return *this;
 }
-Tween& Tween::From() {
-    if (core_ && !core_->MakeFrom()) Debug::LogError("Tween::From: only value tweens can play from a value");
+Tween& Tween::Inverted() {
+    if (core_ && !core_->MakeFrom()) Log::Error("Tween::Inverted: only value tweens can play from a value");
     return *this;
 }
-Tween& Tween::OnStart(std::function<void()> fn) {
+Tween& Tween::OnBegin(std::function<void()> fn) {
     if (core_) core_->onStart = std::move(fn);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnTick(std::function<void()> fn) {
     if (core_) core_->onUpdate = std::move(fn);
     return *this;
 }
-Tween& Tween::OnStepComplete(std::function<void()> fn) {
+Tween& Tween::OnLoopEnd(std::function<void()> fn) {
     if (core_) core_->onStepComplete = std::move(fn);
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnDone(std::function<void()> fn) {
     if (core_) core_->onComplete = std::move(fn);
     return *this;
 }
-Tween& Tween::OnRewind(std::function<void()> fn) {
+Tween& Tween::OnRewound(std::function<void()> fn) {
     if (core_) core_->onRewind = std::move(fn);
     return *this;
 }
-Tween& Tween::OnKill(std::function<void()> fn) {
+Tween& Tween::OnEnd(std::function<void()> fn) {
     if (core_) core_->onKill = std::move(fn);
     return *this;
 }
@@ -138,14 +138,14 @@ void Tween::Play() {
     if (core_->complete && !core_->backwards) return;
     core_->playing = true;
 }
-void Tween::PlayForward() {
-    if (!Controllable(core_, "PlayForward")) return;
+void Tween::Forward() {
+    if (!Controllable(core_, "Forward")) return;
     if (core_->backwards) ++core_->epoch;
     core_->backwards = false;
     core_->playing = !core_->complete;
 }
-void Tween::PlayBackwards() {
-    if (!Controllable(core_, "PlayBackwards")) return;
+void Tween::Backward() {
+    if (!Controllable(core_, "Backward")) return;
     if (!core_->backwards) ++core_->epoch;
     core_->backwards = true;
     core_->playing = true;
@@ -153,7 +153,7 @@ void Tween::PlayBackwards() {
 void Tween::Restart() {
     if (Controllable(core_, "Restart")) core_->RestartNow();
 }
-void Tween::Complete() {
+void Tween::Finish() {
     if (!Controllable(core_, "Complete")) return;
     auto keep = core_;  // a callback may drop the last other handle
     keep->CompleteNow();
@@ -164,55 +164,55 @@ void Tween::Kill(bool complete) {
     auto keep = core_;
     keep->KillNow(complete);
 }
-void Tween::Goto(float seconds) {
-    if (Controllable(core_, "Goto") && std::isfinite(seconds)) core_->GotoNow(seconds);
+void Tween::Seek(float seconds) {
+    if (Controllable(core_, "Seek") && std::isfinite(seconds)) core_->GotoNow(seconds);
 }
 
 // ---- handle: state ----
 
-bool Tween::IsPlaying() const { return IsActive() && core_->playing; }
-bool Tween::IsComplete() const { return core_ && core_->complete; }
-bool Tween::IsBackwards() const { return core_ && core_->backwards; }
+bool Tween::IsPlaying() const { return IsAlive() && core_->playing; }
+bool Tween::IsDone() const { return core_ && core_->complete; }
+bool Tween::IsReversed() const { return core_ && core_->backwards; }
 float Tween::Elapsed() const { return core_ ? core_->Position() : 0.0f; }
 float Tween::Duration() const { return core_ ? core_->duration : 0.0f; }
-float Tween::FullDuration() const { return core_ ? core_->FullDuration() : 0.0f; }
-int Tween::CompletedLoops() const {
+float Tween::TotalDuration() const { return core_ ? core_->TotalDuration() : 0.0f; }
+int Tween::LoopsDone() const {
     if (!core_) return 0;
     return core_->loop + (core_->local >= core_->duration && core_->started ? 1 : 0);
 }
 const Object* Tween::target() const { return core_ ? core_->target : nullptr; }
 
-// ---- DOTween ----
+// ---- Tweens ----
 
-Tween DOTween::Make(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+Tween Tweens::Make(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
     return detail::AdoptTween(std::move(c));
 }
-Tween DOTween::Make(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration) {
+Tween Tweens::Make(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
     return detail::AdoptTween(std::move(c));
 }
-Tween DOTween::Make(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
+Tween Tweens::Make(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
     return detail::AdoptTween(std::move(c));
 }
-Tween DOTween::Make(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
+Tween Tweens::Make(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
     auto c = detail::MakeValueCore(std::move(get), std::move(set), end);
     c->duration = SafeDuration(duration);
     return detail::AdoptTween(std::move(c));
 }
 
-Tween DOTween::Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch,
+Tween Tweens::Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch,
                      float duration, int vibrato, float elasticity) {
     auto c = detail::MakePunchCore(std::move(get), std::move(set), punch, vibrato, elasticity);
     c->duration = SafeDuration(duration);
     return detail::AdoptTween(std::move(c));
 }
 
-hs::Sequence DOTween::Sequence() {
+hs::Sequence Tweens::NewSequence() {
     auto c = std::make_shared<detail::SequenceCore>();
     detail::TweenList().tweens.push_back(c);
     return hs::Sequence(std::move(c));
@@ -236,30 +236,30 @@ int KillWhere(const std::function<bool(const detail::TweenCore&)>& match, bool c
 }
 }  // namespace
 
-int DOTween::Kill(const Object* target, bool complete) {
+int Tweens::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     return KillWhere([target](const detail::TweenCore& c) { return Targets(c, target); }, complete);
 }
 
-int DOTween::KillAll(bool complete) {
+int Tweens::KillAll(bool complete) {
     return KillWhere([](const detail::TweenCore&) { return true; }, complete);
 }
 
-bool DOTween::IsTweening(const Object* target) {
+bool Tweens::HasTweens(const Object* target) {
     if (!target) return false;
     for (auto& c : detail::TweenList().tweens)
         if (Targets(*c, target)) return true;
     return false;
 }
 
-size_t DOTween::ActiveCount() {
+size_t Tweens::Count() {
     size_t n = 0;
     for (auto& c : detail::TweenList().tweens)
         if (!c->killed && !c->nested) ++n;
     return n;
 }
 
-void DOTween::Update(float deltaTime, float unscaledDeltaTime) {
+void Tweens::Advance(float deltaTime, float unscaledDeltaTime) {
     auto& r = detail::TweenList();
     ++r.updating;
     // Tweens made during this walk are appended and first advance next frame.
@@ -267,14 +267,14 @@ void DOTween::Update(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < n && i < r.tweens.size(); ++i) {
         std::shared_ptr<detail::TweenCore> c = r.tweens[i];
         if (c->killed || c->nested) continue;
-        c->Tick(c->independentUpdate ? unscaledDeltaTime : deltaTime);
+        c->Tick(c->realTime ? unscaledDeltaTime : deltaTime);
     }
     --r.updating;
     if (r.updating == 0)
         std::erase_if(r.tweens, [](const std::shared_ptr<detail::TweenCore>& c) { return c->killed || c->nested; });
 }
 
-void DOTween::Clear() {
+void Tweens::Clear() {
     auto& r = detail::TweenList();
     auto list = std::move(r.tweens);
     r.tweens.clear();

@@ -1,4 +1,4 @@
-#include "engine/ui/gui.h"
+#include "engine/ui/overlay_text.h"
 
 #include <vector>
 
@@ -11,31 +11,31 @@ namespace {
 struct QueuedLabel {
     Rect rect;
     std::string text;
-    GUIStyle style;
+    OverlayTextStyle style;
     Color tint;
 };
 std::vector<QueuedLabel> g_labels;
 float g_layoutY = 0;
 
-Font& UsedFont() { return GUI::font ? *GUI::font : Font::Default(); }
+Font& UsedFont() { return OverlayText::font ? *OverlayText::font : Font::Default(); }
 }  // namespace
 
-void GUI::Label(Rect position, const std::string& text) { Label(position, text, GUIStyle{}); }
-void GUI::Label(Rect position, const std::string& text, const GUIStyle& style) {
+void OverlayText::Label(Rect position, const std::string& text) { Label(position, text, OverlayTextStyle{}); }
+void OverlayText::Label(Rect position, const std::string& text, const OverlayTextStyle& style) {
     g_labels.push_back({position, text, style, color});
 }
-int GUI::queuedLabels() { return static_cast<int>(g_labels.size()); }
+int OverlayText::queued() { return static_cast<int>(g_labels.size()); }
 
-void GUILayout::Label(const std::string& text) { Label(text, GUIStyle{}); }
-void GUILayout::Label(const std::string& text, const GUIStyle& style) {
+void OverlayTextStack::Label(const std::string& text) { Label(text, OverlayTextStyle{}); }
+void OverlayTextStack::Label(const std::string& text, const OverlayTextStyle& style) {
     Font& f = UsedFont();
     float h = f.LineHeight(style.fontSize);
     float w = f.MeasureWidth(text, style.fontSize);
-    GUI::Label({0, g_layoutY, w, h}, text, style);
+    OverlayText::Label({0, g_layoutY, w, h}, text, style);
     g_layoutY += h;
 }
 
-void GUI::Flush(DrawList& out) {
+void OverlayText::Flush(DrawList& out) {
     auto labels = std::move(g_labels);
     g_labels.clear();
     g_layoutY = 0;

@@ -1,4 +1,4 @@
-// AudioListener: the ear of the scene. The game is 2D, so where the listener stands changes
+// AudioOutput: the ear of the scene. The game is 2D, so where the listener stands changes
 // nothing; what it offers is the overall volume and a pause of everything that plays (the game
 // pauses sound while minimised). Static state, main thread only, any frame phase.
 #pragma once
@@ -7,7 +7,7 @@
 
 namespace hs {
 
-class AudioListener : public Component {
+class AudioOutput : public Component {
 public:
     bool WantsLifecycle() const override { return false; }
 

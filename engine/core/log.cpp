@@ -1,4 +1,4 @@
-#include "engine/core/debug.h"
+#include "engine/core/log.h"
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ namespace hs {
 namespace {
 struct LogState {
     std::vector<std::shared_ptr<LogSink>> sinks;
-    LogType minLevel = LogType::Log;
+    LogLevel minLevel = LogLevel::Info;
     std::vector<DebugLine> lines;
     LogState() { sinks.push_back(std::make_shared<ConsoleLogSink>(isatty(2) != 0)); }
 };
@@ -68,9 +68,9 @@ std::string ConsoleLogSink::RenderTags(const std::string& msg, bool colours) {
 
 void ConsoleLogSink::Write(const LogEntry& e) {
     std::string text = RenderTags(e.message, colours_);
-    const char* prefix = e.type == LogType::Error ? "[error] " : e.type == LogType::Warning ? "[warn] " : "";
-    if (colours_ && e.type == LogType::Error) prefix = "\x1b[31m[error]\x1b[0m ";
-    if (colours_ && e.type == LogType::Warning) prefix = "\x1b[33m[warn]\x1b[0m ";
+    const char* prefix = e.type == LogLevel::Error ? "[error] " : e.type == LogLevel::Warning ? "[warn] " : "";
+    if (colours_ && e.type == LogLevel::Error) prefix = "\x1b[31m[error]\x1b[0m ";
+    if (colours_ && e.type == LogLevel::Warning) prefix = "\x1b[33m[warn]\x1b[0m ";
     if (e.context.empty())
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
     else
@@ -81,37 +81,37 @@ bool CaptureLogSink::Contains(const std::string& fragment) const {
     return std::any_of(entries.begin(), entries.end(),
                        [&](const LogEntry& e) { return e.message.find(fragment) != std::string::npos; });
 }
-int CaptureLogSink::Count(LogType t) const {
+int CaptureLogSink::Count(LogLevel t) const {
     return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.type == t; }));
 }
 
-void Debug::Write(LogType type, const std::string& msg, const Object* context) {
+void Log::Write(LogLevel type, const std::string& msg, const Object* context) {
     auto& s = S();
     if (static_cast<int>(type) < static_cast<int>(s.minLevel)) return;
     LogEntry e{type, msg, context ? context->name() : std::string()};
     auto sinks = s.sinks;  // a sink may remove itself while writing
     for (auto& sink : sinks) sink->Write(e);
 }
-void Debug::Log(const std::string& msg, const Object* c) { Write(LogType::Log, msg, c); }
-void Debug::LogWarning(const std::string& msg, const Object* c) { Write(LogType::Warning, msg, c); }
-void Debug::LogError(const std::string& msg, const Object* c) { Write(LogType::Error, msg, c); }
-void Debug::AddSink(std::shared_ptr<LogSink> sink) { S().sinks.push_back(std::move(sink)); }
-void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+void Log::Info(const std::string& msg, const Object* c) { Write(LogLevel::Info, msg, c); }
+void Log::Warning(const std::string& msg, const Object* c) { Write(LogLevel::Warning, msg, c); }
+void Log::Error(const std::string& msg, const Object* c) { Write(LogLevel::Error, msg, c); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) { S().sinks.push_back(std::move(sink)); }
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& v = S().sinks;
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
-void Debug::ClearSinks() { S().sinks.clear(); }
-void Debug::SetMinimumLevel(LogType t) { S().minLevel = t; }
-LogType Debug::MinimumLevel() { return S().minLevel; }
+void Log::ClearSinks() { S().sinks.clear(); }
+void Log::SetMinimumLevel(LogLevel t) { S().minLevel = t; }
+LogLevel Log::MinimumLevel() { return S().minLevel; }
 
-void Debug::DrawLine(Vector3 from, Vector3 to, Color color, float duration) {
-    S().lines.push_back({from, to, color, Time::time + duration});
+void DebugLines::Add(Vector3 from, Vector3 to, Color color, float duration) {
+    S().lines.push_back({from, to, color, Time::now + duration});
 }
-void Debug::DrawRay(Vector3 from, Vector3 dir, Color color, float duration) {
-    DrawLine(from, from + dir, color, duration);
+void DebugLines::AddRay(Vector3 from, Vector3 dir, Color color, float duration) {
+    Add(from, from + dir, color, duration);
 }
-const std::vector<DebugLine>& Debug::Lines() { return S().lines; }
-void Debug::PruneLines(float now) {
+const std::vector<DebugLine>& DebugLines::All() { return S().lines; }
+void DebugLines::Prune(float now) {
     auto& v = S().lines;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const DebugLine& l) { return l.until < now; }), v.end());
 }

@@ -1,4 +1,4 @@
-#include "engine/platform/system_info.h"
+#include "engine/platform/device_info.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ std::string ReadAll(const char* path) {
 
 }  // namespace
 
-std::string SystemInfo::deviceModel() {
+std::string DeviceInfo::model() {
     static const std::string model = [] {
         std::string name = ReadFirstLine("/sys/devices/virtual/dmi/id/product_name");
         return name.empty() ? std::string("PC") : name;
@@ -38,7 +38,7 @@ std::string SystemInfo::deviceModel() {
     return model;
 }
 
-std::string SystemInfo::ParseOsReleasePrettyName(const std::string& text) {
+std::string DeviceInfo::ParseOsReleasePrettyName(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     const std::string key = "PRETTY_NAME=";
@@ -53,7 +53,7 @@ std::string SystemInfo::ParseOsReleasePrettyName(const std::string& text) {
     return {};
 }
 
-std::string SystemInfo::operatingSystem() {
+std::string DeviceInfo::os() {
     static const std::string os = [] {
         std::string out;
         utsname u{};
@@ -67,24 +67,24 @@ std::string SystemInfo::operatingSystem() {
     return os;
 }
 
-std::string SystemInfo::deviceName() {
+std::string DeviceInfo::hostName() {
     char buf[256] = {};
     if (gethostname(buf, sizeof buf - 1) == 0 && buf[0]) return buf;
     return "localhost";
 }
 
-int SystemInfo::processorCount() {
+int DeviceInfo::cores() {
     unsigned n = std::thread::hardware_concurrency();
     return n ? static_cast<int>(n) : 1;
 }
 
-int SystemInfo::systemMemorySize() {
+int DeviceInfo::memoryMiB() {
     long pages = sysconf(_SC_PHYS_PAGES);
     long page = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || page <= 0) return 0;
     return static_cast<int>(static_cast<long long>(pages) * page / (1024 * 1024));
 }
 
-bool SystemInfo::supportsMultiTouch() { return Input::touchSupported && Input::multiTouchEnabled; }
+bool DeviceInfo::multiTouch() { return Input::hasTouchScreen && Input::multiTouch; }
 
 }  // namespace hs

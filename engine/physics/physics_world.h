@@ -1,4 +1,4 @@
-// Physics2D (global settings of 2D physics) and PhysicsWorld2D (one Box2D world per scene, a
+// Physics (global settings of 2D physics) and PhysicsWorld (one Box2D world per scene, a
 // SceneService). The world steps in the fixed step, after every FixedUpdate:
 //   1. colliders that became active attach to their bodies; Transforms changed by code since
 //      the last step (moved, rotated, scaled, re-parented) are pushed to their bodies;
@@ -17,11 +17,11 @@
 
 namespace hs {
 
-class Rigidbody2D;
-class Collider2D;
-class PhysicsWorld2D;
+class RigidBody;
+class Collider;
+class PhysicsWorld;
 
-struct Physics2D {
+struct Physics {
     /// Metres per second squared.
     static inline Vector2 gravity{0, -9.81f};
     /// Box2D velocity-constraint iterations per step.
@@ -31,7 +31,7 @@ struct Physics2D {
     /// Box2D steps per fixed step (each of fixedDeltaTime / subSteps); more is stiffer stacks.
     static inline int subSteps = 1;
     /// Off: the fixed step does not advance physics; call Simulate yourself.
-    static inline bool autoSimulation = true;
+    static inline bool autoStep = true;
     /// Bodies at rest for half a second sleep until something touches or wakes them.
     static inline bool allowSleeping = true;
     /// Box2D warm starting of contact impulses (keeps stacks steady).
@@ -44,17 +44,17 @@ struct Physics2D {
     /// Steps the world of every loaded scene by `step` seconds (what the fixed step does).
     static void Simulate(float step);
     /// The world of `scene`, created on first use.
-    static PhysicsWorld2D& WorldOf(Scene& scene);
+    static PhysicsWorld& WorldOf(Scene& scene);
     /// The world of `scene` if it has one.
-    static PhysicsWorld2D* FindWorld(const Scene& scene);
+    static PhysicsWorld* FindWorld(const Scene& scene);
 };
 
-class PhysicsWorld2D final : public SceneService {
+class PhysicsWorld final : public SceneService {
 public:
-    explicit PhysicsWorld2D(Scene& scene);
-    ~PhysicsWorld2D() override;
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
 
-    void FixedStep() override;
+    void Step() override;
     /// One full step of `dt` seconds: push, step, pull, deliver events.
     void Simulate(float dt);
 
@@ -69,7 +69,7 @@ public:
     long long stepCount() const { return steps_; }
 
     struct Impl;
-    /// Module use only (Rigidbody2D, Collider2D); the type is defined in an internal header.
+    /// Module use only (RigidBody, Collider); the type is defined in an internal header.
     Impl& impl() { return *impl_; }
 
 private:

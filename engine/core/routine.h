@@ -1,14 +1,14 @@
-// Coroutines on components (C++20). A function returning Routine is a resumable routine; start
-// it with component->StartCoroutine(f(...)). It runs at once up to its first co_await, then is
-// resumed by the loop: NextFrame / WaitForSeconds / WaitForSecondsRealtime / WaitUntil /
-// WaitWhile / another Routine / an AsyncOperation after the frame's Updates, WaitForFixedUpdate
+// Routines on components (C++20). A function returning Routine is a resumable routine; start
+// it with component->StartRoutine(f(...)). It runs at once up to its first co_await, then is
+// resumed by the loop: NextFrame / Seconds / RealSeconds / Until /
+// While / another Routine / an SceneLoad after the frame's Updates, NextStep
 // after the physics step. It ends when it returns, is stopped, or its object is deactivated or
 // destroyed. Do not write routines as capturing lambdas (the lambda dies before the routine):
 // use functions whose parameters are taken by value.
 // g++ 12 destroys the captures of a lambda written inside a co_await expression twice, so a
 // captured shared_ptr, Ref or string is freed under the routine's feet. Name the lambda first:
 //     auto ready = [r] { return r->isDone(); };
-//     co_await WaitUntil(ready);
+//     co_await Until(ready);
 #pragma once
 
 #include <coroutine>
@@ -19,7 +19,7 @@
 
 namespace hs {
 
-class AsyncOperation;
+class SceneLoad;
 class Component;
 
 struct WaitNextFrame { int64_t afterFrame; };
@@ -28,7 +28,7 @@ struct WaitRealTime { double until; };
 struct WaitFixed { int64_t afterStep; };
 struct WaitPredicate { std::function<bool()> ready; };
 struct WaitChild { std::shared_ptr<bool> done; };
-struct WaitAsync { std::shared_ptr<AsyncOperation> op; };
+struct WaitAsync { std::shared_ptr<SceneLoad> op; };
 using WaitState = std::variant<std::monostate, WaitNextFrame, WaitGameTime, WaitRealTime, WaitFixed,
                                WaitPredicate, WaitChild, WaitAsync>;
 
@@ -66,10 +66,10 @@ private:
 };
 
 /// Handle of a started routine; tests false once it has ended.
-class Coroutine {
+class RoutineHandle {
 public:
-    Coroutine() = default;
-    explicit Coroutine(uint64_t id, std::shared_ptr<bool> done) : id_(id), done_(std::move(done)) {}
+    RoutineHandle() = default;
+    explicit RoutineHandle(uint64_t id, std::shared_ptr<bool> done) : id_(id), done_(std::move(done)) {}
     uint64_t id() const { return id_; }
     bool running() const { return done_ && !*done_; }
     explicit operator bool() const { return id_ != 0; }
@@ -90,17 +90,17 @@ struct Awaiter {
 }  // namespace detail
 
 detail::Awaiter<WaitNextFrame> NextFrame();
-detail::Awaiter<WaitGameTime> WaitForSeconds(float seconds);
-detail::Awaiter<WaitRealTime> WaitForSecondsRealtime(float seconds);
-detail::Awaiter<WaitFixed> WaitForFixedUpdate();
-detail::Awaiter<WaitPredicate> WaitUntil(std::function<bool()> pred);
-detail::Awaiter<WaitPredicate> WaitWhile(std::function<bool()> pred);
-detail::Awaiter<WaitAsync> Await(std::shared_ptr<AsyncOperation> op);
+detail::Awaiter<WaitGameTime> Seconds(float seconds);
+detail::Awaiter<WaitRealTime> RealSeconds(float seconds);
+detail::Awaiter<WaitFixed> NextStep();
+detail::Awaiter<WaitPredicate> Until(std::function<bool()> pred);
+detail::Awaiter<WaitPredicate> While(std::function<bool()> pred);
+detail::Awaiter<WaitAsync> Await(std::shared_ptr<SceneLoad> op);
 
-/// The scheduler behind StartCoroutine; the loop calls the Run* passes.
-class Coroutines {
+/// The scheduler behind StartRoutine; the loop calls the Run* passes.
+class Routines {
 public:
-    static Coroutine Start(Component* owner, Routine r);
+    static RoutineHandle Start(Component* owner, Routine r);
     static void Stop(uint64_t id);
     static void StopAll(const Component* owner);
     /// Resumes routines whose frame or time wait is over (after Update).
