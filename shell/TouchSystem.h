@@ -1,6 +1,6 @@
 // TouchSystem: turns the end of a touch (phone mode) or the release of the left mouse button
 // (computer mode) into one call of `单击`, unless the point lies on a screen-overlay canvas.
-// Runs in Update; the callback is called synchronously from within the frame.
+// Runs in OnFrame; the callback is called synchronously from within the frame.
 #pragma once
 
 #include <functional>

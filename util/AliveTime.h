@@ -1,5 +1,5 @@
 // AliveTime: a timer record its owner ticks in every physics step (FixedUpDate from
-// FixedUpdate). It counts a lifetime towards Duration and calls OverFun when it is reached, and
+// OnStep). It counts a lifetime towards Duration and calls OverFun when it is reached, and
 // can call IntervalFun at a base interval varied at random on every tick. A plain record, not a
 // component: its settings are designer values of the owning component and are reflected for
 // JSON and field copies (the two callbacks are runtime wiring and are not reflected).

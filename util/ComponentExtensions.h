@@ -1,7 +1,7 @@
 // Timed transitions: a routine on a component that feeds a progress value in 0..1 to a callback
 // once per frame for a given time, optionally holds at 1 and comes back to 0, then calls an end
 // callback. Without a progress callback it is a plain delay. Call from the main thread in any
-// phase; the routine itself runs in the frame coroutine pass and stops with its component.
+// phase; the routine itself runs in the frame routine pass and stops with its component.
 #pragma once
 
 #include <concepts>

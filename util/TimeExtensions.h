@@ -1,4 +1,4 @@
-// Fixed-step timing helpers for code that runs in every physics step (FixedUpdate): they add
+// Fixed-step timing helpers for code that runs in every physics step (OnStep): they add
 // Time::step to a caller-held accumulator and fire when it reaches a limit.
 #pragma once
 

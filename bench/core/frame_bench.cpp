@@ -1,6 +1,6 @@
 // Cost of one engine frame on the headless virtual clock with many live behaviours: every
 // iteration is one Engine::Frame of 1/60 s (with its fixed steps), so the reported time is the
-// per-frame cost of walking the live-component registry and calling each Update.
+// per-frame cost of walking the live-component registry and calling each OnFrame.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/core.h"
@@ -13,7 +13,7 @@ public:
     float value = 0;
 };
 
-// objects x componentsPerObject behaviours; the frame is warmed up so Start has run for all.
+// objects x componentsPerObject behaviours; the frame is warmed up so OnStart has run for all.
 void BuildAndRun(benchmark::State& state, int objects, int perObject) {
     hs::Engine::Reset();
     hs::Log::ClearSinks();

@@ -5,7 +5,7 @@
 //
 // Threads: with an AudioDevice open, the device's audio thread calls RenderInto; every other
 // function is main-thread only and takes the device lock around what the audio thread reads.
-// Without a device (headless runs, tests), each frame's LateUpdate advances the mix by the
+// Without a device (headless runs, tests), each frame's OnLateFrame advances the mix by the
 // frame's real time, so clips end, isPlaying turns false and PlayAt's objects go away
 // just as with a device; tests may also call Render themselves to measure the output.
 #pragma once
@@ -31,7 +31,7 @@ public:
     /// overwriting it. Allocates nothing.
     static void RenderInto(float* out, int frames);
 
-    /// Per-frame main-thread work (the LateUpdate hook calls it): advances the headless clock,
+    /// Per-frame main-thread work (the OnLateFrame hook calls it): advances the headless clock,
     /// drops voices that ended and destroys the finished objects of PlayAt.
     static void Update(float realDeltaSeconds);
 

@@ -1,15 +1,17 @@
 // Component: a behaviour attached to a SceneObject.
 //
 // The lifecycle contract (tested by tests/engine/core/lifecycle_test.cpp):
-//   Awake      once, when the component exists on an object active in the hierarchy (at
-//              Add, or at the object's first activation). Template instantiation and scene
-//              building defer it until the whole tree is built, so designer values are set first.
-//   OnEnable   after Awake and on every later activation while `enabled`.
-//   Start      once, before the component's first Update, in the frame after it became live.
-//   FixedUpdate each physics step; Update each frame; LateUpdate after every Update.
-//   OnDisable  when the object leaves the active hierarchy, or `enabled` turns false.
-//   OnDestroy  when destroyed, if Awake ran. Destroy is deferred to the end of the frame.
+//   OnCreate      once, when the component exists on an object active in the tree (at Add, or
+//                 at the object's first activation). Spawning a template and building a scene
+//                 defer it until the whole tree is built, so designer values are set first.
+//   OnActivate    after OnCreate and on every later activation while `enabled`.
+//   OnStart       once, before the component's first OnFrame, in the frame after it became live.
+//   OnStep        every physics step; OnFrame every frame; OnLateFrame after every OnFrame.
+//   OnDeactivate  when the object leaves the active tree, or `enabled` turns false.
+//   OnDestroy     when destroyed, if OnCreate ran. Destroy is deferred to the end of the frame.
 // Routines started on a component stop when its object is deactivated or destroyed.
+// An exception thrown out of any of these calls is caught by the frame loop and logged once
+// with the object and the call (see the error policy in engine/core/core.h).
 #pragma once
 
 #include <string>
@@ -52,7 +54,7 @@ public:
     virtual void OnLateFrame() {}
     virtual void OnDeactivate() {}
     virtual void OnDestroy() {}
-    /// Called in the immediate-mode OverlayText pass of the draw phase.
+    /// Called in the overlay text pass of the draw phase.
     virtual void OnOverlayText() {}
     /// Physics contact events, delivered after the step with the other object.
     virtual void OnContactBegin(const Contact&) {}
@@ -72,7 +74,7 @@ public:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool activated_ = false;  // OnEnable delivered and no OnDisable since
+    bool activated_ = false;  // OnActivate delivered and no OnDeactivate since
     int registryIndex_ = -1;
 };
 

@@ -51,7 +51,7 @@ void ForEachLive(F&& f) {
     }
 }
 
-// Components that became live since the last pass get Start; one created inside a Start
+// Components that became live since the last pass get OnStart; one created inside an OnStart
 // waits for the next pass.
 void RunStarts() {
     auto& s = E();
@@ -96,7 +96,7 @@ void DestroyComponentNow(Component* c) {
 }
 
 void TearDownSubtree(SceneObject* go, bool wasActive) {
-    // OnDisable for what was live, then OnDestroy, children after their parent.
+    // OnDeactivate for what was live, then OnDestroy, children after their parent.
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         if (wasActive) Engine::Deactivate(c);
@@ -154,7 +154,7 @@ void Engine::Activate(Component* c) {
     if (!c->created_) {
         c->created_ = true;
         c->OnCreate();
-        if (!c->sceneObject() || !c->sceneObject()->activeInTree()) return;  // Awake deactivated it
+        if (!c->sceneObject() || !c->sceneObject()->activeInTree()) return;  // OnCreate deactivated it
     }
     if (c->enabled_ && !c->activated_) {
         c->activated_ = true;
@@ -258,15 +258,15 @@ void Engine::Frame(float realDt) {
     }
     if (s.accumulator < 0) s.accumulator = 0;
 
-    // 3. Start, then Update
+    // 3. OnStart, then OnFrame
     RunStarts();
     ForEachLive([](Component* c) { if (c->started_) c->OnFrame(); });
 
-    // 4. coroutines, tweens
+    // 4. routines, tweens
     Routines::RunFramePass();
     RunHooks(Phase::AfterFrame);
 
-    // 5. LateUpdate
+    // 5. OnLateFrame
     ForEachLive([](Component* c) { if (c->started_) c->OnLateFrame(); });
     RunHooks(Phase::LateFrame);
 
@@ -305,7 +305,7 @@ void Engine::Reset() {
 void Destroy(SceneObject* go) { Engine::QueueDestroy(go); }
 void Destroy(Component* c) {
     if (c && dynamic_cast<Transform*>(c)) {
-        Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its SceneObject", c);
+        Log::Error("Destroy: a Transform lives and dies with its object; destroy the object instead", c);
         return;
     }
     Engine::QueueDestroy(c);
@@ -314,7 +314,7 @@ void Destroy(Component* c) {
 void DestroyNow(Component* c) {
     if (!c) return;
     if (dynamic_cast<Transform*>(c)) {
-        Log::Error("DestroyNow: a Transform cannot be destroyed on its own", c);
+        Log::Error("DestroyNow: a Transform lives and dies with its object; destroy the object instead", c);
         return;
     }
     DestroyComponentNow(c);

@@ -1,13 +1,13 @@
 // The frame loop and the live-component registry. One frame (Engine::Frame):
 //   1. input        (the backend fills Input before calling Frame; hook Phase::Input)
-//   2. fixed steps  while the accumulator holds Time::step: FixedUpdate of every
+//   2. fixed steps  while the accumulator holds Time::step: OnStep of every
 //                   component, scene services' FixedStep (physics step, then contact events),
-//                   hook Phase::Step, then fixed-step coroutines
-//   3. Start of components new this frame, then Update of all
-//   4. frame and time coroutines, then hook Phase::AfterFrame (the tweens)
-//   5. LateUpdate
+//                   hook Phase::Step, then fixed-step routines
+//   3. OnStart of components new this frame, then OnFrame of all
+//   4. frame and time routines, then hook Phase::AfterFrame (the tweens)
+//   5. OnLateFrame
 //   6. deferred destruction, then pending scene loads advance
-//   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, OverlayText pass)
+//   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, overlay text pass)
 // A frame never advances game time by more than Time::maxDelta.
 #pragma once
 
@@ -35,7 +35,7 @@ public:
     /// (tests call it between cases). Scene registrations stay.
     static void Reset();
 
-    /// Immediate-mode OverlayText pass: calls OnGUI on live components (the draw hook calls this).
+    /// Overlay text pass: calls OnOverlayText on live components (the draw hook calls this).
     static void RunOverlayTextPass();
     /// Live components, in creation order (nullptr holes until compaction).
     static size_t ComponentCount();
@@ -48,12 +48,12 @@ public:
     static void QueueDestroy(SceneObject* go);
     static void QueueDestroy(Component* c);
     static void FlushDestroyQueue();
-    /// Awake/OnEnable batching (see CreateBatch).
+    /// OnCreate/OnActivate batching (see CreateBatch).
     static bool CreateSuspended();
     static void QueueCreate(Component* c);
     static void BeginCreateBatch();
     static void EndCreateBatch();
-    /// Delivers Awake (once) and OnEnable to a component that is now live.
+    /// Delivers OnCreate (once) and OnActivate to a component that is now live.
     static void Activate(Component* c);
     static void Deactivate(Component* c);
 };

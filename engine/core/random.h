@@ -1,7 +1,7 @@
-// The two random generators. Random is the engine's shared, seedable generator (value in the
-// closed range [0, 1], integer ranges without the upper bound). FreshRandom is the base
-// library's: each call draws once from a freshly seeded generator, so successive calls are
-// independent. Main thread only.
+// The two random generators. Random is the engine's shared, seedable generator (unit values in
+// the closed range [0, 1], integer ranges without the upper bound). FreshRandom draws each value
+// from a freshly seeded generator, so successive calls are independent of each other and of
+// Random's sequence. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -128,12 +128,12 @@ detail::Awaiter<WaitAsync> Await(std::shared_ptr<SceneLoad> op) { return {WaitAs
 
 RoutineHandle Routines::Start(Component* owner, Routine r) {
     if (!owner) {
-        Log::Error("StartRoutine: no component to run on");
+        Log::Error("StartRoutine: no component to run on (start routines from a live component)");
         return {};
     }
     if (!r) return {};
     if (!owner->sceneObject() || !owner->sceneObject()->activeInTree()) {
-        Log::Warning("RoutineHandle couldn't be started because the game object '" + owner->name() + "' is inactive!", owner);
+        Log::Warning("StartRoutine: '" + owner->name() + "' is not active, so the routine would never run; activate the object (and enable the component) first", owner);
         return {};
     }
     auto& s = S();

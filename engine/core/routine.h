@@ -1,7 +1,7 @@
 // Routines on components (C++20). A function returning Routine is a resumable routine; start
 // it with component->StartRoutine(f(...)). It runs at once up to its first co_await, then is
 // resumed by the loop: NextFrame / Seconds / RealSeconds / Until /
-// While / another Routine / an SceneLoad after the frame's Updates, NextStep
+// While / another Routine / a SceneLoad after the frame's OnFrame calls, NextStep
 // after the physics step. It ends when it returns, is stopped, or its object is deactivated or
 // destroyed. Do not write routines as capturing lambdas (the lambda dies before the routine):
 // use functions whose parameters are taken by value.
@@ -103,7 +103,7 @@ public:
     static RoutineHandle Start(Component* owner, Routine r);
     static void Stop(uint64_t id);
     static void StopAll(const Component* owner);
-    /// Resumes routines whose frame or time wait is over (after Update).
+    /// Resumes routines whose frame or time wait is over (after OnFrame).
     static void RunFramePass();
     /// Resumes routines waiting for the fixed step (after the physics step).
     static void RunFixedPass();

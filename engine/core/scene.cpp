@@ -36,19 +36,26 @@ struct SceneState {
     std::vector<PendingLoad> pending;
     std::string deferred;  // a Load asked for during a frame; the last ask wins
 };
-// Never destroyed, like the engine's state: scenes left loaded at exit are not torn down by
+// Never destroyed, as the engine's other state: scenes left loaded at exit are not torn down by
 // static destructors that run in an order nobody chose.
 SceneState& S() {
     static SceneState* s = new SceneState;
     return *s;
 }
 
+std::string UnknownScene(const std::string& name) {
+    std::string known;
+    for (auto& [n, b] : S().builders) known += (known.empty() ? "" : ", ") + n;
+    return "Scenes: no scene is registered as '" + name + "' (known: " + (known.empty() ? "none" : known) +
+           "); register it with Scenes::Register before loading it";
+}
+
 void BuildAndActivate(const std::string& name) {
     auto& s = S();
     auto it = s.builders.find(name);
     if (it == s.builders.end())
-        throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
-    // The old scene's objects are destroyed (OnDisable/OnDestroy) before the new one wakes.
+        throw std::invalid_argument(UnknownScene(name));
+    // The old scene's objects are destroyed (OnDeactivate/OnDestroy) before the new one wakes.
     s.active.reset();
     Engine::FlushDestroyQueue();
     s.active = std::make_unique<Scene>(name);
@@ -70,13 +77,13 @@ void Scenes::Load(const std::string& name) {
         return;
     }
     if (!Has(name))
-        throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        throw std::invalid_argument(UnknownScene(name));
     S().deferred = name;
 }
 
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) {
     if (!Has(name))
-        throw std::invalid_argument("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        throw std::invalid_argument(UnknownScene(name));
     auto op = std::make_shared<SceneLoad>();
     int frames = std::max(1, asyncLoadFrames);
     S().pending.push_back({name, op, frames, frames});
@@ -133,7 +140,7 @@ std::vector<Scene*> Scenes::Loaded() {
 void Scenes::KeepAcrossLoads(SceneObject* go) {
     if (!go) return;
     if (go->parent()) {
-        Log::Warning("KeepAcrossLoads only works for root GameObjects or components on root GameObjects.", go);
+        Log::Warning("KeepAcrossLoads: '" + go->name() + "' has a parent; only whole trees are kept, so call it on the root object", go);
         return;
     }
     auto& s = S();

@@ -18,7 +18,7 @@ namespace hs {
 class SceneService {
 public:
     virtual ~SceneService() = default;
-    /// Called once per fixed step after FixedUpdate (the physics world steps here).
+    /// Called once per fixed step after OnStep (the physics world steps here).
     virtual void Step() {}
 };
 
@@ -81,7 +81,7 @@ public:
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
     /// Replaces the active scene (KeepAcrossLoads objects survive). Outside a frame it happens
-    /// now; called from inside a frame (a button's click, an Update) it happens at the end of
+    /// now; called from inside a frame (a button's click, an OnFrame) it happens at the end of
     /// that frame's update phases, before drawing, so the code that asked is not destroyed
     /// while it still runs. Throws std::invalid_argument for a name not registered.
     static void Load(const std::string& name);

@@ -71,7 +71,7 @@ void SceneObject::RefreshActiveInTree(bool parentActive) {
     bool now = parentActive && selfActive_;
     if (now == activeInTree_) return;
     activeInTree_ = now;
-    // Components of this object first, then the children (pre-order, like the engine's).
+    // Components of this object first, then the children (pre-order).
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyRequested() && now) continue;

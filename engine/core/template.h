@@ -1,5 +1,5 @@
-// Templates ("prefabs"): a named builder that makes a fresh object tree under a parent with its
-// designer values set. Awake/OnEnable of the new tree run after the builder has returned.
+// Templates: a named builder that makes a fresh object tree under a parent with its
+// designer values set. OnCreate/OnActivate of the new tree run after the builder has returned.
 #pragma once
 
 #include <functional>
@@ -36,7 +36,7 @@ void Destroy(Component* c);
 void DestroyNow(SceneObject* go);
 void DestroyNow(Component* c);
 
-/// While alive, Awake/OnEnable of objects created are held back and run when the last guard
+/// While alive, OnCreate/OnActivate of objects created are held back and run when the last guard
 /// goes (scene building and template instantiation use this).
 class CreateBatch {
 public:

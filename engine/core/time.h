@@ -1,5 +1,5 @@
 // Frame and fixed-step time. Written only by the main loop (Engine::Frame); read from anywhere
-// on the main thread. Inside FixedUpdate and fixed-step coroutines delta is the fixed step.
+// on the main thread. Inside OnStep and fixed-step routines delta is the fixed step.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Physics (global settings of 2D physics) and PhysicsWorld (one Box2D world per scene, a
-// SceneService). The world steps in the fixed step, after every FixedUpdate:
+// SceneService). The world steps in the fixed step, after every OnStep:
 //   1. colliders that became active attach to their bodies; Transforms changed by code since
 //      the last step (moved, rotated, scaled, re-parented) are pushed to their bodies;
 //   2. Box2D steps (contact callbacks only queue events);
@@ -28,7 +28,7 @@ struct Physics {
     static inline int velocityIterations = 8;
     /// Box2D position-constraint iterations per step.
     static inline int positionIterations = 3;
-    /// Box2D steps per fixed step (each of fixedDeltaTime / subSteps); more is stiffer stacks.
+    /// Box2D steps per fixed step (each of Time::step / subSteps); more is stiffer stacks.
     static inline int subSteps = 1;
     /// Off: the fixed step does not advance physics; call Simulate yourself.
     static inline bool autoStep = true;

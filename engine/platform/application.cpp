@@ -200,12 +200,12 @@ bool Application::CanOpenLink(const std::string& url, std::string* why) {
 bool Application::OpenLink(const std::string& url) {
     std::string why;
     if (!CanOpenLink(url, &why)) {
-        Log::Error("Application.OpenLink: refused \"" + url + "\": " + why);
+        Log::Error("Application::OpenLink: refused \"" + url + "\": " + why);
         return false;
     }
     std::string error;
     if (!SpawnDetached({"xdg-open", url}, &error)) {
-        Log::Error("Application.OpenLink: " + error);
+        Log::Error("Application::OpenLink: " + error);
         return false;
     }
     return true;
@@ -214,7 +214,7 @@ bool Application::OpenLink(const std::string& url) {
 bool Application::OpenFolder(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_directory(path, ec)) {
-        Log::Error("Application.OpenFolder: not a folder: " + path);
+        Log::Error("Application::OpenFolder: not a folder: " + path);
         return false;
     }
     fs::path abs = fs::absolute(path, ec).lexically_normal();

@@ -2,7 +2,7 @@
 // followed (a few), no exceptions: a WebResult says what happened. Get() blocks; GetAsync() runs
 // the request on a worker thread and completes on the main thread, when the loop drains the
 // finished queue once per frame (the AfterUpdate hook, or PollWebRequests() when driving by
-// hand), so callbacks and coroutine waits see the result between frames like everything else.
+// hand), so callbacks and routine waits see the result between frames like everything else.
 #pragma once
 
 #include <functional>
@@ -49,7 +49,7 @@ private:
 
 /// Starts a GET on a worker thread; await it in a routine with
 /// `auto done = [r] { return r->isDone(); }; co_await Until(done);` (named first: see the
-/// note on lambdas in co_await expressions in engine/core/coroutine.h).
+/// note on lambdas in co_await expressions in engine/core/routine.h).
 std::shared_ptr<WebRequest> WebGetAsync(const std::string& url, const WebRequestOptions& options = {});
 
 /// Delivers finished requests (main thread). The engine calls it every frame once a request has

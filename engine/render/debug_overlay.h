@@ -1,4 +1,4 @@
-// The debug overlay: DebugLines::Add lines projected through the main camera into the frame's
+// The debug overlay: DebugLines::Add lines projected through the primary camera into the frame's
 // draw list, shown while `enabled` (the platform toggles it with F3). Install() registers the
 // draw-phase hook; the hook also drops expired lines every frame whether or not they are shown,
 // so they never pile up. Draw phase, main thread.

@@ -76,7 +76,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const char* ty
             }
         }
     }
-    if (warn) Log::Warning("Resources.Load: no " + std::string(typeName) + " at path '" + std::string(path) + "'");
+    if (warn) Log::Warning("Resources::Load: no " + std::string(typeName) + " at path '" + std::string(path) + "'");
     return nullptr;
 }
 
@@ -98,7 +98,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type
         if (auto a = Realise(type, path))
             out.push_back(std::move(a));
         else
-            Log::Warning("Resources.LoadAll: the provider of " + std::string(typeName) + " '" + path + "' made nothing");
+            Log::Warning("Resources::LoadAll: the provider of " + std::string(typeName) + " '" + path + "' made nothing");
     }
     return out;
 }

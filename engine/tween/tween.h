@@ -1,6 +1,6 @@
 // Tweens: handles to running value tweens and sequences, and the Tweens entry points that make,
-// find and kill them. Every running tween advances once per frame, after Update and the
-// coroutines (Phase::AfterFrame), by Time::delta (Time::realDelta with
+// find and kill them. Every running tween advances once per frame, after OnFrame and the
+// routines (Phase::AfterFrame), by Time::delta (Time::realDelta with
 // RealTime(true)); Engine::Reset drops them all without callbacks.
 //
 // A tween captures its start value when it first advances (after its delay), not when it is made.

@@ -53,7 +53,7 @@ public:
     void FitRootRect();
     /// Every enabled canvas, in order of enabling.
     static const std::vector<Canvas*>& All();
-    /// Updates the rectangles of every root canvas (screen size or camera may have moved).
+    /// Refits the rectangles of every root canvas (screen size or camera may have moved).
     static void FitAllRoots();
 
     void OnCreate() override;

@@ -1,6 +1,6 @@
-// The immediate-mode OverlayText pass: labels drawn from OnGUI (Engine::RunOverlayTextPass, called by the "ui"
+// The overlay text pass: labels drawn from OnOverlayText (Engine::RunOverlayTextPass, called by the "ui"
 // draw hook after the canvases, so they show on top). OverlayText coordinates are screen pixels with the
-// origin at the top-left, y down. Call only from OnGUI.
+// origin at the top-left, y down. Call only from OnOverlayText.
 #pragma once
 
 #include <string>

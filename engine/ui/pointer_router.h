@@ -1,10 +1,10 @@
 // PointerRouter: turns the frame's mouse and touches into pointer events on interface elements.
-// Each frame (its Update) it hit-tests every pointer (the mouse is pointer -1, each touch its
+// Each frame (its OnFrame) it hit-tests every pointer (the mouse is pointer -1, each touch its
 // finger id) against all canvases, front first, and sends enter/exit, down/up, click, move and
 // drag events. Handlers are mix-in interfaces that components inherit; down, up, click and drag
 // go to the nearest handler at or above the hit element, enter and exit to every object on the
 // path between the old and the new element. Touches, when present, take precedence over the
-// mouse. Raycasts may be asked from any phase on the main thread.
+// mouse. Hit tests may be asked from any phase on the main thread.
 #pragma once
 
 #include <functional>
@@ -146,7 +146,7 @@ public:
     Ref<SceneObject> focused() const { return selected_; }
     void SetFocus(SceneObject* go);
 
-    /// Every raycast-target element under e.position, front first.
+    /// Every hit-target element under e.position, front first.
     void HitTest(const PointerEvent& e, std::vector<PointerHit>& results) const;
     std::vector<PointerHit> HitTest(Vector2 screenPosition) const;
     /// Whether the mouse (or, for a finger id >= 0, that touch) is over an interface element.
@@ -159,7 +159,7 @@ public:
     void OnDeactivate() override;
     void OnFrame() override;
 
-    /// Runs one pass of pointer processing (Update calls it; tests may call it directly).
+    /// Runs one pass of pointer processing (OnFrame calls it; tests may call it directly).
     void Process();
 
 private:

@@ -1,7 +1,7 @@
 // Pressable and Button: interactive elements with a colour-tint transition over a target
 // graphic (normal, highlighted, pressed, disabled) driven by pointer events. A Button invokes
 // onClick on a left click while interactable (its own flag and every UiGroup above it).
-// Events arrive from the PointerRouter in the Update phase.
+// Events arrive from the PointerRouter in the OnFrame phase.
 #pragma once
 
 #include "engine/core/component.h"

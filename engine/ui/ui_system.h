@@ -1,7 +1,7 @@
 // The interface pass shared by drawing and hit testing: canvases in draw order, the graphics
 // of each in back-to-front order with their combined UiGroup state, and the screen
 // projection of a canvas's elements. Installs the "ui" draw hook (layout rebuild, canvases,
-// immediate-mode OverlayText pass) the first time a canvas or event system is made. Main thread only.
+// overlay text pass) the first time a canvas or event system is made. Main thread only.
 #pragma once
 
 #include <vector>
@@ -31,7 +31,7 @@ struct UiSystem {
     /// Screen point (bottom-left origin) of a world point of a canvas element, with its depth
     /// in front of the camera (always 1 for overlay).
     static Vector3 Project(const Canvas* canvas, Vector3 world);
-    /// The whole draw pass: layouts, canvases into `out`, then the OverlayText pass.
+    /// The whole draw pass: layouts, canvases into `out`, then the overlay text pass.
     static void Draw(DrawList& out);
     /// Number of quads/triangle fans emitted by the last Draw (diagnostics, benches).
     static int lastDrawnGraphics();

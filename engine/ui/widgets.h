@@ -3,7 +3,7 @@
 // toggles on (exactly one unless allowNone). A slider maps a value in [minValue, maxValue]
 // to its fill and handle rectangles and follows the pointer while pressed or dragged. An input
 // field takes focus on a click, then reads Input::typedText, Backspace and Enter each frame.
-// Events arrive in the Update phase; setters may be called from any phase on the main thread.
+// Events arrive in the OnFrame phase; setters may be called from any phase on the main thread.
 #pragma once
 
 #include <string>

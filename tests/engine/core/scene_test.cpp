@@ -41,7 +41,7 @@ TEST_F(SceneLoads, KeptObjectSurvivesWhileOldSceneGoes) {
 }
 
 namespace {
-/// Asks for a scene load from its own Update and keeps running after the ask.
+/// Asks for a scene load from its own OnFrame and keeps running after the ask.
 class Reloader : public Component {
 public:
     static inline bool ranAfterAsk = false;
@@ -56,7 +56,7 @@ TEST_F(SceneLoads, LoadAskedDuringAFrameHappensAtItsEnd) {
     Scenes::Load("A");
     SceneObject::Find("inA")->Add<Reloader>();
     Reloader::ranAfterAsk = false;
-    Frames(2);  // Start, then the Update that asks
+    Frames(2);  // OnStart, then the OnFrame that asks
     EXPECT_TRUE(Reloader::ranAfterAsk);
     EXPECT_EQ(Scenes::Active().name(), "B");
     EXPECT_FALSE(SceneObject::Find("inA"));

@@ -1,4 +1,4 @@
-// Debug lines drawn through the main camera while the overlay is on, and dropped when expired.
+// Debug lines drawn through the primary camera while the overlay is on, and dropped when expired.
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"

@@ -1,4 +1,4 @@
-// Hit testing and pointer events: front-first raycasts across overlay and camera canvases,
+// Hit testing and pointer events: front-first hit tests across overlay and camera canvases,
 // groups that let pointers through, and the enter/down/up/click/exit sequences that the mouse
 // and touches produce when driven through Input frame by frame.
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST_F(Events, MouseProducesEnterDownUpClickExit) {
     panel->Add<HoverOnly>();
     auto* btn = Box(panel->transform(), "btn", {0, 0}, {100, 100});
     btn->Add<Recorder>();
-    Frames(1);  // Start
+    Frames(1);  // OnStart
 
     struct Step { Vector2 pos; int button; bool down; std::vector<std::string> expected; };
     const Step steps[] = {
