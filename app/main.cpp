@@ -1,9 +1,11 @@
 // The housestack program: parse flags, open a backend, set the game up, run the loop.
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/game_entry.h"
 #include "app/options.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -13,7 +15,9 @@
 #include "engine/platform/main_loop.h"
 #include "engine/platform/sdl_backend.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace hs;
     app::AppOptions options = app::ParseOptions(argc, argv);
     if (options.version) {
@@ -75,5 +79,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "housestack: %s\n", backend->lastError().c_str());
         if (code == 0) code = 1;
     }
+    // Scenes, routines and tweens go while everything they may reach still exists.
+    Engine::Reset();
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever the engine did not catch ends here as one line and a failing status.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "housestack: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "housestack: stopped by an unknown error\n");
+    }
+    return 1;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "engine/core/component.h"
+#include "engine/core/guard.h"
 #include "engine/core/routine.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
@@ -38,7 +41,7 @@ void RunHooks(Phase p) {
     auto it = E().hooks.find(p);
     if (it == E().hooks.end()) return;
     auto copy = it->second;  // a hook may add or remove hooks
-    for (auto& [k, fn] : copy) fn();
+    for (auto& [k, fn] : copy) Guarded(nullptr, k.c_str(), fn);
 }
 
 template <class F>
@@ -61,7 +64,7 @@ void RunStarts() {
     for (auto& r : starts) {
         Component* c = r.get();
         if (!c || c->started_) continue;
-        if (c->isLive()) { c->started_ = true; c->OnStart(); }
+        if (c->isLive()) { c->started_ = true; Guarded(c, "OnStart", [c] { c->OnStart(); }); }
         // else: Activate() queues it again when it becomes live
     }
 }
@@ -83,7 +86,7 @@ void Compact() {
 void DestroyComponentNow(Component* c) {
     SceneObject* go = c->sceneObject();
     Engine::Deactivate(c);
-    if (c->created_) c->OnDestroy();
+    if (c->created_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     Routines::StopAll(c);
     Engine::Unregister(c);
     auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(go->components());
@@ -103,7 +106,7 @@ void TearDownSubtree(SceneObject* go, bool wasActive) {
     }
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        if (c->created_) { c->created_ = false; c->OnDestroy(); }
+        if (c->created_) { c->created_ = false; Guarded(c, "OnDestroy", [c] { c->OnDestroy(); }); }
     }
     Component* t = go->transform();
     for (size_t i = 0; i < go->children().size(); ++i) TearDownSubtree(go->children()[i].get(), wasActive);
@@ -153,12 +156,12 @@ void Engine::EndCreateBatch() {
 void Engine::Activate(Component* c) {
     if (!c->created_) {
         c->created_ = true;
-        c->OnCreate();
+        Guarded(c, "OnCreate", [c] { c->OnCreate(); });
         if (!c->sceneObject() || !c->sceneObject()->activeInTree()) return;  // OnCreate deactivated it
     }
     if (c->enabled_ && !c->activated_) {
         c->activated_ = true;
-        c->OnActivate();
+        Guarded(c, "OnActivate", [c] { c->OnActivate(); });
     }
     if (!c->started_ && c->WantsLifecycle()) E().pendingStart.emplace_back(c);
 }
@@ -166,7 +169,7 @@ void Engine::Activate(Component* c) {
 void Engine::Deactivate(Component* c) {
     if (c->activated_) {
         c->activated_ = false;
-        c->OnDeactivate();
+        Guarded(c, "OnDeactivate", [c] { c->OnDeactivate(); });
     }
     Routines::StopAll(c);
 }
@@ -211,7 +214,7 @@ void Engine::RemoveHook(Phase phase, const std::string& key) {
 }
 
 void Engine::RunOverlayTextPass() {
-    ForEachLive([](Component* c) { c->OnOverlayText(); });
+    ForEachLive([](Component* c) { Guarded(c, "OnOverlayText", [c] { c->OnOverlayText(); }); });
 }
 
 bool Engine::InFrame() { return E().inFrame; }
@@ -246,7 +249,7 @@ void Engine::Frame(float realDt) {
         Time::delta = Time::step;
         Time::stepNow += Time::step;
         ++s.fixedSteps;
-        ForEachLive([](Component* c) { c->OnStep(); });
+        ForEachLive([](Component* c) { Guarded(c, "OnStep", [c] { c->OnStep(); }); });
         for (Scene* sc : Scenes::Loaded()) {
             auto services = sc->services();
             for (SceneService* sv : services) sv->Step();
@@ -260,14 +263,18 @@ void Engine::Frame(float realDt) {
 
     // 3. OnStart, then OnFrame
     RunStarts();
-    ForEachLive([](Component* c) { if (c->started_) c->OnFrame(); });
+    ForEachLive([](Component* c) {
+        if (c->started_) Guarded(c, "OnFrame", [c] { c->OnFrame(); });
+    });
 
     // 4. routines, tweens
     Routines::RunFramePass();
     RunHooks(Phase::AfterFrame);
 
     // 5. OnLateFrame
-    ForEachLive([](Component* c) { if (c->started_) c->OnLateFrame(); });
+    ForEachLive([](Component* c) {
+        if (c->started_) Guarded(c, "OnLateFrame", [c] { c->OnLateFrame(); });
+    });
     RunHooks(Phase::LateFrame);
 
     // 6. destruction, loads
@@ -298,6 +305,7 @@ void Engine::Reset() {
     s.fixedSteps = 0;
     Time::Reset();
     RunHooks(Phase::Reset);
+    ClearEscapedExceptions();
 }
 
 // ---- destruction entry points ----
@@ -348,6 +356,44 @@ SceneObject* Spawn(const Template& prefab, Transform* parent) {
         if (root->name() == "SceneObject" || root->name().empty()) root->set_name(prefab.name);
     }
     return root;
+}
+
+// ---- escaped exceptions ----
+
+namespace {
+struct EscapeLog {
+    std::set<std::pair<int64_t, std::string>> seen;
+    int64_t count = 0;
+};
+EscapeLog& Escapes() {
+    static EscapeLog* e = new EscapeLog;
+    return *e;
+}
+}  // namespace
+
+void ReportEscapedException(const Object* who, const char* call, std::exception_ptr error) noexcept {
+    try {
+        auto& log = Escapes();
+        ++log.count;
+        if (!log.seen.emplace(who ? who->id() : 0, call ? call : "").second) return;
+        std::string what = "an exception that is not a std::exception";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::string where = std::string(call ? call : "a call") + (who ? " of '" + who->name() + "'" : "");
+        Log::Error(where + " threw: " + what + " (the frame goes on; further throws of this call are not logged)", who);
+    } catch (...) {
+        // Reporting must never throw out of a guard.
+    }
+}
+
+int64_t EscapedExceptionCount() noexcept { return Escapes().count; }
+void ClearEscapedExceptions() noexcept {
+    Escapes().seen.clear();
+    Escapes().count = 0;
 }
 
 }  // namespace hs

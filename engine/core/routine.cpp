@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -24,6 +25,7 @@ struct Sched {
     uint64_t nextId = 1;
     int64_t fixedSteps = 0;
     int depth = 0;  // >0 while a pass or a start is resuming routines
+    Ref<Component> resuming;  // owner of the routine being resumed, for error reports
 };
 Sched& S() {
     static Sched s;
@@ -52,9 +54,12 @@ void ResumeEntry(size_t i) {
     Routine::Handle h = s.entries[i].h;
     uint64_t id = s.entries[i].id;
     h.promise().wait = std::monostate{};
+    Ref<Component> previous = s.resuming;
+    s.resuming = s.entries[i].owner;
     ++s.depth;
     h.resume();
     --s.depth;
+    s.resuming = previous;
     // entries may have grown; find ours again by id
     (void)id;
 }
@@ -85,21 +90,22 @@ void Pass(Pred pred) {
         Entry& e = s.entries[i];
         if (e.stopped || e.h.done()) continue;
         if (!e.owner || !e.owner->sceneObject()->activeInTree()) { e.stopped = true; continue; }
-        if (!pred(e.h.promise().wait)) continue;
+        bool ready = false;
+        Ref<Component> owner = e.owner;
+        if (!Guarded(owner.get(), "a routine's wait condition", [&] { ready = pred(e.h.promise().wait); })) {
+            s.entries[i].stopped = true;  // a condition that throws can never come true
+            continue;
+        }
+        if (!ready) continue;
         ResumeEntry(i);
     }
     Sweep();
 }
 }  // namespace
 
+// The routine ends (its frame goes to final suspension); the owner's other routines go on.
 void Routine::promise_type::unhandled_exception() {
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in a routine: ") + ex.what());
-    } catch (...) {
-        Log::Error("Unknown exception in a routine");
-    }
+    ReportEscapedException(S().resuming.get(), "a routine", std::current_exception());
 }
 
 bool Routine::await_suspend(Handle parent) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guard.h"
 #include "engine/physics/internal/world_impl.h"
 
 namespace hs {
@@ -470,8 +471,8 @@ void DeliverTo(SceneObject* g, const Contact& c, bool begin) {
         if (!c.otherCollider || !c.ownCollider) return;  // an earlier callback destroyed one side
         Component* comp = ref.get();
         if (!comp || !comp->isLive()) continue;
-        if (begin) comp->OnContactBegin(c);
-        else comp->OnContactEnd(c);
+        if (begin) Guarded(comp, "OnContactBegin", [&] { comp->OnContactBegin(c); });
+        else Guarded(comp, "OnContactEnd", [&] { comp->OnContactEnd(c); });
     }
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
 #include "engine/tween/internal/tween_core.h"
 
@@ -23,7 +24,7 @@ void TweenCore::Owner(const Object* o) {
 }
 
 void TweenCore::Fire(const std::function<void()>& fn) const {
-    if (fn && !TargetGone()) fn();
+    if (fn && !TargetGone()) Guarded(target, "a tween callback", fn);
 }
 
 float TweenCore::MapU(int loopIndex, float localTime) const {

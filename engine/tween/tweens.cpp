@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/guard.h"
 #include "engine/core/time.h"
 #include "engine/tween/internal/tween_core.h"
 #include "engine/tween/internal/value_tweens.h"
@@ -267,7 +268,9 @@ void Tweens::Advance(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < n && i < r.tweens.size(); ++i) {
         std::shared_ptr<detail::TweenCore> c = r.tweens[i];
         if (c->killed || c->nested) continue;
-        c->Tick(c->realTime ? unscaledDeltaTime : deltaTime);
+        // A getter or setter that throws ends its own tween; the others go on.
+        const float step = c->realTime ? unscaledDeltaTime : deltaTime;
+        if (!Guarded(c->target, "a tween's value", [&] { c->Tick(step); })) c->KillQuiet();
     }
     --r.updating;
     if (r.updating == 0)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
 
 namespace hs {
@@ -192,7 +193,7 @@ bool PointerDispatch::Send(SceneObject* go, PointerEvent& e, void (H::*fn)(Point
         Component* c = r.get();
         if (!c || !c->isLive()) continue;
         if (auto* h = dynamic_cast<H*>(c)) {
-            (h->*fn)(e);
+            Guarded(c, "a pointer event", [&] { (h->*fn)(e); });
             any = true;
             if (!keep) break;
         }

@@ -15,7 +15,8 @@ namespace gametest {
 
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
-    allowErrors = true;  // the game-over line is an error-level log by design
+    // The game-over line goes to the error log by the game's rules; any other error fails.
+    expectedErrors = {"游戏结束!"};
     Input::Reset();
     Application::ResetState();
     Screen::width = 720;

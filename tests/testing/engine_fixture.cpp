@@ -14,8 +14,12 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     Engine::Reset();
     if (!allowErrors) {
-        for (auto& e : log->entries)
-            if (e.type == LogLevel::Error) ADD_FAILURE() << "unexpected engine error: " << e.message;
+        for (auto& e : log->entries) {
+            if (e.type != LogLevel::Error) continue;
+            bool expected = false;
+            for (auto& m : expectedErrors) expected = expected || e.message == m;
+            if (!expected) ADD_FAILURE() << "unexpected engine error: " << e.message;
+        }
     }
     Log::ClearSinks();
     FreshRandom::SetSeed(0);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 
@@ -19,8 +21,10 @@ protected:
     /// Advances by whole seconds at 60 frames per second.
     void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
     std::shared_ptr<CaptureLogSink> log;
-    /// Errors logged are failures unless the test expects them.
+    /// Errors logged are failures unless the test expects them: all of them (allowErrors) or
+    /// those whose message is one of expectedErrors.
     bool allowErrors = false;
+    std::vector<std::string> expectedErrors;
 };
 
 }  // namespace hs::testing
