@@ -1,4 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
+#
+# Layering. Engine modules (engine/<name>) wrap the third-party libraries; they link them
+# PRIVATE, so no other module sees their headers or include paths. Game-layer modules (every
+# other folder) and their tests also get cmake/forbidden first on their include path: its
+# headers stand in for SDL, Box2D, fontconfig and libcurl and stop the build with a message
+# saying which engine module to use instead. The include graph (internal headers, declared
+# module dependencies) is checked by the test `layering.IncludeGraph` (cmake/check_layering.cmake).
 
 function(hs_find_dependencies)
   find_package(PkgConfig REQUIRED)
@@ -16,22 +23,61 @@ function(hs_find_dependencies)
 endfunction()
 
 set(HS_WARNINGS -Wall -Wextra)
+set(HS_FORBIDDEN_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/forbidden)
 
-# hs_module(<name> [DEPS targets...]): a library from the .cpp files of the current folder
-# (recursively). Target name is hs_<name>. A folder with no sources yields an interface library.
+# True when `dir` (absolute) lies in the engine layer.
+function(hs_is_engine_dir dir out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^(engine|tests/engine|bench)(/|$)")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Game-layer targets may not reach the libraries the engine wraps.
+function(hs_guard_layer target)
+  hs_is_engine_dir(${CMAKE_CURRENT_SOURCE_DIR} engine)
+  if(NOT engine)
+    target_include_directories(${target} BEFORE PRIVATE ${HS_FORBIDDEN_INCLUDES})
+  endif()
+endfunction()
+
+# Records a module's folder and the modules it declares, for the include-graph check.
+function(hs_record_module target)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(deps)
+  foreach(d IN LISTS ARGN)
+    if(d MATCHES "^hs_")
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY HS_MODULES "${target}")
+  set_property(GLOBAL PROPERTY HS_MODULE_DIR_${target} "${rel}")
+  set_property(GLOBAL PROPERTY HS_MODULE_DEPS_${target} "${deps}")
+endfunction()
+
+# hs_module(<name> [DEPS modules...] [LIBS libraries...] [PUBLIC_LIBS libraries...]): a library
+# hs_<name> from the .cpp files of the current folder (recursively); a folder with no sources
+# yields an interface library.
+#   DEPS         our modules whose headers this one uses (linked PUBLIC)
+#   LIBS         third-party libraries used only inside the module (linked PRIVATE)
+#   PUBLIC_LIBS  third-party libraries that the module's public headers include
 function(hs_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(hs_${name} STATIC ${srcs})
     target_include_directories(hs_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(hs_${name} PRIVATE ${HS_WARNINGS})
-    target_link_libraries(hs_${name} PUBLIC ${M_DEPS})
+    target_link_libraries(hs_${name} PUBLIC ${M_DEPS} ${M_PUBLIC_LIBS} PRIVATE ${M_LIBS})
+    hs_guard_layer(hs_${name})
   else()
     add_library(hs_${name} INTERFACE)
     target_include_directories(hs_${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(hs_${name} INTERFACE ${M_DEPS})
+    target_link_libraries(hs_${name} INTERFACE ${M_DEPS} ${M_PUBLIC_LIBS})
   endif()
+  hs_record_module(hs_${name} ${M_DEPS})
 endfunction()
 
 # hs_test(<name> [DEPS targets...]): one GoogleTest program from the .cpp files of the
@@ -47,6 +93,7 @@ function(hs_test name)
   target_compile_options(test_${name} PRIVATE ${HS_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} hs_testing GTest::gtest_main GTest::gmock)
+  hs_guard_layer(test_${name})
   include(GoogleTest)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
@@ -66,4 +113,17 @@ function(hs_bench name)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# Writes the recorded modules for cmake/check_layering.cmake (call once, after every folder).
+function(hs_write_layering_manifest path)
+  get_property(mods GLOBAL PROPERTY HS_MODULES)
+  set(text "")
+  foreach(m IN LISTS mods)
+    get_property(dir GLOBAL PROPERTY HS_MODULE_DIR_${m})
+    get_property(deps GLOBAL PROPERTY HS_MODULE_DEPS_${m})
+    string(REPLACE ";" " " deps "${deps}")
+    string(APPEND text "${m}|${dir}|${deps}\n")
+  endforeach()
+  file(WRITE ${path} "${text}")
 endfunction()

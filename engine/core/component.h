@@ -24,6 +24,7 @@ class SceneObject;
 class Transform;
 struct Contact;
 class Routine;
+namespace detail { struct EngineAccess; }
 class RoutineHandle;
 
 class Component : public Object {
@@ -69,7 +70,11 @@ public:
     /// answer false, so the loop does not visit them).
     virtual bool WantsLifecycle() const { return true; }
 
-    // Engine bookkeeping; game code never touches these.
+private:
+    // Engine bookkeeping, written only by the engine core.
+    friend class Engine;
+    friend class SceneObject;
+    friend struct detail::EngineAccess;
     SceneObject* sceneObject_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

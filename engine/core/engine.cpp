@@ -16,6 +16,17 @@
 
 namespace hs {
 
+namespace detail {
+// The engine core's hands on the bookkeeping of objects and components (private to them).
+struct EngineAccess {
+    static bool& Started(Component* c) { return c->started_; }
+    static bool& Created(Component* c) { return c->created_; }
+    static int& RegistryIndex(Component* c) { return c->registryIndex_; }
+    static void ReleaseToken(Object* o) { o->releaseToken(); }
+};
+}  // namespace detail
+using Access = detail::EngineAccess;
+
 namespace {
 struct EngineState {
     bool inFrame = false;
@@ -63,8 +74,8 @@ void RunStarts() {
     s.pendingStart.clear();
     for (auto& r : starts) {
         Component* c = r.get();
-        if (!c || c->started_) continue;
-        if (c->isLive()) { c->started_ = true; Guarded(c, "OnStart", [c] { c->OnStart(); }); }
+        if (!c || Access::Started(c)) continue;
+        if (c->isLive()) { Access::Started(c) = true; Guarded(c, "OnStart", [c] { c->OnStart(); }); }
         // else: Activate() queues it again when it becomes live
     }
 }
@@ -76,7 +87,7 @@ void Compact() {
     for (size_t r = 0; r < s.live.size(); ++r) {
         if (!s.live[r]) continue;
         s.live[w] = s.live[r];
-        s.live[w]->registryIndex_ = static_cast<int>(w);
+        Access::RegistryIndex(s.live[w]) = static_cast<int>(w);
         ++w;
     }
     s.live.resize(w);
@@ -86,7 +97,7 @@ void Compact() {
 void DestroyComponentNow(Component* c) {
     SceneObject* go = c->sceneObject();
     Engine::Deactivate(c);
-    if (c->created_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (Access::Created(c)) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     Routines::StopAll(c);
     Engine::Unregister(c);
     auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(go->components());
@@ -94,7 +105,7 @@ void DestroyComponentNow(Component* c) {
     if (it != comps.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         comps.erase(it);
-        owned->releaseToken();
+        Access::ReleaseToken(owned.get());
     }
 }
 
@@ -106,17 +117,17 @@ void TearDownSubtree(SceneObject* go, bool wasActive) {
     }
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        if (c->created_) { c->created_ = false; Guarded(c, "OnDestroy", [c] { c->OnDestroy(); }); }
+        if (Access::Created(c)) { Access::Created(c) = false; Guarded(c, "OnDestroy", [c] { c->OnDestroy(); }); }
     }
     Component* t = go->transform();
     for (size_t i = 0; i < go->children().size(); ++i) TearDownSubtree(go->children()[i].get(), wasActive);
     for (auto& c : go->components()) {
         Routines::StopAll(c.get());
         Engine::Unregister(c.get());
-        c->releaseToken();
+        Access::ReleaseToken(c.get());
     }
-    t->releaseToken();
-    go->releaseToken();
+    Access::ReleaseToken(t);
+    Access::ReleaseToken(go);
 }
 }  // namespace
 

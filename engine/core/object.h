@@ -10,6 +10,9 @@
 
 namespace hs {
 
+class Engine;
+namespace detail { struct EngineAccess; }
+
 class Object {
 public:
     Object();
@@ -27,14 +30,16 @@ public:
     /// True from the moment Destroy was requested (the object still exists until the end of frame).
     bool destroyRequested() const { return destroyRequested_; }
 
-    /// Engine use: the object is dying; every Ref to it tests false from now on.
-    void releaseToken() { alive_.reset(); }
-    void markDestroyRequested() { destroyRequested_ = true; }
-
 protected:
     std::string name_;
 
 private:
+    friend class Engine;
+    friend struct detail::EngineAccess;
+    /// The object is dying; every Ref to it tests false from now on.
+    void releaseToken() { alive_.reset(); }
+    void markDestroyRequested() { destroyRequested_ = true; }
+
     int64_t id_;
     std::shared_ptr<const void> alive_;
     bool destroyRequested_ = false;

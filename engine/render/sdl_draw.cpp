@@ -1,5 +1,7 @@
 #include "engine/render/sdl_draw.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,12 @@ namespace {
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
-SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+struct SdlDrawListRenderer::Scratch {
+    std::vector<SDL_Vertex> vertices;
+};
+
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     for (auto& [id, u] : uploads_)
@@ -80,14 +87,14 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        vertices_.resize(b.vertices.size());
+        scratch_->vertices.resize(b.vertices.size());
         for (size_t i = 0; i < b.vertices.size(); ++i) {
             const DrawVertex& v = b.vertices[i];
-            vertices_[i] = SDL_Vertex{{v.position.x, v.position.y},
+            scratch_->vertices[i] = SDL_Vertex{{v.position.x, v.position.y},
                                       {To8(v.color.r), To8(v.color.g), To8(v.color.b), To8(v.color.a)},
                                       {v.uv.x, v.uv.y}};
         }
-        if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), b.indices.data(),
+        if (SDL_RenderGeometry(renderer_, tex, scratch_->vertices.data(), static_cast<int>(scratch_->vertices.size()), b.indices.data(),
                                static_cast<int>(b.indices.size())) != 0)
             Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
     }

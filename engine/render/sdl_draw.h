@@ -1,11 +1,9 @@
 // Draws a DrawList with an SDL_Renderer: textured triangle batches through SDL_RenderGeometry
 // with their clip rects, then the one-pixel lines. Textures are uploaded on first use and again
 // when their version changes; uploads of textures that no longer exist are released after each
-// frame. Backend-internal (SDL types): included by the platform backends and the off-screen
-// renderer only, never by game code. Draw phase, main thread.
+// frame. For the platform backends and the off-screen renderer; SDL's types are only named here,
+// so including this header does not bring SDL's headers along. Draw phase, main thread.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +11,9 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace hs {
 
@@ -44,7 +45,8 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Upload> uploads_;
-    std::vector<SDL_Vertex> vertices_;  // reused between batches
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;  // vertex buffer reused between batches
     uint64_t uploadCount_ = 0;
 };
 

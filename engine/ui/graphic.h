@@ -64,10 +64,9 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    // Draw-hook bookkeeping.
-    int depth_ = -1;
-
 private:
+    friend struct UiSystem;  // writes the draw position
+    int depth_ = -1;
     Color tint_ = Color::white();
     Color tintFrom_ = Color::white();
     Color tintTo_ = Color::white();
