@@ -357,14 +357,14 @@ void DestroyNow(SceneObject* go) {
 CreateBatch::CreateBatch() { Engine::BeginCreateBatch(); }
 CreateBatch::~CreateBatch() { Engine::EndCreateBatch(); }
 
-SceneObject* Spawn(const Template& prefab, Transform* parent) {
-    if (!prefab.build) throw std::logic_error("Spawn: template '" + prefab.name + "' has no builder");
+SceneObject* Spawn(const Template& tmpl, Transform* parent) {
+    if (!tmpl.build) throw std::logic_error("Spawn: template '" + tmpl.name + "' has no builder");
     SceneObject* root;
     {
         CreateBatch batch;
-        root = prefab.build(parent);
-        if (!root) throw std::logic_error("Spawn: template '" + prefab.name + "' built nothing");
-        if (root->name() == "SceneObject" || root->name().empty()) root->set_name(prefab.name);
+        root = tmpl.build(parent);
+        if (!root) throw std::logic_error("Spawn: template '" + tmpl.name + "' built nothing");
+        if (root->name() == "SceneObject" || root->name().empty()) root->set_name(tmpl.name);
     }
     return root;
 }
