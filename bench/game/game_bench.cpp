@@ -45,24 +45,28 @@ void LoadGameScene() {
     Frame();
 }
 
-/// Stands `count` landed houses in columns on a static slab above the floor (so that none
-/// touches the floor and ends the game), and lets them settle.
+/// Stands `count` landed houses in columns of at most ten on a static slab above the floor (so
+/// that none touches the floor and ends the game), and lets them settle: columns this short come
+/// to rest, so the frame measured is that of a standing tower, not of a collapse.
 void StandHouses(int count) {
     HouseController* hc = HouseController::Instance;
+    constexpr int kRows = 10;
+    constexpr float kPitch = 1.6f;
+    const int columns = (count + kRows - 1) / kRows;
     SceneObject* slab = SceneObject::Create("Slab");
     slab->transform()->set_position({0, 0.1f, 0});
-    slab->Add<BoxCollider>()->set_size({20, 0.2f});
-    constexpr int kColumns = 12;
+    slab->Add<BoxCollider>()->set_size({static_cast<float>(columns) * kPitch + 2, 0.2f});
     std::vector<House*> made;
     for (int i = 0; i < count; ++i) {
         SceneObject* go = Spawn(*hc->房子预制体, hc->transform());
         made.push_back(go->Get<House>());
     }
     Frame();  // their first frame hangs them on the hook; place them afterwards
+    const float left = -0.5f * kPitch * static_cast<float>(columns - 1);
     for (int i = 0; i < count; ++i) {
         House* h = made[i];
-        const int col = i % kColumns, row = i / kColumns;
-        h->transform()->set_position({-8.8f + 1.6f * col, 0.2f + 0.4f + 0.8f * row, 0});
+        const int col = i / kRows, row = i % kRows;
+        h->transform()->set_position({left + kPitch * static_cast<float>(col), 0.2f + 0.4f + 0.8f * static_cast<float>(row), 0});
         h->transform()->set_rotation(Quaternion::FromEuler(0, 0, 0));
         h->被吊起 = false;
         h->已落地 = true;
@@ -77,8 +81,18 @@ void BM_GameSceneFrame(benchmark::State& state) {
     LoadGameScene();
     StandHouses(static_cast<int>(state.range(0)));
     for (auto _ : state) Frame();
+    {
+        const uint64_t e0 = Transform::poseEpoch(), s0 = SceneObject::structureVersion();
+        Frame();
+        state.counters["pose_writes"] = static_cast<double>(Transform::poseEpoch() - e0);
+        state.counters["structure_changes"] = static_cast<double>(SceneObject::structureVersion() - s0);
+    }
     state.counters["houses"] = static_cast<double>(HouseController::Instance->Houses.size());
     state.counters["quads"] = static_cast<double>(DrawList::Current().QuadCount());
+    int awake = 0;
+    for (House* h : HouseController::Instance->Houses)
+        if (h && h->Body && h->Body->IsAwake()) ++awake;
+    state.counters["awake"] = awake;
     Scenes::UnloadAll();
     Engine::Reset();
 }
@@ -108,5 +122,5 @@ void BM_AutoplayGame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GameSceneFrame)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrame)->Arg(30)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGame)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -105,6 +105,7 @@ void DestroyComponentNow(Component* c) {
     if (it != comps.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         comps.erase(it);
+        SceneObject::TouchStructure();
         Access::ReleaseToken(owned.get());
     }
 }
@@ -188,12 +189,14 @@ void Engine::Deactivate(Component* c) {
 void Engine::QueueDestroy(SceneObject* go) {
     if (!go || go->destroyRequested()) return;
     go->markDestroyRequested();
+    SceneObject::TouchStructure();
     E().destroyObjects.emplace_back(go);
 }
 
 void Engine::QueueDestroy(Component* c) {
     if (!c || c->destroyRequested()) return;
     c->markDestroyRequested();
+    SceneObject::TouchStructure();
     E().destroyComponents.emplace_back(c);
 }
 

@@ -61,10 +61,15 @@ public:
 
     /// Increments whenever this transform's local pose changes (physics compares it).
     uint64_t version() const { return version_; }
+    /// The world point of the local origin and the world images of the local x and y unit
+    /// steps (local space is affine in world space, so these map any local point).
+    void WorldBasis(Vector3& origin, Vector3& xStep, Vector3& yStep) const;
+    /// Grows with every pose change of any transform (remembered world values compare it).
+    static uint64_t poseEpoch() { return poseEpoch_; }
 
 protected:
     /// Called after any change of the local pose or the parent.
-    virtual void Touch() { ++version_; }
+    virtual void Touch() { ++version_; ++poseEpoch_; }
     /// Copies the pose when a Transform is replaced by a subclass.
     friend class SceneObject;
     virtual void CopyFrom(const Transform& t) {
@@ -78,6 +83,21 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+
+    // World values remembered until any pose anywhere changes: a read-only stretch of the frame
+    // (drawing, hit tests, houses measuring their piles) walks each parent chain once.
+    static inline uint64_t poseEpoch_ = 1;
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kBasis = 8 };
+    mutable uint64_t cacheEpoch_ = 0;
+    mutable uint8_t cached_ = 0;
+    mutable Vector3 cachedPosition_{};
+    mutable Quaternion cachedRotation_{};
+    mutable Vector3 cachedScale_{1, 1, 1};
+    mutable Vector3 cachedBasis_[4]{};  // origin, x, y and z steps
+    bool Cached(uint8_t bit) const {
+        if (cacheEpoch_ != poseEpoch_) { cacheEpoch_ = poseEpoch_; cached_ = 0; }
+        return (cached_ & bit) != 0;
+    }
 };
 
 }  // namespace hs

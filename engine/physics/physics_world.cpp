@@ -30,7 +30,7 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 BodyRecord* RecordOf(b2Body* b) { return reinterpret_cast<BodyRecord*>(b->GetUserData().pointer); }
 
 void BuildShape(Collider* c, const BodyRecord* r, b2PolygonShape& out) {
-    auto* box = dynamic_cast<BoxCollider*>(c);
+    auto* box = ComponentCast<BoxCollider>(c);
     Vector2 size = box ? box->size() : Vector2{1, 1};
     Vector2 off = c->offset();
     Transform* ct = c->transform();

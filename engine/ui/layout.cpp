@@ -17,10 +17,10 @@ bool Live(const Component* c) { return c && c->isLive() && !c->destroyRequested(
 template <class I>
 std::vector<I*> LiveOf(const SceneObject* go) {
     std::vector<I*> out;
-    if (auto* t = dynamic_cast<I*>(go->transform())) out.push_back(t);
+    if (auto* t = ComponentCast<I>(go->transform())) out.push_back(t);
     for (auto& c : go->components())
         if (Live(c.get()))
-            if (auto* p = dynamic_cast<I*>(c.get())) out.push_back(p);
+            if (auto* p = ComponentCast<I>(c.get())) out.push_back(p);
     return out;
 }
 
@@ -54,7 +54,7 @@ void CalcPass(UiRect* rect, void (LayoutSizes::*fn)()) {
     if (elements.empty()) return;
     // Children first: a group's size depends on its children's.
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* ch = dynamic_cast<UiRect*>(go->children()[i]->transform())) CalcPass(ch, fn);
+        if (auto* ch = ComponentCast<UiRect>(go->children()[i]->transform())) CalcPass(ch, fn);
     for (LayoutSizes* e : elements) (e->*fn)();
 }
 
@@ -69,14 +69,14 @@ void ControlPass(UiRect* rect, void (LayoutDriver::*fn)()) {
     for (LayoutDriver* c : controllers)
         if (!dynamic_cast<LayoutSelfDriver*>(c)) (c->*fn)();
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* ch = dynamic_cast<UiRect*>(go->children()[i]->transform())) ControlPass(ch, fn);
+        if (auto* ch = ComponentCast<UiRect>(go->children()[i]->transform())) ControlPass(ch, fn);
 }
 
 void FindRoots(SceneObject* go, bool parentIsGroup, std::vector<UiRect*>& roots) {
     if (!go->activeInTree()) return;
     bool hasController = !LiveOf<LayoutDriver>(go).empty();
     bool isGroup = !LiveOf<LayoutGroup>(go).empty();
-    auto* rt = dynamic_cast<UiRect*>(go->transform());
+    auto* rt = ComponentCast<UiRect>(go->transform());
     if (hasController && !parentIsGroup && rt) roots.push_back(rt);
     for (size_t i = 0; i < go->children().size(); ++i) FindRoots(go->children()[i].get(), isGroup, roots);
 }
@@ -105,7 +105,7 @@ void LayoutGroup::MeasureX() {
     items_.clear();
     for (auto& ch : sceneObject()->children()) {
         if (!ch->activeInTree() || IgnoresLayout(ch.get())) continue;
-        if (auto* rt = dynamic_cast<UiRect*>(ch->transform())) items_.push_back(rt);
+        if (auto* rt = ComponentCast<UiRect>(ch->transform())) items_.push_back(rt);
     }
 }
 
@@ -322,7 +322,7 @@ void GridLayout::ArrangeCells(int axis) {
 void SizeFitter::Fit(int axis) {
     FitMode m = axis == 0 ? widthFit : heightFit;
     if (m == FitMode::None) return;
-    auto* rt = dynamic_cast<UiRect*>(transform());
+    auto* rt = ComponentCast<UiRect>(transform());
     if (!rt) return;
     float size = m == FitMode::Min ? LayoutQuery::Min(rt, axis) : LayoutQuery::Preferred(rt, axis);
     rt->SetSizeAlong(axis == 0 ? UiRect::Axis::Horizontal : UiRect::Axis::Vertical, size);

@@ -76,7 +76,7 @@ public:
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
 protected:
-    UiRect* uiRect() const { return dynamic_cast<UiRect*>(transform()); }
+    UiRect* uiRect() const { return ComponentCast<UiRect>(transform()); }
     /// Active children that take part (not ignoring layout), in sibling order.
     std::vector<UiRect*> items_;
     void SetTotals(float totalMin, float totalPreferred, float totalFlexible, int axis);

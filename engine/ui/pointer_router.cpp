@@ -65,11 +65,11 @@ void PointerRouter::SetFocus(SceneObject* go) {
     selected_ = go;
     if (old) {
         for (auto& c : old->components())
-            if (auto* h = dynamic_cast<BlurHandler*>(c.get()); h && c->isLive()) h->OnBlur();
+            if (auto* h = ComponentCast<BlurHandler>(c.get()); h && c->isLive()) h->OnBlur();
     }
     if (go) {
         for (auto& c : go->components())
-            if (auto* h = dynamic_cast<FocusHandler*>(c.get()); h && c->isLive()) h->OnFocus();
+            if (auto* h = ComponentCast<FocusHandler>(c.get()); h && c->isLive()) h->OnFocus();
     }
 }
 

@@ -192,7 +192,7 @@ bool PointerDispatch::Send(SceneObject* go, PointerEvent& e, void (H::*fn)(Point
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c || !c->isLive()) continue;
-        if (auto* h = dynamic_cast<H*>(c)) {
+        if (auto* h = ComponentCast<H>(c)) {
             Guarded(c, "a pointer event", [&] { (h->*fn)(e); });
             any = true;
             if (!keep) break;
@@ -205,7 +205,7 @@ template <class H>
 bool PointerDispatch::CanHandle(SceneObject* go) {
     if (!go || !go->activeInTree()) return false;
     for (auto& c : go->components())
-        if (c->isLive() && dynamic_cast<H*>(c.get())) return true;
+        if (c->isLive() && ComponentCast<H>(c.get())) return true;
     return false;
 }
 
