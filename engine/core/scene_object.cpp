@@ -65,6 +65,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->CopyFrom(*transform_);
     transform_ = std::move(t);
     transform_->Touch();
+    transform_->Forget(true);  // the children remembered values through the old transform
     TouchStructure();
 }
 

@@ -12,12 +12,26 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
+void Transform::Remember(uint8_t bit) const {
+    cached_ |= bit;
+    for (const Transform* t = this; t && !t->remembers_; t = t->parent()) t->remembers_ = true;
+}
+
+void Transform::Forget(bool wholeTree) const {
+    if (!remembers_ && !wholeTree) return;
+    remembers_ = false;
+    cached_ = 0;
+    ++worldStamp_;
+    if (const SceneObject* g = sceneObject())
+        for (auto& ch : g->children()) ch->transform()->Forget(wholeTree);
+}
+
 Vector3 Transform::worldScale() const {
     if (Cached(kScale)) return cachedScale_;
     Vector3 s = localScale_;
     for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale_);
     cachedScale_ = s;
-    cached_ |= kScale;
+    Remember(kScale);
     return s;
 }
 
@@ -26,7 +40,7 @@ Quaternion Transform::rotation() const {
     Quaternion q = localRotation_;
     for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
     cachedRotation_ = q;
-    cached_ |= kRotation;
+    Remember(kRotation);
     return q;
 }
 
@@ -44,7 +58,7 @@ void Transform::WorldBasis(Vector3& origin, Vector3& xStep, Vector3& yStep) cons
         cachedBasis_[1] = map(localRotation_ * Vector3{localScale_.x, 0, 0});
         cachedBasis_[2] = map(localRotation_ * Vector3{0, localScale_.y, 0});
         cachedBasis_[3] = map(localRotation_ * Vector3{0, 0, localScale_.z});
-        cached_ |= kBasis;
+        Remember(kBasis);
     }
     origin = cachedBasis_[0];
     xStep = cachedBasis_[1];
@@ -74,7 +88,7 @@ Vector3 Transform::position() const {
     if (Cached(kPosition)) return cachedPosition_;
     Transform* p = parent();
     cachedPosition_ = p ? p->LocalToWorld(localPosition_) : localPosition_;
-    cached_ |= kPosition;
+    Remember(kPosition);
     return cachedPosition_;
 }
 

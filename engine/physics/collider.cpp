@@ -62,7 +62,7 @@ void BoxCollider::set_size(Vector2 s) {
 
 Bounds BoxCollider::bounds() const {
     const Transform* t = transform();
-    if (boundsEpoch_ == Transform::poseEpoch() && boundsSize_ == size_ && boundsOffset_ == offset()) return bounds_;
+    if (boundsStamp_ == t->worldStamp() && boundsSize_ == size_ && boundsOffset_ == offset()) return bounds_;
     Vector2 h = size_ * 0.5f;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int i = 0; i < 4; ++i) {
@@ -75,7 +75,7 @@ Bounds BoxCollider::bounds() const {
     }
     Vector3 centre{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, t->position().z};
     bounds_ = Bounds(centre, Vector3{maxX - minX, maxY - minY, 0});
-    boundsEpoch_ = Transform::poseEpoch();
+    boundsStamp_ = t->worldStamp();
     boundsSize_ = size_;
     boundsOffset_ = offset();
     return bounds_;

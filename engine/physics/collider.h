@@ -78,7 +78,7 @@ public:
 private:
     Vector2 size_{1, 1};
     // The last answer of bounds(), good while no pose changed and size and offset are the same.
-    mutable uint64_t boundsEpoch_ = 0;
+    mutable uint64_t boundsStamp_ = 0;
     mutable Vector2 boundsSize_{}, boundsOffset_{};
     mutable Bounds bounds_{};
 };

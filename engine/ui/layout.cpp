@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 
 namespace hs {
 
@@ -338,13 +340,47 @@ void Layouts::RebuildNow(UiRect* rect) {
     ControlPass(rect, &LayoutDriver::ArrangeY);
 }
 
-void Layouts::MarkDirty(UiRect*) {}
+namespace {
+// The layout roots found under the canvases, kept until the object structure changes, and what
+// the last rebuild saw: layouts are redone only when a structure, a pose anywhere, a text's
+// string or a caller's mark changed since (a still frame lays nothing out).
+struct RootCache {
+    uint64_t structure = ~uint64_t{0};
+    std::vector<Canvas*> canvases;
+    std::vector<Ref<UiRect>> roots;
+    uint64_t builtStructure = ~uint64_t{0}, builtPoses = 0, builtTexts = ~uint64_t{0};
+    bool marked = true;
+};
+RootCache& Roots() {
+    static RootCache cache;
+    return cache;
+}
+}  // namespace
+
+void Layouts::MarkDirty(UiRect*) { Roots().marked = true; }
 
 void Layouts::RebuildAll() {
-    std::vector<UiRect*> roots;
+    RootCache& cache = Roots();
+    std::vector<Canvas*> canvases;
     for (Canvas* c : Canvas::All())
-        if (c->isLive() && c->isRoot()) FindRoots(c->sceneObject(), false, roots);
-    for (UiRect* r : roots) RebuildNow(r);
+        if (c->isLive() && c->isRoot()) canvases.push_back(c);
+    const uint64_t structure = SceneObject::structureVersion();
+    if (structure != cache.structure || canvases != cache.canvases) {
+        std::vector<UiRect*> found;
+        for (Canvas* c : canvases) FindRoots(c->sceneObject(), false, found);
+        cache.roots.assign(found.begin(), found.end());
+        cache.canvases = std::move(canvases);
+        cache.structure = structure;
+    }
+    if (!cache.marked && cache.builtStructure == structure && cache.builtPoses == Transform::poseEpoch() &&
+        cache.builtTexts == Text::textChanges())
+        return;
+    for (auto& r : cache.roots)
+        if (UiRect* rect = r.get()) RebuildNow(rect);
+    cache.marked = false;
+    cache.builtStructure = SceneObject::structureVersion();
+    cache.builtPoses = Transform::poseEpoch();
+    cache.builtTexts = Text::textChanges();
 }
 
 }  // namespace hs

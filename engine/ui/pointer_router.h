@@ -7,6 +7,8 @@
 // mouse. Hit tests may be asked from any phase on the main thread.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -62,6 +64,9 @@ struct PointerEvent {
     /// Set by a handler to stop nothing in particular; kept for handlers that mark events.
     bool used = false;
     void Use() { used = true; }
+    /// The object structure when `hit` was last found (the router tests again only when the
+    /// pointer moved, a button or finger changed, or the structure did).
+    uint64_t hitStructure = ~uint64_t{0};
 };
 
 class EventHandler {

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -115,6 +116,41 @@ void RecombineGroups(GraphicCache& cache) {
     for (size_t i = 0; i < cache.entries.size(); ++i) cache.entries[i].group = cache.nodes[cache.entryNode[i]].state;
 }
 
+// World to screen for one canvas, set up once per draw pass: the camera's inverse rotation as
+// the images of the three axes, so each vertex costs a few products instead of a rotation.
+struct Projector {
+    bool overlay = true, orthographic = true;
+    Vector3 eye, rx, ry, rz;  // world axes in the camera's space
+    Vector2 halfExtent{1, 1};
+    Rect pixels;
+
+    explicit Projector(const Canvas* canvas) {
+        Camera* cam = canvas ? canvas->projectionCamera() : nullptr;
+        if (!cam) return;
+        overlay = false;
+        orthographic = cam->orthographic;
+        const Quaternion inv = cam->transform()->rotation().inverse();
+        eye = cam->transform()->position();
+        rx = inv * Vector3{1, 0, 0};
+        ry = inv * Vector3{0, 1, 0};
+        rz = inv * Vector3{0, 0, 1};
+        halfExtent = cam->HalfExtent();
+        pixels = cam->pixelRect();
+    }
+    Vector3 operator()(Vector3 w) const {
+        if (overlay) return {w.x, w.y, 1};
+        const Vector3 d = w - eye;
+        const Vector3 v = rx * d.x + ry * d.y + rz * d.z;
+        float sx = halfExtent.x, sy = halfExtent.y;
+        if (!orthographic) {
+            const float z = std::fabs(v.z) >= 1e-7f ? v.z : (v.z < 0 ? -1e-7f : 1e-7f);
+            sx *= z;
+            sy *= z;
+        }
+        return {pixels.x + (0.5f + 0.5f * v.x / sx) * pixels.width, pixels.y + (0.5f + 0.5f * v.y / sy) * pixels.height, v.z};
+    }
+};
+
 // Quads at least partly on screen are drawn; the rest are skipped.
 bool OnScreen(const Vector2* pts, size_t n) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -175,8 +211,14 @@ void UiSystem::Draw(DrawList& out) {
     static UiMesh mesh;  // kept between frames so its parts keep their storage
     std::vector<DrawVertex> verts;
     std::vector<Vector2> screen;
+    const Canvas* projected = nullptr;
+    Projector project(nullptr);
     for (const UiDrawEntry& e : CollectGraphics()) {
         Graphic* g = e.graphic;
+        if (e.canvas != projected) {
+            projected = e.canvas;
+            project = Projector(e.canvas);
+        }
         if (e.group.alpha <= 0) continue;
         UiRect* rt = g->uiRect();
         if (!rt) continue;
@@ -189,7 +231,7 @@ void UiSystem::Draw(DrawList& out) {
             bool behind = false;
             const Vector2 local[4] = {{b.minX(), b.minY()}, {b.maxX(), b.minY()}, {b.maxX(), b.maxY()}, {b.minX(), b.maxY()}};
             for (int i = 0; i < 4; ++i) {
-                Vector3 sp = Project(e.canvas, o + ax * local[i].x + ay * local[i].y);
+                Vector3 sp = project(o + ax * local[i].x + ay * local[i].y);
                 if (sp.z <= 0) behind = true;
                 corners[i] = {sp.x, sp.y};
             }
@@ -207,8 +249,7 @@ void UiSystem::Draw(DrawList& out) {
             screen.clear();
             bool behind = false;
             for (auto& v : part.vertices) {
-                Vector3 wp = o + ax * v.position.x + ay * v.position.y;
-                Vector3 sp = Project(e.canvas, wp);
+                Vector3 sp = project(o + ax * v.position.x + ay * v.position.y);
                 if (sp.z <= 0) behind = true;
                 Vector2 flipped{sp.x, Screen::height - sp.y};
                 screen.push_back({sp.x, sp.y});
