@@ -94,7 +94,7 @@ TEST_F(FeelTest, PlayAgainAndRestartLoadAFreshGame) {
         StepSeconds(0.5f);
         if (std::string(button) == "Again") GameSystem::Instance->游戏结束("floor");
         else GamePause::Instance->Pause();
-        StepFrames(2);
+        StepSeconds(0.6f);  // the game-over view takes no press in its first half second
         auto* rt = dynamic_cast<UiRect*>(FindAny(button)->transform());
         Vector3 c[4];
         rt->WorldCorners(c);
