@@ -186,14 +186,17 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
     }
     ASSERT_GT(settledHigher, 0) << "no house settled higher than it first touched";
 
-    // The next house is still falling when the game ends: it comes to rest on the tower, dead
-    // centre, but the score, the record and the combo stay, and no praise pops up.
+    // The game ends while the counter still rolls for a seventh house and the eighth is still
+    // falling: it comes to rest on the tower, dead centre, but the score, the record and the
+    // combo stay, and no praise pops up.
+    ASSERT_TRUE(DropAndLand());
+    StepSeconds(0.2f);
+    ASSERT_TRUE(Crane::Instance->吊起的房子);
+    TouchTap(FieldPoint());
     const std::string score = counter;
     const float shown = gs->显示高度(), best = GameSystem::最高记录;
     const int combo = HouseController::Instance->完美次数;
     const size_t listed = HouseController::Instance->Houses.size();
-    ASSERT_TRUE(RunUntil([] { return Crane::Instance->吊起的房子; }, 2));
-    TouchTap(FieldPoint());
     gs->游戏结束("floor");
     ASSERT_TRUE(RunUntil([&] { return HouseController::Instance->Houses.size() > listed; }, 3));
     EXPECT_GT(gs->当前高度(), shown);  // the rules' height counts it ...
