@@ -38,7 +38,7 @@ float GameSystem::当前高度() const {
     return FloatExtensions::Round(y * 10.0f, 1);
 }
 
-std::string GameSystem::高度str() const { return "高度  " + 常规格式(当前高度()) + "M"; }
+std::string GameSystem::高度文本(float h) { return "高度  " + 常规格式(h) + "M"; }
 
 std::string GameSystem::最高str() { return "最高  " + 常规格式(最高记录) + "M"; }
 
@@ -52,6 +52,9 @@ void GameSystem::游戏结束(const char* reason) {
     游戏Status = 游戏状态::游戏结束;
     结束原因 = reason ? reason : "";
     Log::Error("游戏结束!");
+    // The score is final: the counter keeps what it showed, and a roll still running would
+    // count the houses that fall now.
+    if (高度text) 高度text->Stop();
     if (游戏结束界面) 游戏结束界面->SetActive(true);
     if (结束回调) 结束回调();
 }
@@ -63,8 +66,26 @@ void GameSystem::返回大厅() {
 }
 
 void GameSystem::高度变化() {
+    // A house still falling at the end may come to rest, but the score is already final.
+    if (游戏Status == 游戏状态::游戏结束) return;
     if (高度text) {
-        高度text->RollTo(当前高度(), [this](float) { return 高度str(); });
+        高度text->RollTo(当前高度(), [this](float) { return 显示(当前高度()); });
+    } else {
+        显示高度_ = 当前高度();
     }
-    if (当前高度() > 最高记录) 最高记录 = 当前高度();
+    if (当前高度() > 最高记录) 提高记录(当前高度());
+}
+
+std::string GameSystem::显示(float h) {
+    显示高度_ = h;
+    // The tower may settle a little higher than at first contact; the best height shown beside
+    // the counter never lags behind it.
+    if (h > 最高记录) 提高记录(h);
+    return 高度文本(h);
+}
+
+void GameSystem::提高记录(float h) {
+    if (!(h > 最高记录)) return;
+    最高记录 = h;
+    新纪录_ = true;
 }
