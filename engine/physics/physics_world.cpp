@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/guard.h"
@@ -535,6 +536,7 @@ void PhysicsWorld::Simulate(float dt) {
     w.SetWarmStarting(Physics::warmStarting);
     w.SetContinuousPhysics(Physics::continuousPhysics);
 
+    const auto started = std::chrono::steady_clock::now();
     m.Push();
     for (auto& up : m.records) {
         BodyRecord* r = up.get();
@@ -563,6 +565,7 @@ void PhysicsWorld::Simulate(float dt) {
     }
     m.ReleaseHeld();
     m.Pull();
+    simulatedWallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++steps_;
     m.Deliver();
 }

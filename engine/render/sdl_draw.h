@@ -39,8 +39,11 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         bool filter = true;
+        bool opaque = false;   // every pixel of the uploaded version has full alpha
+        bool blending = true;  // the blend mode set on the SDL texture
     };
-    SDL_Texture* Prepare(const std::shared_ptr<Texture>& tex);
+    Upload* Prepare(const std::shared_ptr<Texture>& tex);
+    bool DrawAsRects(const DrawBatch& batch, SDL_Texture* texture);
     void EvictDead();
 
     SDL_Renderer* renderer_;
