@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -27,6 +29,8 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
+    for (auto& [key, c] : resampled_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& [id, u] : uploads_)
         if (u.texture) SDL_DestroyTexture(u.texture);
 }
@@ -67,6 +71,17 @@ SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<
 }
 
 void SdlDrawListRenderer::EvictDead() {
+    // Resampled copies not drawn in the last two frames go (a moving or animated picture asks
+    // for a new size every frame and never gets one made).
+    for (auto it = resampled_.begin(); it != resampled_.end();) {
+        if (it->second.lastFrame + 2 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = resampled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
@@ -121,14 +136,83 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
         rects.push_back(r);
     }
     for (const auto& r : rects) {
-        SDL_SetTextureColorMod(tex, To8(r.color.r), To8(r.color.g), To8(r.color.b));
-        SDL_SetTextureAlphaMod(tex, To8(r.color.a));
-        if (SDL_RenderCopyF(renderer_, tex, &r.src, &r.dst) != 0)
-            Log::Error(std::string("SDL_RenderCopyF failed: ") + SDL_GetError());
+        // A stretched picture that stays put is drawn from a copy made at its drawn size, so
+        // each frame is a plain copy instead of a resampling.
+        const int x = static_cast<int>(std::lround(r.dst.x)), y = static_cast<int>(std::lround(r.dst.y));
+        const int w = static_cast<int>(std::lround(r.dst.x + r.dst.w)) - x, h = static_cast<int>(std::lround(r.dst.y + r.dst.h)) - y;
+        SDL_Texture* from = tex;
+        SDL_Rect src = r.src;
+        if (w > 0 && h > 0 && (w != r.src.w || h != r.src.h)) {
+            if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
+                from = copy;
+                src = {0, 0, w, h};
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(tex, &mode);
+                SDL_SetTextureBlendMode(copy, mode);
+            }
+        }
+        SDL_SetTextureColorMod(from, To8(r.color.r), To8(r.color.g), To8(r.color.b));
+        SDL_SetTextureAlphaMod(from, To8(r.color.a));
+        int rc = 0;
+        if (from != tex) {
+            const SDL_Rect dst{x, y, w, h};
+            rc = SDL_RenderCopy(renderer_, from, &src, &dst);
+        } else {
+            rc = SDL_RenderCopyF(renderer_, from, &src, &r.dst);
+        }
+        if (rc != 0) Log::Error(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+        if (from != tex) {
+            SDL_SetTextureColorMod(from, 255, 255, 255);
+            SDL_SetTextureAlphaMod(from, 255);
+        }
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+bool SdlDrawListRenderer::ResampleKey::operator<(const ResampleKey& o) const {
+    return std::tie(texture, version, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.version, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+}
+
+SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h) {
+    if (sx < 0 || sy < 0 || sx + sw > t.width() || sy + sh > t.height()) return nullptr;
+    ResampledCopy& c = resampled_[{t.id(), t.version(), sx, sy, sw, sh, w, h}];
+    const bool drawnLastFrame = c.lastFrame + 1 == frame_;
+    c.lastFrame = frame_;
+    if (c.texture || !drawnLastFrame) return c.texture;
+    // Each target pixel averages the source pixels under it, weighted by their alpha so that
+    // transparent edges do not darken the colour.
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const auto& px = t.pixels();
+    const float kx = static_cast<float>(sw) / static_cast<float>(w), ky = static_cast<float>(sh) / static_cast<float>(h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
+        const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = sx + static_cast<int>(std::floor(static_cast<float>(x) * kx));
+            const int x1 = std::max(x0 + 1, sx + static_cast<int>(std::floor(static_cast<float>(x + 1) * kx)));
+            uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
+                for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
+                    const uint32_t p = px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
+                    const uint32_t pa = p >> 24;
+                    r += (p & 255) * pa;
+                    g += ((p >> 8) & 255) * pa;
+                    b += ((p >> 16) & 255) * pa;
+                    a += pa;
+                    ++n;
+                }
+            uint32_t o = 0;
+            if (a > 0 && n > 0)
+                o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) | (static_cast<uint32_t>(b / a) << 16) |
+                    (static_cast<uint32_t>((a + n / 2) / n) << 24);
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
+        }
+    }
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
+    return c.texture;
 }
 
 void SdlDrawListRenderer::Render(const DrawList& list) {
