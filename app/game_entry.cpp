@@ -60,14 +60,19 @@ void SetupGame(const AppOptions& options) {
 
 std::string DefaultScene() { return scenes::kGameSceneName; }
 
-int FinishGame(const AppOptions& options) {
+int FinishGame(const AppOptions& options, LoopEnd end) {
     AutoplayState& st = State();
-    if (!options.autoplay) return 0;
-    if (!st.finished) {
-        // Cut short (a frame limit or the window closed): still say how far the bot got.
-        if (st.bot) std::printf("%s\n", st.bot->report().SummaryLine().c_str());
-        return 1;
+    if (!options.autoplay || st.finished) return 0;
+    // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
+    const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";
+    if (st.bot) {
+        std::printf("%s\n", st.bot->ReportSoFar(reason).SummaryLine().c_str());
+    } else {
+        AutoplayReport none;
+        none.ended = reason;
+        std::printf("%s\n", none.SummaryLine().c_str());
     }
+    std::fflush(stdout);
     return 0;
 }
 

@@ -93,7 +93,7 @@ void BM_AutoplayGame(benchmark::State& state) {
         std::ostringstream sink;
         bot->out = &sink;
         const auto t0 = std::chrono::steady_clock::now();
-        const float s0 = Time::now;
+        const double s0 = Time::now;
         while (!bot->finished() && Time::now - s0 < 1200) Frame();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         sim += Time::now - s0;

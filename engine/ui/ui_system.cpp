@@ -101,6 +101,7 @@ void UiSystem::Draw(DrawList& out) {
     Canvas::FitAllRoots();
     Layouts::RebuildAll();
     g_lastDrawn = 0;
+    if (!DrawList::wanted()) return;  // a frame nobody sees or saves
     UiMesh mesh;
     std::vector<DrawVertex> verts;
     std::vector<Vector2> screen;

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "engine/render/sdl_draw.h"
 #include "engine/render/software_frame.h"
@@ -74,13 +73,13 @@ TEST(SoftwareFrame, TexturesTintsClipsAndLines) {
     EXPECT_TRUE(PixelIs(px, 30, 59, kBlue));
 }
 
-TEST(SoftwareFrame, SavesPngAndReportsFailures) {
+TEST(SoftwareFrame, EncodesPngAndReportsFailures) {
     DrawList list;
     Quad(list, {0, 0, 8, 8}, Color::red());
-    auto path = (std::filesystem::temp_directory_path() / "hs_render_frame_test.png").string();
     std::string err;
-    ASSERT_TRUE(RenderDrawListToPng(list, W, H, kBlue, path, &err)) << err;
-    SDL_Surface* img = IMG_Load(path.c_str());
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(RenderDrawListToPng(list, W, H, kBlue, png, &err)) << err;
+    SDL_Surface* img = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
     ASSERT_NE(img, nullptr) << IMG_GetError();
     EXPECT_EQ(img->w, W);
     EXPECT_EQ(img->h, H);
@@ -97,11 +96,11 @@ TEST(SoftwareFrame, SavesPngAndReportsFailures) {
     EXPECT_EQ(b, 255);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(img);
-    std::filesystem::remove(path);
 
     err.clear();
-    EXPECT_FALSE(RenderDrawListToPng(list, W, H, kBlue, "/nonexistent-dir/x/frame.png", &err));
-    EXPECT_NE(err.find("/nonexistent-dir/x/frame.png"), std::string::npos) << err;
+    EXPECT_FALSE(RenderDrawListToPng(list, 0, 10, kBlue, png, &err));
+    EXPECT_TRUE(png.empty());
+    EXPECT_NE(err.find("size must be positive"), std::string::npos) << err;
     err.clear();
     EXPECT_TRUE(RenderDrawListToPixels(list, 0, 10, kBlue, &err).empty());
     EXPECT_FALSE(err.empty());
