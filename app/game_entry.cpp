@@ -29,7 +29,13 @@ AutoplayState& State() {
 }  // namespace
 
 void SetupGame(const AppOptions& options) {
-    hs::assets::RegisterGameAssets();
+    // When frames will be shown or saved, the first scene's pictures are painted from now on, by
+    // workers, while the window opens; any other picture when first drawn. A headless run that
+    // saves no frame draws nothing and paints nothing.
+    const std::string first = options.scene.empty() ? DefaultScene() : options.scene;
+    const bool drawn = !options.headless || !options.screenshot.empty();
+    hs::assets::RegisterGameAssets(drawn && first == scenes::kGameSceneName ? scenes::GameScenePictures()
+                                                                            : std::vector<std::string>{});
     RegisterDemoScene();
     scenes::RegisterScenes();
     Global::手机模式 = !options.computerMode;

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 
 #include "engine/render/sdl_draw.h"
 #include "engine/render/software_frame.h"
@@ -104,6 +106,31 @@ TEST(SoftwareFrame, EncodesPngAndReportsFailures) {
     err.clear();
     EXPECT_TRUE(RenderDrawListToPixels(list, 0, 10, kBlue, &err).empty());
     EXPECT_FALSE(err.empty());
+}
+
+// A texture made by a pixel source is painted when a frame first draws it, once, and not before.
+TEST(SoftwareFrame, APixelSourceRunsWhenTheTextureIsFirstDrawn) {
+    int runs = 0;
+    auto tex = std::make_shared<Texture>(2, 2, "lazy", [&runs](std::vector<uint32_t>& px) {
+        ++runs;
+        px.assign(4, 0xFF0000FFu);  // opaque red
+    });
+    DrawList list;
+    const Vector2 corners[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+    list.AddQuad(tex, corners, Color::white());
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(tex->pixelsMade());
+    auto px = RenderDrawListToPixels(list, W, H, kBlue);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(PixelIs(px, 8, 8, Color::red()));
+    RenderDrawListToPixels(list, W, H, kBlue);
+    EXPECT_EQ(tex->GetPixel(1, 1), Color::red());
+    EXPECT_EQ(runs, 1);
+
+    // A source that makes the wrong number of pixels is a fault, and leaves a usable texture.
+    Texture wrong(3, 3, "wrong", [](std::vector<uint32_t>& p) { p.assign(2, 0); });
+    EXPECT_THROW(wrong.pixels(), std::logic_error);
+    EXPECT_EQ(wrong.pixels().size(), 9u);
 }
 
 TEST(SdlDrawListRenderer, UploadsOnChangeAndReleasesDeadTextures) {
