@@ -16,8 +16,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@bash scripts/run-game.sh $(BUILD)/app/housestack $(ARGS)
+# Only the game is built for it. Without a display run-game.sh prints what to paste instead and
+# exits with 3, which is an answer, not a failure of make.
+run: configure
+	@bash scripts/build-game.sh $(BUILD) $(JOBS)
+	@bash scripts/run-game.sh $(BUILD)/app/housestack $(ARGS); status=$$?; [ $$status -eq 3 ] || exit $$status
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -42,6 +42,16 @@ std::string AutoplayReport::SummaryLine() const {
     return s.str();
 }
 
+AutoplayReport AutoplayBot::ReportSoFar(const std::string& reason) const {
+    AutoplayReport r = report_;
+    if (finished_) return r;
+    if (r.ended.empty()) r.ended = reason;
+    r.frames = Time::frame - frameStart_;
+    r.simSeconds = Time::now - timeStart_;
+    r.wallSeconds = WallNow() - wallStart_;
+    return r;
+}
+
 std::ostream& AutoplayBot::Out() const { return out ? *out : std::cout; }
 
 void AutoplayBot::OnCreate() {

@@ -25,7 +25,7 @@ struct AutoplayReport {
     int perfects = 0;
     int bestCombo = 0;
     float heightM = 0;
-    std::string ended;  ///< floor, below_predecessor, max_houses, stalled
+    std::string ended;  ///< floor, below_predecessor, max_houses, stalled; cut short: frames, quit, interrupted
     int64_t frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
@@ -41,6 +41,9 @@ public:
     std::function<void(const AutoplayReport&)> onFinished;
 
     const AutoplayReport& report() const { return report_; }
+    /// The report of a run cut short before the bot finished: counts so far, frames and time up
+    /// to now, and `reason` as the end unless the game had already ended.
+    AutoplayReport ReportSoFar(const std::string& reason) const;
     bool finished() const { return finished_; }
 
     void OnCreate() override;
@@ -61,18 +64,18 @@ private:
     AutoplayReport report_;
     bool finished_ = false;
     bool ending_ = false;
-    float endAt_ = 0;
+    double endAt_ = 0;
     // Aiming state for the house on the hook.
     const void* aimedHouse_ = nullptr;
-    float readyAt_ = 0;
+    double readyAt_ = 0;
     float aimOffset_ = 0;
     float lastDiff_ = 0;
     bool haveLastDiff_ = false;
     Pending pending_ = Pending::None;
     size_t seenHouses_ = 0;
     int lastCombo_ = 0;
-    float lastLandingAt_ = 0;
+    double lastLandingAt_ = 0;
     double wallStart_ = 0;
     int64_t frameStart_ = 0;
-    float timeStart_ = 0;
+    double timeStart_ = 0;
 };

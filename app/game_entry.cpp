@@ -29,7 +29,13 @@ AutoplayState& State() {
 }  // namespace
 
 void SetupGame(const AppOptions& options) {
-    hs::assets::RegisterGameAssets();
+    // When frames will be shown or saved, the first scene's pictures are painted from now on, by
+    // workers, while the window opens; any other picture when first drawn. A headless run that
+    // saves no frame draws nothing and paints nothing.
+    const std::string first = options.scene.empty() ? DefaultScene() : options.scene;
+    const bool drawn = !options.headless || !options.screenshot.empty();
+    hs::assets::RegisterGameAssets(drawn && first == scenes::kGameSceneName ? scenes::GameScenePictures()
+                                                                            : std::vector<std::string>{});
     RegisterDemoScene();
     scenes::RegisterScenes();
     Global::手机模式 = !options.computerMode;
@@ -60,14 +66,19 @@ void SetupGame(const AppOptions& options) {
 
 std::string DefaultScene() { return scenes::kGameSceneName; }
 
-int FinishGame(const AppOptions& options) {
+int FinishGame(const AppOptions& options, LoopEnd end) {
     AutoplayState& st = State();
-    if (!options.autoplay) return 0;
-    if (!st.finished) {
-        // Cut short (a frame limit or the window closed): still say how far the bot got.
-        if (st.bot) std::printf("%s\n", st.bot->report().SummaryLine().c_str());
-        return 1;
+    if (!options.autoplay || st.finished) return 0;
+    // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
+    const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";
+    if (st.bot) {
+        std::printf("%s\n", st.bot->ReportSoFar(reason).SummaryLine().c_str());
+    } else {
+        AutoplayReport none;
+        none.ended = reason;
+        std::printf("%s\n", none.SummaryLine().c_str());
     }
+    std::fflush(stdout);
     return 0;
 }
 

@@ -9,12 +9,18 @@
 
 namespace hs::app {
 
-/// Registers the game's scenes, assets and services. Called once after the backend is open and
-/// before the first scene loads.
+/// Registers the game's scenes, assets and services. Called once before the backend opens (the
+/// pictures are painted meanwhile) and before the first scene loads.
 void SetupGame(const AppOptions& options);
 /// The scene to start in when --scene is not given.
 std::string DefaultScene();
+/// Why the main loop stopped.
+enum class LoopEnd {
+    Quit,         ///< the game or the player asked (the window closed, Q, the bot finished)
+    Frames,       ///< --frames N frames ran
+    Interrupted,  ///< SIGINT or SIGTERM
+};
 /// Called once after the main loop ends (the scene is still loaded); returns the exit code.
-int FinishGame(const AppOptions& options);
+int FinishGame(const AppOptions& options, LoopEnd end);
 
 }  // namespace hs::app

@@ -1,5 +1,6 @@
 // The housestack program: parse flags, open a backend, set the game up, run the loop.
 #include <cstdio>
+#include <csignal>
 #include <exception>
 #include <memory>
 
@@ -34,6 +35,20 @@ int Run(int argc, char** argv) {
     if (options.fps > 0) Application::SetTargetFps(options.fps);
     // Phone mode on a desktop: the mouse stands in for a finger (see Input).
     Input::mouseAsFinger = !options.computerMode;
+    // Ctrl-C or a kill ends the frame loop instead of the process: the summary and the
+    // screenshot still come out, and the status says which signal it was.
+    Application::CatchStopSignals();
+
+    // Before the window: the scene is checked without opening one, and the pictures the first
+    // scene shows are painted while the window opens.
+    std::string scene = options.scene.empty() ? app::DefaultScene() : options.scene;
+    app::SetupGame(options);
+    if (!Scenes::Has(scene)) {
+        std::string names;
+        for (const std::string& n : Scenes::Names()) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "housestack: no scene named '%s'; the scenes are: %s\n", scene.c_str(), names.c_str());
+        return 2;
+    }
 
     std::unique_ptr<Backend> backend;
     if (options.headless) {
@@ -58,26 +73,27 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "housestack: %s\n", error.c_str());
         return 2;
     }
-
-    app::SetupGame(options);
-    std::string scene = options.scene.empty() ? app::DefaultScene() : options.scene;
-    if (!Scenes::Has(scene)) {
-        std::fprintf(stderr, "housestack: no scene named '%s' (try --help)\n", scene.c_str());
-        backend->Close();
-        return 2;
-    }
     Scenes::Load(scene);
 
     LoopOptions loop;
     loop.maxFrames = options.frames;
-    RunMainLoop(*backend, loop);
+    const int ran = RunMainLoop(*backend, loop);
+    const int signal = Application::stopSignal();
+    app::LoopEnd end = signal != 0                                  ? app::LoopEnd::Interrupted
+                       : options.frames > 0 && ran >= options.frames ? app::LoopEnd::Frames
+                                                                     : app::LoopEnd::Quit;
 
     // Close first: a headless run saves its screenshot of the last frame here.
     bool closed = backend->Close();
-    int code = app::FinishGame(options);
+    int code = app::FinishGame(options, end);
     if (!closed) {
         std::fprintf(stderr, "housestack: %s\n", backend->lastError().c_str());
         if (code == 0) code = 1;
+    }
+    if (signal != 0) {
+        std::fprintf(stderr, "housestack: stopped by %s after %d frames\n", signal == SIGINT ? "SIGINT" : "SIGTERM", ran);
+        // The shell's convention for a program ended by a signal: 128 + its number.
+        code = 128 + signal;
     }
     // Scenes, routines and tweens go while everything they may reach still exists.
     Engine::Reset();

@@ -141,7 +141,13 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
         if (flag->info.argument) {
             if (!inlineValue) {
                 if (i + 1 >= argc) return fail(name + " needs a value (" + flag->info.argument + ")");
-                value = argv[++i] ? argv[i] : "";
+                std::string next = argv[i + 1] ? argv[i + 1] : "";
+                // "--data-dir --headless" forgot the folder; it does not name one "--headless".
+                // A value that really starts with "--" can still be given as --flag=value.
+                if (next.rfind("--", 0) == 0)
+                    return fail(name + " needs a value (" + flag->info.argument + ") before the next flag '" + next + "'");
+                value = std::move(next);
+                ++i;
             }
         } else if (inlineValue) {
             return fail(name + " takes no value");

@@ -46,7 +46,8 @@ struct ParseResult {
     std::string error;
 };
 
-/// Parses argv (argv[0] is the program). Accepts "--flag value" and "--flag=value".
+/// Parses argv (argv[0] is the program). Accepts "--flag value" and "--flag=value"; in the first
+/// form an argument starting with "--" is the next flag, never a value.
 ParseResult ParseArgs(int argc, const char* const* argv);
 
 /// The --help text.

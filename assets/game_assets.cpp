@@ -1,6 +1,11 @@
 #include "assets/game_assets.h"
 
-#include <atomic>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "assets/art_parts.h"
@@ -19,6 +24,9 @@ struct SpriteDef {
     art::Canvas (*paint)();
     Vector4 border{};  ///< nine-slice borders: left, bottom, right, top
     Vector2 pivot{0.5f, 0.5f};
+    /// Bands of rows painted side by side when painted ahead; about one per 64,000 pixels of
+    /// detailed art, so no one band holds the others up.
+    int bands = 1;
 };
 
 template <int I>
@@ -30,21 +38,23 @@ art::Canvas ToggleOn() { return art::PaintToggle(true); }
 art::Canvas LevelLocked() { return art::PaintLevelButton(true); }
 art::Canvas LevelOpen() { return art::PaintLevelButton(false); }
 
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
 const std::vector<SpriteDef>& Defs() {
     static const std::vector<SpriteDef> defs = {
-        {"Sprite/House/house_0", House<0>},
-        {"Sprite/House/house_1", House<1>},
-        {"Sprite/House/house_2", House<2>},
-        {"Sprite/House/house_3", House<3>},
-        {"Sprite/House/house_4", House<4>},
-        {"Sprite/House/house_5", House<5>},
+        {"Sprite/House/house_0", House<0>, {}, kCentre, 2},
+        {"Sprite/House/house_1", House<1>, {}, kCentre, 2},
+        {"Sprite/House/house_2", House<2>, {}, kCentre, 2},
+        {"Sprite/House/house_3", House<3>, {}, kCentre, 2},
+        {"Sprite/House/house_4", House<4>, {}, kCentre, 2},
+        {"Sprite/House/house_5", House<5>, {}, kCentre, 2},
         {"Sprite/Crane/gear", art::PaintGear},
         {"Sprite/Crane/arm", art::PaintArm},
         {"Sprite/Crane/rope", art::PaintRope, {}, {0.5f, 1.f}},
         {"Sprite/Crane/hook", art::PaintHook, {}, {0.5f, 1.f}},
-        {"Sprite/Scene/sky", art::PaintSky},
-        {"Sprite/Scene/ground", art::PaintGround, {}, {0.5f, 1.f}},
-        {"Sprite/Scene/city", art::PaintCity, {}, {0.5f, 0.f}},
+        {"Sprite/Scene/sky", art::PaintSky, {}, kCentre, 12},
+        {"Sprite/Scene/ground", art::PaintGround, {}, {0.5f, 1.f}, 4},
+        {"Sprite/Scene/city", art::PaintCity, {}, {0.5f, 0.f}, 3},
         {"Sprite/UI/panel", art::PaintPanel, {48, 48, 48, 48}},
         {"Sprite/UI/button", Button, {36, 40, 36, 40}},
         {"Sprite/UI/button_pressed", ButtonPressed, {36, 40, 36, 40}},
@@ -60,38 +70,165 @@ const std::vector<SpriteDef>& Defs() {
         {"Sprite/UI/back_arrow", art::PaintBackArrow},
         {"Sprite/UI/pause", art::PaintPause},
         {"Sprite/UI/circle", art::PaintCircle},
-        {"Sprite/Logo/studio", art::PaintStudioLogo},
-        {"Sprite/Logo/game", art::PaintGameLogo},
-        {"Sprite/Logo/engine", art::PaintEngineLogo},
+        {"Sprite/Logo/studio", art::PaintStudioLogo, {}, kCentre, 4},
+        {"Sprite/Logo/game", art::PaintGameLogo, {}, kCentre, 4},
+        {"Sprite/Logo/engine", art::PaintEngineLogo, {}, kCentre, 4},
     };
     return defs;
 }
 
 std::string LastSegment(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-struct Painted {
+// One picture on its way: painted whole when first drawn, or ahead in bands by the workers (and
+// by the thread that draws it, when the workers are not done).
+struct Picture {
+    const SpriteDef* def = nullptr;
+    bool ahead = false;  ///< queued for the workers
+    int claimed = 0;     ///< bands handed out
+    int done = 0;        ///< bands finished
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
 
-// The painters are pure functions of their inputs, so they run side by side; textures are
-// made on the calling thread afterwards because texture ids come from a plain counter.
-std::vector<Painted> PaintAll(const std::vector<SpriteDef>& defs) {
-    std::vector<Painted> out(defs.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < defs.size();) {
-            art::Canvas c = defs[i].paint();
-            out[i] = {c.width(), c.height(), c.ToPixels()};
+// The painting workers. They take bands of the queued pictures in order and stop when the queue
+// is empty; a picture wanted before its turn goes to the front, and the thread that wants it
+// paints its bands too. One for the process; it waits for its threads when the program ends.
+class Painters {
+public:
+    static Painters& Get() {
+        static Painters painters;
+        return painters;
+    }
+
+    /// Forgets what was queued (a new registration replaces every picture) and queues `ahead`.
+    void Start(const std::vector<std::shared_ptr<Picture>>& ahead) {
+        // The threads of an earlier start finish their band and go.
+        std::vector<std::thread> old;
+        {
+            std::lock_guard lock(m_);
+            queue_.clear();
+            old.swap(threads_);
         }
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    return out;
+        for (auto& t : old) t.join();
+        if (ahead.empty()) return;
+        size_t bands = 0;
+        for (auto& p : ahead) bands += size_t(p->def->bands);
+        unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        n = static_cast<unsigned>(std::min<size_t>(n, bands));
+        std::lock_guard lock(m_);
+        queue_.assign(ahead.begin(), ahead.end());
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
+    }
+
+    /// Returns once `p` is painted: paints it whole if nobody started it, else helps with its
+    /// remaining bands and waits for the rest.
+    void Finish(Picture& p) {
+        if (!p.ahead) {
+            // Nobody else ever touches a picture that was not queued.
+            art::Canvas c = p.def->paint();
+            p.width = c.width();
+            p.height = c.height();
+            p.pixels = c.ToPixels();
+            return;
+        }
+        std::unique_lock lock(m_);
+        // Wanted now: the workers take its bands before any other picture's.
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](auto& q) { return q.get() == &p; });
+        if (it != queue_.end() && it != queue_.begin()) {
+            auto keep = *it;
+            queue_.erase(it);
+            queue_.push_front(std::move(keep));
+        }
+        while (p.claimed < p.def->bands) PaintBand(p, lock);
+        cv_.wait(lock, [&] { return p.done == p.def->bands; });
+    }
+
+    ~Painters() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            queue_.clear();
+        }
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(m_);
+        while (!stop_ && !queue_.empty()) {
+            std::shared_ptr<Picture> p = queue_.front();
+            PaintBand(*p, lock);
+        }
+    }
+
+    // Paints the next band of `p` with the lock released; called and returns with it held.
+    void PaintBand(Picture& p, std::unique_lock<std::mutex>& lock) {
+        const int band = p.claimed++;
+        const int bands = p.def->bands;
+        if (p.claimed == bands) {
+            auto it = std::find_if(queue_.begin(), queue_.end(), [&](auto& q) { return q.get() == &p; });
+            if (it != queue_.end()) queue_.erase(it);
+        }
+        lock.unlock();
+        {
+            art::RowBand only(band, bands);
+            art::Canvas c = p.def->paint();
+            lock.lock();
+            // The first band to finish sizes the picture; the buffer never moves after that.
+            if (p.pixels.empty()) {
+                p.width = c.width();
+                p.height = c.height();
+                p.pixels.resize(size_t(p.width) * size_t(p.height));
+            }
+            uint32_t* rows = p.pixels.data() + size_t(c.rowBegin()) * size_t(p.width);
+            lock.unlock();
+            c.ToPixels(rows);  // the bands' rows do not overlap
+        }
+        lock.lock();
+        if (++p.done == bands) cv_.notify_all();
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::shared_ptr<Picture>> queue_;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
+
+// What the game loaded that was not painted ahead.
+std::vector<std::string>& NotAhead() {
+    static std::vector<std::string> paths;
+    return paths;
 }
+
+// A picture's sprite and texture, made on its first load (main thread: texture ids come from a
+// plain counter). The texture's pixels are painted, or waited for, when first drawn.
+struct Entry {
+    std::shared_ptr<Picture> picture;
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Sprite> sprite;
+
+    void Make() {
+        if (texture) return;
+        const SpriteDef& d = *picture->def;
+        if (!picture->ahead) NotAhead().push_back(d.path);
+        int w = 0, h = 0;
+        {
+            auto size = art::RowBand::None();  // the painter only says how big it paints
+            art::Canvas c = d.paint();
+            w = c.width();
+            h = c.height();
+        }
+        const std::string name = LastSegment(d.path);
+        texture = std::make_shared<Texture>(w, h, name, [p = picture](std::vector<uint32_t>& pixels) {
+            Painters::Get().Finish(*p);
+            pixels = std::move(p->pixels);
+            p->pixels = {};
+        });
+        sprite = Sprite::Create(texture, name, d.border);
+        sprite->pivot = d.pivot;
+    }
+};
 
 #ifdef HS_HAVE_GAME_SOUNDS
 // Synthesising every clip (the music loops above all) costs far more than the pictures, so the
@@ -120,22 +257,41 @@ const std::vector<std::string>& GameSpritePaths() {
     return paths;
 }
 
-void RegisterGameAssets() {
+void RegisterGameAssets(const std::vector<std::string>& paintAhead) {
     const auto& defs = Defs();
-    std::vector<Painted> painted = PaintAll(defs);
-    for (size_t i = 0; i < defs.size(); ++i) {
-        const SpriteDef& d = defs[i];
-        const std::string name = LastSegment(d.path);
-        auto texture = std::make_shared<Texture>(painted[i].width, painted[i].height, name);
-        texture->pixels() = std::move(painted[i].pixels);
-        Resources::Register<Texture>(d.path, texture);
-        auto sprite = Sprite::Create(texture, name, d.border);
-        sprite->pivot = d.pivot;
-        Resources::Register<Sprite>(d.path, sprite);
+    std::vector<std::shared_ptr<Picture>> pictures, ahead;
+    for (const SpriteDef& d : defs) {
+        auto p = std::make_shared<Picture>();
+        p->def = &d;
+        pictures.push_back(p);
+    }
+    for (const std::string& path : paintAhead) {
+        auto it = std::find_if(pictures.begin(), pictures.end(), [&](auto& p) { return p->def->path == path; });
+        if (it == pictures.end())
+            throw std::invalid_argument("assets::RegisterGameAssets: no picture is painted as '" + path +
+                                        "' (see GameSpritePaths)");
+        if (!(*it)->ahead) ahead.push_back(*it);
+        (*it)->ahead = true;
+    }
+    NotAhead().clear();
+    Painters::Get().Start(ahead);
+    for (auto& p : pictures) {
+        auto entry = std::make_shared<Entry>();
+        entry->picture = p;
+        Resources::RegisterProvider<Texture>(p->def->path, [entry]() -> std::shared_ptr<Texture> {
+            entry->Make();
+            return entry->texture;
+        });
+        Resources::RegisterProvider<Sprite>(p->def->path, [entry]() -> std::shared_ptr<Sprite> {
+            entry->Make();
+            return entry->sprite;
+        });
     }
 #ifdef HS_HAVE_GAME_SOUNDS
     RegisterSounds();
 #endif
 }
+
+std::vector<std::string> PicturesLoadedNotAhead() { return NotAhead(); }
 
 }  // namespace hs::assets

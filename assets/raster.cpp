@@ -1,5 +1,8 @@
 #include "assets/raster.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace hs::art {
 
 float SdConvex(float px, float py, const Vector2* pts, int n) {
@@ -44,18 +47,50 @@ float SdPolygon(float px, float py, const Vector2* pts, int n) {
     return inside ? -best : best;
 }
 
-Canvas::Canvas(int width, int height, Color fill) : w_(width), h_(height) {
+namespace {
+// The band of rows canvases made on this thread keep; the default, one band of one, is all.
+thread_local int t_bandIndex = 0;
+thread_local int t_bandCount = 1;
+
+int BandEdge(int height, int index) {
+    if (t_bandCount == 0) return 0;  // RowBand::None
+    return static_cast<int>(static_cast<long long>(height) * std::clamp(index, 0, t_bandCount) / t_bandCount);
+}
+}  // namespace
+
+RowBand::RowBand(int index, int count) : savedIndex_(t_bandIndex), savedCount_(t_bandCount) {
+    if (count < 1 || index < 0 || index >= count)
+        throw std::invalid_argument("art::RowBand: band " + std::to_string(index) + " of " + std::to_string(count) +
+                                    " does not exist");
+    t_bandIndex = index;
+    t_bandCount = count;
+}
+
+RowBand::RowBand() : savedIndex_(t_bandIndex), savedCount_(t_bandCount) {
+    t_bandIndex = 0;
+    t_bandCount = 0;
+}
+
+RowBand::~RowBand() {
+    t_bandIndex = savedIndex_;
+    t_bandCount = savedCount_;
+}
+
+Canvas::Canvas(int width, int height, Color fill)
+    : w_(width), h_(height), y0_(BandEdge(height, t_bandIndex)), y1_(BandEdge(height, t_bandIndex + 1)) {
     Color pre{fill.r * fill.a, fill.g * fill.a, fill.b * fill.a, fill.a};
-    px_.assign(size_t(width) * height, pre);
+    px_.assign(size_t(width) * size_t(y1_ - y0_), pre);
 }
 
 Color Canvas::At(int x, int y) const {
-    const Color& p = px_[size_t(y) * w_ + x];
+    if (y < y0_ || y >= y1_) return Color::transparent();
+    const Color& p = px_[size_t(y - y0_) * w_ + x];
     if (p.a <= 0) return Color::transparent();
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
 std::shared_ptr<Texture> Canvas::ToTexture(const std::string& name) const {
+    if (y0_ != 0 || y1_ != h_) throw std::logic_error("Canvas::ToTexture: a band of rows is not a whole picture");
     auto tex = std::make_shared<Texture>(w_, h_, name);
     tex->pixels() = ToPixels();
     return tex;
@@ -63,6 +98,11 @@ std::shared_ptr<Texture> Canvas::ToTexture(const std::string& name) const {
 
 std::vector<uint32_t> Canvas::ToPixels() const {
     std::vector<uint32_t> out(px_.size());
+    ToPixels(out.data());
+    return out;
+}
+
+void Canvas::ToPixels(uint32_t* out) const {
     auto to8 = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     for (size_t i = 0; i < px_.size(); ++i) {
         const Color& p = px_[i];
@@ -73,7 +113,6 @@ std::vector<uint32_t> Canvas::ToPixels() const {
         float inv = p.a >= 1 ? 1 : 1 / p.a;
         out[i] = to8(p.r * inv) | (to8(p.g * inv) << 8) | (to8(p.b * inv) << 16) | (to8(p.a) << 24);
     }
-    return out;
 }
 
 }  // namespace hs::art

@@ -1,12 +1,14 @@
 // Raster: the small drawing kit the generated art is painted with. Shapes are signed distance
 // functions in pixel units (negative inside), so every edge is anti-aliased the same way and a
 // soft shadow is the same shape with a wider ramp. Pixels are kept premultiplied in floats while
-// painting and converted once into an RGBA Texture. Start-up only (called before the first frame);
-// not thread-safe.
+// painting and converted once into an RGBA Texture. Every pixel is painted from its own position
+// alone, so a picture can be painted in bands of rows on several threads (RowBand) and the bands
+// put together give exactly the whole picture. A canvas belongs to one thread.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -107,36 +109,74 @@ inline float Wrap(float x, float period) { return x - period * std::floor(x / pe
 
 /// A shape's distance sampled once at the pixel centres of a box, for shapes that are costly to
 /// evaluate and painted several times (shadow, fill, outline). Outside the box it reads as far
-/// outside the shape, so the box must hold the whole shape plus any blur around it.
+/// outside the shape, so the box must hold the whole shape plus any blur around it. Rows are
+/// sampled when first read, so a band of a picture pays only for the rows it reaches; `dist`
+/// is copied into the field, and what it refers to must outlive it (a lambda over the painter's
+/// locals does).
+template <class Dist>
 class Field {
 public:
-    template <class Dist>
-    Field(Box box, Dist&& dist) : box_(box), w_(std::max(box.x1 - box.x0, 0)) {
-        int h = std::max(box.y1 - box.y0, 0);
-        d_.resize(size_t(w_) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w_; ++x) d_[size_t(y) * w_ + x] = dist(box.x0 + x + 0.5f, box.y0 + y + 0.5f);
-    }
+    template <class D>
+    Field(Box box, D&& dist)
+        : box_(box), w_(std::max(box.x1 - box.x0, 0)), h_(std::max(box.y1 - box.y0, 0)), dist_(std::forward<D>(dist)) {}
     float operator()(float px, float py) const {
         int x = int(std::floor(px)) - box_.x0, y = int(std::floor(py)) - box_.y0;
-        if (x < 0 || y < 0 || x >= w_ || y >= box_.y1 - box_.y0) return 1e4f;
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 1e4f;
+        if (sampled_.empty() || !sampled_[size_t(y)]) SampleRow(y);
         return d_[size_t(y) * w_ + x];
     }
     const Box& box() const { return box_; }
 
 private:
+    void SampleRow(int y) const {
+        if (d_.empty()) {
+            d_.resize(size_t(w_) * h_);
+            sampled_.assign(size_t(h_), 0);
+        }
+        float* row = d_.data() + size_t(y) * w_;
+        for (int x = 0; x < w_; ++x) row[x] = dist_(box_.x0 + x + 0.5f, box_.y0 + y + 0.5f);
+        sampled_[size_t(y)] = 1;
+    }
     Box box_;
-    int w_;
-    std::vector<float> d_;
+    int w_, h_;
+    Dist dist_;
+    mutable std::vector<float> d_;
+    mutable std::vector<uint8_t> sampled_;
+};
+template <class D>
+Field(Box, D&&) -> Field<std::decay_t<D>>;
+
+/// While alive, every Canvas made on this thread keeps and paints only band `index` of `count`
+/// equal bands of its rows (rows height × index / count up to height × (index + 1) / count).
+/// Painting a picture once per band, on any threads, and putting the bands' rows together gives
+/// the picture painted whole, pixel for pixel.
+class RowBand {
+public:
+    RowBand(int index, int count);
+    ~RowBand();
+    RowBand(const RowBand&) = delete;
+    RowBand& operator=(const RowBand&) = delete;
+
+    /// No rows at all: a painter run under it costs next to nothing and only tells the size of
+    /// its picture.
+    static RowBand None() { return RowBand(); }
+
+private:
+    RowBand();
+    int savedIndex_, savedCount_;
 };
 
 // ---- canvas --------------------------------------------------------------------------------
 
 class Canvas {
 public:
+    /// Keeps all rows, or only those of the thread's RowBand.
     Canvas(int width, int height, Color fill = Color::transparent());
     int width() const { return w_; }
     int height() const { return h_; }
+    /// The rows this canvas keeps: [rowBegin(), rowEnd()).
+    int rowBegin() const { return y0_; }
+    int rowEnd() const { return y1_; }
 
     /// Paints `paint` (a Color or a callable (x, y) -> Color) where `dist(x, y)` < 0, with a one
     /// pixel anti-aliased edge. `opacity` scales the whole shape.
@@ -173,7 +213,7 @@ public:
         Each(box, [&](int x, int y, float px, float py) {
             float cov = std::clamp(0.5f - dist(px, py), 0.f, 1.f);
             if (cov > 0) {
-                Color& d = px_[size_t(y) * w_ + x];
+                Color& d = px_[size_t(y - y0_) * w_ + x];
                 d = d * (1 - cov);
             }
         });
@@ -185,10 +225,12 @@ public:
         Each({0, 0, w_, h_}, [&](int x, int y, float px, float py) { Blend(x, y, PaintAt(paint, px, py), 1); });
     }
 
-    /// Alpha-over blend of a straight colour with the given coverage.
+    /// Alpha-over blend of a straight colour with the given coverage (rows outside the kept
+    /// band are ignored).
     void Blend(int x, int y, Color c, float coverage) {
+        if (y < y0_ || y >= y1_) return;
         float a = c.a * coverage;
-        Color& d = px_[size_t(y) * w_ + x];
+        Color& d = px_[size_t(y - y0_) * w_ + x];
         float k = 1 - a;
         d.r = c.r * a + d.r * k;
         d.g = c.g * a + d.g * k;
@@ -196,10 +238,12 @@ public:
         d.a = a + d.a * k;
     }
 
-    /// Straight (not premultiplied) colour of a pixel, for checks.
+    /// Straight (not premultiplied) colour of a pixel, for checks (transparent outside the band).
     Color At(int x, int y) const;
-    /// The picture as texture pixels (0xAABBGGRR, straight alpha, rows from the top).
+    /// The kept rows as texture pixels (0xAABBGGRR, straight alpha, rows from the top).
     std::vector<uint32_t> ToPixels() const;
+    /// The same into `out`, which holds width() × (rowEnd() − rowBegin()) pixels.
+    void ToPixels(uint32_t* out) const;
     /// Copies the picture into a new texture. Main thread: texture ids are not atomic.
     std::shared_ptr<Texture> ToTexture(const std::string& name) const;
 
@@ -214,15 +258,16 @@ private:
     template <class F>
     void Each(Box b, F&& f) {
         b.x0 = std::max(b.x0, 0);
-        b.y0 = std::max(b.y0, 0);
+        b.y0 = std::max(b.y0, y0_);
         b.x1 = std::min(b.x1, w_);
-        b.y1 = std::min(b.y1, h_);
+        b.y1 = std::min(b.y1, y1_);
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) f(x, y, x + 0.5f, y + 0.5f);
     }
 
     int w_, h_;
-    std::vector<Color> px_;  // premultiplied
+    int y0_, y1_;            // the rows kept
+    std::vector<Color> px_;  // premultiplied, rows y0_ to y1_
 };
 
 /// A vertical two-stop gradient from y0 (colour a) to y1 (colour b), clamped outside.

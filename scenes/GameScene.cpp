@@ -365,6 +365,17 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     sys->Add<PrefabHolder>()->prefabs = {housePrefab, perfectPrefab};
 }
 
+const std::vector<std::string>& GameScenePictures() {
+    static const std::vector<std::string> pictures = {
+        "Sprite/Scene/sky",      "Sprite/Scene/city",    "Sprite/Scene/ground",   "Sprite/Crane/arm",
+        "Sprite/Crane/rope",     "Sprite/Crane/hook",    "Sprite/Crane/gear",     "Sprite/UI/panel",
+        "Sprite/UI/back_arrow",  "Sprite/UI/button",     "Sprite/UI/pause",       "Sprite/House/house_0",
+        "Sprite/House/house_1",  "Sprite/House/house_2", "Sprite/House/house_3",  "Sprite/House/house_4",
+        "Sprite/House/house_5",
+    };
+    return pictures;
+}
+
 void RegisterScenes() {
     Scenes::Register(kGameSceneName, [](Scene& s) { BuildGameScene(s); });
 }

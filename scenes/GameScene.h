@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -66,5 +67,9 @@ void BuildGameScene(hs::Scene& scene, const GameSceneDesign& design = {});
 
 /// Registers the game's scenes with the scene manager.
 void RegisterScenes();
+
+/// The pictures the game scene shows, in the order it first loads them (the start-up paints
+/// these ahead, while the window opens).
+const std::vector<std::string>& GameScenePictures();
 
 }  // namespace scenes

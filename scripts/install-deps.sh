@@ -13,6 +13,8 @@ PACKAGES=(
   xvfb xauth x11-utils xdg-utils
   # Looking at the game in a virtual display: screen grabs (xwd), PNG conversion, scripted clicks.
   x11-apps imagemagick xdotool
+  # Timing whole runs of the program (the start-up figure in the README).
+  hyperfine
 )
 
 missing=()

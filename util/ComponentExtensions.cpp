@@ -22,13 +22,13 @@ Routine TransitionRoutine(ComponentExtensions::Progress success, float duration,
         co_return;
     }
     co_await NextFrame();
-    const float start = Time::now;
+    const double start = Time::now;
     const float total = reverse ? keep + 2 * duration : keep + duration;
     // The loop tests the elapsed time of the previous step, so the frame that first reaches the
     // total still delivers its (slightly overshooting) value and the end comes one frame later.
     float last = 0;
     while (last < total) {
-        const float t = Time::now - start;
+        const float t = static_cast<float>(Time::now - start);
         last = t;
         if (success) success(ComponentExtensions::Progress01(t, duration, keep));
         co_await NextFrame();

@@ -1,20 +1,28 @@
-// Start-up cost of the generated art: all of it at once, and each painter alone.
+// Start-up cost of the generated art: all of it at once, the game scene's share, and each
+// painter alone.
 #include <benchmark/benchmark.h>
 
 #include "assets/art_parts.h"
 #include "assets/game_assets.h"
 #include "engine/resources/resources.h"
+#include "scenes/GameScene.h"
 
 namespace {
 
-void BM_RegisterGameAssets(benchmark::State& state) {
+// Registering, then loading the pictures the way the program starts: named ahead, painted in
+// bands on the workers and by the loading thread. Wall time, as the start-up sees it.
+void PaintAheadAndLoad(benchmark::State& state, const std::vector<std::string>& paths) {
     for (auto _ : state) {
         hs::Resources::Clear();
-        hs::assets::RegisterGameAssets();
+        hs::assets::RegisterGameAssets(paths);
+        for (const std::string& p : paths) benchmark::DoNotOptimize(hs::Resources::Load<hs::Sprite>(p));
     }
     hs::Resources::Clear();
 }
-BENCHMARK(BM_RegisterGameAssets)->Unit(benchmark::kMillisecond);
+void BM_PaintAllPictures(benchmark::State& state) { PaintAheadAndLoad(state, hs::assets::GameSpritePaths()); }
+BENCHMARK(BM_PaintAllPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PaintGameScenePictures(benchmark::State& state) { PaintAheadAndLoad(state, scenes::GameScenePictures()); }
+BENCHMARK(BM_PaintGameScenePictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <hs::art::Canvas (*Paint)()>
 void BM_Paint(benchmark::State& state) {

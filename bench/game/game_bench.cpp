@@ -59,10 +59,12 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A whole game played by the bot (seed 1) on the virtual clock. Counters: how much faster than
+// A whole game played by the bot (seed 1) on the virtual clock, every frame drawn (arg 1) or, as
+// a headless run without a screenshot plays it, none (arg 0). Counters: how much faster than
 // real time it plays, the share of the wall time spent in the physics step, and the frames that
 // rasterised text although no text's string changed in them (the text cache should make it 0).
 void BM_AutoplayGame(benchmark::State& state) {
+    DrawList::SetWanted(state.range(0) != 0);
     double sim = 0, wall = 0, physics = 0;
     int houses = 0;
     long strayRaster = 0, frames = 0;
@@ -94,6 +96,7 @@ void BM_AutoplayGame(benchmark::State& state) {
     state.counters["physics_share"] = wall > 0 ? physics / wall : 0;
     state.counters["stray_raster_frames"] = static_cast<double>(strayRaster);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    DrawList::SetWanted(true);
 }
 
 // Resident memory a long game adds per landed house: the scene with 30 houses, then with 300,
@@ -117,5 +120,5 @@ void BM_MemoryPerHouse(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GameSceneFrame)->Arg(30)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AutoplayGame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayGame)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerHouse)->Iterations(1)->Unit(benchmark::kMillisecond);

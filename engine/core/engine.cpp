@@ -1,8 +1,10 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -240,7 +242,9 @@ void Engine::Frame(float realDt) {
         explicit FrameGuard(bool& f) : flag(f) { flag = true; }
         ~FrameGuard() { flag = false; }
     } guardFrame(s.inFrame);
-    if (realDt < 0) realDt = 0;
+    // A backend's clock may hand over NaN or infinity (a counter that wrapped, a zero
+    // frequency): such a frame takes no time rather than poisoning every clock.
+    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
     Time::wallClock += realDt;
     float capped = std::min(realDt, Time::maxDelta);
     Time::realDelta = capped;
@@ -297,6 +301,11 @@ void Engine::Frame(float realDt) {
     FlushDestroyQueue();
 
     // 7. draw
+    RunHooks(Phase::Draw);
+}
+
+void Engine::Redraw() {
+    if (E().inFrame) throw std::logic_error("Engine::Redraw: called inside a frame; the frame draws itself at its end");
     RunHooks(Phase::Draw);
 }
 

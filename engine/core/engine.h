@@ -28,6 +28,10 @@ public:
     static void Frame(float realDeltaSeconds);
     /// Runs `n` frames of `dt` seconds each (headless driving).
     static void RunFrames(int n, float dt = 1.0f / 60.0f);
+    /// Runs the draw phase alone (hook Phase::Draw), between frames: it draws the state the
+    /// last frame left, as that frame would have. For a backend that skipped drawing frames and
+    /// needs the last one after all (a headless run saving its last frame).
+    static void Redraw();
     /// Registers a hook once per key (a second Add with the same key replaces it).
     static void AddHook(Phase phase, const std::string& key, std::function<void()> fn);
     static void RemoveHook(Phase phase, const std::string& key);

@@ -111,7 +111,7 @@ void DebugLines::AddRay(Vector3 from, Vector3 dir, Color color, float duration) 
     Add(from, from + dir, color, duration);
 }
 const std::vector<DebugLine>& DebugLines::All() { return S().lines; }
-void DebugLines::Prune(float now) {
+void DebugLines::Prune(double now) {
     auto& v = S().lines;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const DebugLine& l) { return l.until < now; }), v.end());
 }

@@ -54,7 +54,7 @@ public:
 struct DebugLine {
     Vector3 from, to;
     Color color;
-    float until;  ///< game time after which it is dropped
+    double until;  ///< game time after which it is dropped
 };
 
 struct Log {
@@ -79,7 +79,7 @@ struct DebugLines {
     static void AddRay(Vector3 from, Vector3 dir, Color color = Color::white(), float duration = 0);
     /// Lines still alive this frame (the overlay draws them, then calls Prune).
     static const std::vector<DebugLine>& All();
-    static void Prune(float now);
+    static void Prune(double now);
 };
 
 }  // namespace hs

@@ -23,7 +23,7 @@ class SceneLoad;
 class Component;
 
 struct WaitNextFrame { int64_t afterFrame; };
-struct WaitGameTime { float until; };
+struct WaitGameTime { double until; };
 struct WaitRealTime { double until; };
 struct WaitFixed { int64_t afterStep; };
 struct WaitPredicate { std::function<bool()> ready; };

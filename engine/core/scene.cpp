@@ -71,6 +71,12 @@ void BuildAndActivate(const std::string& name) {
 void Scenes::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
 bool Scenes::Has(const std::string& name) { return S().builders.count(name) > 0; }
 
+std::vector<std::string> Scenes::Names() {
+    std::vector<std::string> out;
+    for (auto& [n, b] : S().builders) out.push_back(n);
+    return out;
+}
+
 void Scenes::Load(const std::string& name) {
     if (!Engine::InFrame()) {
         BuildAndActivate(name);

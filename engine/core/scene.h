@@ -80,6 +80,8 @@ public:
     using Builder = std::function<void(Scene&)>;
     static void Register(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
+    /// The registered scene names, sorted.
+    static std::vector<std::string> Names();
     /// Replaces the active scene (KeepAcrossLoads objects survive). Outside a frame it happens
     /// now; called from inside a frame (a button's click, an OnFrame) it happens at the end of
     /// that frame's update phases, before drawing, so the code that asked is not destroyed

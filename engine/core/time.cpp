@@ -3,7 +3,8 @@
 namespace hs {
 
 void Time::Reset() {
-    delta = realDelta = now = realNow = stepNow = 0;
+    delta = realDelta = 0;
+    now = realNow = stepNow = 0;
     wallClock = 0;
     step = 0.02f;
     maxDelta = 1.0f / 3.0f;

@@ -1,5 +1,8 @@
 // Frame and fixed-step time. Written only by the main loop (Engine::Frame); read from anywhere
 // on the main thread. Inside OnStep and fixed-step routines delta is the fixed step.
+// The running clocks are doubles: a float clock loses the 1/60 s of a frame after about three
+// days (and stops altogether later); a double stays exact to the microsecond for millennia.
+// Per-frame lengths stay floats. Keep a clock reading in a double (`double start = Time::now`).
 #pragma once
 
 #include <cstdint>
@@ -9,11 +12,11 @@ namespace hs {
 struct Time {
     static inline float delta = 0;          ///< game seconds of this frame (scaled, capped)
     static inline float realDelta = 0;  ///< real seconds of this frame, capped
-    static inline float now = 0;                ///< game seconds since start
-    static inline float realNow = 0;       ///< real seconds since start (capped per frame)
+    static inline double now = 0;         ///< game seconds since start
+    static inline double realNow = 0;     ///< real seconds since start (capped per frame)
     static inline double wallClock = 0;  ///< real seconds since start, uncapped
     static inline float step = 0.02f; ///< seconds per physics step
-    static inline float stepNow = 0;          ///< game seconds at the current fixed step
+    static inline double stepNow = 0;     ///< game seconds at the current fixed step
     static inline float maxDelta = 1.0f / 3.0f;  ///< a frame never advances more than this
     static inline float scale = 1;          ///< 0 pauses game time and fixed steps
     static inline int64_t frame = 0;       ///< frames started since start

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace hs {
@@ -225,7 +226,7 @@ const std::string& Input::typedText() { return S().text; }
 
 void Input::BeginFrame(float deltaTime) {
     auto& s = S();
-    if (deltaTime < 0) deltaTime = 0;
+    if (!(deltaTime >= 0) || !std::isfinite(deltaTime)) deltaTime = 0;  // NaN, infinity, negative
     s.clock += deltaTime;
     for (auto& b : s.mouse) b.down = b.up = false;
     for (auto& k : s.keys) k.down = k.up = false;

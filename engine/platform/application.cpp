@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -43,6 +44,14 @@ AppState& A() {
 }
 
 std::atomic<bool> g_quit{false};
+// Written by the signal handler: lock-free atomics are safe to touch there.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+void OnStopSignal(int sig) {
+    g_stopSignal.store(sig);
+    g_quit.store(true);
+}
 
 std::string HomeDir() {
     const char* home = std::getenv("HOME");
@@ -179,6 +188,20 @@ void Application::RemoveFocusListener(int id) { A().focusListeners.erase(id); }
 void Application::Quit() { g_quit = true; }
 bool Application::quitRequested() { return g_quit; }
 
+void Application::CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    // One-shot: the handler goes back to the default after the first signal, so a second
+    // Ctrl-C stops a program that is slow to finish.
+    sa.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM})
+        if (sigaction(sig, &sa, nullptr) != 0)
+            Log::Warning(std::string("Application: cannot catch signal ") + strsignal(sig) + ": " + std::strerror(errno));
+}
+
+int Application::stopSignal() { return g_stopSignal; }
+
 bool Application::CanOpenLink(const std::string& url, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
@@ -246,6 +269,7 @@ bool Application::SpawnDetached(const std::vector<std::string>& argv, std::strin
 void Application::ResetState() {
     A() = AppState{};
     g_quit = false;
+    g_stopSignal = 0;
 }
 
 }  // namespace hs

@@ -46,6 +46,13 @@ struct Application {
     static void Quit();
     static bool quitRequested();
 
+    /// From now on SIGINT and SIGTERM ask the main loop to stop after the current frame (as
+    /// Quit does) instead of killing the program, so it can end cleanly; a second signal of the
+    /// same kind kills it as usual. Call once, before the loop.
+    static void CatchStopSignals();
+    /// The signal that asked to stop (SIGINT, SIGTERM), or 0.
+    static int stopSignal();
+
     /// Opens an http(s), mailto or file address with xdg-open. The address is passed as one
     /// argument, never through a shell; anything else is refused with a logged error.
     static bool OpenLink(const std::string& url);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/platform/file_output.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/draw_list.h"
@@ -13,9 +15,20 @@ namespace hs {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
 
-HeadlessBackend::~HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() {
+    // A backend dropped without Close() leaves the next driver drawing again.
+    if (!closed_) DrawList::SetWanted(true);
+}
 
-bool HeadlessBackend::Open(std::string* /*error*/) {
+bool HeadlessBackend::Open(std::string* error) {
+    // A screenshot that cannot be written is known now, not after the whole run.
+    if (!options_.screenshotPath.empty()) {
+        std::string why;
+        if (!CheckFileWritable(options_.screenshotPath, &why)) {
+            if (error) *error = "cannot save the screenshot to " + options_.screenshotPath + ": " + why;
+            return false;
+        }
+    }
     SetScreenViewport(options_.width, options_.height, options_.safeAreaTop, options_.safeAreaBottom);
     Screen::dpi = 96;
     Screen::refreshRate = 60;
@@ -30,6 +43,9 @@ float HeadlessBackend::BeginFrame() {
     float dt = frame_ == 0 ? 0.0f : options_.frameTime;
     ++frame_;
     BeginDrawFrame();
+    // Nobody sees a headless frame: only the one that will be saved is drawn.
+    drawn_ = !options_.screenshotPath.empty() && !saved_ && frame_ == options_.screenshotFrame;
+    DrawList::SetWanted(drawn_);
     // Multiplied, not summed, so long runs do not drift.
     clock_ = static_cast<double>(frame_ - 1) * static_cast<double>(options_.frameTime);
     Input::BeginFrame(dt);
@@ -70,8 +86,14 @@ void HeadlessBackend::EndFrame() {
 bool HeadlessBackend::Close() {
     if (closed_) return lastError_.empty();
     closed_ = true;
+    DrawList::SetWanted(true);
     if (!options_.screenshotPath.empty() && !saved_) {
         saved_ = true;
+        // The last frame was not drawn (its number was not known in advance): draw it now.
+        if (!drawn_ && frame_ > 0) {
+            BeginDrawFrame();
+            Engine::Redraw();
+        }
         std::string error;
         if (!SaveFrame(options_.screenshotPath, &error)) lastError_ = error;
     }
@@ -111,7 +133,9 @@ bool HeadlessBackend::SaveFrame(const std::string& path, std::string* error) {
     Color clear(0, 0, 0, 1);
     if (Camera* cam = Camera::Primary()) clear = cam->clearColor;
     std::string why;
-    if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, path, &why)) {
+    std::vector<uint8_t> png;
+    if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, png, &why) ||
+        !WriteFileWhole(path, png, &why)) {
         if (error) *error = "cannot save the frame to " + path + ": " + why;
         return false;
     }

@@ -1,7 +1,8 @@
 // HeadlessBackend: a first-class driver with no window and no device. A virtual clock advances a
 // fixed frame time per frame; input comes from a script (timed or per-frame injections, run
 // right after Input::BeginFrame, before the frame); frames can be drawn off-screen by SDL's
-// software renderer and saved as PNG. Tests, the autoplay bot and `--headless` runs use it.
+// software renderer and saved as PNG. Only a frame that will be saved builds a draw list
+// (DrawList::wanted). Tests, the autoplay bot and `--headless` runs use it.
 // Driven by the main loop, outside any frame; Schedule* may also be called from inside a frame.
 #pragma once
 
@@ -24,9 +25,11 @@ struct HeadlessOptions {
     /// Simulated unsafe bands at the top and bottom, pixels.
     int safeAreaTop = 0;
     int safeAreaBottom = 0;
-    /// Where to save a frame as PNG; empty: never draw.
+    /// Where to save a frame as PNG; empty: never draw. Open() checks that it can be written;
+    /// the file appears whole or not at all (see WriteFileWhole).
     std::string screenshotPath;
-    /// Save after this frame (1-based); 0 saves the last frame, at Close().
+    /// Save after this frame (1-based), the only frame drawn; 0 saves the last frame at Close(),
+    /// drawing it then (Engine::Redraw).
     int screenshotFrame = 0;
 };
 
@@ -35,6 +38,7 @@ public:
     explicit HeadlessBackend(HeadlessOptions options = {});
     ~HeadlessBackend() override;
 
+    /// False when the screenshot could not be written, with the reason.
     bool Open(std::string* error) override;
     float BeginFrame() override;
     void EndFrame() override;
@@ -63,7 +67,7 @@ public:
     void Click(Vector2 pos, double atSeconds, float holdSeconds = 0, int button = 0);
     void PressKey(Key key, double atSeconds, float holdSeconds = 0);
 
-    /// Draws DrawList::Current() off-screen and saves it as PNG.
+    /// Draws DrawList::Current() off-screen and saves it as PNG at `path`.
     bool SaveFrame(const std::string& path, std::string* error);
 
 private:
@@ -80,6 +84,7 @@ private:
     double clock_ = 0;
     long nextOrder_ = 0;
     bool saved_ = false;
+    bool drawn_ = false;  // the frame being run builds a draw list
     bool closed_ = false;
     std::vector<Scheduled> script_;
     std::function<void(int)> perFrame_;

@@ -1,6 +1,7 @@
 #include "engine/platform/main_loop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -14,7 +15,8 @@ int RunMainLoop(Backend& backend, const LoopOptions& options) {
         float dt = backend.BeginFrame();
         // Quit can come from the window's close button during polling.
         if (Application::quitRequested()) break;
-        dt = std::clamp(dt, 0.0f, Time::maxDelta);
+        // A non-finite frame time from a backend counts as no time at all.
+        dt = std::isfinite(dt) ? std::clamp(dt, 0.0f, Time::maxDelta) : 0.0f;
         Engine::Frame(dt);
         backend.EndFrame();
         ++frames;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/audio/audio_device.h"
@@ -60,6 +61,50 @@ int MapButton(Uint8 b) {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// A 64-bit digest of everything that decides what a frame looks like: two frames with the
+// same digest put the same pixels on the screen.
+class FrameDigest {
+public:
+    void Add(uint64_t v) { h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull; h_ ^= h_ >> 29; }
+    void AddBytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            Add(w);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        Add(tail ^ (uint64_t(n) << 56));
+    }
+    template <class T>
+    void AddVector(const std::vector<T>& v) {
+        Add(v.size());
+        if (!v.empty()) AddBytes(v.data(), v.size() * sizeof(T));
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+uint64_t DigestFrame(const DrawList& list, Color clear, int x, int y, int w, int h) {
+    FrameDigest d;
+    d.AddBytes(&clear, sizeof clear);
+    d.Add((uint64_t(uint32_t(x)) << 32) | uint32_t(y));
+    d.Add((uint64_t(uint32_t(w)) << 32) | uint32_t(h));
+    for (const DrawBatch& b : list.batches()) {
+        d.Add(b.texture ? b.texture->id() : 0);
+        d.Add(b.texture ? b.texture->version() : 0);
+        d.Add(b.hasClip);
+        if (b.hasClip) d.AddBytes(&b.clip, sizeof b.clip);
+        d.AddVector(b.vertices);
+        d.AddVector(b.indices);
+    }
+    d.AddVector(list.lines());
+    return d.value();
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -77,6 +122,12 @@ struct SdlBackend::Impl {
     bool vsyncApplied = false;
     bool fullscreenApplied = false;
     bool minimized = false;
+    // Idling: what the screen shows, how many frames in a row looked like it, and whether the
+    // window needs it drawn again all the same (shown, exposed, resized).
+    uint64_t shownDigest = 0;
+    int unchangedFrames = 0;
+    bool redrawNeeded = true;
+    int presented = 0;
     // SDL finger ids are arbitrary 64-bit values; the game sees small ids, lowest free first,
     // as a phone reports them.
     std::map<SDL_FingerID, int> fingers;
@@ -264,6 +315,7 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
         Application::Quit();
         break;
     case SDL_WINDOWEVENT:
+        redrawNeeded = true;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
@@ -346,14 +398,37 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
     }
 }
 
+int SdlBackend::IdleWaitMilliseconds(int unchangedFrames, float timeScale) {
+    if (timeScale <= 0) return unchangedFrames >= 2 ? 500 : 0;
+    return unchangedFrames >= 30 ? 100 : 0;
+}
+
+int SdlBackend::presentedFrames() const { return impl_->presented; }
+
 float SdlBackend::BeginFrame() {
     auto& m = *impl_;
+    SDL_Event e;
+    // Nothing on screen has changed for a while: sleep until an event or the timeout, in short
+    // slices so that a stop signal is still heard at once.
+    if (int idle = IdleWaitMilliseconds(m.unchangedFrames, Time::scale); idle > 0 && !m.minimized) {
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            const Uint32 waited = SDL_GetTicks() - start;
+            if (Application::quitRequested() || waited >= static_cast<Uint32>(idle)) break;
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<Uint32>(100, idle - waited)))) break;
+        }
+    }
     double now = m.Now();
     float dt = m.lastCounter == 0 ? 0.0f : static_cast<float>(now - static_cast<double>(m.lastCounter) / m.frequency);
     BeginDrawFrame();
     Input::BeginFrame(dt);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) m.HandleEvent(e);
+    bool anyEvent = false;
+    while (SDL_PollEvent(&e)) {
+        anyEvent = true;
+        m.HandleEvent(e);
+    }
+    // What input starts may show a frame later: keep drawing for a little while after it.
+    if (anyEvent) m.unchangedFrames = 0;
     if (m.minimized && !Application::quitRequested()) {
         // No game time passes while minimised: sleep on the event queue, then start afresh.
         while (m.minimized && !Application::quitRequested()) {
@@ -382,33 +457,47 @@ void SdlBackend::EndFrame() {
 #endif
     }
 
-    // Black bars around the viewport, the camera's background inside it.
-    SDL_RenderSetViewport(m.renderer, nullptr);
-    SDL_RenderSetClipRect(m.renderer, nullptr);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
-    SDL_Rect vp{m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height};
-    SDL_RenderSetViewport(m.renderer, &vp);
     Color bg(0, 0, 0, 1);
     if (Camera* cam = Camera::Primary()) bg = cam->clearColor;
-    SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderFillRect(m.renderer, nullptr);
-    m.draw->Render(DrawList::Current());
-    SDL_RenderPresent(m.renderer);
+    const uint64_t digest =
+        DigestFrame(DrawList::Current(), bg, m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height);
+    if (digest == m.shownDigest && !m.redrawNeeded) {
+        // The same picture as on screen: no drawing, no present.
+        ++m.unchangedFrames;
+    } else {
+        m.unchangedFrames = 0;
+        m.shownDigest = digest;
+        m.redrawNeeded = false;
+        // Black bars around the viewport, the camera's background inside it.
+        SDL_RenderSetViewport(m.renderer, nullptr);
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.renderer);
+        SDL_Rect vp{m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height};
+        SDL_RenderSetViewport(m.renderer, &vp);
+        SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderFillRect(m.renderer, nullptr);
+        m.draw->Render(DrawList::Current());
+        SDL_RenderPresent(m.renderer);
+        ++m.presented;
+    }
 
-    // Pacing. With vsync the present above waits for the display; the timer below only catches
-    // drivers whose present does not block (software renderers, Xvfb), at 1.25 × the display
-    // rate so it never makes a working vsync miss a vblank. Without vsync the target frame rate
-    // (or the display rate) keeps idle screens from spinning.
-    double fps = wantVsync ? Screen::refreshRate * 1.25
-                           : (Time::targetFps > 0 ? Time::targetFps : Screen::refreshRate);
-    if (fps <= 0) fps = 60;
-    double period = 1.0 / fps;
+    // Pacing. With vsync the present above waits for the display; the timer below catches
+    // drivers whose present does not block (software renderers, Xvfb) and frames not presented,
+    // and holds the rate to Time::targetFps when one is set.
+    double period = FramePeriod(wantVsync, Time::targetFps, Screen::refreshRate);
     double now = m.Now();
     if (m.nextDeadline <= 0 || now - m.nextDeadline > period) m.nextDeadline = now;  // after a stall
     m.nextDeadline += period;
     double wait = m.nextDeadline - now;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+double SdlBackend::FramePeriod(bool vsync, int targetFps, int refreshRate) {
+    // 1.25 × the display rate with vsync, so the guard never makes a working vsync miss a vblank.
+    double fps = targetFps > 0 ? targetFps : vsync ? refreshRate * 1.25 : refreshRate;
+    if (!(fps > 0)) fps = 60;
+    return 1.0 / fps;
 }
 
 bool SdlBackend::Close() {

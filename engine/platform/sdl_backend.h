@@ -1,8 +1,12 @@
 // SdlBackend: the windowed driver. A resizable portrait window letterboxed to 9:16 (Screen
-// reports the viewport in pixels), touch, mouse, keys and text from SDL events, vsync or
-// frame-rate pacing, F11 full screen, F3 the debug overlay, the audio device, and the frame's
-// draw list rendered with SDL's renderer. Time stands still while the window is minimised.
-// Driven by the main loop, outside any frame. No SDL type appears here.
+// reports the viewport in pixels), touch, mouse, keys and text from SDL events, vsync and
+// frame-rate pacing (Time::targetFps caps the rate whatever vsync does), F11 full screen, F3 the
+// debug overlay, the audio device, and the frame's draw list rendered with SDL's renderer.
+// A frame that looks exactly like the one on screen is not drawn again. Time stands still while
+// the window is minimised; while the screen stays the same (paused, or nothing moving) the
+// backend sleeps on the event queue, so an idle game costs next to nothing: input, a window
+// change or a timer waking up brings the frames back. Driven by the main loop, outside any
+// frame. No SDL type appears here.
 #pragma once
 
 #include <memory>
@@ -43,6 +47,18 @@ public:
     static Viewport FitViewport(int drawableWidth, int drawableHeight);
     /// The starting window size for a usable display area of w × h: 90% of its height, 9:16.
     static void StartSize(int usableWidth, int usableHeight, int& width, int& height);
+
+    /// Seconds between frame starts: the target rate when there is one (a cap whatever vsync
+    /// does), else 1.25 × the display rate with vsync (a guard for presents that do not wait),
+    /// else the display rate.
+    static double FramePeriod(bool vsync, int targetFps, int refreshRate);
+    /// How long the next frame may wait for an event when the last `unchangedFrames` frames
+    /// looked the same: 0 while things change; with game time stopped (`timeScale` 0) after two
+    /// such frames, half a second; with it running, after half a second of them, a tenth (a
+    /// timer may still be counting towards something).
+    static int IdleWaitMilliseconds(int unchangedFrames, float timeScale);
+    /// Frames actually drawn and presented (one that looked like the last is not).
+    int presentedFrames() const;
 
 private:
     struct Impl;

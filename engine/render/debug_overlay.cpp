@@ -29,7 +29,7 @@ void DebugOverlay::AppendLines(const Camera& cam, DrawList& list) {
 
 void DebugOverlay::Install() {
     Engine::AddHook(Phase::Draw, kHookKey, [] {
-        if (enabled) {
+        if (enabled && DrawList::wanted()) {
             if (Camera* cam = Camera::Primary()) AppendLines(*cam, DrawList::Current());
         }
         DebugLines::Prune(Time::now);

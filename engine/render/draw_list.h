@@ -49,12 +49,19 @@ public:
 
     /// The frame's list, filled in the draw phase and consumed by the backend.
     static DrawList& Current();
+    /// Whether the frame being run will be shown or saved. When it will not (a headless run
+    /// between the frames it saves), the draw phase still keeps layouts current, since pointer
+    /// hits and game code read them, but adds nothing to Current(). True unless a backend says
+    /// otherwise.
+    static bool wanted() { return wanted_; }
+    static void SetWanted(bool wanted) { wanted_ = wanted; }
 
 private:
     DrawBatch& BatchFor(const std::shared_ptr<Texture>& tex);
     std::vector<DrawBatch> batches_;
     std::vector<Line> lines_;
     std::vector<Rect> clipStack_;
+    static inline bool wanted_ = true;
 };
 
 }  // namespace hs

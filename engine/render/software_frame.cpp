@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "engine/render/sdl_draw.h"
@@ -59,9 +60,51 @@ const std::vector<uint32_t>& SoftwareFrameRenderer::Render(const DrawList& list,
     return impl_->pixels;
 }
 
-bool SoftwareFrameRenderer::SavePng(const std::string& path, std::string* error) const {
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        if (error) *error = std::string("cannot write PNG ") + path + ": " + IMG_GetError();
+namespace {
+// A write-only stream that appends to a byte vector: the encoder never touches a file.
+size_t AppendBytes(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    try {
+        out->insert(out->end(), bytes, bytes + size * count);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("PNG stream: out of memory");
+        return 0;  // no exception may cross the encoder's C code
+    }
+    return count;
+}
+Sint64 AppendedSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 SeekAppended(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only "where am I" is meaningful for an append-only stream.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return AppendedSize(rw);
+    return SDL_SetError("PNG stream: cannot seek while encoding");
+}
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int CloseAppended(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
+bool SoftwareFrameRenderer::EncodePng(std::vector<uint8_t>& png, std::string* error) const {
+    png.clear();
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        if (error) *error = std::string("cannot encode PNG: ") + SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = AppendedSize;
+    rw->seek = SeekAppended;
+    rw->read = ReadNothing;
+    rw->write = AppendBytes;
+    rw->close = CloseAppended;
+    if (IMG_SavePNG_RW(impl_->surface, rw, /*freedst=*/1) != 0 || png.empty()) {
+        if (error) *error = std::string("cannot encode PNG: ") + IMG_GetError();
+        png.clear();
         return false;
     }
     return true;
@@ -78,12 +121,13 @@ std::vector<uint32_t> RenderDrawListToPixels(const DrawList& list, int width, in
     }
 }
 
-bool RenderDrawListToPng(const DrawList& list, int width, int height, Color clear, const std::string& path,
+bool RenderDrawListToPng(const DrawList& list, int width, int height, Color clear, std::vector<uint8_t>& png,
                          std::string* error) {
+    png.clear();
     try {
         SoftwareFrameRenderer frame(width, height);
         frame.Render(list, clear);
-        return frame.SavePng(path, error);
+        return frame.EncodePng(png, error);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;

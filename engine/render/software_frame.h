@@ -1,5 +1,5 @@
 // Off-screen frames: a DrawList drawn by SDL's software renderer into a memory surface, handed
-// back as pixels or saved as PNG. Needs no display (works with SDL_VIDEODRIVER=dummy). The
+// back as pixels or encoded as PNG. Needs no display (works with SDL_VIDEODRIVER=dummy). The
 // headless backend uses it for screenshots; tests and benchmarks read the pixels. Draw phase or
 // after it, main thread.
 #pragma once
@@ -31,8 +31,9 @@ public:
     const std::vector<uint32_t>& Render(const DrawList& list, Color clear);
     /// The last rendered frame.
     const std::vector<uint32_t>& pixels() const;
-    /// Writes the last rendered frame as PNG. False with a message in `error` on failure.
-    bool SavePng(const std::string& path, std::string* error) const;
+    /// The last rendered frame encoded as PNG into `png` (replacing its contents). False with a
+    /// message in `error` on failure. Writing the bytes to a file is the caller's business.
+    bool EncodePng(std::vector<uint8_t>& png, std::string* error) const;
 
 private:
     struct Impl;
@@ -44,8 +45,8 @@ private:
 std::vector<uint32_t> RenderDrawListToPixels(const DrawList& list, int width, int height, Color clear,
                                              std::string* error = nullptr);
 
-/// One frame saved as PNG at `path`. False with a message in `error` on failure.
-bool RenderDrawListToPng(const DrawList& list, int width, int height, Color clear, const std::string& path,
+/// One frame encoded as PNG into `png`. False with a message in `error` on failure.
+bool RenderDrawListToPng(const DrawList& list, int width, int height, Color clear, std::vector<uint8_t>& png,
                          std::string* error);
 
 /// A pixel of a frame buffer as a colour (row y from the top).

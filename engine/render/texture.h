@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,29 @@ namespace hs {
 
 class Texture {
 public:
+    /// Puts the width × height pixels of a texture whose content is made when first needed into
+    /// the (empty) vector it is given.
+    using PixelSource = std::function<void(std::vector<uint32_t>& pixels)>;
+
     Texture(int width, int height, std::string name = {});
+    /// A texture whose pixels are made by `source` the first time anything reads or writes them
+    /// (pixels(), GetPixel, SetPixel, a renderer's upload), once, on that thread. Until then it
+    /// holds no pixels: a picture that is never drawn is never made.
+    Texture(int width, int height, std::string name, PixelSource source);
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     /// Pixels row by row from the top, each 0xAABBGGRR in memory order R, G, B, A.
-    std::vector<uint32_t>& pixels() { return pixels_; }
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    std::vector<uint32_t>& pixels() {
+        if (source_) MakePixels();
+        return pixels_;
+    }
+    const std::vector<uint32_t>& pixels() const {
+        if (source_) MakePixels();
+        return pixels_;
+    }
+    /// False while a pixel source has not run yet.
+    bool pixelsMade() const { return !source_; }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     /// Call after changing pixels so the backend uploads them again.
@@ -32,9 +49,12 @@ public:
     bool filter = true;
 
 private:
+    void MakePixels() const;
+
     int width_, height_;
     std::string name_;
-    std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t> pixels_;
+    mutable PixelSource source_;
     uint64_t version_ = 1;
     uint64_t id_;
 };

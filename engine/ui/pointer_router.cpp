@@ -247,7 +247,7 @@ void PointerRouter::ProcessPress(PointerEvent& e) {
     if (PointerDispatch::FindHandler<FocusHandler>(cur) != selected_.get()) SetFocus(nullptr);
     SceneObject* pressed = PointerDispatch::SendUp<PointerDownHandler>(cur, e, &PointerDownHandler::OnPointerDown);
     if (!pressed) pressed = PointerDispatch::FindHandler<PointerClickHandler>(cur);
-    float now = Time::realNow;
+    const double now = Time::realNow;
     if (pressed && pressed == e.lastPress.get() && now - e.clickTime < multiClickSeconds) ++e.clickCount;
     else e.clickCount = 1;
     e.clickTime = now;

@@ -48,7 +48,7 @@ struct PointerEvent {
     int pointerId = -1;
     PointerButton button = PointerButton::Left;
     int clickCount = 0;
-    float clickTime = 0;
+    double clickTime = 0;
     Ref<SceneObject> pointerEnter;
     Ref<SceneObject> pressed;
     Ref<SceneObject> pressedRaw;

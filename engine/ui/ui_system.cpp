@@ -208,6 +208,7 @@ void UiSystem::Draw(DrawList& out) {
     Canvas::FitAllRoots();
     Layouts::RebuildAll();
     g_lastDrawn = 0;
+    if (!DrawList::wanted()) return;  // a frame nobody sees or saves
     static UiMesh mesh;  // kept between frames so its parts keep their storage
     std::vector<DrawVertex> verts;
     std::vector<Vector2> screen;

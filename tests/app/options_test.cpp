@@ -33,6 +33,9 @@ TEST(AppOptions, AcceptedFlagsSetTheirFields) {
          [](auto& o) { return o.headless && o.frames == 120 && o.screenshot == "/tmp/a.png"; }},
         {{"--frames=7"}, [](auto& o) { return o.frames == 7; }},
         {{"--data-dir", "/tmp/x y"}, [](auto& o) { return o.dataDir == "/tmp/x y"; }},
+        // Spelled with '=', a value may start with dashes.
+        {{"--data-dir=--odd", "--headless"}, [](auto& o) { return o.dataDir == "--odd" && o.headless; }},
+        {{"--data-dir", "-x"}, [](auto& o) { return o.dataDir == "-x"; }},
         {{"--safe-area", "88,34"}, [](auto& o) { return o.safeAreaTop == 88 && o.safeAreaBottom == 34; }},
         {{"--scene", "GameScene", "--computer-mode"}, [](auto& o) { return o.scene == "GameScene" && o.computerMode; }},
         {{"--autoplay", "--seed", "4294967295", "--max-houses", "30"},
@@ -58,6 +61,10 @@ TEST(AppOptions, BadInputGivesOneLineErrorNamingTheProblem) {
         {{"-x"}, "unknown option '-x'"},
         {{"stray"}, "unexpected argument 'stray'"},
         {{"--frames"}, "--frames needs a value (N)"},
+        // A flag is never taken as the value of the flag before it.
+        {{"--data-dir", "--headless"}, "--data-dir needs a value (DIR) before the next flag '--headless'"},
+        {{"--screenshot", "--frames", "3", "--headless"}, "--screenshot needs a value (PATH) before the next flag '--frames'"},
+        {{"--headless", "--frames", "--autoplay"}, "--frames needs a value (N) before the next flag '--autoplay'"},
         {{"--frames", "ten"}, "--frames expects a whole number"},
         {{"--frames", "0"}, "--frames expects a whole number"},
         {{"--frames", "-5"}, "--frames expects a whole number"},

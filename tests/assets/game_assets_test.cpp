@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "assets/sounds.h"
 #include "engine/resources/resources.h"
 #include "tests/testing/engine_fixture.h"
@@ -63,6 +69,27 @@ TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
             EXPECT_TRUE(varied) << e.path << " is one flat colour";
         }
     }
+}
+
+// Painted ahead, in bands on several threads, every picture is the one painted whole on first
+// use; and only the pictures not named ahead count as painted on first use.
+TEST_F(GameAssetsTest, PaintingAheadGivesTheSamePictures) {
+    std::map<std::string, std::vector<uint32_t>> whole;
+    for (const std::string& path : assets::GameSpritePaths()) whole[path] = Resources::Load<Texture>(path)->pixels();
+    EXPECT_EQ(assets::PicturesLoadedNotAhead(), assets::GameSpritePaths());
+
+    std::vector<std::string> ahead(assets::GameSpritePaths().begin() + 1, assets::GameSpritePaths().end());
+    std::reverse(ahead.begin(), ahead.end());  // a load may come before its turn
+    Resources::Clear();
+    assets::RegisterGameAssets(ahead);
+    for (const std::string& path : assets::GameSpritePaths()) {
+        auto sprite = Resources::Load<Sprite>(path);
+        ASSERT_NE(sprite, nullptr) << path;
+        EXPECT_EQ(Resources::Load<Texture>(path), sprite->texture) << path;
+        EXPECT_TRUE(sprite->texture->pixels() == whole[path]) << path << " differs when painted ahead";
+    }
+    EXPECT_EQ(assets::PicturesLoadedNotAhead(), std::vector<std::string>{assets::GameSpritePaths()[0]});
+    EXPECT_THROW(assets::RegisterGameAssets({"Sprite/None"}), std::invalid_argument);
 }
 
 TEST_F(GameAssetsTest, NineSlicedPiecesHaveBordersInsideThePicture) {

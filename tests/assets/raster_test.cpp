@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
+#include "assets/art_parts.h"
+
 namespace hs::art {
 namespace {
 
@@ -46,6 +51,28 @@ TEST(RasterTest, PolygonDistancesHaveTheRightSignInEitherWinding) {
     }
     EXPECT_NEAR(SdPolygon(8, 2, ell, 6), 3, 1e-4);   // in the notch: outside
     EXPECT_NEAR(SdPolygon(2, 2, ell, 6), -2, 1e-4);  // in the upright part
+}
+
+// Bands of any count, uneven ones included, put together give the picture painted whole: the
+// sky's clouds are cached fields and blurred shadows, which a band must see past its own rows.
+TEST(RasterTest, BandsPutTogetherAreThePictureExactly) {
+    const std::vector<uint32_t> whole = PaintSky().ToPixels();
+    for (int count : {2, 7, 12}) {
+        std::vector<uint32_t> joined;
+        for (int i = 0; i < count; ++i) {
+            RowBand band(i, count);
+            Canvas c = PaintSky();
+            EXPECT_EQ(c.rowBegin(), c.height() * i / count);
+            EXPECT_EQ(c.rowEnd(), c.height() * (i + 1) / count);
+            auto rows = c.ToPixels();
+            joined.insert(joined.end(), rows.begin(), rows.end());
+        }
+        EXPECT_TRUE(joined == whole) << count << " bands";
+    }
+    // The band ends with its scope; a bad band is refused.
+    EXPECT_EQ(Canvas(4, 6).rowEnd(), 6);
+    EXPECT_THROW(RowBand(3, 3), std::invalid_argument);
+    EXPECT_THROW(RowBand(0, 0), std::invalid_argument);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(CraneTest, SwingLastsTwoSweepsAndReachesBothEnds) {
     Load();
     Crane* crane = Crane::Instance;
     TouchTap(FieldPoint());
-    const float start = Time::now;
+    const double start = Time::now;
     float lo = 0, hi = -180;
     bool backAtCentre = false;
     // Sample one full swing: the angle spans −120..−60 and is back at the centre after 2 s.

@@ -39,7 +39,7 @@ TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
     ASSERT_TRUE(GamePause::Instance->paused());
     EXPECT_TRUE(FindAny("PauseView")->selfActive());
     const float angle = Crane::Instance->当前角度;
-    const float gameTime = Time::now;
+    const double gameTime = Time::now;
     StepSeconds(2);
     EXPECT_EQ(Crane::Instance->当前角度, angle);
     EXPECT_EQ(Time::now, gameTime);
@@ -86,7 +86,7 @@ TEST_F(FeelTest, EscapeTogglesThePause) {
 TEST_F(FeelTest, LongStallAdvancesTheGameByAtMostAThirdOfASecond) {
     Load();
     TouchTap(FieldPoint());
-    const float before = Time::now;
+    const double before = Time::now;
     Step({}, 5.0f);  // the process was stopped for five seconds
     EXPECT_LE(Time::now - before, 1.0f / 3.0f + 1e-5f);
 }

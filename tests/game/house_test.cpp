@@ -98,7 +98,7 @@ TEST_F(HouseTest, CentredLandingIsConfirmedPerfectWithinHalfASecond) {
     ASSERT_TRUE(DropAndLand());
     StepSeconds(1.2f);
     ASSERT_TRUE(DropAndLand());
-    const float landedAt = Time::now;
+    const double landedAt = Time::now;
     ASSERT_TRUE(RunUntil([] { return HouseController::Instance->完美次数 == 1; }, 0.6f));
     EXPECT_LE(Time::now - landedAt, 0.55f);
     // The popup shows the first praise text and goes after its animation.

@@ -195,7 +195,7 @@ TEST_F(LoopDelay_, CallsComeBeforeOrAfterTheirPauses) {
 }
 
 TEST_F(LoopDelay_, APauseOfZeroStillWaitsTheMinimum) {
-    std::vector<float> times;
+    std::vector<double> times;
     LoopDelaySystem::LoopDelay(host, 4, [&](int) { times.push_back(Time::now); }, 0.0f);
     const float dt = 1.0f / 256.0f;
     Frames(40, dt);

@@ -144,7 +144,7 @@ TEST_F(Bodies, UnsimulatedBodyFollowsItsTransformAndFallsFromThereWhenSwitchedOn
     struct Hang : Component {
         bool hanging = true;
         void OnFrame() override {
-            if (hanging) transform()->set_position({Time::now, 3});
+            if (hanging) transform()->set_position({static_cast<float>(Time::now), 3});
         }
     };
     SceneObject* go = MakeBox("House", {0, 3}, {1, 1}, true);

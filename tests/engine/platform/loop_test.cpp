@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/sdl_backend.h"
+#include "engine/render/draw_list.h"
 #include "tests/testing/engine_fixture.h"
 
 namespace hs {
@@ -102,6 +108,95 @@ TEST_F(LoopTest, AStallAdvancesAtMostAThirdOfASecond) {
     RunMainLoop(backend, {2});
     EXPECT_NEAR(Time::realDelta, 1.0f / 3.0f, 1e-6f);
     EXPECT_NEAR(Time::now, 2.0f / 3.0f, 1e-5f);
+}
+
+// A backend whose clock misbehaves: NaN, then infinity, then a normal frame.
+class BrokenClockBackend : public Backend {
+public:
+    int n = 0;
+    bool Open(std::string*) override { return true; }
+    float BeginFrame() override {
+        const float times[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.25f};
+        return times[n++ % 3];
+    }
+    void EndFrame() override {}
+    const char* name() const override { return "broken clock"; }
+};
+
+TEST_F(LoopTest, ANonFiniteFrameTimeFromTheBackendCountsAsZero) {
+    BrokenClockBackend backend;
+    RunMainLoop(backend, {2});
+    EXPECT_EQ(Time::now, 0.0);
+    EXPECT_EQ(Time::wallClock, 0.0);
+    RunMainLoop(backend, {1});
+    EXPECT_DOUBLE_EQ(Time::now, 0.25);
+}
+
+// What each draw phase saw: the frame number, or "close" for the one after the loop.
+class HeadlessDrawing : public LoopTest {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("hs_loop_test_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        Engine::AddHook(Phase::Draw, "loop_test", [this] {
+            if (DrawList::wanted()) drawn.push_back(Engine::InFrame() ? std::to_string(Time::frame) : "close");
+        });
+    }
+    void TearDown() override {
+        Engine::RemoveHook(Phase::Draw, "loop_test");
+        std::filesystem::remove_all(dir);
+        LoopTest::TearDown();
+    }
+    static bool IsPng(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        char sig[8] = {};
+        in.read(sig, 8);
+        return in && std::string(sig, 8) == "\x89PNG\r\n\x1a\n";
+    }
+    std::filesystem::path dir;
+    std::vector<std::string> drawn;
+};
+
+TEST_F(HeadlessDrawing, OnlyTheFrameToSaveIsDrawn) {
+    HeadlessOptions o;
+    o.screenshotPath = (dir / "third.png").string();
+    o.screenshotFrame = 3;
+    HeadlessBackend backend(o);
+    RunRecorded(backend, 5);
+    EXPECT_EQ(drawn, std::vector<std::string>{"3"});
+    EXPECT_TRUE(backend.Close()) << backend.lastError();
+    EXPECT_EQ(drawn, std::vector<std::string>{"3"});
+    EXPECT_TRUE(IsPng(dir / "third.png"));
+    EXPECT_TRUE(DrawList::wanted()) << "drawing is back on for whatever runs next";
+}
+
+TEST_F(HeadlessDrawing, TheLastFrameIsDrawnWhenItIsSaved) {
+    HeadlessOptions o;
+    o.screenshotPath = (dir / "last.png").string();
+    HeadlessBackend backend(o);
+    RunRecorded(backend, 4);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(backend.Close()) << backend.lastError();
+    EXPECT_EQ(drawn, std::vector<std::string>{"close"});
+    EXPECT_TRUE(IsPng(dir / "last.png"));
+}
+
+TEST_F(HeadlessDrawing, WithoutAScreenshotNothingIsDrawn) {
+    HeadlessBackend backend;
+    RunRecorded(backend, 3);
+    EXPECT_TRUE(backend.Close());
+    EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(HeadlessDrawing, AScreenshotThatCannotBeSavedStopsOpen) {
+    HeadlessOptions o;
+    o.screenshotPath = (dir / "nowhere" / "x.png").string();
+    HeadlessBackend backend(o);
+    std::string error;
+    EXPECT_FALSE(backend.Open(&error));
+    EXPECT_EQ(error, "cannot save the screenshot to " + o.screenshotPath + ": the folder " + (dir / "nowhere").string() +
+                         " does not exist");
 }
 
 TEST_F(LoopTest, SafeAreaBandsShrinkTheSafeRectFromTopAndBottom) {

@@ -154,5 +154,70 @@ TEST_F(SdlBackendTest, NoTimePassesWhileMinimised) {
     EXPECT_LT(backend->BeginFrame(), 0.2f);
 }
 
+TEST(SdlBackendPacing, TheTargetRateCapsFramesWhateverVsyncDoes) {
+    struct Case { bool vsync; int fps, refresh; double period; };
+    const Case cases[] = {
+        {true, 30, 60, 1.0 / 30},    // --fps 30 with vsync on: 30, not the display's 60
+        {false, 30, 60, 1.0 / 30},
+        {true, -1, 60, 1.0 / 75},    // vsync paces; the timer only guards at 1.25 × the rate
+        {false, -1, 144, 1.0 / 144},
+        {false, -1, 0, 1.0 / 60},    // a display that reports no rate
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(SdlBackend::FramePeriod(c.vsync, c.fps, c.refresh), c.period)
+            << c.vsync << " " << c.fps << " " << c.refresh;
+}
+
+TEST(SdlBackendPacing, AStillScreenWaitsForEventsLongerWhenTimeIsStopped) {
+    struct Case { int unchanged; float scale; int wait; };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 500}, {100, 0, 500},
+                          {2, 1, 0}, {29, 1, 0}, {30, 1, 100}, {30, 0.5f, 100}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlBackend::IdleWaitMilliseconds(c.unchanged, c.scale), c.wait) << c.unchanged << " " << c.scale;
+}
+
+// Paused with nothing moving: the frames that look the same are not presented, and then the
+// loop sleeps until something happens.
+TEST_F(SdlBackendTest, APausedStillScreenIsNotRedrawnAndSleepsUntilInput) {
+    Open(360, 640);
+    backend->EndFrame();
+    const int presented = backend->presentedFrames();
+    Time::scale = 0;
+    for (int i = 0; i < 2; ++i) {
+        backend->BeginFrame();
+        backend->EndFrame();
+    }
+    EXPECT_EQ(backend->presentedFrames(), presented);
+    std::thread presser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&k);
+    });
+    auto start = std::chrono::steady_clock::now();
+    backend->BeginFrame();
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    presser.join();
+    EXPECT_GE(waited, 0.25);  // it slept on the event queue
+    EXPECT_LT(waited, 0.49);  // and woke for the key, not at the timeout
+    EXPECT_TRUE(Input::KeyPressed(Key::Escape));
+    backend->EndFrame();
+    // After input the frames keep coming for a while (what it started may show a frame later).
+    start = std::chrono::steady_clock::now();
+    backend->BeginFrame();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2);
+    backend->EndFrame();
+    // A window that needs its picture again gets it, same picture or not.
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&expose);
+    backend->BeginFrame();
+    backend->EndFrame();
+    EXPECT_EQ(backend->presentedFrames(), presented + 1);
+    Time::scale = 1;
+}
+
 }  // namespace
 }  // namespace hs

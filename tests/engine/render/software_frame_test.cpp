@@ -3,7 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <stdexcept>
+
 
 #include "engine/render/sdl_draw.h"
 #include "engine/render/software_frame.h"
@@ -74,13 +75,13 @@ TEST(SoftwareFrame, TexturesTintsClipsAndLines) {
     EXPECT_TRUE(PixelIs(px, 30, 59, kBlue));
 }
 
-TEST(SoftwareFrame, SavesPngAndReportsFailures) {
+TEST(SoftwareFrame, EncodesPngAndReportsFailures) {
     DrawList list;
     Quad(list, {0, 0, 8, 8}, Color::red());
-    auto path = (std::filesystem::temp_directory_path() / "hs_render_frame_test.png").string();
     std::string err;
-    ASSERT_TRUE(RenderDrawListToPng(list, W, H, kBlue, path, &err)) << err;
-    SDL_Surface* img = IMG_Load(path.c_str());
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(RenderDrawListToPng(list, W, H, kBlue, png, &err)) << err;
+    SDL_Surface* img = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
     ASSERT_NE(img, nullptr) << IMG_GetError();
     EXPECT_EQ(img->w, W);
     EXPECT_EQ(img->h, H);
@@ -97,14 +98,39 @@ TEST(SoftwareFrame, SavesPngAndReportsFailures) {
     EXPECT_EQ(b, 255);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(img);
-    std::filesystem::remove(path);
 
     err.clear();
-    EXPECT_FALSE(RenderDrawListToPng(list, W, H, kBlue, "/nonexistent-dir/x/frame.png", &err));
-    EXPECT_NE(err.find("/nonexistent-dir/x/frame.png"), std::string::npos) << err;
+    EXPECT_FALSE(RenderDrawListToPng(list, 0, 10, kBlue, png, &err));
+    EXPECT_TRUE(png.empty());
+    EXPECT_NE(err.find("size must be positive"), std::string::npos) << err;
     err.clear();
     EXPECT_TRUE(RenderDrawListToPixels(list, 0, 10, kBlue, &err).empty());
     EXPECT_FALSE(err.empty());
+}
+
+// A texture made by a pixel source is painted when a frame first draws it, once, and not before.
+TEST(SoftwareFrame, APixelSourceRunsWhenTheTextureIsFirstDrawn) {
+    int runs = 0;
+    auto tex = std::make_shared<Texture>(2, 2, "lazy", [&runs](std::vector<uint32_t>& px) {
+        ++runs;
+        px.assign(4, 0xFF0000FFu);  // opaque red
+    });
+    DrawList list;
+    const Vector2 corners[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+    list.AddQuad(tex, corners, Color::white());
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(tex->pixelsMade());
+    auto px = RenderDrawListToPixels(list, W, H, kBlue);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(PixelIs(px, 8, 8, Color::red()));
+    RenderDrawListToPixels(list, W, H, kBlue);
+    EXPECT_EQ(tex->GetPixel(1, 1), Color::red());
+    EXPECT_EQ(runs, 1);
+
+    // A source that makes the wrong number of pixels is a fault, and leaves a usable texture.
+    Texture wrong(3, 3, "wrong", [](std::vector<uint32_t>& p) { p.assign(2, 0); });
+    EXPECT_THROW(wrong.pixels(), std::logic_error);
+    EXPECT_EQ(wrong.pixels().size(), 9u);
 }
 
 TEST(SdlDrawListRenderer, UploadsOnChangeAndReleasesDeadTextures) {
