@@ -16,13 +16,26 @@ public:
 
     // Local pose.
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 p) { localPosition_ = p; Touch(); }
+    // Writing the pose a transform already has changes nothing (no version, nothing forgotten).
+    void set_localPosition(Vector3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(Quaternion q) { localRotation_ = q; Touch(); }
+    void set_localRotation(Quaternion q) {
+        if (q == localRotation_) return;
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 localAngles() const { return localRotation_.ToEuler(); }
     void set_localAngles(Vector3 e) { set_localRotation(Quaternion::FromEuler(e)); }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 s) { localScale_ = s; Touch(); }
+    void set_localScale(Vector3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Touch();
+    }
 
     // World pose.
     Vector3 position() const;

@@ -96,6 +96,10 @@ ChainKey KeyOf(const Transform* t, const Transform* stop) {
     ChainKey k;
     k.sum = 0;
     k.parent = t->parent();
+    if (!stop) {
+        k.sum = t->worldStamp();  // grows with any change of pose along the whole chain
+        return k;
+    }
     for (const Transform* p = t; p && p != stop; p = p->parent()) k.sum += p->version();
     return k;
 }

@@ -53,10 +53,16 @@ Rect UiRect::parentRect() const {
 }
 
 Rect UiRect::rect() const {
+    // Every change of this rectangle or of one above it passes through Touch, which moves the
+    // world stamp on.
+    const uint64_t stamp = worldStamp();
+    if (stamp == rectStamp_) return rect_;
     Rect pr = parentRect();
     float w = pr.width * (maxAnchor_.x - minAnchor_.x) + extraSize_.x;
     float h = pr.height * (maxAnchor_.y - minAnchor_.y) + extraSize_.y;
-    return {-pivot_.x * w, -pivot_.y * h, w, h};
+    rect_ = {-pivot_.x * w, -pivot_.y * h, w, h};
+    rectStamp_ = stamp;
+    return rect_;
 }
 
 Vector2 UiRect::AnchorReference(const Rect& pr) const {
@@ -105,7 +111,10 @@ void UiRect::Apply() {
     Vector2 ref = AnchorReference(parentRect());
     Vector3 lp = localPosition();
     applying_ = true;
-    Transform::set_localPosition({ref.x + offset_.x, ref.y + offset_.y, lp.z});
+    const Vector3 placed{ref.x + offset_.x, ref.y + offset_.y, lp.z};
+    // The rectangle may have changed size in place: still a change for what depends on it.
+    if (placed == lp) Touch();
+    else Transform::set_localPosition(placed);
     applying_ = false;
     ++rectVersion_;
     ApplyChildren();

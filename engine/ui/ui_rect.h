@@ -71,6 +71,8 @@ private:
     Vector2 extraSize_{100, 100};
     bool applying_ = false;
     uint64_t rectVersion_ = 0;
+    mutable uint64_t rectStamp_ = 0;  // the world stamp rect_ was computed at
+    mutable Rect rect_{};
 };
 
 /// Screen/local conversions for interface rectangles (the cam is ignored for overlay canvases:

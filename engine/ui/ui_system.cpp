@@ -67,7 +67,7 @@ void Visit(SceneObject* go, Canvas* unit, int node, GraphicCache& out, bool top)
     }
     for (auto& comp : go->components())
         if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->isLive() && !g->destroyRequested()) {
-            out.entries.push_back({g, unit, {}});
+            out.entries.push_back({g, unit, {}, g->uiRect(), g->Get<Shadow>()});
             out.entryNode.push_back(node);
         }
     for (size_t i = 0; i < go->children().size(); ++i) Visit(go->children()[i].get(), unit, node, out, false);
@@ -221,12 +221,12 @@ void UiSystem::Draw(DrawList& out) {
             project = Projector(e.canvas);
         }
         if (e.group.alpha <= 0) continue;
-        UiRect* rt = g->uiRect();
+        UiRect* rt = e.rect;
         if (!rt) continue;
         // Local space is affine in world space: three points give the whole map.
         Vector3 o, ax, ay;
         rt->WorldBasis(o, ax, ay);
-        const Shadow* fx = g->Get<Shadow>();
+        const Shadow* fx = e.shadow;
         if (Rect b; !fx && g->LocalBounds(b)) {
             Vector2 corners[4];
             bool behind = false;

@@ -14,10 +14,14 @@ namespace hs {
 class Graphic;
 class DrawList;
 
+class Shadow;
+
 struct UiDrawEntry {
     Graphic* graphic;
     Canvas* canvas;  ///< the canvas whose sorting it draws with
     UiGroup::State group;
+    UiRect* rect = nullptr;          ///< the graphic's rectangle
+    const Shadow* shadow = nullptr;  ///< its shadow or outline effect, if any
 };
 
 struct UiSystem {

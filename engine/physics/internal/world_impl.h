@@ -16,9 +16,9 @@
 
 namespace hs::detail {
 
-/// Summary of a Transform's place and pose: the sum of the version counters from `t` up to
-/// (not including) `stop`, and t's parent. Versions only grow, so while the parent stays the
-/// same any change of pose along the chain changes the sum.
+/// Summary of a Transform's place and pose: t's parent and, up to the root, t's world stamp, or,
+/// up to (not including) `stop`, the sum of the version counters on the way. Both only grow, so
+/// while the parent stays the same any change of pose along the chain changes the key.
 struct ChainKey {
     uint64_t sum = ~uint64_t{0};
     const Transform* parent = nullptr;
