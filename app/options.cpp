@@ -83,7 +83,7 @@ const std::vector<Flag>& Table() {
              return false;
          }},
         {{"--max-houses", "N", "with --autoplay: stop after N houses"}, Int(&AppOptions::maxHouses, 1, 100000)},
-        {{"--fps", "N", "target frame rate when vertical sync is off"}, Int(&AppOptions::fps, 1, 1000)},
+        {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does"}, Int(&AppOptions::fps, 1, 1000)},
         {{"--window", "WxH", "window size in pixels"},
          [](AppOptions& o, const std::string& v, std::string& why) {
              if (ParsePair(v, 'x', o.windowWidth, o.windowHeight, 64, 16384)) return true;

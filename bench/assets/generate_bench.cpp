@@ -9,13 +9,15 @@
 
 namespace {
 
-// Registering, then loading the pictures the way the program starts: named ahead, painted in
-// bands on the workers and by the loading thread. Wall time, as the start-up sees it.
+// Registering, then drawing the pictures the way the program starts: named ahead, painted in
+// bands on the workers and by the drawing thread. Wall time, as the start-up sees it.
 void PaintAheadAndLoad(benchmark::State& state, const std::vector<std::string>& paths) {
     for (auto _ : state) {
         hs::Resources::Clear();
         hs::assets::RegisterGameAssets(paths);
-        for (const std::string& p : paths) benchmark::DoNotOptimize(hs::Resources::Load<hs::Sprite>(p));
+        // Loading gives the sprite; its pixels are painted (or waited for) when first read.
+        for (const std::string& p : paths)
+            benchmark::DoNotOptimize(hs::Resources::Load<hs::Sprite>(p)->texture->pixels().data());
     }
     hs::Resources::Clear();
 }
