@@ -87,11 +87,26 @@ private:
     bool activated_ = false;  // OnActivate delivered and no OnDeactivate since
     int registryIndex_ = -1;
     mutable uint32_t typeSlot_ = 0;  // dense id of the concrete class, 0 until first asked
+    uint8_t calls_ = 0xFF;           // which per-step/per-frame calls the class overrides
 
     template <class T> friend T* ComponentCast(Component* c);
 };
 
 namespace detail {
+/// The per-step and per-frame calls a class overrides, known where it is added (Add<T>), so the
+/// frame loop does not call the empty ones of every picture, text and collider.
+enum : uint8_t { kCallsStep = 1, kCallsFrame = 2, kCallsLateFrame = 4, kCallsOverlayText = 8 };
+template <class T>
+constexpr uint8_t CallsOf() {
+    using Plain = void (Component::*)();
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnStep), Plain>) m |= kCallsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), Plain>) m |= kCallsFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), Plain>) m |= kCallsLateFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnOverlayText), Plain>) m |= kCallsOverlayText;
+    return m;
+}
+
 /// Dense id (from 1) of a concrete component class.
 uint32_t TypeSlotOf(const std::type_info& type);
 inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;

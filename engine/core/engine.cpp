@@ -24,6 +24,7 @@ struct EngineAccess {
     static bool& Started(Component* c) { return c->started_; }
     static bool& Created(Component* c) { return c->created_; }
     static int& RegistryIndex(Component* c) { return c->registryIndex_; }
+    static bool Calls(const Component* c, uint8_t call) { return (c->calls_ & call) != 0; }
     static void ReleaseToken(Object* o) { o->releaseToken(); }
 };
 }  // namespace detail
@@ -58,12 +59,12 @@ void RunHooks(Phase p) {
 }
 
 template <class F>
-void ForEachLive(F&& f) {
+void ForEachLive(F&& f, uint8_t call = 0xFF) {
     auto& live = E().live;
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i];
-        if (c && c->isLive()) f(c);
+        if (c && Access::Calls(c, call) && c->isLive()) f(c);
     }
 }
 
@@ -230,7 +231,8 @@ void Engine::RemoveHook(Phase phase, const std::string& key) {
 }
 
 void Engine::RunOverlayTextPass() {
-    ForEachLive([](Component* c) { Guarded(c, "OnOverlayText", [c] { c->OnOverlayText(); }); });
+    ForEachLive([](Component* c) { Guarded(c, "OnOverlayText", [c] { c->OnOverlayText(); }); },
+                detail::kCallsOverlayText);
 }
 
 bool Engine::InFrame() { return E().inFrame; }
@@ -267,7 +269,7 @@ void Engine::Frame(float realDt) {
         Time::delta = Time::step;
         Time::stepNow += Time::step;
         ++s.fixedSteps;
-        ForEachLive([](Component* c) { Guarded(c, "OnStep", [c] { c->OnStep(); }); });
+        ForEachLive([](Component* c) { Guarded(c, "OnStep", [c] { c->OnStep(); }); }, detail::kCallsStep);
         for (Scene* sc : Scenes::Loaded()) {
             auto services = sc->services();
             for (SceneService* sv : services) sv->Step();
@@ -283,7 +285,7 @@ void Engine::Frame(float realDt) {
     RunStarts();
     ForEachLive([](Component* c) {
         if (c->started_) Guarded(c, "OnFrame", [c] { c->OnFrame(); });
-    });
+    }, detail::kCallsFrame);
 
     // 4. routines, tweens
     Routines::RunFramePass();
@@ -292,7 +294,7 @@ void Engine::Frame(float realDt) {
     // 5. OnLateFrame
     ForEachLive([](Component* c) {
         if (c->started_) Guarded(c, "OnLateFrame", [c] { c->OnLateFrame(); });
-    });
+    }, detail::kCallsLateFrame);
     RunHooks(Phase::LateFrame);
 
     // 6. destruction, loads

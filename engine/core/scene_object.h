@@ -94,6 +94,7 @@ T* SceneObject::Add(Args&&... args) {
         return raw;
     } else {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->calls_ = detail::CallsOf<T>();
         return static_cast<T*>(Attach(std::move(c)));
     }
 }
