@@ -8,6 +8,7 @@
 #include "game/Crane.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
+#include "persistence/PlayersDataController.h"
 #include "util/FloatExtensions.h"
 
 using namespace hs;
@@ -40,7 +41,14 @@ float GameSystem::当前高度() const {
 
 std::string GameSystem::高度str() const { return "高度  " + 常规格式(当前高度()) + "M"; }
 
-std::string GameSystem::最高str() { return "最高  " + 常规格式(最高记录) + "M"; }
+::SettingData* GameSystem::SettingData() {
+    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
+}
+
+std::string GameSystem::最高str() {
+    ::SettingData* s = SettingData();
+    return "最高  " + 常规格式(s ? s->最高记录 : 0) + "M";
+}
 
 void GameSystem::游戏开始() {
     if (Crane::Instance) Crane::Instance->吊起房子();
@@ -66,5 +74,14 @@ void GameSystem::高度变化() {
     if (高度text) {
         高度text->RollTo(当前高度(), [this](float) { return 高度str(); });
     }
-    if (当前高度() > 最高记录) 最高记录 = 当前高度();
+    ::SettingData* s = SettingData();
+    if (!s) {
+        // A scene without the save-slot controller is a set-up fault; the game plays on unsaved.
+        static bool said = false;
+        if (!said) Log::Warning("GameSystem: no PlayersDataController, so the best height is not kept");
+        said = true;
+        return;
+    }
+    // Raised and written at once, while the game goes on.
+    if (当前高度() > s->最高记录) s->数据改变存档([this](::SettingData& d) { d.最高记录 = 当前高度(); });
 }

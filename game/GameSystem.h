@@ -11,6 +11,7 @@
 
 namespace hs { class SceneObject; class Button; }
 class SimpleNumberRoller;
+class SettingData;
 
 class GameSystem : public hs::Component {
 public:
@@ -23,9 +24,9 @@ public:
     /// The return button; until the menu exists it opens the pause view.
     hs::Button* 返回按钮 = nullptr;
 
-    /// The best height reached in this run of the program. It moves to the settings record
-    /// once that exists; until then it lives for the process.
-    static inline float 最高记录 = 0;
+    /// The settings record of the save-slot controller, which holds the best height (最高记录);
+    /// null while there is no controller.
+    static ::SettingData* SettingData();
 
     /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
     /// tools such as the autoplay bot; the rules never read it.
@@ -36,7 +37,7 @@ public:
     float 当前高度() const;
     /// "高度  {0}M" with 当前高度 in the shortest general number format.
     std::string 高度str() const;
-    /// "最高  {0}M" with the best height.
+    /// "最高  {0}M" with the best height of the settings record.
     static std::string 最高str();
 
     void 游戏开始();

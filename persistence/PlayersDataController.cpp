@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "persistence/Asset.h"
 #include "persistence/PersistenceHooks.h"
@@ -36,6 +37,12 @@ hs::Routine AutoSave(PlayersDataController* self) {
 bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
 }  // namespace
+
+PlayersDataController* PlayersDataController::CreateKeptAcrossLoads() {
+    hs::SceneObject* go = hs::SceneObject::Create("PlayersDataController");
+    hs::Scenes::KeepAcrossLoads(go);
+    return go->Add<PlayersDataController>();
+}
 
 void PlayersDataController::OnCreate() {
     if (!Instance) Instance = this;

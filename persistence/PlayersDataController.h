@@ -34,6 +34,10 @@ public:
 
     bool 是否有存档() const { return !所有存档.empty(); }
 
+    /// Makes a root object kept across scene loads carrying a controller, which loads the
+    /// records at once (the program does this at start, before the first scene).
+    static PlayersDataController* CreateKeptAcrossLoads();
+
     void 初始化所有存档();
     /// Reads the save list file into `flies`; true when the file exists.
     bool CheckArchives(std::vector<std::string>& flies);

@@ -2,12 +2,15 @@
 // camera that follows the crane.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
+#include "persistence/PlayersDataController.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
@@ -48,15 +51,24 @@ TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
     }
 }
 
-TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeaten) {
+TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeatenAndSavesItAtOnce) {
     Load();
-    GameSystem::最高记录 = 12.5f;
+    SettingData& record = PlayersDataController::Instance->SettingData;
+    record.最高记录 = 12.5f;
+    const std::string file = data->Save("SettingData.json");
+    std::filesystem::remove(file);
     House* h = ListedAt(1.25f);
     GameSystem::Instance->高度变化();
-    EXPECT_EQ(GameSystem::最高记录, 12.5f);
+    EXPECT_EQ(record.最高记录, 12.5f);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a record that is not beaten is not saved";
     h->transform()->set_position({0, 1.26f, 0});
     GameSystem::Instance->高度变化();
-    EXPECT_FLOAT_EQ(GameSystem::最高记录, 12.6f);
+    EXPECT_FLOAT_EQ(record.最高记录, 12.6f);
+    // Written before the call returned, and read back by a fresh record.
+    SettingData reread;
+    reread.Load();
+    EXPECT_FLOAT_EQ(reread.最高记录, 12.6f);
+    EXPECT_FALSE(record.需要存档);
     // The counter shows the new height from the first step of the roll.
     Step();
     auto* text = FindAny("HeightText")->Get<Text>();
