@@ -180,29 +180,37 @@ std::string SafeFile::SetAside(const std::string& path) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &tm);
     const std::string prefix = path + ".damaged-";
-    std::string target = prefix + stamp;
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = prefix + stamp + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0) return {};
-
-    // Keep the newest copies: names sort by their time stamp, and a counter only follows the
-    // copy of the same second without one.
     const std::string folder = FolderOf(path);
     const std::string namePrefix = NameOf(prefix);
-    std::vector<std::pair<std::string, fs::path>> copies;
+
+    // Copies sort by time stamp, then by the counter that follows a stamp already used; a new
+    // copy always sorts last, even when older copies of its second were removed.
+    struct Copy {
+        std::string stamp;
+        int counter;
+        fs::path path;
+    };
+    std::vector<Copy> copies;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string n = it->path().filename().string();
         if (n.rfind(namePrefix, 0) != 0 || !it->is_regular_file()) continue;
         std::string rest = n.substr(namePrefix.size());
-        std::string key = rest.substr(0, 15);
         int counter = rest.size() > 16 ? std::atoi(rest.c_str() + 16) : 1;
-        char c[16];
-        std::snprintf(c, sizeof c, "%08d", counter);
-        copies.emplace_back(key + c, it->path());
+        copies.push_back({rest.substr(0, 15), counter, it->path()});
     }
-    std::sort(copies.begin(), copies.end());
+    int counter = 1;
+    for (auto& c : copies)
+        if (c.stamp == stamp) counter = std::max(counter, c.counter + 1);
+    std::string target = prefix + stamp + (counter > 1 ? "-" + std::to_string(counter) : "");
+    if (::rename(path.c_str(), target.c_str()) != 0) return {};
+    copies.push_back({stamp, counter, target});
+
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
+    });
     for (size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) {
         std::error_code rm;
-        fs::remove(copies[i].second, rm);
+        fs::remove(copies[i].path, rm);
     }
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
