@@ -100,6 +100,14 @@ void GlobalInit() {
 
 }  // namespace
 
+WebRequestOptions WebRequestOptions::Sanitized() const {
+    WebRequestOptions o = *this;
+    o.connectTimeout = SaneTimeout(connectTimeout, kDefaultConnectTimeout);
+    o.totalTimeout = SaneTimeout(totalTimeout, kDefaultTotalTimeout);
+    if (o.maxBodyBytes == 0) o.maxBodyBytes = WebRequestOptions{}.maxBodyBytes;
+    return o;
+}
+
 WebResult WebGet(const std::string& url, const WebRequestOptions& options) { return Fetch(url, options, nullptr); }
 
 namespace {
@@ -135,16 +143,15 @@ WebResult Fetch(const std::string& url, const WebRequestOptions& options, const 
         return r;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    Sink sink{&r.body, options.maxBodyBytes};
+    Sink sink{&r.body, options.maxBodyBytes > 0 ? options.maxBodyBytes : WebRequestOptions{}.maxBodyBytes};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    const float connect = SaneTimeout(options.connectTimeout, WebRequestOptions::kDefaultConnectTimeout);
-    const float total = SaneTimeout(options.totalTimeout, WebRequestOptions::kDefaultTotalTimeout);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect * 1000));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total * 1000));
+    const WebRequestOptions o = options.Sanitized();
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout * 1000));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout * 1000));
     Cancel cancel{cancelled};
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);

@@ -24,6 +24,9 @@ struct WebRequestOptions {
     float totalTimeout = kDefaultTotalTimeout;
     /// Bodies above this many bytes are cut off and reported as an error.
     size_t maxBodyBytes = 16 * 1024 * 1024;
+    /// These options with every time-out that is zero, negative, non-finite or above kMaxTimeout
+    /// replaced by its default (to curl a zero means "never"); a zero size cap by the default.
+    WebRequestOptions Sanitized() const;
 };
 
 struct WebResult {

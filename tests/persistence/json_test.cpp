@@ -144,7 +144,9 @@ TEST_F(JsonTest, AWebRequestThatFailsIsAnErrorAndNeverASuccess) {
         }
         EXPECT_TRUE(r->finished) << c.url;
         EXPECT_EQ(r->called, c.success) << c.url;
-        if (c.success) EXPECT_EQ(r->body, "[1]");
+        if (c.success) {
+            EXPECT_EQ(r->body, "[1]");
+        }
     }
     EXPECT_EQ(log->Count(LogLevel::Error), 4);
 }
