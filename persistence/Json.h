@@ -19,6 +19,7 @@
 #include "engine/core/routine.h"
 #include "engine/platform/application.h"
 #include "engine/platform/web_request.h"
+#include "persistence/Asset.h"
 #include "persistence/JsonText.h"
 #include "persistence/SafeFile.h"
 #include "util/ILog.h"
@@ -57,22 +58,15 @@ struct Tools {
         T probe{};
         return hs::Reflect::VisitField(probe, AttrName, [](auto&) {});
     }
+    /// Compact JSON with non-ASCII characters as \u escapes (Asset::ConversionJson keeps them).
     template <class T>
     static std::string ToJson(const T& message) {
-        return hs::JsonText::Dump(hs::ValueToJson(message, nullptr, ""));
+        return hs::JsonText::Dump(hs::ValueToJson(message, nullptr, ""), -1, true);
     }
     /// Absent (with the reason in `error`) when `json` is not a T.
     template <class T>
     static std::optional<T> ToObject(const std::string& json, std::string* error = nullptr) {
-        auto j = hs::JsonText::Parse(json, error);
-        if (!j) return std::nullopt;
-        T out{};
-        hs::JsonProblems problems;
-        if (!hs::ValueFromJson(*j, out, problems, "", 0)) {
-            if (error) *error = problems.items.empty() ? "not of the expected shape" : problems.items.front();
-            return std::nullopt;
-        }
-        return out;
+        return Asset::CopyObject<T>(json, error);
     }
 
     /// Parses a JSON array of T keyed by each element's 32-bit integer field `ID`. Absent, with

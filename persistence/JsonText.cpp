@@ -33,7 +33,7 @@ std::optional<json> JsonText::Parse(std::string_view text, std::string* error) {
         // The parser's own message says where; ask for it only on this rare path.
         if (error) {
             try {
-                (void)json::parse(text.begin(), text.end());
+                [[maybe_unused]] json again = json::parse(text.begin(), text.end());
                 *error = "not JSON";
             } catch (const json::exception& e) {
                 *error = e.what();
@@ -44,8 +44,8 @@ std::optional<json> JsonText::Parse(std::string_view text, std::string* error) {
     return value;
 }
 
-std::string JsonText::Dump(const json& value, int indent) {
-    return value.dump(indent, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+std::string JsonText::Dump(const json& value, int indent, bool asciiOnly) {
+    return value.dump(indent, ' ', asciiOnly, json::error_handler_t::replace);
 }
 
 }  // namespace hs

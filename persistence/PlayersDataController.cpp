@@ -34,7 +34,13 @@ hs::Routine AutoSave(PlayersDataController* self) {
     }
 }
 
-bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+// A slot index from a button; one that the list does not have is refused with an error.
+bool SlotExists(const char* operation, int32_t index, size_t size) {
+    if (index >= 0 && static_cast<size_t>(index) < size) return true;
+    Log::Error(std::string(operation) + ": slot " + std::to_string(index) + " does not exist (the list has " +
+               std::to_string(size) + " entries); nothing is changed");
+    return false;
+}
 
 }  // namespace
 
@@ -129,11 +135,7 @@ bool PlayersDataController::自动存档() {
 
 bool PlayersDataController::栏位存档(int32_t index) {
     // Checked first: a slot that does not exist gets no file either.
-    if (!InRange(index, 所有存档.size())) {
-        Log::Error("栏位存档: slot " + std::to_string(index) + " does not exist (the list has " +
-                   std::to_string(所有存档.size()) + " entries); nothing is saved");
-        return false;
-    }
+    if (!SlotExists("栏位存档", index, 所有存档.size())) return false;
     const std::string name = SaveTime::FileStamp(SaveTime::Clock::now()) + ".json";
     PlayersSaveData.FileName = name;
     if (!PlayersSaveData.Save()) return false;
@@ -144,11 +146,7 @@ bool PlayersDataController::栏位存档(int32_t index) {
 }
 
 bool PlayersDataController::栏位删除(int32_t index) {
-    if (!InRange(index, 所有存档.size())) {
-        Log::Error("栏位删除: slot " + std::to_string(index) + " does not exist (the list has " +
-                   std::to_string(所有存档.size()) + " entries)");
-        return false;
-    }
+    if (!SlotExists("栏位删除", index, 所有存档.size())) return false;
     所有存档[static_cast<size_t>(index)].clear();
     保存存档列表();
     PersistenceHooks::显示提示("删除存档!", 3);

@@ -29,6 +29,8 @@ TEST_F(JsonTest, JsonFilesKeepChineseReadableAndEscapesStayCorrect) {
     ASSERT_TRUE(Asset::ToJsonFile(std::vector<std::string>{}, "Save", "e.json", ""));
     EXPECT_EQ(ReadBytes(data->Save("e.json")), "[]");
     EXPECT_EQ(Asset::ConversionJson(Row{3, "高度"}), R"({"ID":3,"Name":"高度"})");
+    EXPECT_EQ(Json::ToJson(Row{3, "高度"}), R"({"ID":3,"Name":"\u9ad8\u5ea6"})");
+    EXPECT_EQ(Json::ToObject<Row>(R"({"ID":3,"Name":"\u9ad8\u5ea6"})")->Name, "高度");
 }
 
 TEST_F(JsonTest, MissingJsonFilesWarnAndFallBack) {
