@@ -64,6 +64,7 @@ int Run(int argc, char** argv) {
     if (!Scenes::Has(scene)) {
         std::fprintf(stderr, "housestack: no scene named '%s' (try --help)\n", scene.c_str());
         backend->Close();
+        Engine::Reset();  // the objects SetupGame made (the save-slot controller) go too
         return 2;
     }
     Scenes::Load(scene);
