@@ -106,8 +106,9 @@ void AutoplayBot::Observe() {
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;
-    // The score of the run: the tallest the tower stood, not what is left after a collapse.
-    report_.heightM = std::max(report_.heightM, gs->当前高度());
+    // The score of the run: the tallest the counter showed, which stops with the game, so
+    // neither a collapse nor a house that lands after the end changes it.
+    report_.heightM = std::max(report_.heightM, gs->显示高度());
 
     if (ending_) return;
     if (gs->游戏Status == 游戏状态::游戏结束) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
@@ -46,6 +47,10 @@ void CameraFollow::OnFrame() {
 }
 
 void CameraFollow::倒塌跟随() {
+    // A new glide every frame, while the earlier ones still run, draws the camera towards the
+    // mean height. While time stands still none of them moves or finishes, so a paused frame
+    // starts none.
+    if (Time::delta <= 0) return;
     HouseController* hc = HouseController::Instance;
     const float m = std::max(hc ? hc->获取房子密集点() : 0.0f, 5.0f);
     Transform* tf = transform();

@@ -1,6 +1,7 @@
 #include "game/GameHud.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/Crane.h"
@@ -22,18 +23,35 @@ void DropHint::OnFrame() {
     }
 }
 
+bool ReadyButton::ready() const { return Time::realNow >= readyAt; }
+
+void ReadyButton::OnPointerClick(PointerEvent& e) {
+    // clickTime is the real time of the press that this release ends.
+    if (e.clickTime < readyAt) return;
+    Button::OnPointerClick(e);
+}
+
 void GameOverView::OnActivate() {
+    if (再来一次) 再来一次->readyAt = Time::realNow + 静候时间;
     GameSystem* gs = GameSystem::Instance;
     if (!gs) return;
-    if (高度) 高度->set_text(gs->高度str());
+    if (高度) 高度->set_text(GameSystem::高度文本(gs->显示高度()));
     if (最高) 最高->set_text(GameSystem::最高str());
+    if (新纪录) 新纪录->sceneObject()->SetActive(gs->新纪录());
+}
+
+void GameOverView::OnFrame() {
+    if (!再来一次 || !再来一次->ready() || !再来一次->IsInteractable()) return;
+    if (Input::KeyPressed(Key::Enter) || Input::KeyPressed(Key::KeypadEnter) || Input::KeyPressed(Key::Space)) {
+        再来一次->onClick.Invoke();
+    }
 }
 
 void BestHeightLabel::OnStart() {
     if (!text) text = Get<Text>();
 }
 
-void BestHeightLabel::OnFrame() {
+void BestHeightLabel::OnLateFrame() {
     const SettingData* s = GameSystem::SettingData();
     const float best = s ? s->最高记录 : 0;
     if (!text || shown_ == best) return;
@@ -43,7 +61,8 @@ void BestHeightLabel::OnFrame() {
 
 void GameKeys::OnFrame() {
     const bool paused = GamePause::Instance && GamePause::Instance->paused();
-    if (!paused && (Input::KeyPressed(Key::Space) || Input::KeyPressed(Key::Enter) ||
+    const bool over = GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
+    if (!paused && !over && (Input::KeyPressed(Key::Space) || Input::KeyPressed(Key::Enter) ||
                     Input::KeyPressed(Key::KeypadEnter))) {
         if (TouchSystem::Instance) TouchSystem::Instance->触发单击();
     }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/ui/pressable.h"
 
 namespace hs { class Text; }
 
@@ -16,26 +17,45 @@ public:
     void OnFrame() override;
 };
 
-/// Fills the game-over view with the final and the best height when it appears.
+/// A button that takes only presses that began at `readyAt` (real seconds) or later: a finger
+/// already coming down when the button appeared does not press it, wherever it lifts.
+class ReadyButton : public hs::Button {
+public:
+    float readyAt = 0;
+    bool ready() const;
+    void OnPointerClick(hs::PointerEvent& e) override;
+};
+
+/// The game-over view: shows the score the counter ended on, the best height and whether this
+/// game set it. For its first half second it takes no press, so a tap meant for the falling
+/// house cannot start a new game; after that Enter and Space press 再来一次.
 class GameOverView : public hs::Component {
 public:
     hs::Text* 高度 = nullptr;
     hs::Text* 最高 = nullptr;
+    /// "新纪录!", shown only when this game raised the best height.
+    hs::Text* 新纪录 = nullptr;
+    ReadyButton* 再来一次 = nullptr;
+    /// Real seconds after the view appears during which presses and keys are ignored.
+    float 静候时间 = 0.5f;
     void OnActivate() override;
+    void OnFrame() override;
 };
 
-/// "最高  {0}M": the best height, refreshed when it changes.
+/// "最高  {0}M": the best height, refreshed when it changes. It looks after the tweens of the
+/// frame, so it is never a frame behind the height counter that raised it.
 class BestHeightLabel : public hs::Component {
 public:
     hs::Text* text = nullptr;
     void OnStart() override;
-    void OnFrame() override;
+    void OnLateFrame() override;
 
 private:
     float shown_ = -1;
 };
 
-/// Desktop keys: Space or Enter taps, R restarts the game scene, Q quits.
+/// Desktop keys: Space or Enter taps (at game over they belong to the game-over view), R
+/// restarts the game scene, Q quits.
 class GameKeys : public hs::Component {
 public:
     std::function<void()> restart;

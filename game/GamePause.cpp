@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "game/GameSystem.h"
 
 using namespace hs;
 
@@ -12,8 +13,11 @@ void GamePause::OnCreate() {
     Instance = this;
     Ref<GamePause> self(this);
     focusListener_ = Application::AddFocusListener([self](bool focused) {
-        // Losing focus (which minimising also does) pauses; regaining it does not resume.
-        if (self && !focused) self->Pause();
+        if (!self) return;
+        // Losing focus (which minimising also does) pauses. Regaining it does not resume a pause
+        // whose view waits for the player; a pause without a view (at game over) it ends.
+        if (!focused) self->Pause();
+        else if (self->paused_ && !self->视图显示()) self->Resume();
     });
 }
 
@@ -30,8 +34,14 @@ void GamePause::Pause() {
     if (paused_) return;
     paused_ = true;
     Time::scale = 0;
-    if (暂停界面) 暂停界面->SetActive(true);
+    if (暂停界面 && !游戏已结束()) 暂停界面->SetActive(true);
 }
+
+bool GamePause::游戏已结束() {
+    return GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
+}
+
+bool GamePause::视图显示() const { return 暂停界面 && 暂停界面->selfActive(); }
 
 void GamePause::Resume() {
     if (!paused_) return;
@@ -45,6 +55,12 @@ void GamePause::Resume() {
 }
 
 void GamePause::OnLateFrame() {
+    // The game can end in the frame the pause view opened (a house below its predecessor after
+    // Esc): the game-over view is the one that stays, and time runs on unless the window is away.
+    if (视图显示() && 游戏已结束()) {
+        暂停界面->SetActive(false);
+        if (Application::isFocused()) resumePending_ = true;
+    }
     if (!resumePending_) return;
     resumePending_ = false;
     if (paused_) ApplyResume();
@@ -57,5 +73,7 @@ void GamePause::ApplyResume() {
 }
 
 void GamePause::OnFrame() {
+    // At game over there is nothing left to pause: the keys open no second panel.
+    if (游戏已结束()) return;
     if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) Toggle();
 }

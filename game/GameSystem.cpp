@@ -39,16 +39,20 @@ float GameSystem::当前高度() const {
     return FloatExtensions::Round(y * 10.0f, 1);
 }
 
-std::string GameSystem::高度str() const { return "高度  " + 常规格式(当前高度()) + "M"; }
+std::string GameSystem::高度文本(float h) { return "高度  " + 常规格式(h) + "M"; }
 
 ::SettingData* GameSystem::SettingData() {
     return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
 }
 
-std::string GameSystem::最高str() {
-    ::SettingData* s = SettingData();
-    return "最高  " + 常规格式(s ? s->最高记录 : 0) + "M";
+namespace {
+float Best() {
+    const ::SettingData* s = GameSystem::SettingData();
+    return s ? s->最高记录 : 0;
 }
+}  // namespace
+
+std::string GameSystem::最高str() { return "最高  " + 常规格式(Best()) + "M"; }
 
 void GameSystem::游戏开始() {
     if (Crane::Instance) Crane::Instance->吊起房子();
@@ -60,6 +64,9 @@ void GameSystem::游戏结束(const char* reason) {
     游戏Status = 游戏状态::游戏结束;
     结束原因 = reason ? reason : "";
     Log::Error("游戏结束!");
+    // The score is final: the counter keeps what it showed, and a roll still running would
+    // count the houses that fall now.
+    if (高度text) 高度text->Stop();
     if (游戏结束界面) 游戏结束界面->SetActive(true);
     if (结束回调) 结束回调();
 }
@@ -71,9 +78,25 @@ void GameSystem::返回大厅() {
 }
 
 void GameSystem::高度变化() {
+    // A house still falling at the end may come to rest, but the score is already final.
+    if (游戏Status == 游戏状态::游戏结束) return;
     if (高度text) {
-        高度text->RollTo(当前高度(), [this](float) { return 高度str(); });
+        高度text->RollTo(当前高度(), [this](float) { return 显示(当前高度()); });
+    } else {
+        显示高度_ = 当前高度();
     }
+    if (当前高度() > Best()) 提高记录(当前高度());
+}
+
+std::string GameSystem::显示(float h) {
+    显示高度_ = h;
+    // The tower may settle a little higher than at first contact; the best height shown beside
+    // the counter never lags behind it.
+    if (h > Best()) 提高记录(h);
+    return 高度文本(h);
+}
+
+void GameSystem::提高记录(float h) {
     ::SettingData* s = SettingData();
     if (!s) {
         // A scene without the save-slot controller is a set-up fault; the game plays on unsaved.
@@ -82,6 +105,8 @@ void GameSystem::高度变化() {
         said = true;
         return;
     }
+    if (!(h > s->最高记录)) return;
     // Raised and written at once, while the game goes on.
-    if (当前高度() > s->最高记录) s->数据改变存档([this](::SettingData& d) { d.最高记录 = 当前高度(); });
+    s->数据改变存档([h](::SettingData& d) { d.最高记录 = h; });
+    新纪录_ = true;
 }

@@ -24,8 +24,8 @@ public:
     /// The return button; until the menu exists it opens the pause view.
     hs::Button* 返回按钮 = nullptr;
 
-    /// The settings record of the save-slot controller, which holds the best height (最高记录);
-    /// null while there is no controller.
+    /// The settings record of the save-slot controller, which holds the best height (最高记录,
+    /// written only by 提高记录); null while there is no controller.
     static ::SettingData* SettingData();
 
     /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
@@ -36,7 +36,9 @@ public:
     /// The highest landed house's y × 10, rounded to one decimal, halves to even (metres).
     float 当前高度() const;
     /// "高度  {0}M" with 当前高度 in the shortest general number format.
-    std::string 高度str() const;
+    std::string 高度str() const { return 高度文本(当前高度()); }
+    /// "高度  {0}M" with `h`.
+    static std::string 高度文本(float h);
     /// "最高  {0}M" with the best height of the settings record.
     static std::string 最高str();
 
@@ -46,6 +48,15 @@ public:
     void 返回大厅();
     void 高度变化();
 
+    /// The height the counter showed last (metres): the score of the tower that stood. It stops
+    /// with the game, so a house that comes to rest after the end does not count.
+    float 显示高度() const { return 显示高度_; }
+    /// Whether this game raised the best height.
+    bool 新纪录() const { return 新纪录_; }
+    /// Raises the best height to `h` when `h` beats it, the same for a landing and for the
+    /// counter: the settings record's 数据改变存档, so the file is written before it returns.
+    void 提高记录(float h);
+
     /// Called once when the game ends (the game-over view fills itself from it).
     std::function<void()> 结束回调;
     /// What the return button does until the lobby exists (the scene opens the pause view).
@@ -54,6 +65,12 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+
+private:
+    /// The counter's format: shows `h`, and keeps the best height from falling below it.
+    std::string 显示(float h);
+    float 显示高度_ = 0;
+    bool 新纪录_ = false;
 };
 
 /// Shortest general format of a float ("12", "12.5").

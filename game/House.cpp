@@ -56,7 +56,7 @@ void House::OnFrame() {
     if (被吊起) {
         挂在吊钩上();
     } else {
-        if (已落地) {
+        if (已落地 && PilesMayHaveChanged()) {
             摩擦力 = 0;
             for (HousePile& pile : HousePiles) {
                 pile.计算(this);
@@ -66,12 +66,37 @@ void House::OnFrame() {
                 Body->set_linearDrag(FloatExtensions::Round(摩擦力 * 3, 2));
                 if (文本) 文本->set_text(常规格式(Body->linearDrag()));
             }
+            NotePilesMeasured();
         }
         堆叠确认(false);
     }
     if (上级房子 && 上级房子->transform()->position().y > transform()->position().y) {
         if (GameSystem::Instance) GameSystem::Instance->游戏结束("below_predecessor");
     }
+}
+
+bool House::PilesMayHaveChanged() const {
+    if (pilesChanged_ || measuredPileVersions_.size() != HousePiles.size()) return true;
+    const Transform* t = transform();
+    if (t->version() != measuredOwnVersion_) return true;
+    if (const Transform* p = t->parent(); p && p->version() != measuredParentVersion_) return true;
+    if (Collider && !(Collider->size() == measuredSize_)) return true;
+    for (size_t i = 0; i < HousePiles.size(); ++i) {
+        const House* other = HousePiles[i].House.get();
+        if (!other || other->transform()->version() != measuredPileVersions_[i]) return true;
+    }
+    return false;
+}
+
+void House::NotePilesMeasured() {
+    pilesChanged_ = false;
+    const Transform* t = transform();
+    measuredOwnVersion_ = t->version();
+    measuredParentVersion_ = t->parent() ? t->parent()->version() : 0;
+    measuredSize_ = Collider ? Collider->size() : Vector2{};
+    measuredPileVersions_.clear();
+    for (const HousePile& pile : HousePiles)
+        measuredPileVersions_.push_back(pile.House ? pile.House->transform()->version() : 0);
 }
 
 void House::开始重力() {
@@ -99,6 +124,7 @@ void House::OnContactBegin(const Contact& c) {
             pile.House = b;
             pile.计算(this);
             HousePiles.push_back(pile);
+            pilesChanged_ = true;
         }
         if (!已落地) {
             完美落地检测 = true;
@@ -121,7 +147,10 @@ void House::OnContactEnd(const Contact& c) {
         if (House* b = other->Get<House>()) {
             auto it = std::find_if(HousePiles.begin(), HousePiles.end(),
                                    [b](const HousePile& p) { return p.House.get() == b; });
-            if (it != HousePiles.end()) HousePiles.erase(it);
+            if (it != HousePiles.end()) {
+                HousePiles.erase(it);
+                pilesChanged_ = true;
+            }
         }
     }
     完美落地检测 = false;

@@ -5,6 +5,7 @@
 // judged.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,4 +58,13 @@ public:
 
 private:
     void 挂在吊钩上();
+    /// Whether a pile may have changed since they were last measured: contacts came or went,
+    /// or this house, its parent or a house it rests on moved (a resting tower measures nothing).
+    bool PilesMayHaveChanged() const;
+    void NotePilesMeasured();
+
+    bool pilesChanged_ = true;
+    uint64_t measuredOwnVersion_ = 0, measuredParentVersion_ = 0;
+    hs::Vector2 measuredSize_{};
+    std::vector<uint64_t> measuredPileVersions_;
 };

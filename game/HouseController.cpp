@@ -59,6 +59,9 @@ void HouseController::房子落地(House* house) {
 }
 
 void HouseController::房子堆叠(Vector3 posi, bool 完美) {
+    // A verdict that comes after the end changes nothing and shows no praise over the
+    // game-over view: the score is final.
+    if (GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束) return;
     if (完美) {
         完美次数 += 1;
         完美堆叠(posi);

@@ -1,5 +1,6 @@
 #include "game/Perfect.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/scene_object.h"
@@ -9,6 +10,18 @@
 #include "engine/ui/text.h"
 
 using namespace hs;
+
+namespace {
+constexpr float kGrowth = 2;  // the praise grows to twice its size
+}
+
+void Perfect::OnCreate() {
+    if (!Text) Text = Get<hs::Text>();
+    if (!Text) return;
+    // Rasterised once at the size it grows to, then only scaled.
+    const float startScale = std::max(Text->transform()->localScale().x, 1e-3f);
+    Text->rasterScale = Text->ScreenPixelsPerUnit() / startScale * kGrowth;
+}
 
 void Perfect::OnStart() {
     if (!Text) Text = Get<hs::Text>();
@@ -23,7 +36,7 @@ void Perfect::OnStart() {
         if (--*remaining == 0 && popupRef) Destroy(popupRef.get());
     };
     Tweens::To([tf] { return tf->localScale(); }, [tf](Vector3 s) { tf->set_localScale(s); },
-                Vector3{2, 2, 2}, 动画时间)
+                Vector3{kGrowth, kGrowth, kGrowth}, 动画时间)
         .Owner(tf)
         .OnDone(done);
     Tweens::To([text] { return text->color.a; }, [text](float a) { text->color.a = a; }, 1.0f, 动画时间)

@@ -9,6 +9,8 @@ class Perfect : public hs::Component {
 public:
     hs::Text* Text = nullptr;
     float 动画时间 = 1;
+    /// Rasterises the praise at the size it grows to, before its first frame is drawn.
+    void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 };

@@ -24,6 +24,8 @@ void SimpleNumberRoller::RollTo(float targetValue, std::function<std::string(flo
         });
 }
 
+void SimpleNumberRoller::Stop() { Tweens::Kill(this); }
+
 void SimpleNumberRoller::Set(const std::string& str) {
     if (targetText) targetText->set_text(str);
 }

@@ -19,6 +19,8 @@ public:
     /// Rolls from wherever the last roll stands to `targetValue`, writing fun(current) after
     /// every step. A roll still running is cancelled (not completed) first.
     void RollTo(float targetValue, std::function<std::string(float)> fun);
+    /// Cancels a running roll where it stands; the text keeps what it showed last.
+    void Stop();
     /// Writes `str` at once.
     void Set(const std::string& str);
 

@@ -98,11 +98,12 @@ Text* AddText(UiRect* rt, const std::string& s, int size, Color color = Color::w
     return t;
 }
 
-Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                   const std::string& caption, const std::string& sprite = "Sprite/UI/button", int fontSize = 40) {
+template <class B = Button>
+B* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+              const std::string& caption, const std::string& sprite = "Sprite/UI/button", int fontSize = 40) {
     UiRect* rt = UiObject(name, parent, anchor, pos, size);
     AddImage(rt, sprite, Color::white(), true);
-    auto* b = rt->sceneObject()->Add<Button>();
+    auto* b = rt->sceneObject()->Add<B>();
     if (!caption.empty()) {
         UiRect* label = Stretch("Text", rt);
         AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1});
@@ -317,7 +318,11 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
                             Color{0.35f, 0.24f, 0.14f, 1});
     overView->最高 = AddText(UiObject("Best", overPanel, {0.5f, 1}, {0, -260}, {500, 50}), "", 32,
                             Color{0.45f, 0.34f, 0.22f, 1});
-    Button* again = MakeButton("Again", overPanel, {0.5f, 0}, {0, 110}, {320, 110}, "再来一次");
+    overView->新纪录 = AddText(UiObject("NewRecord", overPanel, {0.5f, 1}, {0, -318}, {500, 50}), "新纪录!", 36,
+                              Color{0.86f, 0.30f, 0.12f, 1});
+    overView->新纪录->fontStyle = FontStyle::Bold;
+    auto* again = MakeButton<ReadyButton>("Again", overPanel, {0.5f, 0}, {0, 110}, {320, 110}, "再来一次");
+    overView->再来一次 = again;
     over->sceneObject()->SetActive(false);
 
     UiRect* pauseView = ModalPanel("PauseView", ui, {520, 500}, "已暂停");

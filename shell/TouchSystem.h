@@ -1,9 +1,12 @@
 // TouchSystem: turns the end of a touch (phone mode) or the release of the left mouse button
 // (computer mode) into one call of `单击`, unless the point lies on a screen-overlay canvas.
+// A release counts where its press began: one whose press began on a screen-overlay element or
+// outside the game's viewport (the letterbox bars) calls nothing, wherever it ends.
 // Runs in OnFrame; the callback is called synchronously from within the frame.
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -20,12 +23,22 @@ public:
 
     /// True when an element of a screen-overlay canvas lies under `screenPos`.
     static bool 在界面上(hs::Vector2 screenPos);
+    /// True when `screenPos` lies outside the game's viewport (on a letterbox bar).
+    static bool 在画面外(hs::Vector2 screenPos);
 
     void OnCreate() override;
     void OnDestroy() override;
     void OnFrame() override;
 
 private:
+    void 记录按下();
     void 检测松开输入();
     void 检查点(hs::Vector2 screenPos);
+    /// Whether a press that began at `screenPos` may drop a house when it ends.
+    static bool 按下有效(hs::Vector2 screenPos);
+    /// Presses in progress, by finger: whether each began on the play field.
+    std::map<int, bool> 触摸按下_;
+    /// The left button's press in progress, if any, and whether it began on the play field.
+    bool 鼠标按下_ = false;
+    bool 鼠标有效_ = false;
 };

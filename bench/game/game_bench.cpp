@@ -3,7 +3,11 @@
 // autoplay bot plays a whole game on the virtual clock.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "app/autoplay.h"
 #include "assets/game_assets.h"
@@ -12,101 +16,106 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/font.h"
+#include "engine/ui/text.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "scenes/GameScene.h"
+#include "bench/support/game_scene.h"
 
 using namespace hs;
+using hs::bench::Frame;
+using hs::bench::LoadGameScene;
+using hs::bench::StandHouses;
 
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-
-void Frame() {
-    Input::BeginFrame(kDt);
-    DrawList::Current().Clear();
-    Engine::Frame(kDt);
-}
-
-void LoadGameScene() {
-    Engine::Reset();
-    Log::ClearSinks();
-    Input::Reset();
-    Screen::width = 720;
-    Screen::height = 1280;
-    static bool assets = false;
-    if (!assets) {
-        assets::RegisterGameAssets();
-        scenes::RegisterScenes();
-        assets = true;
-    }
-    Scenes::Load(scenes::kGameSceneName);
-    Frame();
-}
-
-/// Stands `count` landed houses in columns on a static slab above the floor (so that none
-/// touches the floor and ends the game), and lets them settle.
-void StandHouses(int count) {
-    HouseController* hc = HouseController::Instance;
-    SceneObject* slab = SceneObject::Create("Slab");
-    slab->transform()->set_position({0, 0.1f, 0});
-    slab->Add<BoxCollider>()->set_size({20, 0.2f});
-    constexpr int kColumns = 12;
-    std::vector<House*> made;
-    for (int i = 0; i < count; ++i) {
-        SceneObject* go = Spawn(*hc->房子预制体, hc->transform());
-        made.push_back(go->Get<House>());
-    }
-    Frame();  // their first frame hangs them on the hook; place them afterwards
-    for (int i = 0; i < count; ++i) {
-        House* h = made[i];
-        const int col = i % kColumns, row = i / kColumns;
-        h->transform()->set_position({-8.8f + 1.6f * col, 0.2f + 0.4f + 0.8f * row, 0});
-        h->transform()->set_rotation(Quaternion::FromEuler(0, 0, 0));
-        h->被吊起 = false;
-        h->已落地 = true;
-        h->Body->set_simulated(true);
-        h->Body->set_detection(CollisionDetection::Discrete);  // as on landing
-        hc->Houses.emplace_back(h);
-    }
-    for (int i = 0; i < 120; ++i) Frame();
-}
 
 void BM_GameSceneFrame(benchmark::State& state) {
     LoadGameScene();
     StandHouses(static_cast<int>(state.range(0)));
     for (auto _ : state) Frame();
+    {
+        const uint64_t e0 = Transform::poseEpoch(), s0 = SceneObject::structureVersion();
+        Frame();
+        state.counters["pose_writes"] = static_cast<double>(Transform::poseEpoch() - e0);
+        state.counters["structure_changes"] = static_cast<double>(SceneObject::structureVersion() - s0);
+    }
     state.counters["houses"] = static_cast<double>(HouseController::Instance->Houses.size());
     state.counters["quads"] = static_cast<double>(DrawList::Current().QuadCount());
+    int awake = 0;
+    for (House* h : HouseController::Instance->Houses)
+        if (h && h->Body && h->Body->IsAwake()) ++awake;
+    state.counters["awake"] = awake;
     Scenes::UnloadAll();
     Engine::Reset();
 }
 
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A whole game played by the bot (seed 1) on the virtual clock. Counters: how much faster than
+// real time it plays, the share of the wall time spent in the physics step, and the frames that
+// rasterised text although no text's string changed in them (the text cache should make it 0).
 void BM_AutoplayGame(benchmark::State& state) {
-    double sim = 0, wall = 0;
+    double sim = 0, wall = 0, physics = 0;
     int houses = 0;
+    long strayRaster = 0, frames = 0;
     for (auto _ : state) {
         LoadGameScene();
         auto* bot = SceneObject::Create("Autoplay")->Add<AutoplayBot>();
         bot->options.seed = 1;
         std::ostringstream sink;
         bot->out = &sink;
+        const double p0 = PhysicsWorld::simulatedWallSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        const float s0 = Time::now;
-        while (!bot->finished() && Time::now - s0 < 1200) Frame();
+        const double s0 = Time::now;
+        while (!bot->finished() && Time::now - s0 < 1200) {
+            const uint64_t rendered = Font::linesRendered(), changed = Text::textChanges();
+            Frame();
+            ++frames;
+            if (Font::linesRendered() != rendered && Text::textChanges() == changed) ++strayRaster;
+        }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        physics += PhysicsWorld::simulatedWallSeconds() - p0;
         sim += Time::now - s0;
         houses = bot->report().houses;
         Scenes::UnloadAll();
         Engine::Reset();
     }
     state.counters["houses"] = houses;
-    state.counters["sim_s"] = sim / state.iterations();
+    state.counters["sim_s"] = sim / static_cast<double>(state.iterations());
     state.counters["sim_to_wall"] = wall > 0 ? sim / wall : 0;
+    state.counters["physics_share"] = wall > 0 ? physics / wall : 0;
+    state.counters["stray_raster_frames"] = static_cast<double>(strayRaster);
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+
+// Resident memory a long game adds per landed house: the scene with 30 houses, then with 300,
+// each after a few hundred frames; the growth over the 270 houses between, per house.
+void BM_MemoryPerHouse(benchmark::State& state) {
+    double perHouseKb = 0;
+    for (auto _ : state) {
+        LoadGameScene();
+        StandHouses(30);
+        for (int i = 0; i < 300; ++i) Frame();
+        const long before = ResidentKb();
+        StandHouses(270);
+        for (int i = 0; i < 300; ++i) Frame();
+        perHouseKb = static_cast<double>(ResidentKb() - before) / 270.0;
+        Scenes::UnloadAll();
+        Engine::Reset();
+    }
+    state.counters["kb_per_house"] = perHouseKb;
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameSceneFrame)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrame)->Arg(30)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerHouse)->Iterations(1)->Unit(benchmark::kMillisecond);

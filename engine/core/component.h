@@ -14,7 +14,12 @@
 // with the object and the call (see the error policy in engine/core/core.h).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -81,7 +86,47 @@ private:
     bool started_ = false;
     bool activated_ = false;  // OnActivate delivered and no OnDeactivate since
     int registryIndex_ = -1;
+    mutable uint32_t typeSlot_ = 0;  // dense id of the concrete class, 0 until first asked
+
+    template <class T> friend T* ComponentCast(Component* c);
 };
+
+namespace detail {
+/// Dense id (from 1) of a concrete component class.
+uint32_t TypeSlotOf(const std::type_info& type);
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+/// Per target class: the pointer adjustment from Component to T for each concrete class slot
+/// (kCastNone when the class is not a T), learnt from one checked cast per class.
+template <class T> std::vector<std::ptrdiff_t>& CastTable() {
+    static std::vector<std::ptrdiff_t> table;
+    return table;
+}
+}  // namespace detail
+
+/// The checked cast of a component to T, answered from a table after the first cast of each
+/// concrete class: the frame's many lookups by type cost an index, not a walk of the class
+/// hierarchy. The adjustment of a class to any of its bases is the same for every object of
+/// that class, so one learnt value serves them all. Main thread only.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        if (c->typeSlot_ == 0) c->typeSlot_ = detail::TypeSlotOf(typeid(*c));
+        auto& table = detail::CastTable<T>();
+        const uint32_t slot = c->typeSlot_;
+        if (slot < table.size() && table[slot] != detail::kCastUnknown) {
+            if (table[slot] == detail::kCastNone) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + table[slot]);
+        }
+        T* p = dynamic_cast<T*>(c);
+        if (table.size() <= slot) table.resize(slot + 1, detail::kCastUnknown);
+        table[slot] = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : detail::kCastNone;
+        return p;
+    }
+}
 
 }  // namespace hs
 

@@ -105,6 +105,7 @@ void DestroyComponentNow(Component* c) {
     if (it != comps.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         comps.erase(it);
+        SceneObject::TouchStructure();
         Access::ReleaseToken(owned.get());
     }
 }
@@ -188,12 +189,14 @@ void Engine::Deactivate(Component* c) {
 void Engine::QueueDestroy(SceneObject* go) {
     if (!go || go->destroyRequested()) return;
     go->markDestroyRequested();
+    SceneObject::TouchStructure();
     E().destroyObjects.emplace_back(go);
 }
 
 void Engine::QueueDestroy(Component* c) {
     if (!c || c->destroyRequested()) return;
     c->markDestroyRequested();
+    SceneObject::TouchStructure();
     E().destroyComponents.emplace_back(c);
 }
 
@@ -357,14 +360,14 @@ void DestroyNow(SceneObject* go) {
 CreateBatch::CreateBatch() { Engine::BeginCreateBatch(); }
 CreateBatch::~CreateBatch() { Engine::EndCreateBatch(); }
 
-SceneObject* Spawn(const Template& prefab, Transform* parent) {
-    if (!prefab.build) throw std::logic_error("Spawn: template '" + prefab.name + "' has no builder");
+SceneObject* Spawn(const Template& tmpl, Transform* parent) {
+    if (!tmpl.build) throw std::logic_error("Spawn: template '" + tmpl.name + "' has no builder");
     SceneObject* root;
     {
         CreateBatch batch;
-        root = prefab.build(parent);
-        if (!root) throw std::logic_error("Spawn: template '" + prefab.name + "' built nothing");
-        if (root->name() == "SceneObject" || root->name().empty()) root->set_name(prefab.name);
+        root = tmpl.build(parent);
+        if (!root) throw std::logic_error("Spawn: template '" + tmpl.name + "' built nothing");
+        if (root->name() == "SceneObject" || root->name().empty()) root->set_name(tmpl.name);
     }
     return root;
 }

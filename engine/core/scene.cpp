@@ -159,6 +159,7 @@ void Scenes::KeepAcrossLoads(SceneObject* go) {
     owned->CollectSubtree(sub);
     for (auto* g : sub) g->scene_ = s.kept.get();
     s.kept->roots_.push_back(std::move(owned));
+    SceneObject::TouchStructure();
 }
 
 void Scenes::UnloadAll() {

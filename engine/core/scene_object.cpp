@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/routine.h"
 #include "engine/core/engine.h"
@@ -11,12 +13,14 @@
 namespace hs {
 
 SceneObject::SceneObject(std::string name, Scene* scene) : scene_(scene) {
+    TouchStructure();
     name_ = std::move(name);
     transform_ = std::make_unique<Transform>();
     transform_->sceneObject_ = this;
 }
 
 SceneObject::~SceneObject() {
+    TouchStructure();
     // Children first, then components, then the transform.
     children_.clear();
     components_.clear();
@@ -47,6 +51,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->sceneObject_ = this;
     components_.push_back(std::move(c));
+    TouchStructure();
     if (raw->WantsLifecycle()) Engine::Register(raw);
     if (activeInTree_) {
         if (Engine::CreateSuspended()) Engine::QueueCreate(raw);
@@ -60,6 +65,8 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->CopyFrom(*transform_);
     transform_ = std::move(t);
     transform_->Touch();
+    transform_->Forget(true);  // the children remembered values through the old transform
+    TouchStructure();
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
@@ -71,6 +78,7 @@ void SceneObject::RefreshActiveInTree(bool parentActive) {
     bool now = parentActive && selfActive_;
     if (now == activeInTree_) return;
     activeInTree_ = now;
+    TouchStructure();
     // Components of this object first, then the children (pre-order).
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -152,6 +160,7 @@ bool Component::isLive() const {
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    SceneObject::TouchStructure();
     if (!sceneObject_ || !sceneObject_->activeInTree() || !created_) return;
     if (on) {
         if (!activated_) { activated_ = true; OnActivate(); }
@@ -159,6 +168,12 @@ void Component::set_enabled(bool on) {
         activated_ = false;
         OnDeactivate();
     }
+}
+
+uint32_t detail::TypeSlotOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> slots;
+    auto [it, added] = slots.try_emplace(std::type_index(type), static_cast<uint32_t>(slots.size() + 1));
+    return it->second;
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return Routines::Start(this, std::move(routine)); }

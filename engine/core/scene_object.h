@@ -3,6 +3,7 @@
 // are safe: the loop iterates by index and destruction is deferred to the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,6 +48,13 @@ public:
     /// Finds an active object by name (or by path "a/b/c" from a root) in the loaded scenes.
     static SceneObject* Find(const std::string& nameOrPath);
 
+    /// Grows whenever any object's tree shape, active state or components change (creation,
+    /// destruction requests and destruction, reparenting and sibling order, activation, enabling,
+    /// adding a component). Systems that keep lists derived from the trees rebuild them when it
+    /// differs from the value they saw.
+    static uint64_t structureVersion() { return structureVersion_; }
+    static void TouchStructure() { ++structureVersion_; }
+
 private:
     friend class Transform;
     friend class Scene;
@@ -66,6 +74,7 @@ private:
     Scene* scene_ = nullptr;
     bool selfActive_ = true;
     bool activeInTree_ = true;
+    static inline uint64_t structureVersion_ = 0;
 };
 
 }  // namespace hs
@@ -91,18 +100,18 @@ T* SceneObject::Add(Args&&... args) {
 
 template <class T>
 T* SceneObject::Get() const {
-    if (auto* t = dynamic_cast<T*>(transform_.get())) return t;
+    if (auto* t = ComponentCast<T>(transform_.get())) return t;
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !p->destroyRequested()) return p;
+        if (auto* p = ComponentCast<T>(c.get()); p && !p->destroyRequested()) return p;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetAll() const {
     std::vector<T*> out;
-    if (auto* t = dynamic_cast<T*>(transform_.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(transform_.get())) out.push_back(t);
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !p->destroyRequested()) out.push_back(p);
+        if (auto* p = ComponentCast<T>(c.get()); p && !p->destroyRequested()) out.push_back(p);
     return out;
 }
 

@@ -18,14 +18,14 @@ struct Template {
 };
 
 /// Makes a copy of the template; the root is named after the template.
-SceneObject* Spawn(const Template& prefab, Transform* parent = nullptr);
+SceneObject* Spawn(const Template& tmpl, Transform* parent = nullptr);
 
 /// Makes a copy and returns the root's component T (throws if the root has none).
 template <class T>
-T* Spawn(const Template& prefab, Transform* parent = nullptr) {
-    SceneObject* go = Spawn(prefab, parent);
+T* Spawn(const Template& tmpl, Transform* parent = nullptr) {
+    SceneObject* go = Spawn(tmpl, parent);
     T* c = go->Get<T>();
-    if (!c) throw std::logic_error("Spawn: template '" + prefab.name + "' has no component of the asked type at its root");
+    if (!c) throw std::logic_error("Spawn: template '" + tmpl.name + "' has no component of the asked type at its root");
     return c;
 }
 

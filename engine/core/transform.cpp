@@ -12,16 +12,57 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
+void Transform::Remember(uint8_t bit) const {
+    cached_ |= bit;
+    for (const Transform* t = this; t && !t->remembers_; t = t->parent()) t->remembers_ = true;
+}
+
+void Transform::Forget(bool wholeTree) const {
+    if (!remembers_ && !wholeTree) return;
+    remembers_ = false;
+    cached_ = 0;
+    ++worldStamp_;
+    if (const SceneObject* g = sceneObject())
+        for (auto& ch : g->children()) ch->transform()->Forget(wholeTree);
+}
+
 Vector3 Transform::worldScale() const {
+    if (Cached(kScale)) return cachedScale_;
     Vector3 s = localScale_;
     for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale_);
+    cachedScale_ = s;
+    Remember(kScale);
     return s;
 }
 
 Quaternion Transform::rotation() const {
+    if (Cached(kRotation)) return cachedRotation_;
     Quaternion q = localRotation_;
     for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    cachedRotation_ = q;
+    Remember(kRotation);
     return q;
+}
+
+void Transform::WorldBasis(Vector3& origin, Vector3& xStep, Vector3& yStep) const {
+    if (!Cached(kBasis)) {
+        // Composed from the parent's basis (its z step included), so each object of a deep
+        // interface tree costs a few products once per pose change, not a walk to the root.
+        Vector3 o{}, ex{1, 0, 0}, ey{0, 1, 0}, ez{0, 0, 1};
+        if (const Transform* p = parent()) {
+            p->WorldBasis(o, ex, ey);
+            ez = p->cachedBasis_[3];
+        }
+        auto map = [&](Vector3 d) { return ex * d.x + ey * d.y + ez * d.z; };
+        cachedBasis_[0] = o + map(localPosition_);
+        cachedBasis_[1] = map(localRotation_ * Vector3{localScale_.x, 0, 0});
+        cachedBasis_[2] = map(localRotation_ * Vector3{0, localScale_.y, 0});
+        cachedBasis_[3] = map(localRotation_ * Vector3{0, 0, localScale_.z});
+        Remember(kBasis);
+    }
+    origin = cachedBasis_[0];
+    xStep = cachedBasis_[1];
+    yStep = cachedBasis_[2];
 }
 
 void Transform::set_rotation(Quaternion q) {
@@ -44,8 +85,11 @@ Vector3 Transform::WorldToLocal(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
+    if (Cached(kPosition)) return cachedPosition_;
     Transform* p = parent();
-    return p ? p->LocalToWorld(localPosition_) : localPosition_;
+    cachedPosition_ = p ? p->LocalToWorld(localPosition_) : localPosition_;
+    Remember(kPosition);
+    return cachedPosition_;
 }
 
 void Transform::set_position(Vector3 world) {
@@ -82,6 +126,7 @@ void Transform::MoveToIndex(int index) {
     auto item = std::move(list[cur]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(item));
+    SceneObject::TouchStructure();
     Touch();
 }
 
@@ -102,6 +147,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     from.erase(it);
     Scene* scene = np ? np->scene() : g->scene();
     g->parent_ = np;
+    SceneObject::TouchStructure();
     if (np) np->children_.push_back(std::move(owned));
     else scene->roots_.push_back(std::move(owned));
     if (g->scene_ != scene) {

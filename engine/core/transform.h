@@ -61,10 +61,21 @@ public:
 
     /// Increments whenever this transform's local pose changes (physics compares it).
     uint64_t version() const { return version_; }
+    /// The world point of the local origin and the world images of the local x and y unit
+    /// steps (local space is affine in world space, so these map any local point).
+    void WorldBasis(Vector3& origin, Vector3& xStep, Vector3& yStep) const;
+    /// Grows with every pose change of any transform.
+    static uint64_t poseEpoch() { return poseEpoch_; }
+    /// Grows whenever this transform's world pose may have changed (its own pose or one above
+    /// it); values derived from the world pose stay good while it is the same.
+    uint64_t worldStamp() const {
+        Remember(0);
+        return worldStamp_;
+    }
 
 protected:
     /// Called after any change of the local pose or the parent.
-    virtual void Touch() { ++version_; }
+    virtual void Touch() { ++version_; ++poseEpoch_; Forget(); }
     /// Copies the pose when a Transform is replaced by a subclass.
     friend class SceneObject;
     virtual void CopyFrom(const Transform& t) {
@@ -78,6 +89,24 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+
+    // World values remembered until this transform or one above it changes. A change clears
+    // the remembered values below it; the walk goes only into children that remember something
+    // (`remembers_`: set on every transform from one that fills a value up to the root), so a
+    // tower of resting houses keeps its values while the crane and the camera move.
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kBasis = 8 };
+    mutable uint8_t cached_ = 0;
+    mutable bool remembers_ = false;
+    mutable uint64_t worldStamp_ = 1;  // grows when the world pose may have changed
+    mutable Vector3 cachedPosition_{};
+    mutable Quaternion cachedRotation_{};
+    mutable Vector3 cachedScale_{1, 1, 1};
+    mutable Vector3 cachedBasis_[4]{};  // origin, x, y and z steps
+    static inline uint64_t poseEpoch_ = 1;
+    bool Cached(uint8_t bit) const { return (cached_ & bit) != 0; }
+    void Remember(uint8_t bit) const;
+    /// wholeTree: every transform below, whether it remembers or not (a replaced transform).
+    void Forget(bool wholeTree = false) const;
 };
 
 }  // namespace hs

@@ -62,6 +62,7 @@ void BoxCollider::set_size(Vector2 s) {
 
 Bounds BoxCollider::bounds() const {
     const Transform* t = transform();
+    if (boundsStamp_ == t->worldStamp() && boundsSize_ == size_ && boundsOffset_ == offset()) return bounds_;
     Vector2 h = size_ * 0.5f;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int i = 0; i < 4; ++i) {
@@ -73,7 +74,11 @@ Bounds BoxCollider::bounds() const {
         maxY = std::max(maxY, w.y);
     }
     Vector3 centre{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, t->position().z};
-    return Bounds(centre, Vector3{maxX - minX, maxY - minY, 0});
+    bounds_ = Bounds(centre, Vector3{maxX - minX, maxY - minY, 0});
+    boundsStamp_ = t->worldStamp();
+    boundsSize_ = size_;
+    boundsOffset_ = offset();
+    return bounds_;
 }
 
 }  // namespace hs

@@ -77,6 +77,10 @@ public:
 
 private:
     Vector2 size_{1, 1};
+    // The last answer of bounds(), good while no pose changed and size and offset are the same.
+    mutable uint64_t boundsStamp_ = 0;
+    mutable Vector2 boundsSize_{}, boundsOffset_{};
+    mutable Bounds bounds_{};
 };
 
 }  // namespace hs

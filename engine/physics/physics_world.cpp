@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/guard.h"
@@ -30,7 +31,7 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 BodyRecord* RecordOf(b2Body* b) { return reinterpret_cast<BodyRecord*>(b->GetUserData().pointer); }
 
 void BuildShape(Collider* c, const BodyRecord* r, b2PolygonShape& out) {
-    auto* box = dynamic_cast<BoxCollider*>(c);
+    auto* box = ComponentCast<BoxCollider>(c);
     Vector2 size = box ? box->size() : Vector2{1, 1};
     Vector2 off = c->offset();
     Transform* ct = c->transform();
@@ -535,6 +536,7 @@ void PhysicsWorld::Simulate(float dt) {
     w.SetWarmStarting(Physics::warmStarting);
     w.SetContinuousPhysics(Physics::continuousPhysics);
 
+    const auto started = std::chrono::steady_clock::now();
     m.Push();
     for (auto& up : m.records) {
         BodyRecord* r = up.get();
@@ -563,6 +565,7 @@ void PhysicsWorld::Simulate(float dt) {
     }
     m.ReleaseHeld();
     m.Pull();
+    simulatedWallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++steps_;
     m.Deliver();
 }

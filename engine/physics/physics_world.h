@@ -67,6 +67,9 @@ public:
     size_t pendingEventCount() const;
     /// Steps simulated since the world was created.
     long long stepCount() const { return steps_; }
+    /// Wall-clock seconds spent simulating (push, solver, pull; not the contact calls) by every
+    /// world since the program started, for benchmarks that weigh physics against the frame.
+    static double simulatedWallSeconds() { return simulatedWallSeconds_; }
 
     struct Impl;
     /// Module use only (RigidBody, Collider); the type is defined in an internal header.
@@ -76,6 +79,7 @@ private:
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
     long long steps_ = 0;
+    static inline double simulatedWallSeconds_ = 0;
 };
 
 }  // namespace hs

@@ -77,10 +77,11 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
 
-private:
     /// Half the visible width and height at unit depth (perspective) or in world units
     /// (orthographic).
     Vector2 HalfExtent() const;
+
+private:
     float aspect_ = 1;
     bool aspectSet_ = false;
 };

@@ -1,8 +1,10 @@
 // Text rendering with SDL2_ttf and a CJK-capable font found through fontconfig. Measuring and
 // rendering take UTF-8 and a pixel size; rendered lines are cached per (string, size, style)
-// and re-rendered only when asked for a string not yet seen. Main thread only.
+// within a byte budget, the least recently used going first, and rendered again only when
+// asked for a line not in the cache. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,12 @@ public:
     /// A white-on-transparent texture of one line (tint it with the vertex colour); cached.
     virtual std::shared_ptr<Texture> RenderLine(const std::string& utf8, int size, FontStyle style = FontStyle::Normal) = 0;
     virtual ~Font() = default;
+
+    /// How many lines have been rasterised by any font (the cache's misses; benchmarks read it).
+    static uint64_t linesRendered() { return linesRendered_; }
+
+protected:
+    static inline uint64_t linesRendered_ = 0;
 };
 
 }  // namespace hs

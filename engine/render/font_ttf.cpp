@@ -72,7 +72,9 @@ int TtfStyle(FontStyle s) {
 
 class TtfFont final : public Font {
 public:
-    static constexpr size_t kLineCacheCap = 512;
+    // Rendered lines kept: at most this many bytes of pixels (a line's texture is freed, with
+    // any GPU copy of it, when it leaves the cache and no text still shows it).
+    static constexpr size_t kLineCacheBytes = size_t{8} << 20;
 
     explicit TtfFont(FontFile file) : file_(std::move(file)) {}
     ~TtfFont() override {
@@ -97,10 +99,15 @@ public:
             return it->second.texture;
         }
         auto tex = Render(utf8, size, style);
+        ++linesRendered_;
+        const size_t bytes = static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4;
         lru_.push_front(key);
-        lines_[key] = {tex, lru_.begin()};
-        while (lines_.size() > kLineCacheCap) {
-            lines_.erase(lru_.back());
+        lines_[key] = {tex, lru_.begin(), bytes};
+        cachedBytes_ += bytes;
+        while (cachedBytes_ > kLineCacheBytes && lines_.size() > 1) {
+            auto old = lines_.find(lru_.back());
+            cachedBytes_ -= old->second.bytes;
+            lines_.erase(old);
             lru_.pop_back();
         }
         return tex;
@@ -152,7 +159,9 @@ private:
     struct Line {
         std::shared_ptr<Texture> texture;
         std::list<std::string>::iterator lruPos;
+        size_t bytes = 0;
     };
+    size_t cachedBytes_ = 0;
     FontFile file_;
     std::map<std::pair<int, int>, TTF_Font*> faces_;
     std::unordered_map<std::string, Line> lines_;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -15,17 +17,25 @@ Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f +
 
 struct SdlDrawListRenderer::Scratch {
     std::vector<SDL_Vertex> vertices;
+    struct RectCopy {
+        SDL_Rect src;
+        SDL_FRect dst;
+        Color color;
+    };
+    std::vector<RectCopy> rects;
 };
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
+    for (auto& [key, c] : resampled_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& [id, u] : uploads_)
         if (u.texture) SDL_DestroyTexture(u.texture);
 }
 
-SDL_Texture* SdlDrawListRenderer::Prepare(const std::shared_ptr<Texture>& tex) {
+SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<Texture>& tex) {
     Upload& u = uploads_[tex->id()];
     if (u.texture && (u.width != tex->width() || u.height != tex->height())) {
         SDL_DestroyTexture(u.texture);
@@ -39,6 +49,7 @@ SDL_Texture* SdlDrawListRenderer::Prepare(const std::shared_ptr<Texture>& tex) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+        u.blending = true;
         u.source = tex;
         u.width = tex->width();
         u.height = tex->height();
@@ -48,16 +59,29 @@ SDL_Texture* SdlDrawListRenderer::Prepare(const std::shared_ptr<Texture>& tex) {
     if (u.version != tex->version()) {
         SDL_UpdateTexture(u.texture, nullptr, tex->pixels().data(), tex->width() * 4);
         u.version = tex->version();
+        // Pixels are R, G, B, A in memory order: alpha is the top byte of each word.
+        u.opaque = std::all_of(tex->pixels().begin(), tex->pixels().end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
         ++uploadCount_;
     }
     if (u.filter != tex->filter) {
         SDL_SetTextureScaleMode(u.texture, tex->filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         u.filter = tex->filter;
     }
-    return u.texture;
+    return &u;
 }
 
 void SdlDrawListRenderer::EvictDead() {
+    // Resampled copies not drawn in the last two frames go (a moving or animated picture asks
+    // for a new size every frame and never gets one made).
+    for (auto it = resampled_.begin(); it != resampled_.end();) {
+        if (it->second.lastFrame + 2 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = resampled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
@@ -68,14 +92,146 @@ void SdlDrawListRenderer::EvictDead() {
     }
 }
 
+// A batch made only of axis-aligned, evenly coloured textured quads (the pictures and texts of
+// an interface) is drawn as rectangle copies: SDL copies and stretches rectangles far faster
+// than it fills triangles, above all in the software renderer.
+bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
+    const size_t quads = b.indices.size() / 6;
+    if (quads == 0 || b.indices.size() % 6 != 0 || b.vertices.size() != quads * 4) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+    auto& rects = scratch_->rects;
+    rects.clear();
+    for (size_t q = 0; q < quads; ++q) {
+        const int* ix = &b.indices[q * 6];
+        const int base = static_cast<int>(q * 4);
+        if (ix[0] != base || ix[1] != base + 1 || ix[2] != base + 2 || ix[3] != base || ix[4] != base + 2 || ix[5] != base + 3)
+            return false;
+        const DrawVertex* v = &b.vertices[q * 4];  // top-left, top-right, bottom-right, bottom-left
+        // A quad whose corners are within ¾ pixel of axis-aligned (a resting house tilted by a
+        // fraction of a degree) is copied as the rectangle between them: the tilt it loses is
+        // below a pixel at every corner.
+        auto near = [](float a, float b, float tol) { return std::fabs(a - b) <= tol; };
+        constexpr float kPx = 0.75f, kUv = 1e-5f;
+        if (!near(v[0].position.y, v[1].position.y, kPx) || !near(v[2].position.y, v[3].position.y, kPx) ||
+            !near(v[0].position.x, v[3].position.x, kPx) || !near(v[1].position.x, v[2].position.x, kPx))
+            return false;
+        if (!near(v[0].uv.y, v[1].uv.y, kUv) || !near(v[2].uv.y, v[3].uv.y, kUv) || !near(v[0].uv.x, v[3].uv.x, kUv) ||
+            !near(v[1].uv.x, v[2].uv.x, kUv))
+            return false;
+        if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return false;
+        const float u0 = v[0].uv.x, u1 = v[1].uv.x, t0 = v[0].uv.y, t1 = v[3].uv.y;
+        const float x0 = 0.5f * (v[0].position.x + v[3].position.x), x1 = 0.5f * (v[1].position.x + v[2].position.x);
+        const float y0 = 0.5f * (v[0].position.y + v[1].position.y), y1 = 0.5f * (v[2].position.y + v[3].position.y);
+        // Mirrored quads (a flipped picture) keep the triangle path.
+        if (!(u1 > u0) || !(t1 > t0) || !(x1 > x0) || !(y1 > y0)) return false;
+        Scratch::RectCopy r;
+        r.src = {static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(t0 * static_cast<float>(th))),
+                 0, 0};
+        r.src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - r.src.x;
+        r.src.h = static_cast<int>(std::lround(t1 * static_cast<float>(th))) - r.src.y;
+        if (r.src.w <= 0 || r.src.h <= 0) return false;
+        r.dst = {x0, y0, x1 - x0, y1 - y0};
+        r.color = v[0].color;
+        rects.push_back(r);
+    }
+    for (const auto& r : rects) {
+        // A stretched picture that stays put is drawn from a copy made at its drawn size, so
+        // each frame is a plain copy instead of a resampling.
+        const int x = static_cast<int>(std::lround(r.dst.x)), y = static_cast<int>(std::lround(r.dst.y));
+        const int w = static_cast<int>(std::lround(r.dst.x + r.dst.w)) - x, h = static_cast<int>(std::lround(r.dst.y + r.dst.h)) - y;
+        SDL_Texture* from = tex;
+        SDL_Rect src = r.src;
+        if (w > 0 && h > 0 && (w != r.src.w || h != r.src.h)) {
+            if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
+                from = copy;
+                src = {0, 0, w, h};
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(tex, &mode);
+                SDL_SetTextureBlendMode(copy, mode);
+            }
+        }
+        SDL_SetTextureColorMod(from, To8(r.color.r), To8(r.color.g), To8(r.color.b));
+        SDL_SetTextureAlphaMod(from, To8(r.color.a));
+        int rc = 0;
+        if (from != tex) {
+            const SDL_Rect dst{x, y, w, h};
+            rc = SDL_RenderCopy(renderer_, from, &src, &dst);
+        } else {
+            rc = SDL_RenderCopyF(renderer_, from, &src, &r.dst);
+        }
+        if (rc != 0) Log::Error(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+        if (from != tex) {
+            SDL_SetTextureColorMod(from, 255, 255, 255);
+            SDL_SetTextureAlphaMod(from, 255);
+        }
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+bool SdlDrawListRenderer::ResampleKey::operator<(const ResampleKey& o) const {
+    return std::tie(texture, version, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.version, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+}
+
+SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h) {
+    if (sx < 0 || sy < 0 || sx + sw > t.width() || sy + sh > t.height()) return nullptr;
+    ResampledCopy& c = resampled_[{t.id(), t.version(), sx, sy, sw, sh, w, h}];
+    const bool drawnLastFrame = c.lastFrame + 1 == frame_;
+    c.lastFrame = frame_;
+    if (c.texture || !drawnLastFrame) return c.texture;
+    // Each target pixel averages the source pixels under it, weighted by their alpha so that
+    // transparent edges do not darken the colour.
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const auto& px = t.pixels();
+    const float kx = static_cast<float>(sw) / static_cast<float>(w), ky = static_cast<float>(sh) / static_cast<float>(h);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
+        const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = sx + static_cast<int>(std::floor(static_cast<float>(x) * kx));
+            const int x1 = std::max(x0 + 1, sx + static_cast<int>(std::floor(static_cast<float>(x + 1) * kx)));
+            uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
+                for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
+                    const uint32_t p = px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
+                    const uint32_t pa = p >> 24;
+                    r += (p & 255) * pa;
+                    g += ((p >> 8) & 255) * pa;
+                    b += ((p >> 16) & 255) * pa;
+                    a += pa;
+                    ++n;
+                }
+            uint32_t o = 0;
+            if (a > 0 && n > 0)
+                o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) | (static_cast<uint32_t>(b / a) << 16) |
+                    (static_cast<uint32_t>((a + n / 2) / n) << 24);
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
+        }
+    }
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
+    return c.texture;
+}
+
 void SdlDrawListRenderer::Render(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawBatch& b : list.batches()) {
         if (b.indices.empty()) continue;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
-            tex = Prepare(b.texture);
-            if (!tex) continue;
+            Upload* u = Prepare(b.texture);
+            if (!u) continue;
+            tex = u->texture;
+            // An opaque picture drawn at full alpha (the backgrounds) needs no blending, which
+            // the software renderer does at a fraction of the cost.
+            const bool blend = !u->opaque || std::any_of(b.vertices.begin(), b.vertices.end(),
+                                                         [](const DrawVertex& v) { return v.color.a < 1; });
+            if (blend != u->blending) {
+                SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                u->blending = blend;
+            }
         }
         if (b.hasClip) {
             // Whole pixels that the clip rect covers at least partly.
@@ -87,6 +243,7 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
+        if (tex && DrawAsRects(b, tex)) continue;
         scratch_->vertices.resize(b.vertices.size());
         for (size_t i = 0; i < b.vertices.size(); ++i) {
             const DrawVertex& v = b.vertices[i];

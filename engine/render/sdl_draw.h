@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -39,8 +40,14 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         bool filter = true;
+        bool opaque = false;   // every pixel of the uploaded version has full alpha
+        bool blending = true;  // the blend mode set on the SDL texture
     };
-    SDL_Texture* Prepare(const std::shared_ptr<Texture>& tex);
+    Upload* Prepare(const std::shared_ptr<Texture>& tex);
+    bool DrawAsRects(const DrawBatch& batch, SDL_Texture* texture);
+    /// A copy of part of `tex` resampled to w × h pixels, made once the same stretch was drawn
+    /// in two frames running (a resting picture), nullptr until then.
+    SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h);
     void EvictDead();
 
     SDL_Renderer* renderer_;
@@ -48,6 +55,17 @@ private:
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;  // vertex buffer reused between batches
     uint64_t uploadCount_ = 0;
+    uint64_t frame_ = 0;
+    struct ResampleKey {
+        uint64_t texture, version;
+        int sx, sy, sw, sh, w, h;
+        bool operator<(const ResampleKey& o) const;
+    };
+    struct ResampledCopy {
+        SDL_Texture* texture = nullptr;  // null: asked for once, not made yet
+        uint64_t lastFrame = 0;
+    };
+    std::map<ResampleKey, ResampledCopy> resampled_;
 };
 
 }  // namespace hs

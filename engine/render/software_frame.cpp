@@ -15,10 +15,10 @@ Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f +
 }  // namespace
 
 struct SoftwareFrameRenderer::Impl {
+    std::vector<uint32_t> pixels;  // the surface's memory: declared first, freed last
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlDrawListRenderer> draw;
-    std::vector<uint32_t> pixels;
     ~Impl() {
         draw.reset();  // its textures belong to the renderer
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -30,13 +30,15 @@ SoftwareFrameRenderer::SoftwareFrameRenderer(int width, int height) : impl_(std:
     if (width <= 0 || height <= 0)
         throw std::runtime_error("off-screen frame: size must be positive, got " + std::to_string(width) + "x" +
                                  std::to_string(height));
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The surface draws straight into `pixels`, so a frame needs no copy to be read.
+    impl_->pixels.assign(static_cast<size_t>(width) * height, 0);
+    impl_->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->pixels.data(), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!impl_->surface) throw std::runtime_error(std::string("off-screen frame: cannot create a surface: ") + SDL_GetError());
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer)
         throw std::runtime_error(std::string("off-screen frame: cannot create the software renderer: ") + SDL_GetError());
     impl_->draw = std::make_unique<SdlDrawListRenderer>(impl_->renderer);
-    impl_->pixels.assign(static_cast<size_t>(width) * height, 0);
 }
 
 SoftwareFrameRenderer::~SoftwareFrameRenderer() = default;
@@ -54,12 +56,6 @@ const std::vector<uint32_t>& SoftwareFrameRenderer::Render(const DrawList& list,
     impl_->draw->Render(list);
     // The renderer queues commands; they reach the surface only when flushed.
     SDL_RenderFlush(r);
-    SDL_Surface* s = impl_->surface;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(impl_->pixels.data() + static_cast<size_t>(y) * s->w,
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return impl_->pixels;
 }
 

@@ -65,7 +65,7 @@ float Canvas::scaleFactor() const {
     return top == this ? scaleFactor_ : top->scaleFactor();
 }
 
-UiRect* Canvas::uiRect() const { return dynamic_cast<UiRect*>(transform()); }
+UiRect* Canvas::uiRect() const { return ComponentCast<UiRect>(transform()); }
 
 Camera* Canvas::projectionCamera() const {
     const Canvas* top = root();

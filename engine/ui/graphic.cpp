@@ -42,7 +42,7 @@ void UiMesh::AddFan(const std::shared_ptr<Texture>& tex, const std::vector<UiVer
 
 void Graphic::OnCreate() { sceneObject()->Add<UiRect>(); }
 
-UiRect* Graphic::uiRect() const { return dynamic_cast<UiRect*>(transform()); }
+UiRect* Graphic::uiRect() const { return ComponentCast<UiRect>(transform()); }
 
 Canvas* Graphic::canvas() const {
     for (SceneObject* g = sceneObject(); g; g = g->parent())

@@ -56,6 +56,9 @@ public:
     /// Fills `mesh` in local space; vertex colours are the element's colours times `multiplier`
     /// (transition tint and group alpha).
     virtual void Populate(UiMesh& mesh, Color multiplier) = 0;
+    /// A local rectangle that holds everything Populate would fill, if this graphic knows one;
+    /// the draw pass skips graphics whose bounds are off screen without building their mesh.
+    virtual bool LocalBounds(Rect& /*out*/) const { return false; }
     /// Screen-space hit test refinement, in local space (after the rectangle test).
     virtual bool HitsAt(Vector2 /*local*/) const { return true; }
     /// Position of this graphic in the last draw (back to front), -1 when not drawn.
@@ -102,6 +105,11 @@ public:
     float flexibleHeight() const override { return -1; }
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }
+
+    bool LocalBounds(Rect& out) const override {
+        out = DrawingRect();
+        return true;
+    }
 
 private:
     float PixelsPerUnit() const;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 
 namespace hs {
 
@@ -17,10 +19,10 @@ bool Live(const Component* c) { return c && c->isLive() && !c->destroyRequested(
 template <class I>
 std::vector<I*> LiveOf(const SceneObject* go) {
     std::vector<I*> out;
-    if (auto* t = dynamic_cast<I*>(go->transform())) out.push_back(t);
+    if (auto* t = ComponentCast<I>(go->transform())) out.push_back(t);
     for (auto& c : go->components())
         if (Live(c.get()))
-            if (auto* p = dynamic_cast<I*>(c.get())) out.push_back(p);
+            if (auto* p = ComponentCast<I>(c.get())) out.push_back(p);
     return out;
 }
 
@@ -54,7 +56,7 @@ void CalcPass(UiRect* rect, void (LayoutSizes::*fn)()) {
     if (elements.empty()) return;
     // Children first: a group's size depends on its children's.
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* ch = dynamic_cast<UiRect*>(go->children()[i]->transform())) CalcPass(ch, fn);
+        if (auto* ch = ComponentCast<UiRect>(go->children()[i]->transform())) CalcPass(ch, fn);
     for (LayoutSizes* e : elements) (e->*fn)();
 }
 
@@ -69,14 +71,14 @@ void ControlPass(UiRect* rect, void (LayoutDriver::*fn)()) {
     for (LayoutDriver* c : controllers)
         if (!dynamic_cast<LayoutSelfDriver*>(c)) (c->*fn)();
     for (size_t i = 0; i < go->children().size(); ++i)
-        if (auto* ch = dynamic_cast<UiRect*>(go->children()[i]->transform())) ControlPass(ch, fn);
+        if (auto* ch = ComponentCast<UiRect>(go->children()[i]->transform())) ControlPass(ch, fn);
 }
 
 void FindRoots(SceneObject* go, bool parentIsGroup, std::vector<UiRect*>& roots) {
     if (!go->activeInTree()) return;
     bool hasController = !LiveOf<LayoutDriver>(go).empty();
     bool isGroup = !LiveOf<LayoutGroup>(go).empty();
-    auto* rt = dynamic_cast<UiRect*>(go->transform());
+    auto* rt = ComponentCast<UiRect>(go->transform());
     if (hasController && !parentIsGroup && rt) roots.push_back(rt);
     for (size_t i = 0; i < go->children().size(); ++i) FindRoots(go->children()[i].get(), isGroup, roots);
 }
@@ -105,7 +107,7 @@ void LayoutGroup::MeasureX() {
     items_.clear();
     for (auto& ch : sceneObject()->children()) {
         if (!ch->activeInTree() || IgnoresLayout(ch.get())) continue;
-        if (auto* rt = dynamic_cast<UiRect*>(ch->transform())) items_.push_back(rt);
+        if (auto* rt = ComponentCast<UiRect>(ch->transform())) items_.push_back(rt);
     }
 }
 
@@ -322,7 +324,7 @@ void GridLayout::ArrangeCells(int axis) {
 void SizeFitter::Fit(int axis) {
     FitMode m = axis == 0 ? widthFit : heightFit;
     if (m == FitMode::None) return;
-    auto* rt = dynamic_cast<UiRect*>(transform());
+    auto* rt = ComponentCast<UiRect>(transform());
     if (!rt) return;
     float size = m == FitMode::Min ? LayoutQuery::Min(rt, axis) : LayoutQuery::Preferred(rt, axis);
     rt->SetSizeAlong(axis == 0 ? UiRect::Axis::Horizontal : UiRect::Axis::Vertical, size);
@@ -338,13 +340,47 @@ void Layouts::RebuildNow(UiRect* rect) {
     ControlPass(rect, &LayoutDriver::ArrangeY);
 }
 
-void Layouts::MarkDirty(UiRect*) {}
+namespace {
+// The layout roots found under the canvases, kept until the object structure changes, and what
+// the last rebuild saw: layouts are redone only when a structure, a pose anywhere, a text's
+// string or a caller's mark changed since (a still frame lays nothing out).
+struct RootCache {
+    uint64_t structure = ~uint64_t{0};
+    std::vector<Canvas*> canvases;
+    std::vector<Ref<UiRect>> roots;
+    uint64_t builtStructure = ~uint64_t{0}, builtPoses = 0, builtTexts = ~uint64_t{0};
+    bool marked = true;
+};
+RootCache& Roots() {
+    static RootCache cache;
+    return cache;
+}
+}  // namespace
+
+void Layouts::MarkDirty(UiRect*) { Roots().marked = true; }
 
 void Layouts::RebuildAll() {
-    std::vector<UiRect*> roots;
+    RootCache& cache = Roots();
+    std::vector<Canvas*> canvases;
     for (Canvas* c : Canvas::All())
-        if (c->isLive() && c->isRoot()) FindRoots(c->sceneObject(), false, roots);
-    for (UiRect* r : roots) RebuildNow(r);
+        if (c->isLive() && c->isRoot()) canvases.push_back(c);
+    const uint64_t structure = SceneObject::structureVersion();
+    if (structure != cache.structure || canvases != cache.canvases) {
+        std::vector<UiRect*> found;
+        for (Canvas* c : canvases) FindRoots(c->sceneObject(), false, found);
+        cache.roots.assign(found.begin(), found.end());
+        cache.canvases = std::move(canvases);
+        cache.structure = structure;
+    }
+    if (!cache.marked && cache.builtStructure == structure && cache.builtPoses == Transform::poseEpoch() &&
+        cache.builtTexts == Text::textChanges())
+        return;
+    for (auto& r : cache.roots)
+        if (UiRect* rect = r.get()) RebuildNow(rect);
+    cache.marked = false;
+    cache.builtStructure = SceneObject::structureVersion();
+    cache.builtPoses = Transform::poseEpoch();
+    cache.builtTexts = Text::textChanges();
 }
 
 }  // namespace hs

@@ -76,7 +76,7 @@ public:
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
 protected:
-    UiRect* uiRect() const { return dynamic_cast<UiRect*>(transform()); }
+    UiRect* uiRect() const { return ComponentCast<UiRect>(transform()); }
     /// Active children that take part (not ignoring layout), in sibling order.
     std::vector<UiRect*> items_;
     void SetTotals(float totalMin, float totalPreferred, float totalFlexible, int axis);
@@ -159,7 +159,9 @@ private:
 struct Layouts {
     /// Computes the layout under `rect` now (sizes, then positions; width before height).
     static void RebuildNow(UiRect* rect);
-    /// Layouts are rebuilt in every draw pass; this is kept for callers that mark changes.
+    /// Asks for a rebuild in the next draw pass. Structure changes, pose changes and text
+    /// changes ask by themselves; call this after changing only a layout setting (spacing,
+    /// padding, a layout item's sizes) of an interface that is otherwise still.
     static void MarkDirty(UiRect* rect);
     /// Rebuilds every layout root under the active canvases (the draw hook calls it).
     static void RebuildAll();

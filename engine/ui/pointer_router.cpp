@@ -65,11 +65,11 @@ void PointerRouter::SetFocus(SceneObject* go) {
     selected_ = go;
     if (old) {
         for (auto& c : old->components())
-            if (auto* h = dynamic_cast<BlurHandler*>(c.get()); h && c->isLive()) h->OnBlur();
+            if (auto* h = ComponentCast<BlurHandler>(c.get()); h && c->isLive()) h->OnBlur();
     }
     if (go) {
         for (auto& c : go->components())
-            if (auto* h = dynamic_cast<FocusHandler*>(c.get()); h && c->isLive()) h->OnFocus();
+            if (auto* h = ComponentCast<FocusHandler>(c.get()); h && c->isLive()) h->OnFocus();
     }
 }
 
@@ -181,9 +181,14 @@ void PointerRouter::Process() {
 }
 
 void PointerRouter::ProcessPointer(PointerEvent& e, bool pressed, bool released, bool isTouch) {
-    std::vector<PointerHit> hits;
-    HitTest(e, hits);
-    e.hit = hits.empty() ? PointerHit{} : hits.front();
+    // A pointer that rests over an interface that did not change hovers what it hovered.
+    const bool still = !pressed && !released && e.delta == Vector2{} && e.hitStructure == SceneObject::structureVersion();
+    if (!still) {
+        std::vector<PointerHit> hits;
+        HitTest(e, hits);
+        e.hit = hits.empty() ? PointerHit{} : hits.front();
+        e.hitStructure = SceneObject::structureVersion();
+    }
     SceneObject* cur = e.hit.sceneObject.get();
     if (pressed) {
         if (isTouch) HandleEnterExit(e, cur);

@@ -7,6 +7,8 @@
 // mouse. Hit tests may be asked from any phase on the main thread.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -62,6 +64,9 @@ struct PointerEvent {
     /// Set by a handler to stop nothing in particular; kept for handlers that mark events.
     bool used = false;
     void Use() { used = true; }
+    /// The object structure when `hit` was last found (the router tests again only when the
+    /// pointer moved, a button or finger changed, or the structure did).
+    uint64_t hitStructure = ~uint64_t{0};
 };
 
 class EventHandler {
@@ -192,7 +197,7 @@ bool PointerDispatch::Send(SceneObject* go, PointerEvent& e, void (H::*fn)(Point
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c || !c->isLive()) continue;
-        if (auto* h = dynamic_cast<H*>(c)) {
+        if (auto* h = ComponentCast<H>(c)) {
             Guarded(c, "a pointer event", [&] { (h->*fn)(e); });
             any = true;
             if (!keep) break;
@@ -205,7 +210,7 @@ template <class H>
 bool PointerDispatch::CanHandle(SceneObject* go) {
     if (!go || !go->activeInTree()) return false;
     for (auto& c : go->components())
-        if (c->isLive() && dynamic_cast<H*>(c.get())) return true;
+        if (c->isLive() && ComponentCast<H>(c.get())) return true;
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <tuple>
 
 #include "engine/render/rich_text.h"
@@ -48,6 +47,10 @@ float Advance(Font& f, const std::string& g, int size, FontStyle st) {
     return w;
 }
 
+// Pieces in the text's own colour carry this marker and take `color` when drawn, so a colour
+// change (a fade) does not lay the text out again.
+constexpr Color kBaseColour{-1, -1, -1, -1};
+
 FontStyle StyleOf(FontStyle base, bool bold, bool italic) {
     int b = static_cast<int>(base);
     if (bold) b |= 1;
@@ -63,7 +66,7 @@ std::vector<Text::Glyph> Text::Shape(int size) const {
     std::vector<TextRun> runs;
     std::vector<int> offsets;
     if (richText) {
-        runs = ParseRichText(text_, color);
+        runs = ParseRichText(text_, kBaseColour);
         // Runs are the source with recognised tags cut out: find each run's place in the source
         // by skipping the tags before it.
         size_t cur = 0;
@@ -81,7 +84,7 @@ std::vector<Text::Glyph> Text::Shape(int size) const {
             cur += r.text.size();
         }
     } else if (!text_.empty()) {
-        runs.push_back({text_, color, false, false, 0});
+        runs.push_back({text_, kBaseColour, false, false, 0});
         offsets.push_back(0);
     }
     Font& f = UsedFont();
@@ -197,15 +200,16 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
     return L;
 }
 
+Text::LayoutInputs Text::CurrentInputs() const {
+    Rect r = uiRect() ? uiRect()->rect() : Rect{};
+    return {text_, font, fontSize, fontStyle, alignment, lineWrap, lineClip, lineSpacing,
+            richText, bestFit, bestFitMin, bestFitMax, r.x, r.y, r.width, r.height};
+}
+
 const Text::Layout& Text::layout() {
     Rect r = uiRect() ? uiRect()->rect() : Rect{};
-    std::ostringstream key;
-    key << text_ << '\x1f' << font << ' ' << fontSize << ' ' << int(fontStyle) << ' ' << int(alignment) << ' '
-        << int(lineWrap) << ' ' << int(lineClip) << ' ' << lineSpacing << ' ' << richText
-        << ' ' << bestFit << ' ' << bestFitMin << ' ' << bestFitMax << ' ' << r.x << ' '
-        << r.y << ' ' << r.width << ' ' << r.height << ' ' << color;
-    std::string k = key.str();
-    if (k == cacheKey_) return cache_;
+    LayoutInputs in = CurrentInputs();
+    if (cacheValid_ && in == cacheInputs_) return cache_;
     bool wrap = lineWrap == LineWrap::Wrap;
     bool truncate = lineClip == LineClip::Truncate;
     int size = fontSize;
@@ -225,7 +229,9 @@ const Text::Layout& Text::layout() {
         size = best;
     }
     cache_ = Arrange(Shape(size), size, r, wrap, truncate);
-    cacheKey_ = k;
+    cacheInputs_ = std::move(in);
+    cacheValid_ = true;
+    ++layoutGeneration_;
     return cache_;
 }
 
@@ -256,10 +262,33 @@ float Text::ScreenPixelsPerUnit() const {
     return std::isfinite(k) && k > 0 ? k : 1;
 }
 
+bool Text::LocalBounds(Rect& out) const {
+    const Layout& L = const_cast<Text*>(this)->layout();
+    Rect r = uiRect() ? uiRect()->rect() : Rect{};
+    float x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    for (const Line& line : L.lines) {
+        int biggest = 0;
+        for (const Piece& p : line.pieces) biggest = std::max(biggest, p.size);
+        // A glyph may reach past its advance and the line's box by a fraction of its size.
+        const float m = static_cast<float>(biggest);
+        x0 = std::min(x0, line.left - m);
+        x1 = std::max(x1, line.left + line.width + m);
+        y1 = std::max(y1, line.info.topY + m);
+        y0 = std::min(y0, line.info.topY - line.info.height - m);
+    }
+    out = Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 void Text::Populate(UiMesh& mesh, Color multiplier) {
     const Layout& L = layout();
     Font& f = UsedFont();
-    const float pixelScale = ScreenPixelsPerUnit();
+    const float pixelScale = rasterScale > 0 ? rasterScale : ScreenPixelsPerUnit();
+    if (pieceGeneration_ != layoutGeneration_) {
+        pieceTextures_.clear();
+        pieceGeneration_ = layoutGeneration_;
+    }
+    size_t n = 0;
     for (const Line& line : L.lines) {
         for (const Piece& p : line.pieces) {
             bool blank = p.text.find_first_not_of(" \t\r") == std::string::npos;
@@ -268,13 +297,20 @@ void Text::Populate(UiMesh& mesh, Color multiplier) {
             // render a new texture every frame; the quad keeps the layout's size.
             int shown = static_cast<int>(std::lround(p.size * pixelScale / 2.0f)) * 2;
             shown = std::clamp(shown, 6, 512);
-            auto tex = f.RenderLine(p.text, shown, p.style);
+            if (pieceTextures_.size() <= n) pieceTextures_.resize(n + 1);
+            PieceTexture& kept = pieceTextures_[n++];
+            if (!kept.texture || kept.shown != shown) {
+                kept.texture = f.RenderLine(p.text, shown, p.style);
+                kept.shown = shown;
+            }
+            const auto& tex = kept.texture;
             if (!tex) continue;
             const float k = static_cast<float>(shown) / static_cast<float>(p.size);
             const float w = static_cast<float>(tex->width()) / k, h = static_cast<float>(tex->height()) / k;
             float top = line.info.topY - (line.ascent - f.Ascent(p.size));
             Rect q{line.left + p.x, top - h, w, h};
-            mesh.AddQuad(tex, q, {0, 1}, {1, 0}, p.color * multiplier);
+            const Color c = p.color == kBaseColour ? color : p.color;
+            mesh.AddQuad(tex, q, {0, 1}, {1, 0}, c * multiplier);
         }
     }
 }

@@ -5,6 +5,8 @@
 // cached until the text, its settings or its rectangle change. Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,13 @@ enum class LineClip { Truncate = 0, Overflow = 1 };
 class Text : public Graphic, public LayoutSizes {
 public:
     const std::string& text() const { return text_; }
-    void set_text(std::string t) { text_ = std::move(t); }
+    void set_text(std::string t) {
+        if (t == text_) return;
+        text_ = std::move(t);
+        ++textChanges_;
+    }
+    /// How many times any text's string has changed (diagnostics and benchmarks).
+    static uint64_t textChanges() { return textChanges_; }
 
     /// nullptr: Font::Default().
     Font* font = nullptr;
@@ -41,6 +49,11 @@ public:
     bool bestFit = false;
     int bestFitMin = 10;
     int bestFitMax = 40;
+    /// 0: lines are rasterised at their on-screen size (in steps of 2 px). Above 0: each piece
+    /// is rasterised once at its font size × rasterScale pixels and drawn scaled to whatever size
+    /// it shows at; for text whose size animates, set it to the most screen pixels per local unit
+    /// it will reach, so the animation rasterises nothing.
+    float rasterScale = 0;
 
     /// One laid-out line. firstByte is the byte offset in text() of the line's first character.
     struct LineInfo {
@@ -63,6 +76,8 @@ public:
     float flexibleHeight() const override { return -1; }
 
     void Populate(UiMesh& mesh, Color multiplier) override;
+    /// The rectangle grown to hold every laid-out line (text may overflow its rectangle).
+    bool LocalBounds(Rect& out) const override;
     /// Screen pixels per local unit where this text is drawn now (1 without a canvas).
     float ScreenPixelsPerUnit() const;
 
@@ -107,9 +122,36 @@ private:
     std::vector<Glyph> Shape(int size) const;
     Layout Arrange(const std::vector<Glyph>& glyphs, int size, Rect r, bool wrap, bool truncate) const;
 
+    // Everything the layout depends on; the layout is redone only when one of these changed.
+    struct LayoutInputs {
+        std::string text;
+        Font* font = nullptr;
+        int fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        Alignment alignment = Alignment::TopLeft;
+        LineWrap lineWrap = LineWrap::Wrap;
+        LineClip lineClip = LineClip::Truncate;
+        float lineSpacing = 0;
+        bool richText = false, bestFit = false;
+        int bestFitMin = 0, bestFitMax = 0;
+        float x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs CurrentInputs() const;
+
     std::string text_;
     Layout cache_;
-    std::string cacheKey_;
+    LayoutInputs cacheInputs_;
+    bool cacheValid_ = false;
+    uint64_t layoutGeneration_ = 0;
+    // The textures of the laid-out pieces at the pixel size they were last drawn at.
+    struct PieceTexture {
+        int shown = 0;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<PieceTexture> pieceTextures_;
+    uint64_t pieceGeneration_ = 0;
+    static inline uint64_t textChanges_ = 0;
 };
 
 }  // namespace hs

@@ -44,7 +44,7 @@ void UiRect::set_maxEdge(Vector2 v) {
 }
 
 UiRect* UiRect::parentUiRect() const {
-    return dynamic_cast<UiRect*>(parent());
+    return ComponentCast<UiRect>(parent());
 }
 
 Rect UiRect::parentRect() const {
@@ -115,7 +115,7 @@ void UiRect::ApplyChildren() {
     SceneObject* go = sceneObject();
     if (!go) return;
     for (auto& ch : go->children())
-        if (auto* rt = dynamic_cast<UiRect*>(ch->transform())) rt->Apply();
+        if (auto* rt = ComponentCast<UiRect>(ch->transform())) rt->Apply();
 }
 
 void UiRect::Touch() {

@@ -188,7 +188,7 @@ void Slider::UpdateDrag(const PointerEvent& e) {
     UiRect* area = nullptr;
     if (handleRect && handleRect->parentUiRect()) area = handleRect->parentUiRect();
     else if (fillRect && fillRect->parentUiRect()) area = fillRect->parentUiRect();
-    else area = dynamic_cast<UiRect*>(transform());
+    else area = ComponentCast<UiRect>(transform());
     if (!area) return;
     Rect r = area->rect();
     float size = axis() == 0 ? r.width : r.height;

@@ -3,6 +3,9 @@
 
 #include "engine/core/core.h"
 #include "engine/platform/application.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/pressable.h"
+#include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/GamePause.h"
 #include "game/GameSystem.h"
@@ -15,7 +18,16 @@ using namespace hs;
 using gametest::GameSceneTest;
 
 namespace {
-class FeelTest : public GameSceneTest {};
+class FeelTest : public GameSceneTest {
+protected:
+    /// The centre of an overlay element, in screen pixels.
+    static Vector2 CentreOf(const char* name) {
+        auto* rt = dynamic_cast<UiRect*>(FindAny(name)->transform());
+        Vector3 c[4];
+        rt->WorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    }
+};
 }
 
 TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
@@ -94,7 +106,7 @@ TEST_F(FeelTest, PlayAgainAndRestartLoadAFreshGame) {
         StepSeconds(0.5f);
         if (std::string(button) == "Again") GameSystem::Instance->游戏结束("floor");
         else GamePause::Instance->Pause();
-        StepFrames(2);
+        StepSeconds(0.6f);  // the game-over view takes no press in its first half second
         auto* rt = dynamic_cast<UiRect*>(FindAny(button)->transform());
         Vector3 c[4];
         rt->WorldCorners(c);
@@ -107,4 +119,89 @@ TEST_F(FeelTest, PlayAgainAndRestartLoadAFreshGame) {
         EXPECT_TRUE(Crane::Instance->吊起的房子);
         Scenes::UnloadAll();
     }
+}
+
+TEST_F(FeelTest, NoPauseViewOverTheGameOverView) {
+    enum class Way { Escape, Back, FocusLoss, PausedInTheSameFrame };
+    for (Way way : {Way::Escape, Way::Back, Way::FocusLoss, Way::PausedInTheSameFrame}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Application::SetFocused(true);
+        Load();
+        SceneObject* pauseView = FindAny("PauseView");
+        if (way == Way::PausedInTheSameFrame) GamePause::Instance->Pause();  // opened, then the end
+        GameSystem::Instance->游戏结束("floor");
+        Step();
+        if (way == Way::Escape || way == Way::Back) {
+            const Key k = way == Way::Escape ? Key::Escape : Key::Back;
+            Step([k] { Input::InjectKey(k, true); });
+            Step([k] { Input::InjectKey(k, false); });
+        }
+        if (way == Way::FocusLoss) {
+            Application::SetFocused(false);
+            Step();
+            EXPECT_EQ(Time::scale, 0);  // time stands still while the window is away ...
+            EXPECT_FALSE(pauseView->selfActive());
+            Application::SetFocused(true);  // ... and runs again when it is back
+        }
+        Step();
+        EXPECT_FALSE(pauseView->selfActive());
+        EXPECT_TRUE(FindAny("GameOver")->selfActive());
+        EXPECT_EQ(Time::scale, 1);
+        Scenes::UnloadAll();
+    }
+}
+
+TEST_F(FeelTest, PausedFramesStartNoAnimations) {
+    Load();
+    TouchTap(FieldPoint());
+    StepSeconds(0.5f);
+    // Paused during the game, behind the pause view.
+    GamePause::Instance->Pause();
+    StepFrames(2);
+    const size_t running = Tweens::Count();
+    StepSeconds(10);
+    EXPECT_LE(Tweens::Count(), running);
+    GamePause::Instance->Resume();
+    // Paused at game over while the camera glides down: the glide waits, and goes on after.
+    ASSERT_TRUE(RunUntil([] { return HouseController::Instance->Houses.size() == 1; }, 4));
+    Crane::Instance->Rect->set_extraSize({200, 1280 + 192 * 10});  // camera at 11
+    Step();
+    GameSystem::Instance->游戏结束("floor");
+    StepSeconds(0.3f);
+    Application::SetFocused(false);
+    Step();
+    const size_t gliding = Tweens::Count();
+    const float y = CameraFollow::Instance->transform()->position().y;
+    StepSeconds(10);
+    EXPECT_LE(Tweens::Count(), gliding);
+    EXPECT_EQ(CameraFollow::Instance->transform()->position().y, y);
+    Application::SetFocused(true);
+    StepSeconds(2);
+    EXPECT_NEAR(CameraFollow::Instance->transform()->position().y, 5, 1e-3);
+}
+
+TEST_F(FeelTest, GameOverViewTakesNoPressInItsFirstHalfSecondThenEnterAndSpacePlayAgain) {
+    Load();
+    auto* again = FindAny("Again")->Get<Button>();
+    int clicks = 0;
+    again->onClick.Clear();
+    again->onClick.Add([&] { ++clicks; });
+    auto key = [this](Key k) {
+        Step([k] { Input::InjectKey(k, true); });
+        Step([k] { Input::InjectKey(k, false); });
+    };
+    GameSystem::Instance->游戏结束("floor");
+    // The finger that meant to drop the falling house, and Enter pressed at the same moment.
+    TouchTap(CentreOf("Again"));
+    key(Key::Enter);
+    // A press that began in the quiet half second and lifts after it.
+    Step([] { Input::InjectTouchBegan(0, CentreOf("Again")); });
+    StepSeconds(0.5f);
+    Step([] { Input::InjectTouchEnded(0, CentreOf("Again")); });
+    EXPECT_EQ(clicks, 0);
+    // Afterwards a tap, Enter, Space and the keypad's Enter each press 再来一次 once.
+    TouchTap(CentreOf("Again"));
+    EXPECT_EQ(clicks, 1);
+    for (Key k : {Key::Enter, Key::Space, Key::KeypadEnter}) key(k);
+    EXPECT_EQ(clicks, 4);
 }

@@ -9,10 +9,12 @@
 #include "engine/ui/text.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
+#include "game/GameHud.h"
 #include "game/GameSystem.h"
 #include "persistence/PlayersDataController.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "game/Perfect.h"
 #include "game/SimpleNumberRoller.h"
 #include "tests/game/game_fixture.h"
 
@@ -33,8 +35,17 @@ protected:
         HouseController::Instance->Houses.emplace_back(h);
         return h;
     }
+    /// The text of the object `name`, or of the object at `path` below it.
+    static const std::string& TextOf(const char* name, const char* path = nullptr) {
+        Transform* t = FindAny(name)->transform();
+        if (path) t = t->Find(path);
+        return t->sceneObject()->Get<Text>()->text();
+    }
 };
 }  // namespace
+
+/// The best height as the settings record holds it.
+static float Best() { return PlayersDataController::Instance->SettingData.最高记录; }
 
 TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
     Load();
@@ -165,4 +176,67 @@ TEST_F(GameSystemTest, CollapseFollowGlidesToTheMeanHeight) {
     GameSystem::Instance->游戏结束("floor");
     StepSeconds(2);
     EXPECT_NEAR(CameraFollow::Instance->transform()->position().y, 9, 0.05);
+}
+
+
+TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
+    Load(Still());
+    GameSystem* gs = GameSystem::Instance;
+    const std::string& counter = TextOf("HeightText");
+    // Every frame the best height beside the counter is the record, and never below the counter.
+    auto agree = [&] {
+        EXPECT_EQ(counter, GameSystem::高度文本(gs->显示高度()));
+        EXPECT_EQ(TextOf("Best"), GameSystem::最高str());
+        EXPECT_LE(gs->显示高度(), Best());
+    };
+    int settledHigher = 0;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(DropAndLand());
+        const float atLanding = gs->当前高度();
+        for (int f = 0; f < 75; ++f) {
+            Step();
+            agree();
+        }
+        settledHigher += gs->显示高度() > atLanding ? 1 : 0;
+    }
+    ASSERT_GT(settledHigher, 0) << "no house settled higher than it first touched";
+
+    // The game ends while the counter still rolls for a seventh house and the eighth is still
+    // falling: it comes to rest on the tower, dead centre, but the score, the record and the
+    // combo stay, and no praise pops up.
+    ASSERT_TRUE(DropAndLand());
+    StepSeconds(0.2f);
+    ASSERT_TRUE(Crane::Instance->吊起的房子);
+    TouchTap(FieldPoint());
+    const std::string score = counter;
+    const float shown = gs->显示高度(), best = Best();
+    const int combo = HouseController::Instance->完美次数;
+    const size_t listed = HouseController::Instance->Houses.size();
+    gs->游戏结束("floor");
+    ASSERT_TRUE(RunUntil([&] { return HouseController::Instance->Houses.size() > listed; }, 3));
+    EXPECT_GT(gs->当前高度(), shown);  // the rules' height counts it ...
+    StepSeconds(1.5f);
+    EXPECT_EQ(counter, score);  // ... the score does not
+    EXPECT_EQ(gs->显示高度(), shown);
+    EXPECT_EQ(Best(), best);
+    EXPECT_EQ(HouseController::Instance->完美次数, combo);
+    EXPECT_TRUE(FindAll<Perfect>().empty());
+    EXPECT_EQ(TextOf("GameOver", "Panel/Height"), score);
+    EXPECT_EQ(TextOf("GameOver", "Panel/Best"), GameSystem::最高str());
+}
+
+TEST_F(GameSystemTest, GameOverViewSaysNewRecordOnlyWhenThisGameSetOne) {
+    for (const float record : {0.0f, 1000.0f}) {
+        SCOPED_TRACE(record);
+        if (!PlayersDataController::Instance) PlayersDataController::CreateKeptAcrossLoads();
+        PlayersDataController::Instance->SettingData.最高记录 = record;
+        Load(Still());
+        ASSERT_TRUE(DropAndLand());
+        StepSeconds(1.2f);
+        GameSystem::Instance->游戏结束("floor");
+        Step();
+        EXPECT_EQ(FindAny("NewRecord")->selfActive(), record == 0);
+        EXPECT_EQ(FindAny("NewRecord")->Get<Text>()->text(), "新纪录!");
+        Scenes::UnloadAll();
+    }
 }

@@ -111,3 +111,39 @@ TEST_F(TouchTest, TouchWithSynthesisedMouseDropsOneHouseAndClicksAButtonOnce) {
     }
 }
 
+
+TEST_F(TouchTest, AReleaseCountsWhereItsPressBegan) {
+    Load();
+    CountTaps();
+    FindAny("PauseButton")->Get<Button>()->onClick.Clear();
+    FindAny("Return")->Get<Button>()->onClick.Clear();
+    struct Case { const char* what; Vector2 from; bool taps; };
+    const Case cases[] = {
+        {"on the field", FieldPoint(), true},
+        {"on the pause button", ButtonCentre("PauseButton"), false},
+        {"on the return arrow", ButtonCentre("Return"), false},
+        {"on the letterbox bar beside the field", {-30, 600}, false},
+        {"on the letterbox bar above the field", {360, 1300}, false},
+    };
+    for (bool phone : {true, false}) {
+        Global::手机模式 = phone;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (phone ? ", touch" : ", mouse"));
+            const Vector2 from = c.from, to = FieldPoint();
+            taps = 0;
+            if (phone) {
+                Step([from] { Input::InjectTouchBegan(0, from); });
+                Step([to] { Input::InjectTouchMoved(0, to); });
+                Step([to] { Input::InjectTouchEnded(0, to); });
+            } else {
+                Step([from] {
+                    Input::InjectMousePosition(from);
+                    Input::InjectMouseButton(0, true);
+                });
+                Step([to] { Input::InjectMousePosition(to); });
+                Step([] { Input::InjectMouseButton(0, false); });
+            }
+            EXPECT_EQ(taps, c.taps ? 1 : 0);
+        }
+    }
+}

@@ -51,8 +51,9 @@ TEST(Font, LineCacheIsBounded) {
     Font& f = Font::Default();
     std::weak_ptr<Texture> first = f.RenderLine("evict-me", 8);
     EXPECT_FALSE(first.expired()) << "the cache holds what it rendered";
-    for (int i = 0; i < 2000; ++i) f.RenderLine(std::to_string(i), 8);
-    EXPECT_TRUE(first.expired()) << "old lines leave the cache once it is full";
+    // Lines of well over half a megabyte each: the cache's byte budget is spent long before 40.
+    for (int i = 0; i < 40; ++i) f.RenderLine("line " + std::to_string(i) + " of a long text", 160);
+    EXPECT_TRUE(first.expired()) << "old lines leave the cache once its byte budget is spent";
     EXPECT_TRUE(f.RenderLine("evict-me", 8));
 }
 
