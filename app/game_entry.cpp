@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
+#include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
 #include "shell/Global.h"
 
@@ -39,6 +40,8 @@ void SetupGame(const AppOptions& options) {
     RegisterDemoScene();
     scenes::RegisterScenes();
     Global::手机模式 = !options.computerMode;
+    // The records are loaded before the first scene, and the controller outlives every load.
+    PlayersDataController::CreateKeptAcrossLoads();
 
     AutoplayState& st = State();
     st.enabled = options.autoplay;

@@ -47,6 +47,7 @@ int Run(int argc, char** argv) {
         std::string names;
         for (const std::string& n : Scenes::Names()) names += (names.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "housestack: no scene named '%s'; the scenes are: %s\n", scene.c_str(), names.c_str());
+        Engine::Reset();  // the objects SetupGame made (the save-slot controller) go too
         return 2;
     }
 
@@ -71,6 +72,7 @@ int Run(int argc, char** argv) {
     std::string error;
     if (!backend->Open(&error)) {
         std::fprintf(stderr, "housestack: %s\n", error.c_str());
+        Engine::Reset();
         return 2;
     }
     Scenes::Load(scene);

@@ -7,6 +7,7 @@
 #include "game/Crane.h"
 #include "game/GamePause.h"
 #include "game/GameSystem.h"
+#include "persistence/SettingData.h"
 #include "shell/TouchSystem.h"
 
 using namespace hs;
@@ -51,8 +52,10 @@ void BestHeightLabel::OnStart() {
 }
 
 void BestHeightLabel::OnLateFrame() {
-    if (!text || shown_ == GameSystem::最高记录) return;
-    shown_ = GameSystem::最高记录;
+    const SettingData* s = GameSystem::SettingData();
+    const float best = s ? s->最高记录 : 0;
+    if (!text || shown_ == best) return;
+    shown_ = best;
     text->set_text(GameSystem::最高str());
 }
 

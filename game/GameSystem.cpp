@@ -8,6 +8,7 @@
 #include "game/Crane.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
+#include "persistence/PlayersDataController.h"
 #include "util/FloatExtensions.h"
 
 using namespace hs;
@@ -40,7 +41,18 @@ float GameSystem::当前高度() const {
 
 std::string GameSystem::高度文本(float h) { return "高度  " + 常规格式(h) + "M"; }
 
-std::string GameSystem::最高str() { return "最高  " + 常规格式(最高记录) + "M"; }
+::SettingData* GameSystem::SettingData() {
+    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
+}
+
+namespace {
+float Best() {
+    const ::SettingData* s = GameSystem::SettingData();
+    return s ? s->最高记录 : 0;
+}
+}  // namespace
+
+std::string GameSystem::最高str() { return "最高  " + 常规格式(Best()) + "M"; }
 
 void GameSystem::游戏开始() {
     if (Crane::Instance) Crane::Instance->吊起房子();
@@ -73,19 +85,28 @@ void GameSystem::高度变化() {
     } else {
         显示高度_ = 当前高度();
     }
-    if (当前高度() > 最高记录) 提高记录(当前高度());
+    if (当前高度() > Best()) 提高记录(当前高度());
 }
 
 std::string GameSystem::显示(float h) {
     显示高度_ = h;
     // The tower may settle a little higher than at first contact; the best height shown beside
     // the counter never lags behind it.
-    if (h > 最高记录) 提高记录(h);
+    if (h > Best()) 提高记录(h);
     return 高度文本(h);
 }
 
 void GameSystem::提高记录(float h) {
-    if (!(h > 最高记录)) return;
-    最高记录 = h;
+    ::SettingData* s = SettingData();
+    if (!s) {
+        // A scene without the save-slot controller is a set-up fault; the game plays on unsaved.
+        static bool said = false;
+        if (!said) Log::Warning("GameSystem: no PlayersDataController, so the best height is not kept");
+        said = true;
+        return;
+    }
+    if (!(h > s->最高记录)) return;
+    // Raised and written at once, while the game goes on.
+    s->数据改变存档([h](::SettingData& d) { d.最高记录 = h; });
     新纪录_ = true;
 }

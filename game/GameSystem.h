@@ -11,6 +11,7 @@
 
 namespace hs { class SceneObject; class Button; }
 class SimpleNumberRoller;
+class SettingData;
 
 class GameSystem : public hs::Component {
 public:
@@ -23,9 +24,9 @@ public:
     /// The return button; until the menu exists it opens the pause view.
     hs::Button* 返回按钮 = nullptr;
 
-    /// The best height reached in this run of the program. It moves to the settings record
-    /// once that exists; until then it lives for the process. Written only by 提高记录.
-    static inline float 最高记录 = 0;
+    /// The settings record of the save-slot controller, which holds the best height (最高记录,
+    /// written only by 提高记录); null while there is no controller.
+    static ::SettingData* SettingData();
 
     /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
     /// tools such as the autoplay bot; the rules never read it.
@@ -38,7 +39,7 @@ public:
     std::string 高度str() const { return 高度文本(当前高度()); }
     /// "高度  {0}M" with `h`.
     static std::string 高度文本(float h);
-    /// "最高  {0}M" with the best height.
+    /// "最高  {0}M" with the best height of the settings record.
     static std::string 最高str();
 
     void 游戏开始();
@@ -53,7 +54,7 @@ public:
     /// Whether this game raised the best height.
     bool 新纪录() const { return 新纪录_; }
     /// Raises the best height to `h` when `h` beats it, the same for a landing and for the
-    /// counter. The one place the record is written, so that it can move to the saved record.
+    /// counter: the settings record's 数据改变存档, so the file is written before it returns.
     void 提高记录(float h);
 
     /// Called once when the game ends (the game-over view fills itself from it).

@@ -10,6 +10,8 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev
   libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # make fuzz: the loaders' libFuzzer targets are built with clang and its fuzzer runtime.
+  clang libclang-rt-14-dev
   xvfb xauth x11-utils xdg-utils
   # Looking at the game in a virtual display: screen grabs (xwd), PNG conversion, scripted clicks.
   x11-apps imagemagick xdotool

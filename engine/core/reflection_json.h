@@ -4,6 +4,7 @@
 // floats are written as 0 with a problem noted, never as null. Nesting is limited.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -49,6 +50,15 @@ json ValueToJson(const V& v, JsonProblems* problems, const std::string& path) {
         if (!std::isfinite(v)) {
             if (problems) problems->Add(path + ": non-finite number written as 0");
             return V(0);
+        }
+        if constexpr (std::is_same_v<V, float>) {
+            // The float's shortest decimal form, so 476.3f is written 476.3 rather than the
+            // widened double 476.29998779296875; it reads back as the same float.
+            char buf[32];
+            auto r = std::to_chars(buf, buf + sizeof buf, v);
+            double d = 0;
+            std::from_chars(buf, r.ptr, d);
+            return d;
         }
         return v;
     } else if constexpr (IsVector<V>::value) {

@@ -31,6 +31,8 @@ namespace {
 
 struct AppState {
     std::string dataDirOverride;
+    bool dataFolderChecked = false;
+    Application::DataFolderCheck dataFolderCheck;
     bool focused = true;
     bool minimized = false;
     std::map<int, std::function<void(bool)>> focusListeners;
@@ -56,8 +58,8 @@ void OnStopSignal(int sig) {
 std::string HomeDir() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return home;
-    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "/tmp";
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return {};
 }
 
 std::string ExecutableDir() {
@@ -117,21 +119,61 @@ std::string Application::persistentDataFolder() {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         // The XDG rules say a relative value is invalid and must be ignored.
         if (xdg && xdg[0] == '/') dir = std::string(xdg) + "/housestack";
-        else dir = HomeDir() + "/.local/share/housestack";
+        else if (std::string home = HomeDir(); !home.empty()) dir = home + "/.local/share/housestack";
+        else return {};
     }
+    // Whether it can be made is said once, by CheckPersistentDataFolder.
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) Log::Warning("Application: cannot create the data folder " + dir + ": " + ec.message());
     return dir;
 }
 
-void Application::SetPersistentDataFolder(const std::string& dir) {
-    if (dir.empty()) { A().dataDirOverride.clear(); return; }
+void Application::SetPersistentDataFolder(const std::string& given) {
+    A().dataFolderChecked = false;
+    if (given.empty()) { A().dataDirOverride.clear(); return; }
+    std::string dir = given;
+    if (dir == "~" || dir.rfind("~/", 0) == 0) {
+        std::string home = HomeDir();
+        if (!home.empty()) dir = home + dir.substr(1);
+    }
     std::error_code ec;
     fs::path p = fs::absolute(dir, ec);
     A().dataDirOverride = ec ? dir : p.lexically_normal().string();
     // A trailing separator would give "dir//Save" in joined paths.
     while (A().dataDirOverride.size() > 1 && A().dataDirOverride.back() == '/') A().dataDirOverride.pop_back();
+}
+
+const Application::DataFolderCheck& Application::CheckPersistentDataFolder() {
+    AppState& a = A();
+    if (a.dataFolderChecked) return a.dataFolderCheck;
+    a.dataFolderChecked = true;
+    DataFolderCheck& c = a.dataFolderCheck;
+    c = {};
+    c.folder = persistentDataFolder();
+    if (c.folder.empty()) {
+        c.problem = "there is no home folder (HOME is not set) and no --data-dir was given";
+        return c;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(c.folder, ec)) {
+        if (fs::exists(c.folder, ec)) {
+            c.problem = "something that is not a folder stands in its place";
+        } else {
+            fs::create_directories(c.folder, ec);
+            c.problem = "it cannot be created (" + ec.message() + ")";
+        }
+        return c;
+    }
+    std::string probe = c.folder + "/.housestack-write-test-" + std::to_string(getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        c.problem = std::string("it cannot be written (") + std::strerror(errno) + ")";
+        return c;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    c.usable = true;
+    return c;
 }
 
 std::string Application::dataFolder() {

@@ -12,10 +12,22 @@ namespace hs {
 
 struct Application {
     /// Where save records live: --data-dir if given, else $XDG_DATA_HOME/housestack (an
-    /// absolute XDG_DATA_HOME only), else ~/.local/share/housestack. Created on first use.
+    /// absolute XDG_DATA_HOME only), else ~/.local/share/housestack. Created on first use. Empty
+    /// when there is no home folder and nothing else names one.
     static std::string persistentDataFolder();
     /// Overrides the persistent data folder (the --data-dir flag); empty restores the default.
+    /// A leading "~" or "~/" stands for the home folder.
     static void SetPersistentDataFolder(const std::string& dir);
+
+    struct DataFolderCheck {
+        bool usable = false;
+        std::string folder;
+        /// Why the folder cannot be used (empty when usable).
+        std::string problem;
+    };
+    /// Whether the persistent data folder exists (or can be made) and takes a new file: checked
+    /// once, by creating and removing a probe file, and remembered until the folder is changed.
+    static const DataFolderCheck& CheckPersistentDataFolder();
     /// The program's read-only data: "<executable's folder>/data" when that exists (an
     /// installed or packaged game), else the source tree's assets/ (a build tree), else the
     /// executable's folder.

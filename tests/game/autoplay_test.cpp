@@ -9,6 +9,7 @@
 #include "engine/core/core.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
+#include "persistence/PlayersDataController.h"
 #include "game/HouseController.h"
 #include "tests/game/game_fixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(AutoplayTest, PlaysUntilTheGameEndsAndReportsEachLanding) {
     EXPECT_GE(r.houses, 3);
     EXPECT_EQ(static_cast<size_t>(r.houses), HouseController::Instance->Houses.size());
     EXPECT_LE(r.bestCombo, r.perfects);
-    EXPECT_FLOAT_EQ(r.heightM, GameSystem::最高记录);
+    EXPECT_FLOAT_EQ(r.heightM, PlayersDataController::Instance->SettingData.最高记录);
     const std::string text = out.str();
     size_t landings = 0;
     for (size_t p = text.find("landing n="); p != std::string::npos; p = text.find("landing n=", p + 1)) ++landings;

@@ -7,6 +7,7 @@
 #include "game/GameHud.h"
 #include "game/GameSystem.h"
 #include "game/HouseController.h"
+#include "persistence/PlayersDataController.h"
 #include "shell/Global.h"
 
 using namespace hs;
@@ -22,7 +23,8 @@ void GameSceneTest::SetUp() {
     Screen::width = 720;
     Screen::height = 1280;
     Global::手机模式 = true;
-    GameSystem::最高记录 = 0;
+    data = std::make_unique<hs::testing::ScopedDataFolder>();
+    PlayersDataController::CreateKeptAcrossLoads();
     DropHint::已提示 = false;
     static bool assets = false;
     if (!assets) {
@@ -33,6 +35,7 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     Scenes::UnloadAll();
+    data.reset();
     Input::Reset();
     Time::scale = 1;
     EngineTest::TearDown();

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "scenes/GameScene.h"
+#include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 
 class House;
@@ -39,6 +41,10 @@ protected:
     bool RunUntil(const std::function<bool()>& pred, float seconds);
     /// Releases the hanging house and waits until it has landed (listed).
     bool DropAndLand(float seconds = 4);
+
+    /// Each test keeps its saves in a folder of its own, with the save-slot controller that the
+    /// program makes at start.
+    std::unique_ptr<hs::testing::ScopedDataFolder> data;
 
     /// A design whose swing stands still at the centre: every drop is dead centre.
     static scenes::GameSceneDesign Still();

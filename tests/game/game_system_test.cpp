@@ -2,6 +2,8 @@
 // camera that follows the crane.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
@@ -9,6 +11,7 @@
 #include "game/Crane.h"
 #include "game/GameHud.h"
 #include "game/GameSystem.h"
+#include "persistence/PlayersDataController.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/Perfect.h"
@@ -41,6 +44,9 @@ protected:
 };
 }  // namespace
 
+/// The best height as the settings record holds it.
+static float Best() { return PlayersDataController::Instance->SettingData.最高记录; }
+
 TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
     Load();
     EXPECT_EQ(GameSystem::Instance->当前高度(), 0.0f);
@@ -56,15 +62,24 @@ TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
     }
 }
 
-TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeaten) {
+TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeatenAndSavesItAtOnce) {
     Load();
-    GameSystem::最高记录 = 12.5f;
+    SettingData& record = PlayersDataController::Instance->SettingData;
+    record.最高记录 = 12.5f;
+    const std::string file = data->Save("SettingData.json");
+    std::filesystem::remove(file);
     House* h = ListedAt(1.25f);
     GameSystem::Instance->高度变化();
-    EXPECT_EQ(GameSystem::最高记录, 12.5f);
+    EXPECT_EQ(record.最高记录, 12.5f);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a record that is not beaten is not saved";
     h->transform()->set_position({0, 1.26f, 0});
     GameSystem::Instance->高度变化();
-    EXPECT_FLOAT_EQ(GameSystem::最高记录, 12.6f);
+    EXPECT_FLOAT_EQ(record.最高记录, 12.6f);
+    // Written before the call returned, and read back by a fresh record.
+    SettingData reread;
+    reread.Load();
+    EXPECT_FLOAT_EQ(reread.最高记录, 12.6f);
+    EXPECT_FALSE(record.需要存档);
     // The counter shows the new height from the first step of the roll.
     Step();
     auto* text = FindAny("HeightText")->Get<Text>();
@@ -172,7 +187,7 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
     auto agree = [&] {
         EXPECT_EQ(counter, GameSystem::高度文本(gs->显示高度()));
         EXPECT_EQ(TextOf("Best"), GameSystem::最高str());
-        EXPECT_LE(gs->显示高度(), GameSystem::最高记录);
+        EXPECT_LE(gs->显示高度(), Best());
     };
     int settledHigher = 0;
     for (int i = 0; i < 6; ++i) {
@@ -194,7 +209,7 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
     ASSERT_TRUE(Crane::Instance->吊起的房子);
     TouchTap(FieldPoint());
     const std::string score = counter;
-    const float shown = gs->显示高度(), best = GameSystem::最高记录;
+    const float shown = gs->显示高度(), best = Best();
     const int combo = HouseController::Instance->完美次数;
     const size_t listed = HouseController::Instance->Houses.size();
     gs->游戏结束("floor");
@@ -203,7 +218,7 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
     StepSeconds(1.5f);
     EXPECT_EQ(counter, score);  // ... the score does not
     EXPECT_EQ(gs->显示高度(), shown);
-    EXPECT_EQ(GameSystem::最高记录, best);
+    EXPECT_EQ(Best(), best);
     EXPECT_EQ(HouseController::Instance->完美次数, combo);
     EXPECT_TRUE(FindAll<Perfect>().empty());
     EXPECT_EQ(TextOf("GameOver", "Panel/Height"), score);
@@ -213,7 +228,8 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
 TEST_F(GameSystemTest, GameOverViewSaysNewRecordOnlyWhenThisGameSetOne) {
     for (const float record : {0.0f, 1000.0f}) {
         SCOPED_TRACE(record);
-        GameSystem::最高记录 = record;
+        if (!PlayersDataController::Instance) PlayersDataController::CreateKeptAcrossLoads();
+        PlayersDataController::Instance->SettingData.最高记录 = record;
         Load(Still());
         ASSERT_TRUE(DropAndLand());
         StepSeconds(1.2f);

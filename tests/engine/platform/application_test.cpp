@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,46 @@ TEST_F(ApplicationTest, PersistentDataFolderFollowsOverrideThenXdgThenHome) {
         EXPECT_EQ(Application::persistentDataFolder(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
                                                                  << " override=" << c.override;
         EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+    }
+}
+
+TEST_F(ApplicationTest, DataDirStartingWithATildeIsUnderHome) {
+    std::string home = (tmp / "home").string();
+    ScopedEnv h("HOME", home.c_str());
+    Application::SetPersistentDataFolder("~/x");
+    EXPECT_EQ(Application::persistentDataFolder(), home + "/x");
+    Application::SetPersistentDataFolder("~");
+    EXPECT_EQ(Application::persistentDataFolder(), home);
+    Application::SetPersistentDataFolder((tmp / "a~b").string());
+    EXPECT_EQ(Application::persistentDataFolder(), (tmp / "a~b").string());
+}
+
+TEST_F(ApplicationTest, DataFolderCheckSaysWhyItCannotBeUsed) {
+    std::ofstream(tmp / "file") << "x";
+    struct Case { std::string dir; bool usable; const char* says; };
+    const std::vector<Case> cases = {
+        {(tmp / "fine" / "deeper").string(), true, ""},
+        {(tmp / "file").string(), false, "not a folder"},
+        {(tmp / "file" / "below").string(), false, "cannot be created"},
+    };
+    for (auto& c : cases) {
+        Application::SetPersistentDataFolder(c.dir);
+        const auto& check = Application::CheckPersistentDataFolder();
+        EXPECT_EQ(check.usable, c.usable) << c.dir << ": " << check.problem;
+        EXPECT_NE(check.problem.find(c.says), std::string::npos) << c.dir << ": " << check.problem;
+        EXPECT_EQ(check.folder, c.dir);
+    }
+    EXPECT_TRUE(fs::is_directory(tmp / "fine" / "deeper"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "fine" / "deeper"), fs::directory_iterator()), 0)
+        << "the probe file is gone";
+
+    ScopedEnv h("HOME", nullptr);
+    ScopedEnv x("XDG_DATA_HOME", nullptr);
+    Application::SetPersistentDataFolder("");
+    const auto& none = Application::CheckPersistentDataFolder();
+    if (Application::persistentDataFolder().empty()) {  // no password entry either
+        EXPECT_FALSE(none.usable);
+        EXPECT_NE(none.problem.find("no home folder"), std::string::npos) << none.problem;
     }
 }
 

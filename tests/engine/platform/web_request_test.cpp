@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -145,6 +147,35 @@ TEST(WebGetTest, SilentServerEndsInATimeout) {
     EXPECT_LT(took, 5.0);
 }
 
+TEST(WebGetTest, FileAddressesOfAnythingButARegularFileFailAtOnce) {
+    fs::path dir = fs::temp_directory_path() / ("hs_web_dir_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& url : {"file://" + dir.string(), "file://" + fifo.string(), std::string("file:///dev/zero"),
+                                   std::string("file://otherhost/etc/hostname")}) {
+        auto start = std::chrono::steady_clock::now();
+        WebResult r = WebGet(url);
+        EXPECT_FALSE(r.ok) << url;
+        EXPECT_FALSE(r.error.empty()) << url;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << url;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(WebGetTest, ZeroNegativeOrHugeTimeoutsFallBackToTheDefault) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float given, connect, total; };
+    const Case cases[] = {{0, 10, 30}, {-1, 10, 30}, {1e9f, 10, 30}, {nan, 10, 30}, {0.3f, 0.3f, 0.3f}, {600, 600, 600}};
+    for (const Case& c : cases) {
+        WebRequestOptions o;
+        o.connectTimeout = o.totalTimeout = c.given;
+        WebRequestOptions s = o.Sanitized();
+        EXPECT_EQ(s.connectTimeout, c.connect) << c.given;
+        EXPECT_EQ(s.totalTimeout, c.total) << c.given;
+    }
+}
+
 // Fetches in a routine, the way game code awaits a request.
 class Fetcher : public Component {
 public:
@@ -162,6 +193,34 @@ public:
 };
 
 class WebAsyncTest : public testing::EngineTest {};
+
+TEST_F(WebAsyncTest, ManyRequestsShareASmallPoolAndExitCancelsTheRest) {
+    std::atomic<bool> release{false};
+    LoopbackServer server([&](const std::string&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Response(200, "late");
+    });
+    auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto before = threads();
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < 12; ++i) requests.push_back(WebGetAsync(server.url("/slow")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(PendingWebRequests(), 12);
+    EXPECT_LE(threads() - before, kWebRequestWorkers) << "a pool, not a thread per request";
+    CancelWebRequests();
+    release = true;
+    EXPECT_EQ(PendingWebRequests(), 0);
+    PollWebRequests();
+    int cancelled = 0;
+    for (auto& r : requests) {
+        EXPECT_TRUE(r->isDone());
+        EXPECT_FALSE(r->result().ok && r->result().body != "late");
+        cancelled += r->result().error == "cancelled";
+    }
+    EXPECT_GE(cancelled, 12 - kWebRequestWorkers);
+}
 
 TEST_F(WebAsyncTest, AsyncResultArrivesOnTheMainThreadBetweenFrames) {
     LoopbackServer server([](const std::string&) { return Response(200, "async body"); });
