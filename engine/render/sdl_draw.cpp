@@ -215,6 +215,26 @@ SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, in
     return c.texture;
 }
 
+bool SdlDrawListRenderer::FirstBatchCoversOpaquely(const DrawList& list, int width, int height) {
+    if (list.batches().empty()) return false;
+    const DrawBatch& b = list.batches().front();
+    if (!b.texture || b.hasClip || b.vertices.size() != 4 || b.indices.size() != 6) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const DrawVertex& v : b.vertices) {
+        if (v.color.a < 1) return false;
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    const DrawVertex* v = b.vertices.data();
+    const bool axisAligned = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                             v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
+    if (!axisAligned || x0 > 0 || y0 > 0 || x1 < static_cast<float>(width) || y1 < static_cast<float>(height)) return false;
+    Upload* u = Prepare(b.texture);
+    return u && u->opaque;
+}
+
 void SdlDrawListRenderer::Render(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawBatch& b : list.batches()) {

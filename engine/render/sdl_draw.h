@@ -28,6 +28,9 @@ public:
     /// Draws the list over what the render target holds (the caller clears and presents).
     /// Positions are pixels of the current render target, y down.
     void Render(const DrawList& list);
+    /// Whether the list's first batch is one opaque picture at full alpha over the whole
+    /// width × height target (a background), so clearing the target first would be wasted.
+    bool FirstBatchCoversOpaquely(const DrawList& list, int width, int height);
     /// Number of textures currently uploaded.
     size_t uploadedTextureCount() const { return uploads_.size(); }
     /// Total uploads so far (first uploads and re-uploads after a change).

@@ -52,8 +52,11 @@ const std::vector<uint32_t>& SoftwareFrameRenderer::Render(const DrawList& list,
     SDL_Renderer* r = impl_->renderer;
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, To8(clear.r), To8(clear.g), To8(clear.b), To8(clear.a));
-    SDL_RenderClear(r);
+    // A full-screen opaque background overwrites every pixel: no clear needed under it.
+    if (!impl_->draw->FirstBatchCoversOpaquely(list, impl_->surface->w, impl_->surface->h)) {
+        SDL_SetRenderDrawColor(r, To8(clear.r), To8(clear.g), To8(clear.b), To8(clear.a));
+        SDL_RenderClear(r);
+    }
     impl_->draw->Render(list);
     // The renderer queues commands; they reach the surface only when flushed.
     SDL_RenderFlush(r);
