@@ -32,10 +32,14 @@ using hs::bench::StandHouses;
 
 namespace {
 
+// The measured frame, apart so that an instruction profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect=MeasuredFrame).
+[[gnu::noinline]] void MeasuredFrame() { Frame(); }
+
 void BM_GameSceneFrame(benchmark::State& state) {
     LoadGameScene();
     StandHouses(static_cast<int>(state.range(0)));
-    for (auto _ : state) Frame();
+    for (auto _ : state) MeasuredFrame();
     {
         const uint64_t e0 = Transform::poseEpoch(), s0 = SceneObject::structureVersion();
         Frame();

@@ -557,7 +557,19 @@ void PhysicsWorld::Simulate(float dt) {
     int n = std::max(1, Physics::subSteps);
     int vi = std::max(1, Physics::velocityIterations);
     int pi = std::max(1, Physics::positionIterations);
-    for (int i = 0; i < n; ++i) w.Step(dt / static_cast<float>(n), vi, pi);
+    // A world at rest (every body asleep, nothing added, removed or moved into place since its
+    // last step) would come out of a solver step unchanged: skip it, so a resting tower costs
+    // nothing per step.
+    bool atRest = m.held.empty() && w.GetBodyCount() == m.stepBodies && w.GetProxyCount() == m.stepProxies &&
+                  w.GetContactCount() == m.stepContacts;
+    for (b2Body* b = w.GetBodyList(); b && atRest; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) atRest = false;
+    if (!atRest) {
+        for (int i = 0; i < n; ++i) w.Step(dt / static_cast<float>(n), vi, pi);
+        m.stepBodies = w.GetBodyCount();
+        m.stepProxies = w.GetProxyCount();
+        m.stepContacts = w.GetContactCount();
+    }
     w.ClearForces();
 
     for (auto& up : m.records) {

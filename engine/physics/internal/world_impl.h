@@ -87,6 +87,9 @@ struct PhysicsWorld::Impl {
     /// until the next step shows whether Box2D re-creates them.
     struct HeldPair { Collider* a; Collider* b; Ref<Collider> ra, rb; bool renewed = false; };
     std::vector<HeldPair> held;
+    /// The world's body, proxy and contact counts after the last solver step that ran: while
+    /// they stay the same and no body is awake, a step would change nothing and is skipped.
+    int stepBodies = -1, stepProxies = -1, stepContacts = -1;
     bool holdingEnds = false;
     std::vector<RigidBody*> rigidbodies;  // registered, for teardown
     std::vector<Collider*> colliders;     // registered, for teardown
