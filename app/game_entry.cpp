@@ -7,6 +7,7 @@
 #include "app/autoplay.h"
 #include "app/demo_scene.h"
 #include "assets/game_assets.h"
+#include "audio/AudioSystem.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
@@ -40,7 +41,9 @@ void SetupGame(const AppOptions& options) {
     RegisterDemoScene();
     scenes::RegisterScenes();
     Global::手机模式 = !options.computerMode;
-    // The records are loaded before the first scene, and the controller outlives every load.
+    // The audio system comes first: the controller, loading the records before the first
+    // scene, has it apply the volumes and mutes. Both outlive every load.
+    AudioSystem::CreateKeptAcrossLoads();
     PlayersDataController::CreateKeptAcrossLoads();
 
     AutoplayState& st = State();

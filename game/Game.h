@@ -1,8 +1,9 @@
 // Game: the game scene's façade for the main canvas (where pop-up dialogs go) and its world
-// camera. Its toasts, dialogs and the game-scene music join with the message tips, the dialogs
-// and the sound cues.
+// camera; it starts the game-scene music when it first becomes active. Its toasts and dialogs
+// join with the message tips and the dialogs.
 #pragma once
 
+#include "audio/AudioFile.h"
 #include "engine/core/component.h"
 
 namespace hs { class Canvas; class Camera; }
@@ -19,5 +20,6 @@ public:
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
+    void OnStart() override { AudioFile::播放游戏界面音乐(); }
     bool WantsLifecycle() const override { return true; }
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "audio/AudioFile.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/pressable.h"
@@ -68,6 +69,8 @@ void GameSystem::游戏结束(const char* reason) {
     // count the houses that fall now.
     if (高度text) 高度text->Stop();
     if (游戏结束界面) 游戏结束界面->SetActive(true);
+    AudioFile::停止音乐();
+    AudioFile::游戏失败音效();
     if (结束回调) 结束回调();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioFile.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -128,6 +129,7 @@ void House::OnContactBegin(const Contact& c) {
         }
         if (!已落地) {
             完美落地检测 = true;
+            AudioFile::房子堆叠音效();
             Ref<House> self(this);
             ComponentExtensions::Transition(this, 0.5f, [self] {
                 if (self) self->堆叠确认(true);

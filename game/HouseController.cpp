@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "audio/AudioFile.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
@@ -84,6 +85,6 @@ void HouseController::完美堆叠(Vector3 posi) {
         go->transform()->set_position(posi);
         if (Text* text = go->Get<Text>()) text->set_text(夸奖文本(完美次数));
     }
-    // The perfect-landing cue (with min(完美次数, 6)) joins with the sound cues.
+    AudioFile::完美落地音效(完美音效序号(完美次数));
     if (Crane::Instance) Crane::Instance->完美重置 = 0;
 }

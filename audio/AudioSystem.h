@@ -1,0 +1,106 @@
+// AudioSystem: the game's one audio object. Three channels, each a source routed to a group of
+// the mixer: music ("Music"), effects ("SFX") and interface sounds ("UI"), under "Master". It
+// plays music with a fade-in, effects and interface sounds once, fades channels out, mutes
+// them, and sets the four group volumes (in decibels) from the settings record's percentages.
+// Sounds known by name come from musicClips and sfxClips (interface sounds by name come from
+// the effect clips too); sounds known by role from AudioConfig. Game code goes through the
+// cues of AudioFile. The save-slot controller calls Init once the settings record is loaded.
+// Main thread only; the fades run as routines on this object, once per frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioConfig.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+namespace hs { class AudioMixer; class AudioSource; }
+class SettingData;
+
+class AudioSystem : public hs::Component {
+public:
+    /// The first audio system created; a second one destroys its own object with a warning.
+    static inline AudioSystem* Instance = nullptr;
+
+    AudioSystem() = default;
+    /// `design` sets the designer values (mixer, sources, clips, configuration) before the
+    /// creation step reads them.
+    explicit AudioSystem(const std::function<void(AudioSystem&)>& design) { design(*this); }
+
+    ::AudioConfig AudioConfig;
+    hs::AudioMixer* mixer = nullptr;
+    hs::AudioSource* musicSource = nullptr;
+    hs::AudioSource* sfxSource = nullptr;
+    hs::AudioSource* UISource = nullptr;
+    std::vector<std::shared_ptr<hs::AudioClip>> musicClips;
+    std::vector<std::shared_ptr<hs::AudioClip>> sfxClips;
+    bool 静音 = false;
+    bool 静音_音乐 = false;
+    bool 静音_音效 = false;
+    /// Each frame, names the three sources' objects after their status (group, volume, clip).
+    bool ShowData = false;
+
+    /// Makes a root object kept across scene loads carrying the audio system, its three
+    /// channels on the game's mixer, the game's clips and configuration, and installs the
+    /// save-slot controller's audio hook. A controller that already loaded its records has them
+    /// applied at once.
+    static AudioSystem* CreateKeptAcrossLoads();
+    /// Points the save-slot controller's audio hook at Init of the current audio system.
+    static void InstallHook();
+
+    /// Applies the settings record's volumes and mutes.
+    void Init();
+    void 全部静音(std::optional<bool> b = std::nullopt);
+    void 音乐静音(std::optional<bool> b = std::nullopt);
+    /// Mutes (or unmutes) the effects and the interface channel together.
+    void 音效静音(std::optional<bool> b = std::nullopt);
+    /// Linear 0..1; the group receives 20·log10(v) dB, −80 dB for 0 and below.
+    void SetMasterVolume(float volume);
+    void SetMusicVolume(float volume);
+    void SetSFXVolume(float volume);
+    void SetUIVolume(float volume);
+
+    void PlayMusic(const std::string& clipName, bool loop = true, float fadeTime = 2);
+    /// Fades `clip` in on the music channel; the clip already playing there is left alone.
+    void PlayMusic(std::shared_ptr<hs::AudioClip> clip, bool loop = true, float fadeTime = 2);
+    void StopMusic(float fadeTime = 0);
+    void PlaySFX(const std::string& clipName, float volumeScale = 1, float pitch = 1);
+    void PlaySFX(std::shared_ptr<hs::AudioClip> clip, float volumeScale = 1, float pitch = 1);
+    void PlaySFXAtPosition(const std::string& clipName, hs::Vector3 position, float volume = 1);
+    void StopSFX(float fadeTime = 0);
+    void PlayUI(const std::string& clipName, float volumeScale = 1, float pitch = 1);
+    void PlayUI(std::shared_ptr<hs::AudioClip> clip, float volumeScale = 1, float pitch = 1);
+    void StopUI(float fadeTime = 0);
+
+    /// The clip the music channel holds (null when none).
+    std::shared_ptr<hs::AudioClip> CurrentMusic() const;
+
+    static float LinearToDecibel(float linear);
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+private:
+    enum Channel { kMusic, kSfx, kUi, kChannels };
+    void InitializeAudioDictionaries();
+    void 手动添加背景音乐();
+    ::SettingData* SettingData() const;
+    void SetVolume(const char* parameter, float volume);
+    /// Starts `r` as the fade of `channel`, ending the fade that channel had running.
+    void StartFade(Channel channel, hs::Routine r);
+    hs::Routine CrossFadeMusic(std::shared_ptr<hs::AudioClip> newClip, bool loop, float fadeTime);
+    hs::Routine FadeOut(Channel channel, float fadeTime);
+
+    std::map<std::string, std::shared_ptr<hs::AudioClip>> musicDictionary;
+    std::map<std::string, std::shared_ptr<hs::AudioClip>> sfxDictionary;
+    hs::RoutineHandle fades_[kChannels];
+    bool duplicate_ = false;
+};
