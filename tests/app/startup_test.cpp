@@ -51,10 +51,9 @@ TEST_F(StartupTest, AHeadlessRunThatSavesNoFramePaintsNothing) {
     options.headless = true;
     PlayAGame(options);
     int loaded = 0;
+    const std::vector<std::string> notAhead = assets::PicturesLoadedNotAhead();
     for (const std::string& path : assets::GameSpritePaths()) {
-        if (std::find(assets::PicturesLoadedNotAhead().begin(), assets::PicturesLoadedNotAhead().end(), path) ==
-            assets::PicturesLoadedNotAhead().end())
-            continue;
+        if (std::find(notAhead.begin(), notAhead.end(), path) == notAhead.end()) continue;
         ++loaded;
         EXPECT_FALSE(Resources::Load<Texture>(path)->pixelsMade()) << path << " was painted";
     }
