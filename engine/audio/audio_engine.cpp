@@ -1,6 +1,7 @@
 #include "engine/audio/audio_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/audio_output.h"
@@ -21,6 +22,14 @@ struct EngineState {
     int sampleRate = AudioEngine::kDefaultSampleRate;
     float listenerVolume = 1;
     bool listenerPaused = false;
+    // Peak-hold meters of the groups that sounded since the last reset (fixed room: the audio
+    // thread allocates nothing; groups past the room go unmetered).
+    struct Meter {
+        const AudioMixerGroup* group;
+        float peak;
+    };
+    std::array<Meter, 16> meters{};
+    int meterCount = 0;
 
     // Main thread only.
     audio_internal::LockFn lock = nullptr;
@@ -51,7 +60,8 @@ float VoiceGain(const Voice& v, float listener) {
     return g;
 }
 
-void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
+// Mixes one voice into `out` and returns the highest level it reached there.
+float MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const AudioClip& clip = *v.clip;
     const int n = clip.frames();
     const int chans = clip.channels();
@@ -59,8 +69,9 @@ void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.sampleRate() / outRate;
     const float gain = VoiceGain(v, listener);
     const bool loops = v.main && v.channel->loop;
-    if (step <= 0) return;  // pitch 0 holds the sound where it is
+    if (step <= 0) return 0;  // pitch 0 holds the sound where it is
     double pos = v.position;
+    float peak = 0;
     const int right = chans > 1 ? 1 : 0;
     for (int f = 0; f < frames; ++f) {
         if (pos >= n) {
@@ -77,10 +88,26 @@ void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
         const float r = a[right] + (b[right] - a[right]) * frac;
         out[2 * f] += l * gain;
         out[2 * f + 1] += r * gain;
+        peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
         pos += step;
     }
     if (!v.finished && pos >= n && !loops) v.finished = true;
     v.position = pos;
+    return peak * gain;
+}
+
+void NoteLevel(const AudioMixerGroup* group, float peak) {
+    auto& s = S();
+    for (const AudioMixerGroup* g = group; g; g = g->parent()) {
+        int i = 0;
+        while (i < s.meterCount && s.meters[static_cast<size_t>(i)].group != g) ++i;
+        if (i == s.meterCount) {
+            if (s.meterCount == static_cast<int>(s.meters.size())) continue;
+            s.meters[static_cast<size_t>(s.meterCount++)] = {g, 0};
+        }
+        auto& m = s.meters[static_cast<size_t>(i)];
+        m.peak = std::max(m.peak, peak);
+    }
 }
 
 void RenderLocked(float* out, int frames) {
@@ -89,7 +116,8 @@ void RenderLocked(float* out, int frames) {
     if (s.listenerPaused) return;
     for (Voice& v : s.voices) {
         if (v.finished || v.channel->paused) continue;
-        MixVoice(v, out, frames, s.sampleRate, s.listenerVolume);
+        const float peak = MixVoice(v, out, frames, s.sampleRate, s.listenerVolume);
+        if (peak > 0 && v.channel->group) NoteLevel(v.channel->group, peak);
     }
 }
 
@@ -105,6 +133,7 @@ void OnReset() {
         s.voices.clear();
         s.listenerVolume = 1;
         s.listenerPaused = false;
+        s.meterCount = 0;
     }
     s.temporaries.clear();
     s.headlessClock = true;
@@ -173,8 +202,14 @@ void TrackTemporary(AudioSource* s) { S().temporaries.emplace_back(s); }
 
 void DetachMixer(const AudioMixer* m) {
     Lock lock;
-    for (AudioChannel* ch : S().channels)
+    auto& s = S();
+    for (AudioChannel* ch : s.channels)
         if (ch->group && ch->group->audioMixer() == m) ch->group = nullptr;
+    // Its groups go with it: their meters must not answer for a group made later at the same place.
+    int kept = 0;
+    for (int i = 0; i < s.meterCount; ++i)
+        if (s.meters[static_cast<size_t>(i)].group->audioMixer() != m) s.meters[static_cast<size_t>(kept++)] = s.meters[static_cast<size_t>(i)];
+    s.meterCount = kept;
 }
 
 void RegisterChannel(AudioChannel* ch) { S().channels.push_back(ch); }
@@ -235,6 +270,19 @@ void AudioEngine::Update(float realDt) {
         if (src) Destroy(src->sceneObject());
         t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+float AudioEngine::GroupPeak(const AudioMixerGroup* group) {
+    audio_internal::Lock lock;
+    const auto& s = S();
+    for (int i = 0; i < s.meterCount; ++i)
+        if (s.meters[static_cast<size_t>(i)].group == group) return s.meters[static_cast<size_t>(i)].peak;
+    return 0;
+}
+
+void AudioEngine::ResetMeters() {
+    audio_internal::Lock lock;
+    S().meterCount = 0;
 }
 
 void AudioEngine::SetHeadlessClock(bool on) { S().headlessClock = on; }

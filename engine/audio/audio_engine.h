@@ -14,6 +14,8 @@
 
 namespace hs {
 
+class AudioMixerGroup;
+
 class AudioEngine {
 public:
     static constexpr int kDefaultSampleRate = 48000;
@@ -44,6 +46,14 @@ public:
     static void StartCapture();
     /// Returns the interleaved stereo frames captured so far and stops capturing.
     static std::vector<float> TakeCapture();
+
+    /// Peak-hold level meter of a mixer group: the highest sample level (after every gain) that
+    /// one voice routed through `group`, or through a group below it, reached in everything
+    /// rendered since the last ResetMeters (device blocks, the headless clock and Render alike).
+    /// It follows the loudest voice, not the sum of voices; 0 when nothing sounded there. Tests
+    /// read it to tell which channel a sound came from.
+    static float GroupPeak(const AudioMixerGroup* group);
+    static void ResetMeters();
 
     /// Voices that are playing or paused (one-shots each count).
     static int VoiceCount();
