@@ -239,7 +239,8 @@ hs::Routine AudioSystem::CrossFadeMusic(std::shared_ptr<AudioClip> newClip, bool
     src->Play();
     // Music that starts during the game's pause waits for its end.
     if (held_[kMusic]) src->Pause();
-    Log::Info("音乐开始: " + newClip->name() + (fadeTime > 0 ? ", 淡入 " + FormatSeconds(fadeTime) + " 秒" : std::string()));
+    const std::string fade = fadeTime > 0 ? ", 淡入 " + FormatSeconds(fadeTime) + " 秒" : std::string();
+    Log::Info("音乐开始: " + newClip->name() + fade);
     float t = 0;
     while (t < fadeTime) {
         src->set_volume(std::clamp(t / fadeTime, 0.0f, 1.0f));

@@ -30,6 +30,7 @@ struct EngineState {
     };
     std::array<Meter, 16> meters{};
     int meterCount = 0;
+    float limiterGain = 1;  // the output limiter's gain, carried from block to block
 
     // Main thread only.
     audio_internal::LockFn lock = nullptr;
@@ -121,6 +122,29 @@ void RenderLocked(float* out, int frames) {
     }
 }
 
+// Keeps what is played within full scale without the crackle of a hard clamp: a peak over the
+// ceiling lowers the gain at once (nothing passes above it), which then recovers with a 60 ms
+// time constant. Below the ceiling, with the gain recovered, samples pass untouched.
+constexpr float kCeiling = 0.98f;
+
+void Limit(float* out, int frames) {
+    auto& s = S();
+    const float recover = 1.0f - std::exp(-1.0f / (0.06f * static_cast<float>(s.sampleRate)));
+    float g = s.limiterGain;
+    for (int f = 0; f < frames; ++f) {
+        float& l = out[2 * f];
+        float& r = out[2 * f + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        g += (1.0f - g) * recover;
+        if (peak * g > kCeiling) g = kCeiling / peak;
+        if (g < 1.0f) {
+            l *= g;
+            r *= g;
+        }
+    }
+    s.limiterGain = g > 0.99999f ? 1.0f : g;
+}
+
 void Reap() {
     auto& v = S().voices;
     v.erase(std::remove_if(v.begin(), v.end(), [](const Voice& x) { return x.finished; }), v.end());
@@ -134,6 +158,7 @@ void OnReset() {
         s.listenerVolume = 1;
         s.listenerPaused = false;
         s.meterCount = 0;
+        s.limiterGain = 1;
     }
     s.temporaries.clear();
     s.headlessClock = true;
@@ -207,8 +232,10 @@ void DetachMixer(const AudioMixer* m) {
         if (ch->group && ch->group->audioMixer() == m) ch->group = nullptr;
     // Its groups go with it: their meters must not answer for a group made later at the same place.
     int kept = 0;
-    for (int i = 0; i < s.meterCount; ++i)
-        if (s.meters[static_cast<size_t>(i)].group->audioMixer() != m) s.meters[static_cast<size_t>(kept++)] = s.meters[static_cast<size_t>(i)];
+    for (int i = 0; i < s.meterCount; ++i) {
+        const auto& meter = s.meters[static_cast<size_t>(i)];
+        if (meter.group->audioMixer() != m) s.meters[static_cast<size_t>(kept++)] = meter;
+    }
     s.meterCount = kept;
 }
 
@@ -245,6 +272,12 @@ void AudioEngine::RenderInto(float* out, int frames) {
     RenderLocked(out, frames);
 }
 
+void AudioEngine::RenderOutput(float* out, int frames) {
+    if (frames <= 0) return;
+    RenderLocked(out, frames);
+    Limit(out, frames);
+}
+
 void AudioEngine::Update(float realDt) {
     auto& s = S();
     if (s.headlessClock && !audio_internal::DeviceAttached() && realDt > 0) {
@@ -254,6 +287,7 @@ void AudioEngine::Update(float realDt) {
         if (frames > 0) {
             s.scratch.resize(static_cast<size_t>(frames) * 2);
             RenderLocked(s.scratch.data(), frames);
+            Limit(s.scratch.data(), frames);
             if (s.capturing) s.capture.insert(s.capture.end(), s.scratch.begin(), s.scratch.end());
         }
     }

@@ -27,11 +27,17 @@ public:
     static bool SetSampleRate(int framesPerSecond);
 
     /// Renders the next `frames` frames as interleaved stereo floats, advancing every voice.
-    /// Not clamped: the sum of loud voices may exceed 1 (the device clamps what it plays).
+    /// Not limited: the sum of loud voices may exceed 1 (what is played goes through the
+    /// limiter of RenderOutput).
     static std::vector<float> Render(int frames);
     /// Audio thread (or main thread without a device): mixes `frames` stereo frames into `out`,
     /// overwriting it. Allocates nothing.
     static void RenderInto(float* out, int frames);
+    /// What is played: RenderInto followed by the output limiter, which keeps the sum of loud
+    /// moments within full scale (a peak over 0.98 lowers the gain at once, recovering with a
+    /// 60 ms time constant) instead of letting them be clipped. The device and the headless
+    /// clock (and so the capture) play this. Allocates nothing.
+    static void RenderOutput(float* out, int frames);
 
     /// Per-frame main-thread work (the OnLateFrame hook calls it): advances the headless clock,
     /// drops voices that ended and destroys the finished objects of PlayAt.
