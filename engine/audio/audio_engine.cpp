@@ -30,6 +30,7 @@ struct EngineState {
     };
     std::array<Meter, 16> meters{};
     int meterCount = 0;
+    bool metering = false;  // off until a test resets the meters: the game pays nothing for them
     float limiterGain = 1;  // the output limiter's gain, carried from block to block
 
     // Main thread only.
@@ -61,7 +62,8 @@ float VoiceGain(const Voice& v, float listener) {
     return g;
 }
 
-// Mixes one voice into `out` and returns the highest level it reached there.
+// Mixes one voice into `out`; with Metered, returns the highest level it reached there.
+template <bool Metered>
 float MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const AudioClip& clip = *v.clip;
     const int n = clip.frames();
@@ -89,7 +91,7 @@ float MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
         const float r = a[right] + (b[right] - a[right]) * frac;
         out[2 * f] += l * gain;
         out[2 * f + 1] += r * gain;
-        peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+        if constexpr (Metered) peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
         pos += step;
     }
     if (!v.finished && pos >= n && !loops) v.finished = true;
@@ -117,7 +119,11 @@ void RenderLocked(float* out, int frames) {
     if (s.listenerPaused) return;
     for (Voice& v : s.voices) {
         if (v.finished || v.channel->paused) continue;
-        const float peak = MixVoice(v, out, frames, s.sampleRate, s.listenerVolume);
+        if (!s.metering) {
+            MixVoice<false>(v, out, frames, s.sampleRate, s.listenerVolume);
+            continue;
+        }
+        const float peak = MixVoice<true>(v, out, frames, s.sampleRate, s.listenerVolume);
         if (peak > 0 && v.channel->group) NoteLevel(v.channel->group, peak);
     }
 }
@@ -129,6 +135,12 @@ constexpr float kCeiling = 0.98f;
 
 void Limit(float* out, int frames) {
     auto& s = S();
+    if (s.limiterGain == 1.0f) {
+        // The usual block: nothing near full scale and no gain to recover, so nothing to do.
+        float peak = 0;
+        for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(out[i]));
+        if (peak <= kCeiling) return;
+    }
     const float recover = 1.0f - std::exp(-1.0f / (0.06f * static_cast<float>(s.sampleRate)));
     float g = s.limiterGain;
     for (int f = 0; f < frames; ++f) {
@@ -158,6 +170,7 @@ void OnReset() {
         s.listenerVolume = 1;
         s.listenerPaused = false;
         s.meterCount = 0;
+        s.metering = false;
         s.limiterGain = 1;
     }
     s.temporaries.clear();
@@ -317,6 +330,7 @@ float AudioEngine::GroupPeak(const AudioMixerGroup* group) {
 void AudioEngine::ResetMeters() {
     audio_internal::Lock lock;
     S().meterCount = 0;
+    S().metering = true;
 }
 
 void AudioEngine::SetHeadlessClock(bool on) { S().headlessClock = on; }

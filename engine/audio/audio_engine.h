@@ -59,6 +59,8 @@ public:
     /// It follows the loudest voice, not the sum of voices; 0 when nothing sounded there. Tests
     /// read it to tell which channel a sound came from.
     static float GroupPeak(const AudioMixerGroup* group);
+    /// Empties the meters and starts them (they run from the first call until the engine is
+    /// reset, so the game's own mixing never pays for them).
     static void ResetMeters();
 
     /// Voices that are playing or paused (one-shots each count).

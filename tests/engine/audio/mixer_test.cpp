@@ -133,6 +133,7 @@ TEST_F(Mixer, GroupMetersHoldTheLoudestVoiceUpTheTreeUntilReset) {
     muted->set_mute(true);
     for (auto* s : {music, sfx, muted}) s->Play();
     m.SetDecibels("SFX", -6.0206f);
+    AudioEngine::ResetMeters();  // starts them
     AudioEngine::Render(64);
     EXPECT_NEAR(AudioEngine::GroupPeak(m.FindGroup("Music")), 0.3f, 1e-5f);
     EXPECT_NEAR(AudioEngine::GroupPeak(m.FindGroup("SFX")), 0.3f, 1e-4f) << "after the group's gain";
