@@ -72,12 +72,20 @@ void AudioFile::完美落地音效(int32_t v) {
     a->PlaySFX(clip);
 }
 
+namespace {
+// The end of a game is rare enough to say which sound it played.
+void PlayEnding(::AudioSystem& a, const std::shared_ptr<hs::AudioClip>& clip, const char* cue) {
+    if (clip) hs::Log::Info(std::string(cue) + ": " + clip->name());
+    a.PlaySFX(clip);
+}
+}  // namespace
+
 void AudioFile::游戏胜利音效() {
-    if (auto* a = AudioSystem()) a->PlaySFX(a->AudioConfig.游戏胜利sfx);
+    if (auto* a = AudioSystem()) PlayEnding(*a, a->AudioConfig.游戏胜利sfx, "游戏胜利音效");
 }
 
 void AudioFile::游戏失败音效() {
-    if (auto* a = AudioSystem()) a->PlaySFX(a->AudioConfig.游戏失败sfx);
+    if (auto* a = AudioSystem()) PlayEnding(*a, a->AudioConfig.游戏失败sfx, "游戏失败音效");
 }
 
 void AudioFile::点击游戏开始() {
@@ -90,4 +98,12 @@ void AudioFile::鼠标点击音效() {
 
 void AudioFile::鼠标悬停音效() {
     if (auto* a = AudioSystem()) a->PlayUI(鼠标悬停_经过);
+}
+
+void AudioFile::暂停游戏声音() {
+    if (auto* a = AudioSystem()) a->暂停声音(true);
+}
+
+void AudioFile::继续游戏声音() {
+    if (auto* a = AudioSystem()) a->暂停声音(false);
 }

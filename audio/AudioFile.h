@@ -59,4 +59,9 @@ public:
     static void 点击游戏开始();
     static void 鼠标点击音效();
     static void 鼠标悬停音效();
+
+    /// The game's pause: the music and the effects hold where they are (interface sounds go
+    /// on); 继续游戏声音 lets them go on. Both ends of any pause of the game call these.
+    static void 暂停游戏声音();
+    static void 继续游戏声音();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "audio/SoundSourceEx.h"
 #include "engine/audio/audio_mixer.h"
@@ -34,6 +35,12 @@ AudioSource* MakeChannel(hs::SceneObject* parent, const char* name, hs::AudioMix
     source->autoPlay = false;
     source->set_group(mixer.FindGroup(name));
     return source;
+}
+
+std::string FormatSeconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
+    return buf;
 }
 
 }  // namespace
@@ -86,7 +93,7 @@ void AudioSystem::InstallHook() {
 
 void AudioSystem::OnCreate() {
     if (Instance && Instance != this) {
-        Log::Warning("AudioSystem: 已有一个音频系统, 销毁多余的 " + sceneObject()->name(), this);
+        Log::Warning("发现重复的单例 AudioSystem，已自动销毁", this);
         hs::Destroy(sceneObject());
         return;
     }
@@ -182,9 +189,14 @@ std::shared_ptr<AudioClip> AudioSystem::CurrentMusic() const {
     return musicSource ? musicSource->clip() : nullptr;
 }
 
+AudioSource* AudioSystem::Source(Channel channel) const {
+    return channel == kMusic ? musicSource : channel == kSfx ? sfxSource : UISource;
+}
+
 void AudioSystem::StartFade(Channel channel, hs::Routine r) {
-    // One fade per channel: a new one takes over, so two never fight over the volume.
-    if (fades_[channel].running()) hs::Routines::Stop(fades_[channel].id());
+    // One fade per channel: the newest request wins. Left running, an earlier fade-out would
+    // stop music asked for after it, and two fades would take turns writing the volume.
+    if (fades_[channel].running()) StopRoutine(fades_[channel]);
     fades_[channel] = StartRoutine(std::move(r));
 }
 
@@ -203,30 +215,42 @@ void AudioSystem::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop, float fa
         Log::Warning("AudioSystem.PlayMusic: 没有音频, 不播放", this);
         return;
     }
-    if (!musicSource) return;
-    // The same music asked again is left alone, before any running fade is touched.
-    if (musicSource->isPlaying() && musicSource->clip() == clip) return;
+    if (!musicSource) {
+        Log::Warning("AudioSystem.PlayMusic: 没有音乐声道 (musicSource), 不播放", this);
+        return;
+    }
+    // The same music asked again is left alone (held by a pause counts as playing), before any
+    // running fade is touched.
+    if (MusicPlaying(clip)) return;
     StartFade(kMusic, CrossFadeMusic(std::move(clip), loop, fadeTime));
+}
+
+bool AudioSystem::MusicPlaying(const std::shared_ptr<AudioClip>& clip) const {
+    return musicSource->clip() == clip && (musicSource->isPlaying() || musicSource->isPaused());
 }
 
 hs::Routine AudioSystem::CrossFadeMusic(std::shared_ptr<AudioClip> newClip, bool loop, float fadeTime) {
     AudioSource* src = musicSource;
-    if (src->isPlaying() && src->clip() == newClip) co_return;
+    if (MusicPlaying(newClip)) co_return;
     // The old music is cut at once; the two never overlap.
-    if (src->isPlaying()) src->Stop();
+    if (src->isPlaying() || src->isPaused()) src->Stop();
     src->set_clip(newClip);
     src->set_loop(loop);
     src->Play();
+    // Music that starts during the game's pause waits for its end.
+    if (held_[kMusic]) src->Pause();
+    const std::string fade = fadeTime > 0 ? ", 淡入 " + FormatSeconds(fadeTime) + " 秒" : std::string();
+    Log::Info("音乐开始: " + newClip->name() + fade);
     float t = 0;
     while (t < fadeTime) {
         src->set_volume(std::clamp(t / fadeTime, 0.0f, 1.0f));
         co_await hs::NextFrame();
-        t += hs::Time::delta;
+        if (!held_[kMusic]) t += hs::Time::delta;
     }
 }
 
 hs::Routine AudioSystem::FadeOut(Channel channel, float fadeTime) {
-    AudioSource* src = channel == kMusic ? musicSource : channel == kSfx ? sfxSource : UISource;
+    AudioSource* src = Source(channel);
     const float start = src->volume();
     float t = 0;
     while (t < fadeTime) {
@@ -236,12 +260,23 @@ hs::Routine AudioSystem::FadeOut(Channel channel, float fadeTime) {
     }
     src->Stop();
     src->set_clip(nullptr);
-    if (channel == kMusic) src->set_volume(1);
-    else Log::Warning(channel == kSfx ? "停止播放所有音效" : "停止播放所有UI音效");
+    // A stopped channel holds nothing: what plays on it next is not kept back by a pause.
+    held_[channel] = false;
+    if (channel == kMusic) {
+        src->set_volume(1);
+    } else {
+        // After a timed stop the next effect plays at the level from before the fade (a zero
+        // fade leaves the volume as it was anyway).
+        src->set_volume(start);
+        Log::Warning(channel == kSfx ? "停止播放所有音效" : "停止播放所有UI音效");
+    }
 }
 
 void AudioSystem::StopMusic(float fadeTime) {
-    if (!musicSource) return;
+    if (!musicSource) {
+        Log::Warning("AudioSystem.StopMusic: 没有音乐声道 (musicSource)", this);
+        return;
+    }
     Log::Warning("停止播放音乐: " + (musicSource->clip() ? musicSource->clip()->name() : std::string()));
     StartFade(kMusic, FadeOut(kMusic, fadeTime));
 }
@@ -260,7 +295,10 @@ void AudioSystem::PlaySFX(std::shared_ptr<AudioClip> clip, float volumeScale, fl
         Log::Warning("AudioSystem.PlaySFX: 没有音频, 不播放", this);
         return;
     }
-    if (!sfxSource) return;
+    if (!sfxSource) {
+        Log::Warning("AudioSystem.PlaySFX: 没有音效声道 (sfxSource), 不播放 " + clip->name(), this);
+        return;
+    }
     sfxSource->set_pitch(pitch);
     sfxSource->PlayOnce(std::move(clip), volumeScale);
 }
@@ -292,13 +330,30 @@ void AudioSystem::PlayUI(std::shared_ptr<AudioClip> clip, float volumeScale, flo
         Log::Warning("AudioSystem.PlayUI: 没有音频, 不播放", this);
         return;
     }
-    if (!UISource) return;
+    if (!UISource) {
+        Log::Warning("AudioSystem.PlayUI: 没有UI声道 (UISource), 不播放 " + clip->name(), this);
+        return;
+    }
     UISource->set_pitch(pitch);
     UISource->PlayOnce(std::move(clip), volumeScale);
 }
 
 void AudioSystem::StopUI(float fadeTime) {
     if (UISource) StartFade(kUi, FadeOut(kUi, fadeTime));
+}
+
+// ---- the game's pause ----
+
+void AudioSystem::暂停声音(bool paused) {
+    if (paused == 声音暂停中()) return;
+    Log::Info(paused ? "暂停音乐与音效" : "继续音乐与音效");
+    for (Channel c : {kMusic, kSfx}) {
+        held_[c] = paused;
+        AudioSource* src = Source(c);
+        if (!src) continue;
+        if (paused) src->Pause();
+        else src->Resume();
+    }
 }
 
 void AudioSystem::OnFrame() {

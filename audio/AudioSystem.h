@@ -5,7 +5,9 @@
 // Sounds known by name come from musicClips and sfxClips (interface sounds by name come from
 // the effect clips too); sounds known by role from AudioConfig. Game code goes through the
 // cues of AudioFile. The save-slot controller calls Init once the settings record is loaded.
-// Main thread only; the fades run as routines on this object, once per frame.
+// A channel runs one fade at a time: a new fade or stop on it ends the one before. The game's
+// pause holds the music and the effects (暂停声音). Main thread only; the fades run as routines
+// on this object, once per frame.
 #pragma once
 
 #include <functional>
@@ -82,6 +84,14 @@ public:
     /// The clip the music channel holds (null when none).
     std::shared_ptr<hs::AudioClip> CurrentMusic() const;
 
+    /// The game's pause: holds the music and the effects where they are, so they go on from
+    /// the same place with 暂停声音(false); interface sounds stay live for the pause view's
+    /// buttons. Music or effects started while paused wait for the end of the pause. A channel
+    /// stopped while paused (a scene change stops both) is no longer held. Independent of the
+    /// mutes; a repeated call changes nothing.
+    void 暂停声音(bool paused);
+    bool 声音暂停中() const { return held_[kMusic] || held_[kSfx]; }
+
     static float LinearToDecibel(float linear);
 
     void OnCreate() override;
@@ -94,13 +104,16 @@ private:
     void 手动添加背景音乐();
     ::SettingData* SettingData() const;
     void SetVolume(const char* parameter, float volume);
+    hs::AudioSource* Source(Channel channel) const;
     /// Starts `r` as the fade of `channel`, ending the fade that channel had running.
     void StartFade(Channel channel, hs::Routine r);
+    /// Whether the music channel plays `clip` (or holds it in a pause).
+    bool MusicPlaying(const std::shared_ptr<hs::AudioClip>& clip) const;
     hs::Routine CrossFadeMusic(std::shared_ptr<hs::AudioClip> newClip, bool loop, float fadeTime);
     hs::Routine FadeOut(Channel channel, float fadeTime);
 
     std::map<std::string, std::shared_ptr<hs::AudioClip>> musicDictionary;
     std::map<std::string, std::shared_ptr<hs::AudioClip>> sfxDictionary;
     hs::RoutineHandle fades_[kChannels];
-    bool duplicate_ = false;
+    bool held_[kChannels] = {};
 };

@@ -1,5 +1,6 @@
 #include "game/GamePause.h"
 
+#include "audio/AudioFile.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -25,7 +26,10 @@ void GamePause::OnDestroy() {
     if (focusListener_ >= 0) Application::RemoveFocusListener(focusListener_);
     focusListener_ = -1;
     // A scene that goes away while paused must not leave the next one frozen.
-    if (paused_) Time::scale = 1;
+    if (paused_) {
+        Time::scale = 1;
+        AudioFile::继续游戏声音();
+    }
     if (Instance == this) Instance = nullptr;
 }
 
@@ -34,6 +38,7 @@ void GamePause::Pause() {
     if (paused_) return;
     paused_ = true;
     Time::scale = 0;
+    AudioFile::暂停游戏声音();
     if (暂停界面 && !游戏已结束()) 暂停界面->SetActive(true);
 }
 
@@ -69,6 +74,7 @@ void GamePause::OnLateFrame() {
 void GamePause::ApplyResume() {
     paused_ = false;
     Time::scale = 1;
+    AudioFile::继续游戏声音();
     if (暂停界面) 暂停界面->SetActive(false);
 }
 

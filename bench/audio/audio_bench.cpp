@@ -24,7 +24,7 @@ void BM_RenderBlock(benchmark::State& state) {
     }
     std::vector<float> out(1024 * 2);
     for (auto _ : state) {
-        hs::AudioEngine::RenderInto(out.data(), 1024);
+        hs::AudioEngine::RenderOutput(out.data(), 1024);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * 1024 * state.range(0));

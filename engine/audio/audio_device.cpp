@@ -27,9 +27,8 @@ DeviceState& D() {
 void Callback(void*, Uint8* stream, int len) {
     auto* out = reinterpret_cast<float*>(stream);
     const int frames = len / static_cast<int>(2 * sizeof(float));
-    AudioEngine::RenderInto(out, frames);
-    // Loud moments may sum past full scale; clamp rather than let the driver wrap.
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // The limiter keeps loud moments within full scale; the driver is never handed more.
+    AudioEngine::RenderOutput(out, frames);
 }
 
 void LockDevice(void* user) { SDL_LockAudioDevice(static_cast<SDL_AudioDeviceID>(reinterpret_cast<uintptr_t>(user))); }

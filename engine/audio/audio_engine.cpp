@@ -1,6 +1,7 @@
 #include "engine/audio/audio_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/audio_output.h"
@@ -21,6 +22,16 @@ struct EngineState {
     int sampleRate = AudioEngine::kDefaultSampleRate;
     float listenerVolume = 1;
     bool listenerPaused = false;
+    // Peak-hold meters of the groups that sounded since the last reset (fixed room: the audio
+    // thread allocates nothing; groups past the room go unmetered).
+    struct Meter {
+        const AudioMixerGroup* group;
+        float peak;
+    };
+    std::array<Meter, 16> meters{};
+    int meterCount = 0;
+    bool metering = false;  // off until a test resets the meters: the game pays nothing for them
+    float limiterGain = 1;  // the output limiter's gain, carried from block to block
 
     // Main thread only.
     audio_internal::LockFn lock = nullptr;
@@ -51,7 +62,9 @@ float VoiceGain(const Voice& v, float listener) {
     return g;
 }
 
-void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
+// Mixes one voice into `out`; with Metered, returns the highest level it reached there.
+template <bool Metered>
+float MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const AudioClip& clip = *v.clip;
     const int n = clip.frames();
     const int chans = clip.channels();
@@ -59,8 +72,9 @@ void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.sampleRate() / outRate;
     const float gain = VoiceGain(v, listener);
     const bool loops = v.main && v.channel->loop;
-    if (step <= 0) return;  // pitch 0 holds the sound where it is
+    if (step <= 0) return 0;  // pitch 0 holds the sound where it is
     double pos = v.position;
+    float peak = 0;
     const int right = chans > 1 ? 1 : 0;
     for (int f = 0; f < frames; ++f) {
         if (pos >= n) {
@@ -77,10 +91,26 @@ void MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
         const float r = a[right] + (b[right] - a[right]) * frac;
         out[2 * f] += l * gain;
         out[2 * f + 1] += r * gain;
+        if constexpr (Metered) peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
         pos += step;
     }
     if (!v.finished && pos >= n && !loops) v.finished = true;
     v.position = pos;
+    return peak * gain;
+}
+
+void NoteLevel(const AudioMixerGroup* group, float peak) {
+    auto& s = S();
+    for (const AudioMixerGroup* g = group; g; g = g->parent()) {
+        int i = 0;
+        while (i < s.meterCount && s.meters[static_cast<size_t>(i)].group != g) ++i;
+        if (i == s.meterCount) {
+            if (s.meterCount == static_cast<int>(s.meters.size())) continue;
+            s.meters[static_cast<size_t>(s.meterCount++)] = {g, 0};
+        }
+        auto& m = s.meters[static_cast<size_t>(i)];
+        m.peak = std::max(m.peak, peak);
+    }
 }
 
 void RenderLocked(float* out, int frames) {
@@ -89,8 +119,42 @@ void RenderLocked(float* out, int frames) {
     if (s.listenerPaused) return;
     for (Voice& v : s.voices) {
         if (v.finished || v.channel->paused) continue;
-        MixVoice(v, out, frames, s.sampleRate, s.listenerVolume);
+        if (!s.metering) {
+            MixVoice<false>(v, out, frames, s.sampleRate, s.listenerVolume);
+            continue;
+        }
+        const float peak = MixVoice<true>(v, out, frames, s.sampleRate, s.listenerVolume);
+        if (peak > 0 && v.channel->group) NoteLevel(v.channel->group, peak);
     }
+}
+
+// Keeps what is played within full scale without the crackle of a hard clamp: a peak over the
+// ceiling lowers the gain at once (nothing passes above it), which then recovers with a 60 ms
+// time constant. Below the ceiling, with the gain recovered, samples pass untouched.
+constexpr float kCeiling = 0.98f;
+
+void Limit(float* out, int frames) {
+    auto& s = S();
+    if (s.limiterGain == 1.0f) {
+        // The usual block: nothing near full scale and no gain to recover, so nothing to do.
+        float peak = 0;
+        for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(out[i]));
+        if (peak <= kCeiling) return;
+    }
+    const float recover = 1.0f - std::exp(-1.0f / (0.06f * static_cast<float>(s.sampleRate)));
+    float g = s.limiterGain;
+    for (int f = 0; f < frames; ++f) {
+        float& l = out[2 * f];
+        float& r = out[2 * f + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        g += (1.0f - g) * recover;
+        if (peak * g > kCeiling) g = kCeiling / peak;
+        if (g < 1.0f) {
+            l *= g;
+            r *= g;
+        }
+    }
+    s.limiterGain = g > 0.99999f ? 1.0f : g;
 }
 
 void Reap() {
@@ -105,6 +169,9 @@ void OnReset() {
         s.voices.clear();
         s.listenerVolume = 1;
         s.listenerPaused = false;
+        s.meterCount = 0;
+        s.metering = false;
+        s.limiterGain = 1;
     }
     s.temporaries.clear();
     s.headlessClock = true;
@@ -173,8 +240,16 @@ void TrackTemporary(AudioSource* s) { S().temporaries.emplace_back(s); }
 
 void DetachMixer(const AudioMixer* m) {
     Lock lock;
-    for (AudioChannel* ch : S().channels)
+    auto& s = S();
+    for (AudioChannel* ch : s.channels)
         if (ch->group && ch->group->audioMixer() == m) ch->group = nullptr;
+    // Its groups go with it: their meters must not answer for a group made later at the same place.
+    int kept = 0;
+    for (int i = 0; i < s.meterCount; ++i) {
+        const auto& meter = s.meters[static_cast<size_t>(i)];
+        if (meter.group->audioMixer() != m) s.meters[static_cast<size_t>(kept++)] = meter;
+    }
+    s.meterCount = kept;
 }
 
 void RegisterChannel(AudioChannel* ch) { S().channels.push_back(ch); }
@@ -210,6 +285,12 @@ void AudioEngine::RenderInto(float* out, int frames) {
     RenderLocked(out, frames);
 }
 
+void AudioEngine::RenderOutput(float* out, int frames) {
+    if (frames <= 0) return;
+    RenderLocked(out, frames);
+    Limit(out, frames);
+}
+
 void AudioEngine::Update(float realDt) {
     auto& s = S();
     if (s.headlessClock && !audio_internal::DeviceAttached() && realDt > 0) {
@@ -219,6 +300,7 @@ void AudioEngine::Update(float realDt) {
         if (frames > 0) {
             s.scratch.resize(static_cast<size_t>(frames) * 2);
             RenderLocked(s.scratch.data(), frames);
+            Limit(s.scratch.data(), frames);
             if (s.capturing) s.capture.insert(s.capture.end(), s.scratch.begin(), s.scratch.end());
         }
     }
@@ -235,6 +317,20 @@ void AudioEngine::Update(float realDt) {
         if (src) Destroy(src->sceneObject());
         t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+float AudioEngine::GroupPeak(const AudioMixerGroup* group) {
+    audio_internal::Lock lock;
+    const auto& s = S();
+    for (int i = 0; i < s.meterCount; ++i)
+        if (s.meters[static_cast<size_t>(i)].group == group) return s.meters[static_cast<size_t>(i)].peak;
+    return 0;
+}
+
+void AudioEngine::ResetMeters() {
+    audio_internal::Lock lock;
+    S().meterCount = 0;
+    S().metering = true;
 }
 
 void AudioEngine::SetHeadlessClock(bool on) { S().headlessClock = on; }

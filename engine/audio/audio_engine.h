@@ -14,6 +14,8 @@
 
 namespace hs {
 
+class AudioMixerGroup;
+
 class AudioEngine {
 public:
     static constexpr int kDefaultSampleRate = 48000;
@@ -25,11 +27,17 @@ public:
     static bool SetSampleRate(int framesPerSecond);
 
     /// Renders the next `frames` frames as interleaved stereo floats, advancing every voice.
-    /// Not clamped: the sum of loud voices may exceed 1 (the device clamps what it plays).
+    /// Not limited: the sum of loud voices may exceed 1 (what is played goes through the
+    /// limiter of RenderOutput).
     static std::vector<float> Render(int frames);
     /// Audio thread (or main thread without a device): mixes `frames` stereo frames into `out`,
     /// overwriting it. Allocates nothing.
     static void RenderInto(float* out, int frames);
+    /// What is played: RenderInto followed by the output limiter, which keeps the sum of loud
+    /// moments within full scale (a peak over 0.98 lowers the gain at once, recovering with a
+    /// 60 ms time constant) instead of letting them be clipped. The device and the headless
+    /// clock (and so the capture) play this. Allocates nothing.
+    static void RenderOutput(float* out, int frames);
 
     /// Per-frame main-thread work (the OnLateFrame hook calls it): advances the headless clock,
     /// drops voices that ended and destroys the finished objects of PlayAt.
@@ -44,6 +52,16 @@ public:
     static void StartCapture();
     /// Returns the interleaved stereo frames captured so far and stops capturing.
     static std::vector<float> TakeCapture();
+
+    /// Peak-hold level meter of a mixer group: the highest sample level (after every gain) that
+    /// one voice routed through `group`, or through a group below it, reached in everything
+    /// rendered since the last ResetMeters (device blocks, the headless clock and Render alike).
+    /// It follows the loudest voice, not the sum of voices; 0 when nothing sounded there. Tests
+    /// read it to tell which channel a sound came from.
+    static float GroupPeak(const AudioMixerGroup* group);
+    /// Empties the meters and starts them (they run from the first call until the engine is
+    /// reset, so the game's own mixing never pays for them).
+    static void ResetMeters();
 
     /// Voices that are playing or paused (one-shots each count).
     static int VoiceCount();

@@ -111,6 +111,11 @@ bool AudioSource::isPlaying() const {
     return !channel_->paused && audio_internal::AnySounding(channel_.get());
 }
 
+bool AudioSource::isPaused() const {
+    Lock lock;
+    return channel_->paused && audio_internal::AnySounding(channel_.get());
+}
+
 bool AudioSource::HasVoices() const {
     Lock lock;
     return audio_internal::AnySounding(channel_.get());

@@ -57,6 +57,8 @@ public:
     void Resume();
     /// True while Play's clip or any one-shot sounds (false while paused).
     bool isPlaying() const;
+    /// True while Pause holds something this source plays (false once it ended or was stopped).
+    bool isPaused() const;
     /// Position of Play's clip in seconds (0 when it does not play). Setting it seeks.
     float time() const;
     void set_time(float seconds);

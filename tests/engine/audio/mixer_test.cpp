@@ -1,4 +1,5 @@
 // The mixer's exposed decibel parameters and how group gains reach what is rendered.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -119,6 +120,51 @@ TEST_F(Mixer, EngineResetReturnsTheDefaultMixerToFullVolume) {
     float db = 1;
     ASSERT_TRUE(AudioMixer::Default().GetDecibels("Music", db));
     EXPECT_EQ(db, 0);
+}
+
+TEST_F(Mixer, GroupMetersHoldTheLoudestVoiceUpTheTreeUntilReset) {
+    AudioMixer& m = AudioMixer::Default();
+    auto* music = MakeSource(ConstantClip(0.3f, 48000), "music");
+    auto* sfx = MakeSource(ConstantClip(0.6f, 48000), "sfx");
+    auto* muted = MakeSource(ConstantClip(0.9f, 48000), "muted");
+    music->set_group(m.FindGroup("Music"));
+    sfx->set_group(m.FindGroup("SFX"));
+    muted->set_group(m.FindGroup("UI"));
+    muted->set_mute(true);
+    for (auto* s : {music, sfx, muted}) s->Play();
+    m.SetDecibels("SFX", -6.0206f);
+    AudioEngine::ResetMeters();  // starts them
+    AudioEngine::Render(64);
+    EXPECT_NEAR(AudioEngine::GroupPeak(m.FindGroup("Music")), 0.3f, 1e-5f);
+    EXPECT_NEAR(AudioEngine::GroupPeak(m.FindGroup("SFX")), 0.3f, 1e-4f) << "after the group's gain";
+    EXPECT_EQ(AudioEngine::GroupPeak(m.FindGroup("UI")), 0) << "a muted voice is not heard";
+    EXPECT_NEAR(AudioEngine::GroupPeak(m.master()), 0.3f, 1e-4f) << "the loudest voice, not the sum";
+    sfx->Stop();
+    AudioEngine::Render(64);
+    EXPECT_NEAR(AudioEngine::GroupPeak(m.FindGroup("SFX")), 0.3f, 1e-4f) << "held until reset";
+    AudioEngine::ResetMeters();
+    AudioEngine::Render(64);
+    EXPECT_EQ(AudioEngine::GroupPeak(m.FindGroup("SFX")), 0);
+    EXPECT_NEAR(AudioEngine::GroupPeak(m.FindGroup("Music")), 0.3f, 1e-5f);
+    EXPECT_EQ(AudioEngine::GroupPeak(nullptr), 0);
+}
+
+TEST_F(Mixer, TheOutputLimiterKeepsLoudSumsUnderFullScaleAndLetsQuietOnesBe) {
+    auto* quiet = MakeSource(ConstantClip(0.5f, 48000 * 2), "quiet");
+    quiet->Play();
+    std::vector<float> out(2 * 4800);
+    AudioEngine::RenderOutput(out.data(), 4800);
+    EXPECT_EQ(*std::min_element(out.begin(), out.end()), 0.5f) << "untouched below the ceiling";
+
+    auto* loud = MakeSource(ConstantClip(0.8f, 4800), "loud");  // 0.1 s over the music
+    loud->Play();
+    AudioEngine::RenderOutput(out.data(), 4800);
+    EXPECT_LE(Peak(out), 0.98f + 1e-6f);
+    EXPECT_GT(Peak(out), 0.97f) << "held at the ceiling, not squashed";
+    // The loud clip has ended: the gain recovers within half a second.
+    for (int i = 0; i < 5; ++i) AudioEngine::RenderOutput(out.data(), 4800);
+    EXPECT_NEAR(out.back(), 0.5f, 1e-3f);
+    EXPECT_NEAR(Peak(AudioEngine::Render(64)), 0.5f, 1e-6f) << "Render itself is never limited";
 }
 
 }  // namespace
