@@ -124,12 +124,12 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The level panel: a title and a grid that SelectGameLevel fills.
     UiRect* panel = UiObject("LevelPanel", root, {0.5f, 0}, {0, d.panelBottom}, d.panelSize, {0.5f, 0});
     AddImage(panel, "Sprite/UI/panel", Color::white(), true);
-    UiRect* panelTitle = UiObject("Title", panel, {0.5f, 1}, {0, -52}, {d.panelSize.x - 60, 60});
+    UiRect* panelTitle = UiObject("Title", panel, {0.5f, 1}, {0, -50}, {d.panelSize.x - 60, 60});
     AddText(panelTitle, d.panelTitle, 44, d.ink)->fontStyle = FontStyle::Bold;
     const int rows = (SelectGameLevel::关卡数量 + d.columns - 1) / d.columns;
     const Vector2 gridSize{d.columns * d.cellSize.x + (d.columns - 1) * d.cellSpacing.x,
                            rows * d.cellSize.y + (rows - 1) * d.cellSpacing.y};
-    UiRect* gridRt = UiObject("Grid", panel, {0.5f, 0.5f}, {0, -30}, gridSize);
+    UiRect* gridRt = UiObject("Grid", panel, {0.5f, 0.5f}, {0, -40}, gridSize);
     auto* grid = gridRt->sceneObject()->Add<GridLayout>();
     grid->cellSize = d.cellSize;
     grid->spacing = d.cellSpacing;

@@ -26,16 +26,16 @@ struct MainSceneDesign {
     float recordY = -515;
     int recordFontSize = 40;
     hs::Vector2 startSize{400, 116};
-    float startY = -640;
+    float startY = -628;
     std::string startCaption = "开始游戏";
     int startFontSize = 48;
     // The level panel at the bottom.
-    hs::Vector2 panelSize{650, 560};
-    float panelBottom = 40;           ///< from the bottom edge
+    hs::Vector2 panelSize{650, 540};
+    float panelBottom = 30;           ///< from the bottom edge
     std::string panelTitle = "选择关卡";
     int columns = 5;
-    hs::Vector2 cellSize{96, 96};
-    hs::Vector2 cellSpacing{20, 16};
+    hs::Vector2 cellSize{92, 92};
+    hs::Vector2 cellSpacing{24, 12};
     int levelFontSize = 40;
     // Corner buttons.
     hs::Vector2 cornerButtonSize{92, 92};
