@@ -38,6 +38,7 @@ Canvas PaintLevelButton(bool locked);
 Canvas PaintStar();
 Canvas PaintBackArrow();
 Canvas PaintPause();
+Canvas PaintSettings();
 Canvas PaintCircle();
 
 Canvas PaintStudioLogo();

@@ -69,6 +69,7 @@ const std::vector<SpriteDef>& Defs() {
         {"Sprite/UI/star", art::PaintStar},
         {"Sprite/UI/back_arrow", art::PaintBackArrow},
         {"Sprite/UI/pause", art::PaintPause},
+        {"Sprite/UI/settings", art::PaintSettings},
         {"Sprite/UI/circle", art::PaintCircle},
         {"Sprite/Logo/studio", art::PaintStudioLogo, {}, kCentre, 4},
         {"Sprite/Logo/game", art::PaintGameLogo, {}, kCentre, 4},

@@ -189,6 +189,14 @@ Canvas PaintPause() {
     return c;
 }
 
+Canvas PaintSettings() {
+    Canvas c(88, 88);
+    RoundButton(c, kOrange);
+    // A gear with a hole: the settings button beside the pause button.
+    Icon(c, [](float px, float py) { return std::max(SdGear(px, py, 44, 40, 14, 20, 8), -SdCircle(px, py, 44, 40, 6.5f)); });
+    return c;
+}
+
 Canvas PaintCircle() {
     Canvas c(64, 64);
     c.Fill({0, 0, 64, 64}, [](float px, float py) { return SdCircle(px, py, 32, 32, 31); }, Color::white());

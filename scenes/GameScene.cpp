@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
@@ -30,6 +31,7 @@
 #include "game/Game.h"
 #include "game/GameHud.h"
 #include "game/GamePause.h"
+#include "game/GameSetting.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -37,6 +39,8 @@
 #include "game/PhysicsGizmos.h"
 #include "game/SimpleNumberRoller.h"
 #include "shell/TouchSystem.h"
+#include "ui/EffectButton.h"
+#include "ui/Tip.h"
 
 using namespace hs;
 
@@ -104,9 +108,13 @@ B* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector
     UiRect* rt = UiObject(name, parent, anchor, pos, size);
     AddImage(rt, sprite, Color::white(), true);
     auto* b = rt->sceneObject()->Add<B>();
+    // Hover grow (computer mode), click punch and the click sound.
+    auto* effect = rt->sceneObject()->Add<UI_Button>();
     if (!caption.empty()) {
         UiRect* label = Stretch("Text", rt);
-        AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1});
+        effect->ButtonText = AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1});
+        effect->默认文字 = caption;
+        effect->失效文字 = caption;
     }
     return b;
 }
@@ -303,6 +311,20 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
     Button* pauseBtn = MakeButton("PauseButton", ui, {1, 1}, {-72, -70}, {92, 92}, "", "Sprite/UI/pause");
 
+    // Toasts (Game.提示) stack under the height pill; they never take a tap.
+    {
+        UiRect* tips = UiObject("TipController", ui, {0.5f, 1}, {0, -d.toastTop}, {700, 420}, {0.5f, 1});
+        auto* column = tips->sceneObject()->Add<ColumnLayout>();
+        column->spacing = 12;
+        column->align = Alignment::TopCenter;
+        column->controlWidth = false;
+        column->controlHeight = false;
+        column->expandWidth = false;
+        column->expandHeight = false;
+        tips->sceneObject()->Add<UiGroup>()->blocksPointer = false;
+        tips->sceneObject()->Add<TipController>()->数量上限 = d.toastLimit;
+    }
+
     UiRect* hintRt = UiObject("Hint", ui, {0.5f, 0.3f}, {0, 0}, {420, 76});
     AddImage(hintRt, "Sprite/UI/panel", Color{0, 0, 0, 0.3f});
     AddText(Stretch("Text", hintRt), "点击屏幕放下房子", 38, Color{1, 1, 1, 1});
@@ -361,6 +383,17 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     keys->restart = reload;
     keys->quit = [] { Application::Quit(); };
 
+    // The sound settings window, with the return to the lobby; above the game-over and pause
+    // views' dimmers it would stay clickable, so it sits below them in the overlay.
+    {
+        GameSettingDesign sd;
+        sd.buttonPos = d.settingsButtonPos;
+        sd.windowTop = d.settingsWindowTop;
+        sd.返回大厅按钮 = true;
+        GameSetting* setting = BuildGameSettingWindow(ui, sd);
+        setting->transform()->MoveToIndex(over->transform()->siblingIndex());
+    }
+
     // The scene's objects hold the templates.
     sys->Add<PrefabHolder>()->prefabs = {housePrefab, perfectPrefab};
 }
@@ -371,7 +404,8 @@ const std::vector<std::string>& GameScenePictures() {
         "Sprite/Crane/rope",     "Sprite/Crane/hook",    "Sprite/Crane/gear",     "Sprite/UI/panel",
         "Sprite/UI/back_arrow",  "Sprite/UI/button",     "Sprite/UI/pause",       "Sprite/House/house_0",
         "Sprite/House/house_1",  "Sprite/House/house_2", "Sprite/House/house_3",  "Sprite/House/house_4",
-        "Sprite/House/house_5",
+        "Sprite/House/house_5",  "Sprite/UI/settings",  "Sprite/UI/toggle_on",   "Sprite/UI/toggle_off",
+        "Sprite/UI/slider_bg",   "Sprite/UI/slider_fill", "Sprite/UI/slider_handle",
     };
     return pictures;
 }

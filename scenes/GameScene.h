@@ -1,6 +1,7 @@
 // The game scene's content, built in code: the play field (sky, ground and floor, crane, the
 // house controller and its templates), the camera, the input objects and the overlay (height,
-// return and pause buttons, first-game hint, game-over and pause views). Every designer value
+// return, pause and settings buttons, toasts, first-game hint, the sound settings window,
+// game-over and pause views). Every designer value
 // lives in GameSceneDesign.
 #pragma once
 
@@ -56,6 +57,12 @@ struct GameSceneDesign {
     // Praise popup.
     int perfectFontSize = 80;
     float perfectSeconds = 1;
+
+    // Overlay: toasts and the settings window (canvas units of the 720 × 1280 layout).
+    float toastTop = 260;                      ///< below the height pill
+    int toastLimit = 3;
+    hs::Vector2 settingsButtonPos{-72, -180};  ///< from the top-right corner, under the pause button
+    float settingsWindowTop = 240;
 
     // Camera follow: raise a little earlier than the default 2, so that a falling house always
     // has room above the tower (at least 0.8 world units below the hanging one).

@@ -41,7 +41,7 @@ TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
         {"Sprite/UI/slider_handle", 56, 56}, {"Sprite/UI/level_locked", 128, 128},
         {"Sprite/UI/level_open", 128, 128}, {"Sprite/UI/star", 96, 96},
         {"Sprite/UI/back_arrow", 88, 88},   {"Sprite/UI/pause", 88, 88},
-        {"Sprite/UI/circle", 64, 64},
+        {"Sprite/UI/circle", 64, 64},       {"Sprite/UI/settings", 88, 88},
         {"Sprite/Logo/studio", 512, 512},   {"Sprite/Logo/game", 512, 512},
         {"Sprite/Logo/engine", 512, 512},
     };

@@ -1,0 +1,223 @@
+#include "game/GameSetting.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "audio/AudioSystem.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/ui/widgets.h"
+#include "game/SettingPanel.h"
+#include "persistence/PlayersDataController.h"
+#include "ui/EffectButton.h"
+#include "ui/UiBuild.h"
+
+using namespace hs;
+
+namespace {
+template <class T>
+std::string TextForm(const T& v) {
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+}  // namespace
+
+::SettingData* GameSetting::Record() {
+    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
+}
+
+void GameSetting::OnStart() {
+    Ref<GameSetting> self(this);
+    if (设置) 设置->ClickFun = [self] {
+        if (self) self->窗口动画();
+    };
+    if (音乐) 音乐->ClickFun = [self] {
+        if (self) self->音乐静音();
+    };
+    if (音效) 音效->ClickFun = [self] {
+        if (self) self->音效静音();
+    };
+    if (!Show && Vertical) {
+        const Rect r = Vertical->rect();
+        Log::Info(TextForm(Vector2{r.width, r.height}));
+        Log::Info(TextForm(Vertical->offset()));
+        // Hidden one width to the right of its shown place (anchored X 0).
+        Vertical->set_offset({r.width, Vertical->offset().y});
+        if (auto* g = Vertical->sceneObject()->Get<UiGroup>()) g->alpha = 0;
+    }
+    ::SettingData* s = Record();
+    if (!s) Log::Warning("GameSetting: 没有 PlayersDataController, 设置不会保存", sceneObject());
+    if (音乐) 音乐->ChangeStatus(s ? s->音乐静音 : false);
+    if (音效) 音效->ChangeStatus(s ? s->音效静音 : false);
+
+    auto bind = [&](Slider* slider, bool music) {
+        if (!slider) return;
+        slider->set_minValue(0);
+        slider->set_maxValue(100);
+        slider->set_integersOnly(true);
+        slider->SetValueQuietly(s ? static_cast<float>(music ? s->MusicVolume : s->SFXVolume) : 100.0f);
+        slider->Refresh();
+        音量改变(music, slider->value());
+        slider->onChange.Add([self, music](float v) {
+            if (self) self->音量改变(music, v);
+        });
+        SliderRelease* release = slider->sceneObject()->Get<SliderRelease>();
+        if (!release) release = slider->sceneObject()->Add<SliderRelease>();
+        release->松开 = [self, music] {
+            if (self) self->音量存档(music);
+        };
+    };
+    bind(音乐音量, true);
+    bind(音效音量, false);
+}
+
+void GameSetting::OnDestroy() { Tweens::Kill(this); }
+
+void GameSetting::窗口动画() {
+    if (!Vertical) return;
+    if (!设置窗口动画) {
+        UiGroup* group = Vertical->sceneObject()->Get<UiGroup>();
+        设置窗口动画 = Tweens::NewSequence();
+        设置窗口动画.Then(TweenOffsetX(Vertical, 0, 0.35f));
+        if (group) 设置窗口动画.With(TweenFade(group, 1, 0.35f));
+        设置窗口动画.AutoRelease(false).Owner(this);
+        设置窗口动画.Pause();
+    }
+    const bool wasShown = Show;
+    Show = !Show;
+    if (wasShown) {
+        设置窗口动画.Backward();
+    } else {
+        设置窗口动画.Restart();
+    }
+}
+
+void GameSetting::音乐静音() {
+    ::SettingData* s = Record();
+    if (!s) return;
+    s->数据改变存档([](::SettingData& d) {
+        d.音乐静音 = !d.音乐静音;
+        // Set from the record rather than toggled, so the channel cannot drift from it.
+        if (AudioSystem::Instance) AudioSystem::Instance->音乐静音(d.音乐静音);
+    });
+}
+
+void GameSetting::音效静音() {
+    ::SettingData* s = Record();
+    if (!s) return;
+    s->数据改变存档([](::SettingData& d) {
+        d.音效静音 = !d.音效静音;
+        if (AudioSystem::Instance) AudioSystem::Instance->音效静音(d.音效静音);
+    });
+}
+
+void GameSetting::音量改变(bool music, float value) {
+    if (AudioSystem* a = AudioSystem::Instance) {
+        if (music) {
+            a->SetMusicVolume(value / 100);
+        } else {
+            a->SetSFXVolume(value / 100);
+        }
+    }
+    if (Text* t = music ? 音乐音量text : 音效音量text) t->set_text(std::to_string(static_cast<int>(std::lround(value))));
+}
+
+void GameSetting::音量存档(bool music) {
+    ::SettingData* s = Record();
+    Slider* slider = music ? 音乐音量 : 音效音量;
+    if (!s || !slider) return;
+    const auto v = static_cast<int32_t>(std::lround(slider->value()));
+    if ((music ? s->MusicVolume : s->SFXVolume) == v) return;
+    s->数据改变存档([music, v](::SettingData& d) { (music ? d.MusicVolume : d.SFXVolume) = v; });
+}
+
+// ---- the window, built in code ----
+
+namespace {
+
+constexpr Color kInk{0.30f, 0.20f, 0.12f, 1};
+
+ChangeButton* Switch(const std::string& name, Transform* parent, Vector2 pos) {
+    UiRect* rt = UiBuild::Element(name, parent, {1, 1}, pos, {120, 64}, {1, 0.5f});
+    // The switch's own image only takes the press; the two state pictures draw it.
+    Image* hit = UiBuild::AddImage(rt, "", Color{1, 1, 1, 0}, true);
+    rt->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
+    auto* b = rt->sceneObject()->Add<ChangeButton>();
+    b->Image = hit;
+    // On means muted: the switch shows off.
+    UiRect* soundOn = UiBuild::Stretch("未激活状态", rt);
+    UiBuild::AddImage(soundOn, "Sprite/UI/toggle_on");
+    UiRect* muted = UiBuild::Stretch("激活状态", rt);
+    UiBuild::AddImage(muted, "Sprite/UI/toggle_off");
+    b->未激活状态 = soundOn->sceneObject();
+    b->激活状态 = muted->sceneObject();
+    return b;
+}
+
+Slider* VolumeSlider(const std::string& name, Transform* parent, float y, float width, Text** valueText) {
+    UiRect* rt = UiBuild::Element(name, parent, {0, 1}, {44, y}, {width, 30}, {0, 0.5f});
+    UiBuild::AddImage(rt, "Sprite/UI/slider_bg", Color::white(), true);
+    // Fill and handle areas are inset by half a handle so the knob stays on the track at 0 and 100.
+    UiRect* fillArea = UiBuild::Stretch("Fill Area", rt);
+    UiRect* fill = UiBuild::Stretch("Fill", fillArea);
+    fill->set_maxAnchor({0.5f, 1});
+    UiBuild::AddImage(fill, "Sprite/UI/slider_fill");
+    UiRect* handleArea = UiBuild::Stretch("Handle Area", rt);
+    handleArea->set_extraSize({-40, 0});
+    UiRect* handle = UiBuild::Element("Handle", handleArea, {0, 0.5f}, {0, 0}, {48, 48});
+    UiBuild::AddImage(handle, "Sprite/UI/slider_handle");
+    auto* slider = rt->sceneObject()->Add<Slider>();
+    slider->fillRect = Ref<UiRect>(fill);
+    slider->handleRect = Ref<UiRect>(handle);
+    UiRect* value = UiBuild::Element(name + "Value", parent, {1, 1}, {-40, y}, {80, 44}, {1, 0.5f});
+    *valueText = UiBuild::AddText(value, "100", 30, kInk, Alignment::MiddleRight);
+    return slider;
+}
+
+Text* RowLabel(const std::string& s, Transform* parent, float y) {
+    UiRect* rt = UiBuild::Element(s, parent, {0, 1}, {44, y}, {220, 56}, {0, 0.5f});
+    return UiBuild::AddText(rt, s, 36, kInk, Alignment::MiddleLeft);
+}
+
+}  // namespace
+
+GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& d) {
+    UiRect* root = UiBuild::Stretch("GameSetting", parent);
+    auto* setting = root->sceneObject()->Add<GameSetting>();
+
+    setting->设置 = UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
+                                          "Sprite/UI/settings");
+
+    const float height = d.返回大厅按钮 ? 560.0f : 440.0f;
+    UiRect* window = UiBuild::Element("Vertical", root, {1, 1}, {0, -d.windowTop}, {d.windowWidth, height}, {1, 1});
+    UiBuild::AddImage(window, "Sprite/UI/panel", Color::white(), true);
+    window->sceneObject()->Add<UiGroup>();
+    setting->Vertical = window;
+
+    UiRect* title = UiBuild::Element("Title", window, {0.5f, 1}, {0, -60}, {d.windowWidth - 80, 60});
+    UiBuild::AddText(title, "设置", 42, kInk)->fontStyle = FontStyle::Bold;
+
+    const float sliderWidth = d.windowWidth - 44 - 40 - 96;
+    RowLabel("音乐", window, -140);
+    setting->音乐 = Switch("音乐", window, {-44, -140});
+    setting->音乐音量 = VolumeSlider("音乐音量", window, -212, sliderWidth, &setting->音乐音量text);
+    RowLabel("音效", window, -298);
+    setting->音效 = Switch("音效", window, {-44, -298});
+    setting->音效音量 = VolumeSlider("音效音量", window, -370, sliderWidth, &setting->音效音量text);
+
+    if (d.返回大厅按钮) {
+        UI_Button* back = UiBuild::EffectButton("Button_返回大厅", window, {0.5f, 0}, {0, 76}, {300, 100}, "返回大厅");
+        auto* panel = window->sceneObject()->Add<SettingPanel>();
+        panel->Button_返回大厅 = back;
+    }
+    return setting;
+}

@@ -1,0 +1,77 @@
+// GameSetting: the sliding sound settings window. The 设置 button slides it in from the right
+// (fading in) and back out; the music and effects toggles flip the settings record's mutes
+// (saved at once) and the audio system's; a toggle that is on means muted. Two sliders set the
+// music and effects volumes (0..100): the mixer follows while dragging, the record is saved
+// when the slider is let go. BuildGameSettingWindow makes the button and the window in code,
+// for the game scene and for any other canvas (the main menu). Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/pointer_router.h"
+
+namespace hs { class UiRect; class Slider; class Text; class Transform; }
+class UI_Button;
+class ChangeButton;
+class SettingData;
+
+/// Sits beside a slider: reports the release of a press or drag on it.
+class SliderRelease : public hs::Component, public hs::PointerUpHandler {
+public:
+    std::function<void()> 松开;
+    void OnPointerUp(hs::PointerEvent&) override {
+        if (松开) 松开();
+    }
+};
+
+class GameSetting : public hs::Component {
+public:
+    UI_Button* 设置 = nullptr;
+    ChangeButton* 音乐 = nullptr;
+    ChangeButton* 音效 = nullptr;
+    /// The sliding window; its object carries the group alpha that fades it.
+    hs::UiRect* Vertical = nullptr;
+    /// Music and effects volume, 0..100 (SettingData's MusicVolume and SFXVolume); may be absent.
+    hs::Slider* 音乐音量 = nullptr;
+    hs::Slider* 音效音量 = nullptr;
+    /// The numbers beside the sliders; may be absent.
+    hs::Text* 音乐音量text = nullptr;
+    hs::Text* 音效音量text = nullptr;
+    bool Show = false;
+
+    /// Opens the window when hidden, closes it when shown.
+    void 窗口动画();
+
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void 音乐静音();
+    void 音效静音();
+    void 音量改变(bool music, float value);
+    void 音量存档(bool music);
+    static ::SettingData* Record();
+    hs::Sequence 设置窗口动画;
+};
+
+/// Designer values of the settings button and window made by BuildGameSettingWindow, in the
+/// parent's units (the game's canvases are laid out for 720 × 1280).
+struct GameSettingDesign {
+    /// The settings button: anchored at the parent's top-right corner by default.
+    hs::Vector2 buttonAnchor{1, 1};
+    hs::Vector2 buttonPos{-180, -70};
+    hs::Vector2 buttonSize{92, 92};
+    /// The window hangs from the parent's right edge, this far below its top.
+    float windowTop = 140;
+    float windowWidth = 460;
+    /// Adds "返回大厅" at the bottom of the window, bound by a SettingPanel to
+    /// GameSystem::返回大厅 (the game scene; the menu leaves it out).
+    bool 返回大厅按钮 = false;
+};
+
+/// Builds under `parent` (a full-size interface element of an overlay canvas) the settings button
+/// and the window with its toggles and sliders, and returns the GameSetting that drives them.
+GameSetting* BuildGameSettingWindow(hs::Transform* parent, const GameSettingDesign& design = {});

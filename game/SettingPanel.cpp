@@ -1,0 +1,11 @@
+#include "game/SettingPanel.h"
+
+#include "game/GameSystem.h"
+#include "ui/EffectButton.h"
+
+void SettingPanel::OnStart() {
+    if (!Button_返回大厅) return;
+    Button_返回大厅->ClickFun = [] {
+        if (GameSystem::Instance) GameSystem::Instance->返回大厅();
+    };
+}

@@ -1,0 +1,60 @@
+// Panels: Panel is a window shown by a call and closed by its own buttons or by a click on the
+// mask behind it; closing hides it (隐藏模式) or destroys it. UIPanel pairs a panel with a close
+// button and a red dot that every showing clears; UI_RedDot is that dot, shown and hidden
+// through its group alpha only. Main thread only.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/ui_event.h"
+
+namespace hs { class Button; class Image; class UiGroup; }
+
+class Panel : public hs::Component {
+public:
+    /// Covers the area behind the window; may be absent.
+    hs::Button* ClickMask = nullptr;
+    std::vector<hs::Button*> CloseButton;
+    bool 隐藏模式 = false;
+
+    /// Shows the panel's object, then runs the show callbacks.
+    void 显示面板();
+    /// Hides the object in 隐藏模式, destroys it otherwise.
+    void 关闭面板();
+    /// Adds a callback run on every showing; returns the handle for RemoveStartFun.
+    int AddStartFun(std::function<void()> fun) { return StartFun.Add(std::move(fun)); }
+    void RemoveStartFun(int id) { StartFun.Remove(id); }
+
+    void OnStart() override;
+
+private:
+    hs::UiEvent<> StartFun;
+    bool wired_ = false;
+};
+
+class UI_RedDot : public hs::Component {
+public:
+    hs::Image* Image = nullptr;
+    hs::UiGroup* Group = nullptr;
+
+    void 显示();
+    void 隐藏();
+    bool shown() const;
+
+    void OnStart() override;
+};
+
+class UIPanel : public hs::Component {
+public:
+    ::Panel* Panel = nullptr;
+    hs::Button* 关闭按钮 = nullptr;
+    UI_RedDot* 红点 = nullptr;
+
+    /// Closes through the panel when there is one, else destroys this object.
+    void 关闭();
+
+    void OnCreate() override;
+};
