@@ -14,12 +14,15 @@
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "game/GlobalSystem.h"
+#include "engine/core/log.h"
+#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScene.h"
 #include "shell/BasicConfig.h"
 #include "shell/Global.h"
+#include "ui/Tip.h"
 
 namespace hs::app {
 namespace {
@@ -69,6 +72,12 @@ void SetupGame(const AppOptions& options) {
     if (options.computerMode) config->游戏模式 = ::游戏模式::电脑模式;
     config->Apply();
     GlobalSystem::打包环境 = static_cast<打包环境类型>(config->打包环境);
+
+    // The records' notices ("存档成功!") are the game's toasts, in whichever scene shows them.
+    PersistenceHooks::提示 = [](const std::string& text, float seconds) {
+        if (TipController::Instance) TipController::Instance->提示(text, seconds);
+        else Log::Info("提示: " + text);
+    };
 
     // The audio system comes first: the controller, loading the records before the first
     // scene, has it apply the volumes and mutes. These, and the global object with the loading

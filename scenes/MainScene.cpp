@@ -22,6 +22,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/StartScene.h"
 #include "ui/EffectButton.h"
+#include "ui/Tip.h"
 
 using namespace hs;
 using namespace scenes::kit;
@@ -137,6 +138,20 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     grid->fixedCount = d.columns;
     // A placeholder the designer left in the grid; the level list replaces it.
     UiObject("Placeholder", gridRt, {0.5f, 0.5f}, {0, 0}, d.cellSize);
+
+    // Toasts (the records' notices) stack under the title; they never take a tap.
+    {
+        UiRect* tips = UiObject("TipController", root, {0.5f, 1}, {0, -40}, {700, 420}, {0.5f, 1});
+        auto* column = tips->sceneObject()->Add<ColumnLayout>();
+        column->spacing = 12;
+        column->align = Alignment::TopCenter;
+        column->controlWidth = false;
+        column->controlHeight = false;
+        column->expandWidth = false;
+        column->expandHeight = false;
+        tips->sceneObject()->Add<UiGroup>()->blocksPointer = false;
+        tips->sceneObject()->Add<TipController>();
+    }
 
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
