@@ -15,6 +15,7 @@
 #include "engine/ui/shadow.h"
 #include "engine/ui/ui_rect.h"
 #include "game/DialogueController.h"
+#include "game/GameSetting.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
 #include "game/MenuPause.h"
@@ -165,6 +166,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     UI_Button* resume = EffectButton("Resume", pausePanel, {0.5f, 0}, {0, 110}, {320, 104}, "Sprite/UI/button", "继续",
                                      44, d.ink);
     pauseView->sceneObject()->SetActive(false);
+
+    // The sound settings: a gear beside the pause button, the window sliding in from the right.
+    BuildGameSettingWindow(root);
 
     UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
                                           "", 0, d.ink);
