@@ -19,7 +19,6 @@ void Global::OnCreate() {
 }
 
 void Global::加载(const std::string& sceneName) {
-    if (场景请求) 场景请求(sceneName);
     Instance()->加载场景(sceneName);
 }
 

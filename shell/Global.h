@@ -30,10 +30,6 @@ public:
     /// The configuration asset (GameDataSystem's).
     static const BasicConfig& 全局配置();
 
-    /// Called with every scene name the global object is asked to load, before it loads
-    /// (tools such as the autoplay bot follow the road through it).
-    static inline std::function<void(const std::string&)> 场景请求;
-
     void OnCreate() override;
 
 private:

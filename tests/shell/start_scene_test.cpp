@@ -20,6 +20,31 @@ using namespace hs;
 namespace shelltest {
 namespace {
 
+/// Counts its scene starts.
+class CountingStart : public StartScene {
+public:
+    int starts = 0;
+    int startedAtStep = -1;
+    int steps = 0;
+    void OnStep() override {
+        ++steps;
+        StartScene::OnStep();
+    }
+
+protected:
+    void 场景启动() override {
+        ++starts;
+        startedAtStep = steps;
+    }
+};
+
+TEST_F(ShellTest, TheSceneStartRunsOnceInThe61stStepHoweverLongTheSceneStays) {
+    auto* s = SceneObject::Create("Start")->Add<CountingStart>();
+    while (s->steps < 500) Step();
+    EXPECT_EQ(s->starts, 1);
+    EXPECT_EQ(s->startedAtStep, 61);
+}
+
 class StartSceneTest : public ShellTest {
 protected:
     void Start(const scenes::StartSceneDesign& design = {}) {
