@@ -14,7 +14,7 @@ void Global::OnCreate() {
     注册单例();
     // Kept also when the step above has just scheduled a duplicate for destruction: it then goes
     // from the kept scene at the end of the frame, and the first one stays.
-    if (!sceneObject()->parent()) hs::Scenes::KeepAcrossLoads(sceneObject());
+    hs::Scenes::KeepAcrossLoads(sceneObject());
     手机模式 = 全局配置().游戏模式 == ::游戏模式::手机模式;
 }
 
