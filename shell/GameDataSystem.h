@@ -15,6 +15,4 @@ public:
     /// The configuration of the instance. One made on demand carries none: then the defaults
     /// answer, with one warning, rather than every caller failing.
     static const ::BasicConfig& 全局配置();
-
-    bool WantsLifecycle() const override { return true; }
 };

@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/GameSystem.h"
 #include "game/MainScene.h"
+#include "game/MenuPause.h"
+#include "engine/platform/application.h"
 #include "game/SelectGameLevel.h"
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
@@ -132,6 +134,32 @@ TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
     ASSERT_TRUE(Arrived("GameScene"));
     EXPECT_EQ(Globals(), 1u);
     EXPECT_EQ(WarningsWith("发现重复的单例"), 0);
+}
+
+TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {
+    std::vector<bool> held;
+    MenuPause::音乐暂停 = [&](bool paused) { held.push_back(paused); };
+    Scenes::Load("MainScene");
+    Step();
+    MenuPause* pause = MenuPause::Instance;
+    ASSERT_NE(pause, nullptr);
+    SceneObject* view = pause->暂停界面.get();
+    Step([] { Input::InjectKey(Key::Escape, true); });
+    Step([] { Input::InjectKey(Key::Escape, false); });
+    EXPECT_TRUE(pause->paused());
+    EXPECT_TRUE(view->selfActive());
+    Step([] { Input::InjectKey(Key::Back, true); });
+    Step([] { Input::InjectKey(Key::Back, false); });
+    EXPECT_FALSE(pause->paused());
+    EXPECT_FALSE(view->selfActive());
+    // Focus loss pauses without the view; focus back resumes.
+    Application::SetFocused(false);
+    EXPECT_TRUE(pause->paused());
+    EXPECT_FALSE(view->selfActive());
+    Application::SetFocused(true);
+    EXPECT_FALSE(pause->paused());
+    EXPECT_EQ(held, (std::vector<bool>{true, false, true, false}));
+    MenuPause::音乐暂停 = nullptr;
 }
 
 }  // namespace
