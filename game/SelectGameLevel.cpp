@@ -11,6 +11,7 @@
 #include "game/MainScene.h"
 #include "persistence/PlayersDataController.h"
 #include "ui/EffectButton.h"
+#include "ui/Panel.h"
 #include "util/SceneObjectExtensions.h"
 
 void SelectGameLevel::OnStart() { 创建(); }

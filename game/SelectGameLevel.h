@@ -16,7 +16,7 @@ public:
     static constexpr int32_t 关卡数量 = 20;
 
     /// The window holding the list; scene content, no behaviour reads it.
-    hs::Ref<hs::Component> Panel;
+    hs::Ref<::Panel> Panel;
     /// One level button, carrying a UI_Button; designer value.
     const hs::Template* 预制体 = nullptr;
     /// Receives the level buttons; designer value.

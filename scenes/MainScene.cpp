@@ -23,6 +23,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/StartScene.h"
 #include "ui/EffectButton.h"
+#include "ui/Panel.h"
 #include "ui/Tip.h"
 
 using namespace hs;
@@ -179,7 +180,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     menu->Button_开始游戏 = start;
     menu->最高纪录 = record;
     auto* levels = sys->Add<SelectGameLevel>();
-    levels->Panel = panel->sceneObject()->Get<Image>();
+    auto* levelPanel = panel->sceneObject()->Add<Panel>();
+    levelPanel->隐藏模式 = true;  // always on the menu; nothing closes it
+    levels->Panel = levelPanel;
     levels->预制体 = levelButton.get();
     levels->Grid = grid;
     auto* pause = sys->Add<MenuPause>();
