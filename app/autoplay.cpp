@@ -22,6 +22,7 @@
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "shell/BasicConfig.h"
 #include "shell/LoadPlane.h"
 #include "shell/LoginCanvas.h"
 #include "ui/EffectButton.h"
@@ -268,18 +269,18 @@ void AutoplayRoad::OnFrame() {
     const std::string scene = Scenes::Active().name();
     if (scene != lastScene_) {
         lastScene_ = scene;
-        nextActionAt_ = Time::realNow + (scene == "MainScene" ? kMenuLookSeconds : kLogoTapSeconds);
+        nextActionAt_ = Time::realNow + (scene == LoadScene::主场景 ? kMenuLookSeconds : kLogoTapSeconds);
     }
     // Nothing is pressed while the loading screen covers the scene.
     if (LoadPlane::Instance && LoadPlane::Instance->正在加载()) return;
     if (Time::realNow < nextActionAt_) return;
 
-    if (scene == "StartScene") {
+    if (scene == LoadScene::启动场景) {
         if (FindFirst<LoginCanvas>()) {
             TapAt({Screen::width * 0.5f, Screen::height * 0.5f});
             nextActionAt_ = Time::realNow + kLogoTapSeconds;
         }
-    } else if (scene == "MainScene") {
+    } else if (scene == LoadScene::主场景) {
         MainScene* menu = MainScene::Instance;
         if (!menu) return;
         if (played_ >= games) {
@@ -292,7 +293,7 @@ void AutoplayRoad::OnFrame() {
         }
         if (menu->Button_开始游戏) TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(menu->Button_开始游戏->transform())));
         nextActionAt_ = Time::realNow + 1.0;  // once; the loading screen takes over
-    } else if (scene == "GameScene" && returnPending_) {
+    } else if (scene == LoadScene::游戏场景 && returnPending_) {
         GameSystem* gs = GameSystem::Instance;
         if (!gs) return;
         returnPending_ = false;

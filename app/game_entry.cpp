@@ -95,7 +95,7 @@ void SetupGame(const AppOptions& options) {
     // From the start scene the bot walks the road: through the logos, the menu's start button,
     // the game, the return button, as many games as asked. Started in the game scene, it plays
     // that one game and ends the program.
-    const bool road = first != scenes::kGameSceneName;
+    const bool road = first == scenes::kStartSceneName || first == scenes::kMainSceneName;
     if (road) {
         SceneObject* go = SceneObject::Create("AutoplayRoad");
         Scenes::KeepAcrossLoads(go);

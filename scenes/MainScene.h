@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "shell/BasicConfig.h"
 
 namespace hs { class Scene; }
 
 namespace scenes {
 
-inline constexpr const char* kMainSceneName = "MainScene";
+inline constexpr const char* kMainSceneName = LoadScene::主场景;
 
 struct MainSceneDesign {
     hs::Color skyColor{0.53f, 0.78f, 0.96f, 1};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "shell/BasicConfig.h"
 
 struct BasicConfig;
 class Global;
@@ -15,7 +16,7 @@ namespace hs { class Scene; }
 
 namespace scenes {
 
-inline constexpr const char* kStartSceneName = "StartScene";
+inline constexpr const char* kStartSceneName = LoadScene::启动场景;
 
 struct StartSceneDesign {
     hs::Color backColor{0.99f, 0.97f, 0.93f, 1};
