@@ -9,6 +9,8 @@
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "game/GameSystem.h"
+#include "game/DialogueController.h"
+#include "game/LevelUpController.h"
 #include "game/MainScene.h"
 #include "game/MenuPause.h"
 #include "engine/platform/application.h"
@@ -134,6 +136,23 @@ TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
     ASSERT_TRUE(Arrived("GameScene"));
     EXPECT_EQ(Globals(), 1u);
     EXPECT_EQ(WarningsWith("发现重复的单例"), 0);
+}
+
+TEST_F(MenuTest, LevelUpEffectsComeAndGoAndTheOpeningHasItsListener) {
+    Scenes::Load("MainScene");
+    Step();
+    LevelUpController* levelUp = LevelUpController::Instance;
+    ASSERT_NE(levelUp, nullptr);
+    levelUp->LevelUp(3);
+    levelUp->LevelUp(4);
+    EXPECT_EQ(levelUp->sceneObject()->children().size(), 2u);
+    levelUp->Clear();
+    Step();
+    EXPECT_EQ(levelUp->sceneObject()->children().size(), 0u);
+    ASSERT_NE(DialogueController::Instance, nullptr);
+    EXPECT_EQ(DialogueController::Instance->监听_游戏开局.Count(), 1u);
+    DialogueController::Instance->监听_游戏开局.Called();
+    EXPECT_EQ(DialogueController::Instance->监听_游戏开局.Count(), 1u);  // it stays
 }
 
 TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {
