@@ -18,6 +18,7 @@
 #include "game/SettingPanel.h"
 #include "persistence/PlayersDataController.h"
 #include "ui/EffectButton.h"
+#include "ui/FitInParent.h"
 #include "ui/UiBuild.h"
 
 using namespace hs;
@@ -188,6 +189,24 @@ Text* RowLabel(const std::string& s, Transform* parent, float y) {
     return UiBuild::AddText(rt, s, 36, kInk, Alignment::MiddleLeft);
 }
 
+/// Puts the settings button and the window in their portrait or landscape places, following
+/// the parent's shape (a resized window changes it).
+class SettingPlacement : public Component {
+public:
+    UiRect* button = nullptr;
+    UiRect* window = nullptr;
+    GameSettingDesign design;
+    void OnStart() override { OnLateFrame(); }
+    void OnLateFrame() override {
+        auto* parent = dynamic_cast<UiRect*>(transform());
+        if (!parent || !button || !window || std::isnan(design.landscapeButtonPos.x)) return;
+        const Rect r = parent->rect();
+        const bool wide = r.width > r.height;
+        button->set_offset(wide ? design.landscapeButtonPos : design.buttonPos);
+        window->set_offset({window->offset().x, -(wide ? design.landscapeWindowTop : design.windowTop)});
+    }
+};
+
 }  // namespace
 
 GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& d) {
@@ -201,6 +220,8 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     UiRect* window = UiBuild::Element("Vertical", root, {1, 1}, {0, -d.windowTop}, {d.windowWidth, height}, {1, 1});
     UiBuild::AddImage(window, "Sprite/UI/panel", Color::white(), true);
     window->sceneObject()->Add<UiGroup>();
+    // Whole on a landscape screen too: shrunk to the room below its top.
+    window->sceneObject()->Add<FitInParent>();
     setting->Vertical = window;
 
     UiRect* title = UiBuild::Element("Title", window, {0.5f, 1}, {0, -60}, {d.windowWidth - 80, 60});
@@ -213,6 +234,11 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     RowLabel("音效", window, -298);
     setting->音效 = Switch("音效", window, {-44, -298});
     setting->音效音量 = VolumeSlider("音效音量", window, -370, sliderWidth, &setting->音效音量text);
+
+    auto* placement = root->sceneObject()->Add<SettingPlacement>();
+    placement->button = setting->设置->sceneObject()->Get<UiRect>();
+    placement->window = window;
+    placement->design = d;
 
     if (d.返回大厅按钮) {
         UI_Button* back = UiBuild::EffectButton("Button_返回大厅", window, {0.5f, 0}, {0, 76}, {300, 100}, "返回大厅");

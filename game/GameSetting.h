@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -66,6 +67,10 @@ struct GameSettingDesign {
     hs::Vector2 buttonSize{92, 92};
     /// The window hangs from the parent's right edge, this far below its top.
     float windowTop = 140;
+    /// On a parent wider than tall the button and the window take these places instead (room
+    /// for the window is short there); unset (NaN x) keeps the ones above.
+    hs::Vector2 landscapeButtonPos{std::numeric_limits<float>::quiet_NaN(), 0};
+    float landscapeWindowTop = 140;
     float windowWidth = 460;
     /// Adds "返回大厅" at the bottom of the window, bound by a SettingPanel to
     /// GameSystem::返回大厅 (the game scene; the menu leaves it out).

@@ -311,9 +311,11 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
     Button* pauseBtn = MakeButton("PauseButton", ui, {1, 1}, {-72, -70}, {92, 92}, "", "Sprite/UI/pause");
 
-    // Toasts (Game.提示) stack under the height pill; they never take a tap.
+    // Toasts (Game.提示) stack under the height pill, over the rest of the overlay (moved last
+    // below); they never take a tap.
+    UiRect* tips = nullptr;
     {
-        UiRect* tips = UiObject("TipController", ui, {0.5f, 1}, {0, -d.toastTop}, {700, 420}, {0.5f, 1});
+        tips = UiObject("TipController", ui, {0.5f, 1}, {0, -d.toastTop}, {700, 420}, {0.5f, 1});
         auto* column = tips->sceneObject()->Add<ColumnLayout>();
         column->spacing = 12;
         column->align = Alignment::TopCenter;
@@ -389,10 +391,13 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         GameSettingDesign sd;
         sd.buttonPos = d.settingsButtonPos;
         sd.windowTop = d.settingsWindowTop;
+        sd.landscapeButtonPos = d.settingsButtonPosWide;
+        sd.landscapeWindowTop = d.settingsWindowTopWide;
         sd.返回大厅按钮 = true;
         GameSetting* setting = BuildGameSettingWindow(ui, sd);
         setting->transform()->MoveToIndex(over->transform()->siblingIndex());
     }
+    tips->transform()->MoveToLast();
 
     // The scene's objects hold the templates.
     sys->Add<PrefabHolder>()->prefabs = {housePrefab, perfectPrefab};

@@ -59,10 +59,13 @@ struct GameSceneDesign {
     float perfectSeconds = 1;
 
     // Overlay: toasts and the settings window (canvas units of the 720 × 1280 layout).
-    float toastTop = 260;                      ///< below the height pill
+    float toastTop = 400;                      ///< below the hanging house
     int toastLimit = 3;
     hs::Vector2 settingsButtonPos{-72, -180};  ///< from the top-right corner, under the pause button
     float settingsWindowTop = 240;
+    /// On a landscape screen: beside the pause button, the window just below them.
+    hs::Vector2 settingsButtonPosWide{-180, -70};
+    float settingsWindowTopWide = 140;
 
     // Camera follow: raise a little earlier than the default 2, so that a falling house always
     // has room above the tower (at least 0.8 world units below the hanging one).

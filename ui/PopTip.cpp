@@ -114,6 +114,10 @@ PopTip* PopTipSystem::弹窗Other(Transform* parent, const std::string& info, co
     if (tip->Title) tip->Title->sceneObject()->SetActive(false);
     if (tip->Button_Success) tip->Button_Success->sceneObject()->SetActive(false);
     for (const auto& [caption, fun] : list) tip->CreateOtherBtn(caption, fun);
+    // A longer row gets a wider window (within the 720-wide layout).
+    if (tip->Main && list.size() >= 2)
+        if (auto* window = dynamic_cast<UiRect*>(tip->Main->parent()))
+            window->set_extraSize({list.size() == 2 ? 660.0f : 690.0f, window->extraSize().y});
     if (tip->Button_Close) tip->Button_Close->transform()->MoveToLast();
     return tip;
 }
@@ -129,6 +133,12 @@ UI_Button* RowButton(const std::string& name, Transform* row, const std::string&
     UI_Button* b = UiBuild::EffectButton(name, row, {0.5f, 0.5f}, {0, 0}, {220, 96}, caption, "Sprite/UI/button", 36);
     b->sceneObject()->Get<Image>()->color = tint;
     UiBuild::Sized(b->sceneObject()->Get<UiRect>(), 220, 96, 1);
+    // A long caption shrinks to fit its button rather than spill over the rim.
+    Text* label = b->ButtonText;
+    label->uiRect()->set_extraSize({-28, -12});
+    label->bestFit = true;
+    label->bestFitMin = 20;
+    label->bestFitMax = 36;
     return b;
 }
 
