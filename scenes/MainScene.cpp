@@ -158,7 +158,14 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-    // The pause view: a dimmer that takes every tap, a panel and a resume button.
+    // The sound settings: a gear beside the pause button, the window sliding in from the right.
+    BuildGameSettingWindow(root);
+
+    UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
+                                          "", 0, d.ink);
+
+    // The pause view, above everything else of the menu: a dimmer that takes every tap, a panel
+    // and a resume button.
     UiRect* pauseView = Stretch("PauseView", root);
     AddImage(pauseView, "", Color{0, 0, 0, 0.55f}, true);
     UiRect* pausePanel = UiObject("Panel", pauseView, {0.5f, 0.5f}, {0, 0}, {520, 400});
@@ -167,12 +174,6 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     UI_Button* resume = EffectButton("Resume", pausePanel, {0.5f, 0}, {0, 110}, {320, 104}, "Sprite/UI/button", "继续",
                                      44, d.ink);
     pauseView->sceneObject()->SetActive(false);
-
-    // The sound settings: a gear beside the pause button, the window sliding in from the right.
-    BuildGameSettingWindow(root);
-
-    UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
-                                          "", 0, d.ink);
 
     // Controllers.
     SceneObject* sys = SceneObject::CreateIn(scene, "MainSystem");
