@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -17,6 +18,14 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "game/MainScene.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "shell/BasicConfig.h"
+#include "shell/LoadPlane.h"
+#include "shell/LoginCanvas.h"
+#include "ui/EffectButton.h"
 
 using namespace hs;
 
@@ -202,4 +211,94 @@ void AutoplayBot::Aim() {
     }
     lastDiff_ = diff;
     haveLastDiff_ = true;
+}
+
+// ---- the road ----
+
+namespace {
+constexpr double kLogoTapSeconds = 0.2;   ///< real seconds between taps on the logos
+constexpr double kMenuLookSeconds = 0.6;  ///< a look at the menu before pressing start
+Vector2 ScreenCentreOf(const UiRect* rect) {
+    Vector3 c[4];
+    rect->WorldCorners(c);
+    // Overlay canvases: world x and y are screen pixels.
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+}  // namespace
+
+std::ostream& AutoplayRoad::Out() const { return out ? *out : std::cout; }
+
+void AutoplayRoad::OnCreate() {
+    Ref<AutoplayRoad> self(this);
+    Engine::AddHook(Phase::Input, "autoplay-road", [self] {
+        if (self) self->InjectPending();
+    });
+}
+
+void AutoplayRoad::OnDestroy() { Engine::RemoveHook(Phase::Input, "autoplay-road"); }
+
+void AutoplayRoad::GameFinished(const AutoplayReport& report) {
+    ++played_;
+    best_ = std::max(best_, report.heightM);
+    returnPending_ = true;
+}
+
+void AutoplayRoad::TapAt(Vector2 screen) {
+    tapAt_ = screen;
+    pending_ = Pending::Press;
+}
+
+void AutoplayRoad::InjectPending() {
+    if (pending_ == Pending::Press) {
+        if (computerMode) {
+            Input::InjectMousePosition(tapAt_);
+            Input::InjectMouseButton(0, true);
+        } else {
+            Input::InjectTouchBegan(7, tapAt_);
+        }
+        pending_ = Pending::Lift;
+    } else if (pending_ == Pending::Lift) {
+        if (computerMode) Input::InjectMouseButton(0, false);
+        else Input::InjectTouchEnded(7, tapAt_);
+        pending_ = Pending::None;
+    }
+}
+
+void AutoplayRoad::OnFrame() {
+    if (done_ || pending_ != Pending::None) return;
+    const std::string scene = Scenes::Active().name();
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        nextActionAt_ = Time::realNow + (scene == LoadScene::主场景 ? kMenuLookSeconds : kLogoTapSeconds);
+    }
+    // Nothing is pressed while the loading screen covers the scene.
+    if (LoadPlane::Instance && LoadPlane::Instance->正在加载()) return;
+    if (Time::realNow < nextActionAt_) return;
+
+    if (scene == LoadScene::启动场景) {
+        if (FindFirst<LoginCanvas>()) {
+            TapAt({Screen::width * 0.5f, Screen::height * 0.5f});
+            nextActionAt_ = Time::realNow + kLogoTapSeconds;
+        }
+    } else if (scene == LoadScene::主场景) {
+        MainScene* menu = MainScene::Instance;
+        if (!menu) return;
+        if (played_ >= games) {
+            done_ = true;
+            menuRecord_ = menu->最高纪录 ? menu->最高纪录->text() : "";
+            Out() << "menu record=\"" << menuRecord_ << "\" games=" << played_ << " best_height_m=" << 常规格式(best_)
+                  << std::endl;
+            if (onFinished) onFinished();
+            return;
+        }
+        if (menu->Button_开始游戏) TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(menu->Button_开始游戏->transform())));
+        nextActionAt_ = Time::realNow + 1.0;  // once; the loading screen takes over
+    } else if (scene == LoadScene::游戏场景 && returnPending_) {
+        GameSystem* gs = GameSystem::Instance;
+        if (!gs) return;
+        returnPending_ = false;
+        // The game-over view lies over the return button: its action is what the button does.
+        if (gs->返回按钮) gs->返回按钮->onClick.Invoke();
+        else gs->返回大厅();
+    }
 }

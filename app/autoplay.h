@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 struct AutoplayOptions {
     uint32_t seed = 1;         ///< seeds the aiming error and the reaction delays
@@ -78,4 +79,45 @@ private:
     double wallStart_ = 0;
     int64_t frameStart_ = 0;
     double timeStart_ = 0;
+};
+
+/// The autoplay bot's walk along the road of the program: it taps through the start scene's
+/// notice and logos, presses the menu's start button (a tap on it, through the pointer path a
+/// player uses), lets an AutoplayBot play each game, and after each game goes back to the menu
+/// with the game's return action. Back on the menu after the last game it prints the menu's
+/// record line and reports that it is done. Lives on an object kept across loads.
+class AutoplayRoad : public hs::Component {
+public:
+    int games = 1;              ///< games to play in a row
+    bool computerMode = false;  ///< tap with the left mouse button instead of a touch
+    std::ostream* out = nullptr;
+    std::function<void()> onFinished;
+
+    int gamesPlayed() const { return played_; }
+    /// The best height of the games played so far (metres).
+    float bestHeight() const { return best_; }
+    /// The menu's record text as read after the last game.
+    const std::string& menuRecord() const { return menuRecord_; }
+    /// Called by the game's bot when its game is over.
+    void GameFinished(const AutoplayReport& report);
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+private:
+    void TapAt(hs::Vector2 screen);
+    void InjectPending();
+    std::ostream& Out() const;
+
+    enum class Pending { None, Press, Lift };
+    Pending pending_ = Pending::None;
+    hs::Vector2 tapAt_{};
+    int played_ = 0;
+    float best_ = 0;
+    bool returnPending_ = false;
+    bool done_ = false;
+    double nextActionAt_ = 0;
+    std::string lastScene_;
+    std::string menuRecord_;
 };

@@ -1,6 +1,8 @@
-// The game's side of the program entry: assets, scenes, input mode, and the autoplay bot.
+// The game's side of the program entry: configuration, assets, scenes, the objects that live for
+// the whole run, and the autoplay bot.
 #include "app/game_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -11,9 +13,16 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
+#include "game/GlobalSystem.h"
+#include "engine/core/log.h"
+#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/StartScene.h"
+#include "shell/BasicConfig.h"
 #include "shell/Global.h"
+#include "ui/Tip.h"
 
 namespace hs::app {
 namespace {
@@ -23,10 +32,28 @@ struct AutoplayState {
     bool finished = false;
     AutoplayReport report;
     Ref<AutoplayBot> bot;
+    Ref<AutoplayRoad> road;
 };
 AutoplayState& State() {
     static AutoplayState s;
     return s;
+}
+
+// The pictures of the road from `scene` on, in the order they are first shown: the start scene's,
+// then the menu's, then the game's, so the workers paint the menu and the game while the logos
+// play.
+std::vector<std::string> RoadPictures(const std::string& scene) {
+    std::vector<std::string> out;
+    auto add = [&out](const std::vector<std::string>& pictures) {
+        for (const std::string& p : pictures)
+            if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
+    const bool start = scene == scenes::kStartSceneName;
+    const bool menu = start || scene == scenes::kMainSceneName;
+    if (start) add(scenes::StartScenePictures());
+    if (menu) add(scenes::MainScenePictures());
+    if (menu || scene == scenes::kGameSceneName) add(scenes::GameScenePictures());
+    return out;
 }
 }  // namespace
 
@@ -36,15 +63,28 @@ void SetupGame(const AppOptions& options) {
     // saves no frame draws nothing and paints nothing.
     const std::string first = options.scene.empty() ? DefaultScene() : options.scene;
     const bool drawn = !options.headless || !options.screenshot.empty();
-    hs::assets::RegisterGameAssets(drawn && first == scenes::kGameSceneName ? scenes::GameScenePictures()
-                                                                            : std::vector<std::string>{});
+    hs::assets::RegisterGameAssets(drawn ? RoadPictures(first) : std::vector<std::string>{});
     RegisterDemoScene();
     scenes::RegisterScenes();
-    Global::手机模式 = !options.computerMode;
+
+    // The configuration; the command line has the last word on the input mode.
+    auto config = std::make_shared<BasicConfig>(BasicConfig::Load(options.configPath));
+    if (options.computerMode) config->游戏模式 = ::游戏模式::电脑模式;
+    config->Apply();
+    GlobalSystem::打包环境 = static_cast<打包环境类型>(config->打包环境);
+
+    // The records' notices ("存档成功!") are the game's toasts, in whichever scene shows them.
+    PersistenceHooks::提示 = [](const std::string& text, float seconds) {
+        if (TipController::Instance) TipController::Instance->提示(text, seconds);
+        else Log::Info("提示: " + text);
+    };
+
     // The audio system comes first: the controller, loading the records before the first
-    // scene, has it apply the volumes and mutes. Both outlive every load.
+    // scene, has it apply the volumes and mutes. These, and the global object with the loading
+    // screen, outlive every load, whichever scene the program starts in.
     AudioSystem::CreateKeptAcrossLoads();
     PlayersDataController::CreateKeptAcrossLoads();
+    scenes::EnsureGlobalObjects(config);
 
     AutoplayState& st = State();
     st.enabled = options.autoplay;
@@ -52,34 +92,60 @@ void SetupGame(const AppOptions& options) {
     st.options.seed = options.hasSeed ? options.seed : 1;
     st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
     st.options.computerMode = options.computerMode;
-    // The bot joins every game scene that loads; it ends the program when its game is over.
+    // From the start scene the bot walks the road: through the logos, the menu's start button,
+    // the game, the return button, as many games as asked. Started in the game scene, it plays
+    // that one game and ends the program.
+    const bool road = first == scenes::kStartSceneName || first == scenes::kMainSceneName;
+    if (road) {
+        SceneObject* go = SceneObject::Create("AutoplayRoad");
+        Scenes::KeepAcrossLoads(go);
+        auto* r = go->Add<AutoplayRoad>();
+        r->games = options.autoplayGames;
+        r->computerMode = options.computerMode;
+        r->onFinished = [] {
+            State().finished = true;
+            Application::Quit();
+        };
+        st.road = r;
+    }
+    // The bot joins every game scene that loads.
     auto previous = Scenes::onLoaded;
-    Scenes::onLoaded = [previous](Scene& scene) {
+    Scenes::onLoaded = [previous, road](Scene& scene) {
         if (previous) previous(scene);
         AutoplayState& s = State();
         if (scene.name() != scenes::kGameSceneName || s.bot) return;
         SceneObject* go = SceneObject::CreateIn(scene, "Autoplay");
         auto* bot = go->Add<AutoplayBot>();
         bot->options = s.options;
-        bot->onFinished = [](const AutoplayReport& r) {
-            State().finished = true;
-            State().report = r;
-            Application::Quit();
-        };
+        if (road && s.road) {
+            // Each game of a row aims with its own errors.
+            bot->options.seed = s.options.seed + static_cast<uint32_t>(s.road->gamesPlayed());
+            Ref<AutoplayRoad> r = s.road;
+            bot->onFinished = [r](const AutoplayReport& rep) {
+                State().report = rep;
+                if (r) r->GameFinished(rep);
+            };
+        } else {
+            bot->onFinished = [](const AutoplayReport& r) {
+                State().finished = true;
+                State().report = r;
+                Application::Quit();
+            };
+        }
         s.bot = bot;
     };
 }
 
-std::string DefaultScene() { return scenes::kGameSceneName; }
+std::string DefaultScene() { return scenes::kStartSceneName; }
 
 int FinishGame(const AppOptions& options, LoopEnd end) {
     AutoplayState& st = State();
     if (!options.autoplay || st.finished) return 0;
     // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
     const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";
-    if (st.bot) {
+    if (st.bot && !st.bot->finished()) {
         std::printf("%s\n", st.bot->ReportSoFar(reason).SummaryLine().c_str());
-    } else {
+    } else if (!st.bot && !(st.road && st.road->gamesPlayed() > 0)) {
         AutoplayReport none;
         none.ended = reason;
         std::printf("%s\n", none.SummaryLine().c_str());

@@ -58,6 +58,10 @@ int Run(int argc, char** argv) {
         h.safeAreaBottom = options.safeAreaBottom;
         h.screenshotPath = options.screenshot;
         h.screenshotFrame = options.frames > 0 ? options.frames : 0;
+        if (options.windowWidth > 0) {
+            h.width = options.windowWidth;
+            h.height = options.windowHeight;
+        }
         backend = std::make_unique<HeadlessBackend>(h);
     } else {
         SdlOptions s;

@@ -83,8 +83,12 @@ const std::vector<Flag>& Table() {
              return false;
          }},
         {{"--max-houses", "N", "with --autoplay: stop after N houses"}, Int(&AppOptions::maxHouses, 1, 100000)},
+        {{"--autoplay-games", "N", "with --autoplay from the start: play N games in a row through the menu"},
+         Int(&AppOptions::autoplayGames, 1, 10000)},
+        {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},
+         Text(&AppOptions::configPath)},
         {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does"}, Int(&AppOptions::fps, 1, 1000)},
-        {{"--window", "WxH", "window size in pixels"},
+        {{"--window", "WxH", "window size in pixels (also the frame size of a headless run)"},
          [](AppOptions& o, const std::string& v, std::string& why) {
              if (ParsePair(v, 'x', o.windowWidth, o.windowHeight, 64, 16384)) return true;
              why = "expects a size like 720x1280 (64 to 16384 pixels each way)";

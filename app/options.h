@@ -21,6 +21,8 @@ struct AppOptions {
     bool hasSeed = false;
     uint32_t seed = 0;             ///< random seed (when hasSeed)
     int maxHouses = -1;            ///< autoplay: stop after this many houses (-1: no limit)
+    int autoplayGames = 1;         ///< autoplay from the start scene: games played in a row
+    std::string configPath;        ///< read the configuration from this file (empty: the built-in one)
     int fps = -1;                  ///< target frame rate (-1: the display's)
     int windowWidth = 0;           ///< window size in pixels (0: fit the desktop)
     int windowHeight = 0;

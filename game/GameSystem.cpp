@@ -10,6 +10,7 @@
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
 #include "persistence/PlayersDataController.h"
+#include "shell/Global.h"
 #include "util/FloatExtensions.h"
 
 using namespace hs;
@@ -74,11 +75,7 @@ void GameSystem::游戏结束(const char* reason) {
     if (结束回调) 结束回调();
 }
 
-void GameSystem::返回大厅() {
-    // The lobby scene arrives with the menu; until then the button pauses the game, which
-    // offers to resume or to start over.
-    if (返回回调) 返回回调();
-}
+void GameSystem::返回大厅() { Global::加载主场景(); }
 
 void GameSystem::高度变化() {
     // A house still falling at the end may come to rest, but the score is already final.

@@ -21,7 +21,7 @@ public:
     hs::SceneObject* 游戏结束界面 = nullptr;
     游戏状态 游戏Status = 游戏状态::未开始;
     SimpleNumberRoller* 高度text = nullptr;
-    /// The return button; until the menu exists it opens the pause view.
+    /// The return button: back to the menu.
     hs::Button* 返回按钮 = nullptr;
 
     /// The settings record of the save-slot controller, which holds the best height (最高记录,
@@ -59,7 +59,8 @@ public:
 
     /// Called once when the game ends (the game-over view fills itself from it).
     std::function<void()> 结束回调;
-    /// What the return button does until the lobby exists (the scene opens the pause view).
+    /// Not called by the return button any more (it goes back to the menu); kept for scenes
+    /// that still set it.
     std::function<void()> 返回回调;
 
     void OnCreate() override;

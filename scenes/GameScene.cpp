@@ -415,8 +415,4 @@ const std::vector<std::string>& GameScenePictures() {
     return pictures;
 }
 
-void RegisterScenes() {
-    Scenes::Register(kGameSceneName, [](Scene& s) { BuildGameScene(s); });
-}
-
 }  // namespace scenes

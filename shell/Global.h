@@ -1,9 +1,38 @@
-// Global: the process-wide switches that the global bootstrap sets from the configuration.
-// For now only the input mode; the bootstrap that reads it from the configuration asset comes
-// with the shell's singletons, until then the program entry sets it from the command line.
+// Global: the object that outlives every scene. It carries the loading screen, the overlay for
+// messages above everything ("UI/High") and the configuration; it decides the input mode from
+// the configuration and moves the game from scene to scene: the music and the sound effects
+// stop, then the loading screen takes over. Exactly one lives; a second is destroyed on arrival.
 #pragma once
 
-struct Global {
-    /// Phone mode: taps are touches. Computer mode: taps are left-button releases.
-    static inline bool 手机模式 = true;
+#include <functional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "shell/BasicConfig.h"
+#include "shell/Singleton.h"
+
+class LoadPlane;
+
+class Global : public Singleton<Global> {
+public:
+    /// Phone mode: taps are touches. Computer mode: taps are left-button releases. Set from the
+    /// configuration when the global object is created.
+    static inline bool 手机模式 = false;
+
+    /// The loading screen, a child of the global object; designer value.
+    hs::Ref<::LoadPlane> LoadPlane;
+
+    /// Loads the main scene through the loading screen; callable from anywhere.
+    static std::function<void()> 加载主场景;
+    /// Loads the game scene through the loading screen; callable from anywhere.
+    static std::function<void()> 加载游戏场景;
+
+    /// The configuration asset (GameDataSystem's).
+    static const BasicConfig& 全局配置();
+
+    void OnCreate() override;
+
+private:
+    static void 加载(const std::string& sceneName);
+    void 加载场景(const std::string& sceneName);
 };

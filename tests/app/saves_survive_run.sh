@@ -11,7 +11,7 @@ mkdir -p "$dir"
 data="$dir/data"
 settings="$data/Save/SettingData.json"
 
-"$exe" --headless --autoplay --seed 3 --data-dir "$data" --log-level warning >"$dir/first.out" 2>"$dir/first.err" ||
+"$exe" --headless --autoplay --scene GameScene --seed 3 --data-dir "$data" --log-level warning >"$dir/first.out" 2>"$dir/first.err" ||
   fail "first game exited with $?"
 best=$(sed -n 's/.* height_m=\([0-9.]*\) .*/\1/p' "$dir/first.out")
 [ -n "$best" ] || fail "no summary line"
@@ -24,12 +24,12 @@ order=$(sed -n 's/^    "\([^"]*\)".*/\1/p' "$settings" | tr '\n' ' ')
 grep -q "\"最高记录\": $best\$" "$settings" || fail "最高记录 is not $best: $(cat "$settings")"
 
 cp "$settings" "$dir/kept.json"
-"$exe" --headless --autoplay --seed 3 --max-houses 2 --data-dir "$data" --log-level warning >"$dir/second.out" 2>&1 ||
+"$exe" --headless --autoplay --scene GameScene --seed 3 --max-houses 2 --data-dir "$data" --log-level warning >"$dir/second.out" 2>&1 ||
   fail "second game exited with $?"
 cmp -s "$settings" "$dir/kept.json" || fail "a shorter game changed the record: $(cat "$settings")"
 
 printf '{"显示Log": true, "最高记录": 12' >"$settings"
-"$exe" --headless --autoplay --seed 3 --max-houses 3 --data-dir "$data" --log-level warning >"$dir/third.out" 2>"$dir/third.err" ||
+"$exe" --headless --autoplay --scene GameScene --seed 3 --max-houses 3 --data-dir "$data" --log-level warning >"$dir/third.out" 2>"$dir/third.err" ||
   fail "a game with a damaged settings file exited with $?"
 grep -q "summary houses=3 " "$dir/third.out" || fail "no normal game after the damaged file"
 grep -q "SettingData.json 加载存档时出错: " "$dir/third.err" || fail "no error about the damaged file: $(cat "$dir/third.err")"
@@ -39,7 +39,7 @@ copy=$(ls "$data/Save/" | grep '^SettingData.json.damaged-' | head -n 1)
 
 rm -rf "$dir/nowhere"
 printf 'x' >"$dir/nowhere"
-"$exe" --headless --autoplay --seed 3 --max-houses 2 --data-dir "$dir/nowhere/sub" --log-level warning >"$dir/fourth.out" 2>"$dir/fourth.err" ||
+"$exe" --headless --autoplay --scene GameScene --seed 3 --max-houses 2 --data-dir "$dir/nowhere/sub" --log-level warning >"$dir/fourth.out" 2>"$dir/fourth.err" ||
   fail "a game without a writable data folder exited with $?"
 [ "$(grep -c 'Saving is off' "$dir/fourth.err")" -eq 1 ] || fail "saving off not said exactly once: $(cat "$dir/fourth.err")"
 echo "saves survive: best $best kept, damaged file kept as $copy"

@@ -1,0 +1,9 @@
+#include "game/DialogueController.h"
+
+void DialogueController::OnStart() {
+    // Stays subscribed: the reaction is for every opening.
+    监听_游戏开局.Add([this] {
+        游戏开局();
+        return true;
+    });
+}

@@ -1,0 +1,28 @@
+#include "game/MainScene.h"
+
+#include "audio/AudioFile.h"
+#include "engine/ui/text.h"
+#include "game/GameSystem.h"
+#include "persistence/PlayersDataController.h"
+#include "shell/Global.h"
+#include "ui/EffectButton.h"
+
+std::string MainScene::纪录文本(float best) { return "吉尼斯纪录:  " + 常规格式(best) + "m"; }
+
+void MainScene::OnCreate() { Instance = this; }
+
+void MainScene::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MainScene::OnStart() {
+    if (Button_开始游戏) {
+        Button_开始游戏->Audio = [] { AudioFile::点击游戏开始(); };
+        Button_开始游戏->ClickFun = [this] { 开始游戏(); };
+    }
+    AudioFile::播放主界面音乐();
+    const float best = PlayersDataController::Instance ? PlayersDataController::Instance->SettingData.最高记录 : 0.0f;
+    if (最高纪录) 最高纪录->set_text(纪录文本(best));
+}
+
+void MainScene::开始游戏() { Global::加载游戏场景(); }

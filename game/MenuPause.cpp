@@ -1,0 +1,57 @@
+#include "game/MenuPause.h"
+
+#include "audio/AudioFile.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+
+using namespace hs;
+
+void MenuPause::OnCreate() {
+    Instance = this;
+    Ref<MenuPause> self(this);
+    focusListener_ = Application::AddFocusListener([self](bool focused) {
+        if (!self) return;
+        if (!focused) self->Pause();
+        else if (self->paused_ && !(self->暂停界面 && self->暂停界面->selfActive())) self->Resume();
+    });
+}
+
+void MenuPause::OnDestroy() {
+    if (focusListener_ >= 0) Application::RemoveFocusListener(focusListener_);
+    focusListener_ = -1;
+    if (Instance == this) Instance = nullptr;
+}
+
+void MenuPause::OnFrame() {
+    if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) {
+        if (paused_) {
+            Resume();
+        } else {
+            Pause();
+            if (暂停界面) 暂停界面->SetActive(true);
+        }
+    }
+}
+
+void MenuPause::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    设置音乐(true);
+}
+
+void MenuPause::Resume() {
+    if (暂停界面) 暂停界面->SetActive(false);
+    if (!paused_) return;
+    paused_ = false;
+    设置音乐(false);
+}
+
+void MenuPause::设置音乐(bool paused) {
+    if (音乐暂停) {
+        音乐暂停(paused);
+        return;
+    }
+    if (paused) AudioFile::停止音乐();
+    else AudioFile::播放主界面音乐();
+}

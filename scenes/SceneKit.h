@@ -1,0 +1,27 @@
+// Small builders shared by the start and main scenes: interface objects anchored in their parent,
+// pictures, texts and overlay canvases, so a scene reads as its layout.
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/ui/text.h"
+
+namespace hs { class Transform; class UiRect; class Image; class Text; class Canvas; class Scene; class SceneObject; }
+
+namespace scenes::kit {
+
+/// An interface object under `parent`, anchored at `anchor` (both corners), `pos` from it.
+hs::UiRect* UiObject(const std::string& name, hs::Transform* parent, hs::Vector2 anchor, hs::Vector2 pos,
+                     hs::Vector2 size, hs::Vector2 pivot = {0.5f, 0.5f});
+/// An interface object that fills its parent, less `inset` on every side.
+hs::UiRect* Stretch(const std::string& name, hs::Transform* parent, float inset = 0);
+/// A picture on `rt` (sliced when the sprite has borders); `raycast` makes it catch pointers.
+hs::Image* AddImage(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(), bool raycast = false);
+hs::Text* AddText(hs::UiRect* rt, const std::string& s, int size, hs::Color color = hs::Color::white(),
+                  hs::Alignment align = hs::Alignment::Center);
+/// A root object in `scene` (or under `parent`) with an overlay canvas scaled to fit a
+/// 720 × 1280 portrait design on any screen shape.
+hs::SceneObject* OverlayCanvas(hs::Scene* scene, hs::Transform* parent, const std::string& name, int order);
+
+}  // namespace scenes::kit

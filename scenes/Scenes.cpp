@@ -1,0 +1,16 @@
+// The game's scenes, registered by name: the start scene, the menu and the game.
+#include "scenes/GameScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/StartScene.h"
+
+#include "engine/core/scene.h"
+
+namespace scenes {
+
+void RegisterScenes() {
+    hs::Scenes::Register(kStartSceneName, [](hs::Scene& s) { BuildStartScene(s); });
+    hs::Scenes::Register(kMainSceneName, [](hs::Scene& s) { BuildMainScene(s); });
+    hs::Scenes::Register(kGameSceneName, [](hs::Scene& s) { BuildGameScene(s); });
+}
+
+}  // namespace scenes

@@ -1,0 +1,12 @@
+#include "shell/StartScene.h"
+
+void StartScene::OnStep() {
+    ++i;
+    if (i > 60 && b) 立即启动();
+}
+
+void StartScene::立即启动() {
+    if (!b) return;
+    b = false;
+    场景启动();
+}

@@ -1,0 +1,73 @@
+// The program's set-up as main() runs it: the objects that outlive every scene exist once before
+// the first scene, the command line decides the input mode over the configuration, and the
+// records' notices show as toasts in the menu.
+#include <gtest/gtest.h>
+
+#include "app/game_entry.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/application.h"
+#include "engine/resources/resources.h"
+#include "persistence/PersistenceHooks.h"
+#include "shell/Global.h"
+#include "shell/LoadPlane.h"
+#include "tests/testing/data_folder.h"
+#include "tests/testing/engine_fixture.h"
+#include "ui/Tip.h"
+
+namespace hs::app {
+namespace {
+
+class RoadSetupTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        data = std::make_unique<hs::testing::ScopedDataFolder>();
+    }
+    void TearDown() override {
+        Scenes::UnloadAll();
+        Resources::Clear();
+        Application::ResetState();
+        data.reset();
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<hs::testing::ScopedDataFolder> data;
+};
+
+TEST_F(RoadSetupTest, TheProgramStartsInTheStartSceneWithOneGlobalObjectMadeBeforeIt) {
+    AppOptions options;
+    options.headless = true;
+    SetupGame(options);
+    EXPECT_EQ(DefaultScene(), "StartScene");
+    ASSERT_NE(Global::Existing(), nullptr);
+    EXPECT_NE(LoadPlane::Instance, nullptr);
+    EXPECT_TRUE(Global::手机模式);  // the shipped configuration: phone mode
+    Scenes::Load(DefaultScene());
+    Engine::RunFrames(2);
+    EXPECT_EQ(FindAll<Global>(true).size(), 1u);
+}
+
+TEST_F(RoadSetupTest, ComputerModeOnTheCommandLineOverridesTheConfiguration) {
+    AppOptions options;
+    options.headless = true;
+    options.computerMode = true;
+    SetupGame(options);
+    EXPECT_FALSE(Global::手机模式);
+}
+
+TEST_F(RoadSetupTest, TheRecordsNoticesShowAsToastsInTheMenu) {
+    AppOptions options;
+    options.headless = true;
+    SetupGame(options);
+    PersistenceHooks::显示提示("存档成功!", 3);  // no scene shows toasts yet: a log line
+    EXPECT_TRUE(log->Contains("提示: 存档成功!"));
+    Scenes::Load("MainScene");
+    Engine::RunFrames(2);
+    ASSERT_NE(TipController::Instance, nullptr);
+    PersistenceHooks::显示提示("存档成功!", 3);
+    Engine::RunFrames(2);
+    EXPECT_EQ(TipController::Instance->Count(), 1);
+}
+
+}  // namespace
+}  // namespace hs::app

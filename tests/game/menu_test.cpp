@@ -1,0 +1,185 @@
+// The main menu and the road through the game, headless: the record line, the twenty level
+// buttons, and a whole walk start → menu → level button → game → return → menu with one global
+// object all the way.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/text.h"
+#include "game/GameSystem.h"
+#include "game/DialogueController.h"
+#include "game/LevelUpController.h"
+#include "game/MainScene.h"
+#include "game/MenuPause.h"
+#include "engine/platform/application.h"
+#include "game/SelectGameLevel.h"
+#include "persistence/PlayersDataController.h"
+#include "scenes/GameScene.h"
+#include "scenes/MainScene.h"
+#include "scenes/StartScene.h"
+#include "shell/Global.h"
+#include "shell/LoadPlane.h"
+#include "tests/game/game_fixture.h"
+#include "ui/EffectButton.h"
+
+using namespace hs;
+
+namespace gametest {
+namespace {
+
+class MenuTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            scenes::RegisterScenes();
+            registered = true;
+        }
+    }
+    bool Loading() const { return LoadPlane::Instance && LoadPlane::Instance->正在加载(); }
+    bool Arrived(const std::string& scene) {
+        return RunUntil([&] { return Scenes::Active().name() == scene && !Loading(); }, 15);
+    }
+    std::vector<UI_Button*> LevelButtons() const {
+        auto* grid = FindFirst<GridLayout>();
+        std::vector<UI_Button*> out;
+        for (auto& c : grid->sceneObject()->children())
+            if (!c->destroyRequested())
+                if (auto* b = c->Get<UI_Button>()) out.push_back(b);
+        return out;
+    }
+    /// Clicks a button the way a player's tap does (its click runs the ClickFun).
+    static void Click(UI_Button* b) { b->button()->onClick.Invoke(); }
+    static size_t Globals() { return FindAll<Global>(true).size(); }
+    int WarningsWith(const std::string& part) const {
+        int n = 0;
+        for (const auto& e : log->entries)
+            if (e.type == LogLevel::Warning && e.message.find(part) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(MenuTest, TheRecordLineShowsTheBestHeightInTheGeneralFormat) {
+    struct Case { float best; const char* text; };
+    for (Case c : {Case{0, "吉尼斯纪录:  0m"}, Case{12.5f, "吉尼斯纪录:  12.5m"}, Case{12, "吉尼斯纪录:  12m"},
+                   Case{358.9f, "吉尼斯纪录:  358.9m"}}) {
+        EXPECT_EQ(MainScene::纪录文本(c.best), c.text);
+        PlayersDataController::Instance->SettingData.最高记录 = c.best;
+        Scenes::Load("MainScene");
+        Step();
+        ASSERT_NE(MainScene::Instance, nullptr);
+        EXPECT_EQ(MainScene::Instance->最高纪录->text(), c.text) << c.best;
+    }
+}
+
+TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLevel) {
+    Scenes::Load("MainScene");
+    auto* grid = FindFirst<GridLayout>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->transform()->Find("Placeholder"), nullptr);  // placed by the scene
+    Step();
+    Step();
+    std::vector<UI_Button*> buttons = LevelButtons();
+    ASSERT_EQ(buttons.size(), 20u);
+    EXPECT_EQ(grid->sceneObject()->children().size(), 20u);  // the placeholder is gone
+    struct Case { size_t index; const char* label; int level; };
+    for (Case c : {Case{0, "1", 0}, Case{9, "10", 9}, Case{19, "20", 19}}) {
+        ASSERT_NE(buttons[c.index]->ButtonText, nullptr);
+        EXPECT_EQ(buttons[c.index]->ButtonText->text(), c.label);
+    }
+    Click(buttons[19]);
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 19);
+    EXPECT_TRUE(log->Contains("19"));
+    EXPECT_TRUE(Loading());
+    EXPECT_EQ(LoadPlane::Instance->目标(), "GameScene");
+    ASSERT_TRUE(Arrived("GameScene"));
+    Scenes::Load("MainScene");
+    Step();
+    Step();
+    Click(LevelButtons()[0]);
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 0);
+}
+
+TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
+    Scenes::Load(scenes::kStartSceneName);
+    EXPECT_EQ(Globals(), 1u);
+    // Through the notice and the logos by tapping.
+    ASSERT_TRUE(RunUntil([&] {
+        if (Loading()) return true;
+        TouchTap(FieldPoint());
+        return false;
+    }, 5));
+    ASSERT_TRUE(Arrived("MainScene"));
+    EXPECT_EQ(Globals(), 1u);
+    StepFrames(2);
+    // A level button starts the game.
+    Click(LevelButtons()[4]);
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 4);
+    ASSERT_TRUE(Arrived("GameScene"));
+    EXPECT_EQ(Globals(), 1u);
+    ASSERT_NE(GameSystem::Instance, nullptr);
+    ASSERT_TRUE(DropAndLand());
+    // The return button leads back to the menu through the loading screen.
+    GameSystem::Instance->返回按钮->onClick.Invoke();
+    EXPECT_TRUE(Loading());
+    EXPECT_EQ(LoadPlane::Instance->目标(), "MainScene");
+    ASSERT_TRUE(Arrived("MainScene"));
+    EXPECT_EQ(Globals(), 1u);
+    // The start button too: a tap on it.
+    MainScene* menu = MainScene::Instance;
+    ASSERT_NE(menu, nullptr);
+    StepFrames(2);
+    Click(menu->Button_开始游戏.get());
+    ASSERT_TRUE(Arrived("GameScene"));
+    EXPECT_EQ(Globals(), 1u);
+    EXPECT_EQ(WarningsWith("发现重复的单例"), 0);
+}
+
+TEST_F(MenuTest, LevelUpEffectsComeAndGoAndTheOpeningHasItsListener) {
+    Scenes::Load("MainScene");
+    Step();
+    LevelUpController* levelUp = LevelUpController::Instance;
+    ASSERT_NE(levelUp, nullptr);
+    levelUp->LevelUp(3);
+    levelUp->LevelUp(4);
+    EXPECT_EQ(levelUp->sceneObject()->children().size(), 2u);
+    levelUp->Clear();
+    Step();
+    EXPECT_EQ(levelUp->sceneObject()->children().size(), 0u);
+    ASSERT_NE(DialogueController::Instance, nullptr);
+    EXPECT_EQ(DialogueController::Instance->监听_游戏开局.Count(), 1u);
+    DialogueController::Instance->监听_游戏开局.Called();
+    EXPECT_EQ(DialogueController::Instance->监听_游戏开局.Count(), 1u);  // it stays
+}
+
+TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {
+    std::vector<bool> held;
+    MenuPause::音乐暂停 = [&](bool paused) { held.push_back(paused); };
+    Scenes::Load("MainScene");
+    Step();
+    MenuPause* pause = MenuPause::Instance;
+    ASSERT_NE(pause, nullptr);
+    SceneObject* view = pause->暂停界面.get();
+    Step([] { Input::InjectKey(Key::Escape, true); });
+    Step([] { Input::InjectKey(Key::Escape, false); });
+    EXPECT_TRUE(pause->paused());
+    EXPECT_TRUE(view->selfActive());
+    Step([] { Input::InjectKey(Key::Back, true); });
+    Step([] { Input::InjectKey(Key::Back, false); });
+    EXPECT_FALSE(pause->paused());
+    EXPECT_FALSE(view->selfActive());
+    // Focus loss pauses without the view; focus back resumes.
+    Application::SetFocused(false);
+    EXPECT_TRUE(pause->paused());
+    EXPECT_FALSE(view->selfActive());
+    Application::SetFocused(true);
+    EXPECT_FALSE(pause->paused());
+    EXPECT_EQ(held, (std::vector<bool>{true, false, true, false}));
+    MenuPause::音乐暂停 = nullptr;
+}
+
+}  // namespace
+}  // namespace gametest

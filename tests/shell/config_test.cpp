@@ -1,0 +1,72 @@
+// The configuration asset read from JSON: the shipped file is whole, and a damaged or partial
+// file keeps the defaults for what it does not give well, saying what was wrong.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "persistence/Json.h"
+#include "shell/BasicConfig.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+TEST_F(ShellTest, TheShippedConfigurationReadsWithoutAProblem) {
+    std::vector<std::string> problems;
+    BasicConfig c = BasicConfig::FromJson(BasicConfig::ShippedText(), &problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(c.游戏模式, ::游戏模式::手机模式);
+    EXPECT_EQ(c.打包环境, ::打包环境::正式);
+    EXPECT_GE(c.加载台词.size(), 5u);
+    EXPECT_EQ(c.Logo.size(), 3u);
+    EXPECT_TRUE(c.aesKey.empty());  // the key stays out of the shipped file
+}
+
+TEST_F(ShellTest, BadConfigurationsKeepTheDefaultsAndSayWhy) {
+    struct Case { const char* json; const char* problem; };
+    const Case cases[] = {
+        {"{\"游戏模式\": \"手机", "not valid JSON"},
+        {"[1, 2]", "the top level is not an object"},
+        {"{\"游戏模式\": \"平板模式\"}", "\"游戏模式\" has a value of the wrong kind"},
+        {"{\"加载台词\": [\"一\", 2]}", "\"加载台词\" has a value of the wrong kind"},
+        {"{\"基础配置\": {\"Init_初始金钱\": 4294967296}}", "\"基础配置\" has a value of the wrong kind"},
+        {"{\"aesKey\": \"short\"}", "\"aesKey\" has a value of the wrong kind"},
+        {"{\"加载台词x\": []}", "unknown member \"加载台词x\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        BasicConfig cfg = BasicConfig::FromJson(c.json, &problems);
+        ASSERT_EQ(problems.size(), 1u) << c.json;
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.json << " -> " << problems[0];
+        EXPECT_EQ(cfg.游戏模式, ::游戏模式::手机模式) << c.json;
+        EXPECT_TRUE(cfg.加载台词.empty()) << c.json;
+        EXPECT_EQ(cfg.基础配置.Init_初始金钱, 0) << c.json;
+    }
+    // Good members beside a bad one are taken; enumerations by name or by number.
+    BasicConfig mixed = BasicConfig::FromJson("{\"游戏模式\": 0, \"打包环境\": \"开发\", \"加载台词\": 3}");
+    EXPECT_EQ(mixed.游戏模式, ::游戏模式::电脑模式);
+    EXPECT_EQ(mixed.打包环境, ::打包环境::开发);
+}
+
+TEST_F(ShellTest, AMissingOrDamagedFileGivesTheDefaultsWithOneWarning) {
+    BasicConfig missing = BasicConfig::Load((data->path() / "none.json").string());
+    EXPECT_EQ(WarningsWith("cannot read"), 1);
+    EXPECT_EQ(missing.游戏模式, ::游戏模式::手机模式);
+    const std::string damaged = (data->path() / "damaged.json").string();
+    std::ofstream(damaged) << "{\"加载台词\": [\"半句";
+    BasicConfig broken = BasicConfig::Load(damaged);
+    EXPECT_EQ(WarningsWith("damaged.json: not valid JSON"), 1);
+    EXPECT_TRUE(broken.加载台词.empty());
+}
+
+TEST_F(ShellTest, TheCipherKeyComesFromTheConfigurationOrTheBuild) {
+    const std::string own = "0123456789abcdef0123456789abcdef";
+    BasicConfig c = BasicConfig::FromJson("{\"aesKey\": \"" + own + "\"}");
+    c.Apply();
+    EXPECT_EQ(CipherConfig::aesKey, own);
+    BasicConfig{}.Apply();
+    EXPECT_EQ(CipherConfig::aesKey, CipherConfig::DefaultAesKey());
+}
+
+}  // namespace
+}  // namespace shelltest
