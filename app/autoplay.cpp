@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "game/Crane.h"
+#include "game/GameHud.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -294,11 +295,11 @@ void AutoplayRoad::OnFrame() {
         if (menu->Button_开始游戏) TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(menu->Button_开始游戏->transform())));
         nextActionAt_ = Time::realNow + 1.0;  // once; the loading screen takes over
     } else if (scene == LoadScene::游戏场景 && returnPending_) {
-        GameSystem* gs = GameSystem::Instance;
-        if (!gs) return;
+        // A player taps 返回大厅 on the game-over view once it takes presses.
+        GameOverView* over = FindFirst<GameOverView>();
+        if (!over || !over->返回大厅 || !over->返回大厅->ready()) return;
         returnPending_ = false;
-        // The game-over view lies over the return button: its action is what the button does.
-        if (gs->返回按钮) gs->返回按钮->onClick.Invoke();
-        else gs->返回大厅();
+        TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(over->返回大厅->transform())));
+        nextActionAt_ = Time::realNow + 1.0;
     }
 }

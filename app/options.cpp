@@ -83,7 +83,7 @@ const std::vector<Flag>& Table() {
              return false;
          }},
         {{"--max-houses", "N", "with --autoplay: stop after N houses"}, Int(&AppOptions::maxHouses, 1, 100000)},
-        {{"--autoplay-games", "N", "with --autoplay from the start: play N games in a row through the menu"},
+        {{"--autoplay-games", "N", "autoplay from the start: play N games in a row through the menu (implies --autoplay)"},
          Int(&AppOptions::autoplayGames, 1, 10000)},
         {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},
          Text(&AppOptions::configPath)},
@@ -159,6 +159,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
         std::string why;
         if (!flag->set(r.options, value, why)) return fail(name + " " + why + ", got '" + value + "'");
     }
+    // Asking for several games in a row is asking for the bot: without it the run would wait on
+    // the menu for ever.
+    if (r.options.autoplayGames > 1) r.options.autoplay = true;
     if (!r.options.screenshot.empty() && !r.options.headless)
         return fail("--screenshot needs --headless");
     return r;

@@ -33,6 +33,7 @@ void ReadyButton::OnPointerClick(PointerEvent& e) {
 
 void GameOverView::OnActivate() {
     if (再来一次) 再来一次->readyAt = Time::realNow + 静候时间;
+    if (返回大厅) 返回大厅->readyAt = Time::realNow + 静候时间;
     GameSystem* gs = GameSystem::Instance;
     if (!gs) return;
     if (高度) 高度->set_text(GameSystem::高度文本(gs->显示高度()));

@@ -36,6 +36,8 @@ public:
     /// "新纪录!", shown only when this game raised the best height.
     hs::Text* 新纪录 = nullptr;
     ReadyButton* 再来一次 = nullptr;
+    /// Back to the menu from the end of a game (the view's dimmer covers the return arrow).
+    ReadyButton* 返回大厅 = nullptr;
     /// Real seconds after the view appears during which presses and keys are ignored.
     float 静候时间 = 0.5f;
     void OnActivate() override;

@@ -59,9 +59,6 @@ public:
 
     /// Called once when the game ends (the game-over view fills itself from it).
     std::function<void()> 结束回调;
-    /// Not called by the return button any more (it goes back to the menu); kept for scenes
-    /// that still set it.
-    std::function<void()> 返回回调;
 
     void OnCreate() override;
     void OnStart() override;

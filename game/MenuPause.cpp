@@ -18,6 +18,8 @@ void MenuPause::OnCreate() {
 }
 
 void MenuPause::OnDestroy() {
+    // Leaving the menu while paused (a load) must not leave the sound held.
+    if (paused_) 设置音乐(false);
     if (focusListener_ >= 0) Application::RemoveFocusListener(focusListener_);
     focusListener_ = -1;
     if (Instance == this) Instance = nullptr;
@@ -48,10 +50,6 @@ void MenuPause::Resume() {
 }
 
 void MenuPause::设置音乐(bool paused) {
-    if (音乐暂停) {
-        音乐暂停(paused);
-        return;
-    }
-    if (paused) AudioFile::停止音乐();
-    else AudioFile::播放主界面音乐();
+    if (paused) AudioFile::暂停游戏声音();
+    else AudioFile::继续游戏声音();
 }

@@ -14,10 +14,6 @@ class MenuPause : public hs::Component {
 public:
     static inline MenuPause* Instance = nullptr;
 
-    /// Holds (true) or resumes (false) the music; the program points it at the audio system.
-    /// Empty: the music stops on a pause and the menu music starts again on resume.
-    static inline std::function<void(bool paused)> 音乐暂停;
-
     /// The pause view (a resume button on it); inactive while the menu runs.
     hs::Ref<hs::SceneObject> 暂停界面;
 

@@ -345,8 +345,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     overView->新纪录 = AddText(UiObject("NewRecord", overPanel, {0.5f, 1}, {0, -318}, {500, 50}), "新纪录!", 36,
                               Color{0.86f, 0.30f, 0.12f, 1});
     overView->新纪录->fontStyle = FontStyle::Bold;
-    auto* again = MakeButton<ReadyButton>("Again", overPanel, {0.5f, 0}, {0, 110}, {320, 110}, "再来一次");
+    auto* again = MakeButton<ReadyButton>("Again", overPanel, {0.5f, 0}, {120, 110}, {230, 110}, "再来一次");
     overView->再来一次 = again;
+    auto* toLobby = MakeButton<ReadyButton>("ToLobby", overPanel, {0.5f, 0}, {-130, 110}, {230, 110}, "返回大厅");
+    overView->返回大厅 = toLobby;
     over->sceneObject()->SetActive(false);
 
     UiRect* pauseView = ModalPanel("PauseView", ui, {520, 500}, "已暂停");
@@ -364,9 +366,6 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     auto* pause = sys->Add<GamePause>();
     pause->暂停界面 = pauseView->sceneObject();
     Ref<GamePause> pauseRef(pause);
-    gs->返回回调 = [pauseRef] {
-        if (pauseRef) pauseRef->Pause();
-    };
     // Playing again reloads this very scene (tests build it under another name).
     auto reload = [name = scene.name()] { Scenes::Load(name); };
     OnClick(pauseBtn, [pauseRef] {
@@ -377,6 +376,9 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     });
     OnClick(restart, reload);
     OnClick(again, reload);
+    OnClick(toLobby, [] {
+        if (GameSystem::Instance) GameSystem::Instance->返回大厅();
+    });
     auto* game = sys->Add<Game>();
     game->MainCanvas = hudCanvas;
     game->WorldUI_Camera = cam;

@@ -121,6 +121,20 @@ TEST_F(FeelTest, PlayAgainAndRestartLoadAFreshGame) {
     }
 }
 
+TEST_F(FeelTest, GameOverViewOffersTheLobbyAfterTheSameQuietHalfSecond) {
+    Load();
+    auto* lobby = FindAny("ToLobby")->Get<Button>();
+    int clicks = 0;
+    lobby->onClick.Clear();
+    lobby->onClick.Add([&] { ++clicks; });
+    GameSystem::Instance->游戏结束("floor");
+    TouchTap(CentreOf("ToLobby"));
+    EXPECT_EQ(clicks, 0);
+    StepSeconds(0.6f);
+    TouchTap(CentreOf("ToLobby"));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FeelTest, NoPauseViewOverTheGameOverView) {
     enum class Way { Escape, Back, FocusLoss, PausedInTheSameFrame };
     for (Way way : {Way::Escape, Way::Back, Way::FocusLoss, Way::PausedInTheSameFrame}) {

@@ -3,6 +3,7 @@
 // object all the way.
 #include <gtest/gtest.h>
 
+#include "audio/AudioSystem.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/layout.h"
@@ -156,8 +157,9 @@ TEST_F(MenuTest, LevelUpEffectsComeAndGoAndTheOpeningHasItsListener) {
 }
 
 TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {
+    AudioSystem* audio = AudioSystem::CreateKeptAcrossLoads();
+    ASSERT_NE(audio, nullptr);
     std::vector<bool> held;
-    MenuPause::音乐暂停 = [&](bool paused) { held.push_back(paused); };
     Scenes::Load("MainScene");
     Step();
     MenuPause* pause = MenuPause::Instance;
@@ -167,18 +169,21 @@ TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {
     Step([] { Input::InjectKey(Key::Escape, false); });
     EXPECT_TRUE(pause->paused());
     EXPECT_TRUE(view->selfActive());
+    held.push_back(audio->声音暂停中());
     Step([] { Input::InjectKey(Key::Back, true); });
     Step([] { Input::InjectKey(Key::Back, false); });
     EXPECT_FALSE(pause->paused());
     EXPECT_FALSE(view->selfActive());
+    held.push_back(audio->声音暂停中());
     // Focus loss pauses without the view; focus back resumes.
     Application::SetFocused(false);
     EXPECT_TRUE(pause->paused());
     EXPECT_FALSE(view->selfActive());
+    held.push_back(audio->声音暂停中());
     Application::SetFocused(true);
     EXPECT_FALSE(pause->paused());
+    held.push_back(audio->声音暂停中());
     EXPECT_EQ(held, (std::vector<bool>{true, false, true, false}));
-    MenuPause::音乐暂停 = nullptr;
 }
 
 }  // namespace
