@@ -13,13 +13,17 @@ namespace hs {
 
 namespace {
 Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+/// The pixel an edge at `v` falls on. Edges a few millionths either side of a half (the same
+/// edge reached by two sums, at scales such as 0.5625 that put many edges on halves) round the
+/// same way.
+int PixelEdge(float v) { return static_cast<int>(std::floor(v + 0.5f + 1e-3f)); }
 }  // namespace
 
 struct SdlDrawListRenderer::Scratch {
     std::vector<SDL_Vertex> vertices;
     struct RectCopy {
         SDL_Rect src;
-        SDL_FRect dst;
+        SDL_Rect dst;  ///< whole pixels, from edges rounded alike (see PixelEdge)
         Color color;
     };
     std::vector<RectCopy> rects;
@@ -131,18 +135,21 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
         r.src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - r.src.x;
         r.src.h = static_cast<int>(std::lround(t1 * static_cast<float>(th))) - r.src.y;
         if (r.src.w <= 0 || r.src.h <= 0) return false;
-        r.dst = {x0, y0, x1 - x0, y1 - y0};
+        // Each edge is rounded on its own, so two quads that share an edge (the pieces of a
+        // sliced picture) meet on the same pixel and leave no seam between them.
+        const int px0 = PixelEdge(x0), px1 = PixelEdge(x1), py0 = PixelEdge(y0), py1 = PixelEdge(y1);
+        r.dst = {px0, py0, px1 - px0, py1 - py0};
         r.color = v[0].color;
         rects.push_back(r);
     }
     for (const auto& r : rects) {
         // A stretched picture that stays put is drawn from a copy made at its drawn size, so
         // each frame is a plain copy instead of a resampling.
-        const int x = static_cast<int>(std::lround(r.dst.x)), y = static_cast<int>(std::lround(r.dst.y));
-        const int w = static_cast<int>(std::lround(r.dst.x + r.dst.w)) - x, h = static_cast<int>(std::lround(r.dst.y + r.dst.h)) - y;
+        const int w = r.dst.w, h = r.dst.h;
+        if (w <= 0 || h <= 0) continue;  // narrower than half a pixel: nothing to copy
         SDL_Texture* from = tex;
         SDL_Rect src = r.src;
-        if (w > 0 && h > 0 && (w != r.src.w || h != r.src.h)) {
+        if (w != r.src.w || h != r.src.h) {
             if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
                 from = copy;
                 src = {0, 0, w, h};
@@ -153,13 +160,7 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
         }
         SDL_SetTextureColorMod(from, To8(r.color.r), To8(r.color.g), To8(r.color.b));
         SDL_SetTextureAlphaMod(from, To8(r.color.a));
-        int rc = 0;
-        if (from != tex) {
-            const SDL_Rect dst{x, y, w, h};
-            rc = SDL_RenderCopy(renderer_, from, &src, &dst);
-        } else {
-            rc = SDL_RenderCopyF(renderer_, from, &src, &r.dst);
-        }
+        const int rc = SDL_RenderCopy(renderer_, from, &src, &r.dst);
         if (rc != 0) Log::Error(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
         if (from != tex) {
             SDL_SetTextureColorMod(from, 255, 255, 255);

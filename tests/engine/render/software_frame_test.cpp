@@ -75,6 +75,31 @@ TEST(SoftwareFrame, TexturesTintsClipsAndLines) {
     EXPECT_TRUE(PixelIs(px, 30, 59, kBlue));
 }
 
+TEST(SoftwareFrame, PiecesThatShareAnEdgeLeaveNoSeamAtAnyScale) {
+    // The pieces of a sliced picture, laid out in canvas units and scaled to the frame as a
+    // landscape window does (0.5625 puts many edges on half pixels): the edge one piece ends on
+    // is where the next begins, reached by a different sum.
+    auto white = std::make_shared<Texture>(4, 4, "white");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) white->SetPixel(x, y, Color::white());
+    for (float scale : {0.5625f, 0.75f, 1.0f / 3.0f, 0.8333333f}) {
+        DrawList list;
+        const float origin = 1.7f;
+        float canvasX = 0;
+        for (int k = 0; k < 24; ++k) {
+            const float width = 3.0f + static_cast<float>(k % 5);  // canvas units
+            const float x0 = origin + canvasX * scale;
+            const float x1 = origin + (canvasX + width) * scale;
+            Quad(list, {x0, 2, x1 - x0, 6}, Color::white(), white);
+            canvasX += width;
+        }
+        auto px = RenderDrawListToPixels(list, W, H, kBlue);
+        const int last = static_cast<int>(origin + canvasX * scale) - 1;
+        for (int x = 2; x < std::min(last, W); ++x)
+            EXPECT_TRUE(PixelIs(px, x, 4, Color::white())) << "scale " << scale;
+    }
+}
+
 TEST(SoftwareFrame, EncodesPngAndReportsFailures) {
     DrawList list;
     Quad(list, {0, 0, 8, 8}, Color::red());
