@@ -1,0 +1,116 @@
+#include "ui/ID_Tab.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/widgets.h"
+
+using namespace hs;
+
+Toggle* ID_TabToggle::Toggle() {
+    if (!_Toggle) _Toggle = sceneObject()->Get<hs::Toggle>();
+    return _Toggle;
+}
+
+void ID_TabToggle::OnCreate() {
+    if (hs::Toggle* t = Toggle()) {
+        Ref<SceneObject> other(OtherActive);
+        t->onChange.Add([this](bool on) {
+            if (OtherActive) OtherActive->SetActive(on);
+        });
+        if (OtherActive) OtherActive->SetActive(t->isOn());
+    }
+}
+
+void ID_TabToggle::SetCaption(const std::string& toggleText, hs::ToggleGroup* toggleGroup) {
+    for (Text* t : Texts)
+        if (t) t->set_text(toggleText);
+    if (toggleGroup && Toggle()) Toggle()->set_group(toggleGroup);
+}
+
+void ID_TabToggle::Set(const std::string& toggleText, hs::ToggleGroup* toggleGroup, std::shared_ptr<Sprite> sprite) {
+    SetCaption(toggleText, toggleGroup);
+    if (sprite) {
+        if (BackImage) BackImage->sprite = sprite;
+        if (OnImage) OnImage->sprite = sprite;
+    }
+}
+
+void ID_TabToggle::SetOther(const std::string& toggleText, hs::ToggleGroup* toggleGroup,
+                            std::shared_ptr<Sprite> sprite) {
+    SetCaption(toggleText, toggleGroup);
+    if (sprite && OnImage) OnImage->sprite = sprite;
+}
+
+void ID_TabToggle::OnClick() {
+    if (Fun) Fun();
+}
+
+void ID_TabToggle::Show() {
+    if (Toggle()) Toggle()->set_isOn(true);
+}
+
+void ID_Tab::OnCreate() { Clear(); }
+
+void ID_Tab::Clear() {
+    for (UiRect* group : {ToggleGroup, ScrollViewGroup}) {
+        if (!group) continue;
+        std::vector<SceneObject*> kids;
+        for (auto& c : group->sceneObject()->children()) kids.push_back(c.get());
+        for (SceneObject* k : kids) hs::DestroyNow(k);
+    }
+}
+
+void ID_Tab::Init(const std::vector<std::string>& tabs) {
+    for (const auto& name : tabs) AddTab(name);
+}
+
+ID_TabToggle* ID_Tab::AddTab(const std::string& name, std::shared_ptr<Sprite> sprite) {
+    return AddTab2(name, std::move(sprite)).first;
+}
+
+UiRect* ID_Tab::CreateScrollView(const std::string& name) {
+    SceneObject* go = Spawn(ScrollViewTemplate, ScrollViewGroup);
+    go->set_name(name + "_ScrollView");
+    return go->Get<UiRect>();
+}
+
+std::pair<ID_TabToggle*, UiRect*> ID_Tab::AddTab2(const std::string& name, std::shared_ptr<Sprite> sprite) {
+    if (!ToggleGroup || !ScrollViewGroup || !ToggleTemplate.build || !ScrollViewTemplate.build)
+        throw std::logic_error("ID_Tab: set ToggleTemplate, ToggleGroup, ScrollViewTemplate and ScrollViewGroup first");
+    auto* toggle = Spawn<ID_TabToggle>(ToggleTemplate, ToggleGroup);
+    toggle->sceneObject()->set_name(name);
+    toggle->Set(name, ToggleGroup->sceneObject()->Get<hs::ToggleGroup>(), std::move(sprite));
+    UiRect* page = CreateScrollView(name);
+    if (透明模式 && !page->sceneObject()->Get<UiGroup>()) page->sceneObject()->Add<UiGroup>();
+    ScrollView显隐(page, false);
+    int index = page->siblingIndex();
+    Ref<UiRect> pageRef(page);
+    if (hs::Toggle* t = toggle->Toggle()) {
+        t->onChange.Add([this, pageRef, index, toggle](bool on) {
+            if (pageRef) ScrollView显隐(pageRef.get(), on);
+            if (on && curIndex != index) {
+                curIndex = index;
+                if (toggle->Fun) toggle->Fun();
+            }
+        });
+    }
+    Dic[toggle] = page;
+    return {toggle, page};
+}
+
+void ID_Tab::ScrollView显隐(UiRect* page, bool show) const {
+    if (!page) return;
+    if (!透明模式) {
+        page->sceneObject()->SetActive(show);
+        return;
+    }
+    auto* g = page->sceneObject()->Get<UiGroup>();
+    if (!g) g = page->sceneObject()->Add<UiGroup>();
+    g->alpha = show ? 1.f : 0.f;
+    g->blocksPointer = show;
+    g->interactable = show;
+}
