@@ -2,6 +2,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/gallery/Gallery.h"
 
 #include "engine/core/scene.h"
 
@@ -11,6 +12,7 @@ void RegisterScenes() {
     hs::Scenes::Register(kStartSceneName, [](hs::Scene& s) { BuildStartScene(s); });
     hs::Scenes::Register(kMainSceneName, [](hs::Scene& s) { BuildMainScene(s); });
     hs::Scenes::Register(kGameSceneName, [](hs::Scene& s) { BuildGameScene(s); });
+    hs::Scenes::Register(gallery::kGallerySceneName, [](hs::Scene& s) { gallery::BuildGallery(s); });
 }
 
 }  // namespace scenes
