@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -19,6 +20,19 @@ using namespace hs;
 namespace scenes::gallery {
 
 namespace {
+
+// Opens the view a moment after the page comes up, so the page starts with the opening chain.
+class OpenOnArrival : public Component {
+public:
+    Ref<UIView> view;
+    void OnActivate() override { StartRoutine(OpenSoon()); }
+
+private:
+    Routine OpenSoon() {
+        co_await Seconds(0.3f);
+        if (view) view->Show();
+    }
+};
 
 // Shows the view's state under the buttons while the page is open.
 class ViewState : public Component {
@@ -92,6 +106,7 @@ void Build(Scene&, UiRect* page) {
     auto* watch = controls->sceneObject()->Add<ViewState>();
     watch->view = ref;
     watch->label = state;
+    controls->sceneObject()->Add<OpenOnArrival>()->view = ref;
 }
 
 }  // namespace
