@@ -1,0 +1,124 @@
+// The gallery scene drawn off-screen the way a headless run saves its screenshot: every page of
+// this toolkit opened by its number key, in a portrait and a landscape screen. Each picture must
+// show a page (many colours, most of it not the background); they go to $HS_UI_SHOTS when set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "assets/game_assets.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/software_frame.h"
+#include "engine/ui/ui_rect.h"
+#include "scenes/gallery/Gallery.h"
+#include "shell/Global.h"
+#include "tests/testing/data_folder.h"
+#include "tests/testing/engine_fixture.h"
+#include "ui/ID_Tab.h"
+
+using namespace hs;
+
+namespace {
+
+class GalleryShots : public hs::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Input::Reset();
+        Application::ResetState();
+        data = std::make_unique<hs::testing::ScopedDataFolder>();
+        static bool registered = false;
+        if (!registered) {
+            hs::assets::RegisterGameAssets();
+            registered = true;
+        }
+        Scenes::Register(scenes::gallery::kGallerySceneName, [](Scene& s) { scenes::gallery::BuildGallery(s); });
+        const char* env = std::getenv("HS_UI_SHOTS");
+        dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        Scenes::UnloadAll();
+        if (SceneObject* g = SceneObject::Find("Global")) DestroyNow(g);
+        data.reset();
+        Input::Reset();
+        SetScreenViewport(kDesignWidth, kDesignHeight);
+        EngineTest::TearDown();
+    }
+    void Step(int n, Key key = Key::None) {
+        for (int i = 0; i < n; ++i) {
+            Input::BeginFrame(1 / 60.f);
+            if (key != Key::None) Input::InjectKey(key, i == 0);
+            Engine::Frame(1 / 60.f);
+        }
+    }
+    void Load(int w, int h) {
+        HeadlessOptions o;
+        o.width = w;
+        o.height = h;
+        backend = std::make_unique<HeadlessBackend>(o);
+        ASSERT_TRUE(backend->Open(nullptr));
+        Scenes::Load(scenes::gallery::kGallerySceneName);
+        Step(10);
+    }
+    std::unique_ptr<hs::testing::ScopedDataFolder> data;
+    std::unique_ptr<HeadlessBackend> backend;
+    std::filesystem::path dir;
+};
+
+struct Shape {
+    const char* name;
+    int w, h;
+};
+constexpr Shape kShapes[] = {{"portrait", 720, 1280}, {"landscape", 1280, 720}};
+
+struct Page {
+    int number;
+    const char* name;
+};
+constexpr Page kOwnPages[] = {{1, "buttons"}, {2, "views"}, {4, "widgets"}, {6, "hittest"}};
+
+TEST_F(GalleryShots, EveryPageDraws) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Load(shape.w, shape.h);
+        auto tabs = FindAll<ID_TabToggle>(true);
+        ASSERT_EQ(tabs.size(), 7u) << "one tab per page";
+        for (const Page& page : kOwnPages) {
+            SCOPED_TRACE(page.name);
+            Step(90, static_cast<Key>(static_cast<int>(Key::Digit1) + page.number - 1));
+            auto* shown = FindAll<ID_Tab>(true).front();
+            int lit = 0;
+            for (auto& [tab, area] : shown->Dic) lit += area->sceneObject()->activeInTree();
+            EXPECT_EQ(lit, 1) << "exactly one page shows";
+
+            DrawList::Current().Clear();
+            Engine::Redraw();
+            std::string error;
+            auto px = RenderDrawListToPixels(DrawList::Current(), shape.w, shape.h, Color::black(), &error);
+            ASSERT_EQ(px.size(), static_cast<size_t>(shape.w) * static_cast<size_t>(shape.h)) << error;
+            std::set<uint32_t> colours;
+            size_t notBackground = 0;
+            const uint32_t background = px[static_cast<size_t>(shape.w) * static_cast<size_t>(shape.h - 2) + 1];
+            for (size_t i = 0; i < px.size(); i += 7) {
+                colours.insert(px[i]);
+                notBackground += px[i] != background;
+            }
+            EXPECT_GT(colours.size(), 200u) << "a page, not a blank or single-colour frame";
+            EXPECT_GT(notBackground, px.size() / 7 / 5) << "the page covers a good part of the screen";
+            const auto path = dir / (std::string("gallery_") + page.name + "_" + shape.name + ".png");
+            ASSERT_TRUE(backend->SaveFrame(path.string(), &error)) << error;
+        }
+        Scenes::UnloadAll();
+        if (SceneObject* g = SceneObject::Find("Global")) DestroyNow(g);
+    }
+}
+
+}  // namespace
