@@ -16,6 +16,7 @@
 #include "engine/platform/headless_backend.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/software_frame.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/Gallery.h"
 #include "shell/Global.h"
@@ -119,6 +120,27 @@ TEST_F(GalleryShots, EveryPageDraws) {
         Scenes::UnloadAll();
         if (SceneObject* g = SceneObject::Find("Global")) DestroyNow(g);
     }
+}
+
+TEST_F(GalleryShots, HitTestPageLightsTheStarOnlyOverItsOpaquePixels) {
+    Load(720, 1280);
+    Step(5, Key::Digit6);
+    SceneObject* star = SceneObject::Find("星星");
+    ASSERT_NE(star, nullptr);
+    Vector3 c[4];
+    star->Get<UiRect>()->WorldCorners(c);
+    auto pointAt = [&](Vector2 p) {
+        for (int i = 0; i < 3; ++i) {
+            Input::BeginFrame(1 / 60.f);
+            Input::InjectMousePosition(p);
+            Engine::Frame(1 / 60.f);
+        }
+    };
+    const Color idle = star->Get<Image>()->color;
+    pointAt({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    EXPECT_NE(star->Get<Image>()->color, idle) << "lit over the star's middle";
+    pointAt({c[0].x + 3, c[0].y + 3});  // the transparent corner of its rectangle
+    EXPECT_EQ(star->Get<Image>()->color, idle);
 }
 
 }  // namespace
