@@ -17,7 +17,6 @@ Toggle* ID_TabToggle::Toggle() {
 
 void ID_TabToggle::OnCreate() {
     if (hs::Toggle* t = Toggle()) {
-        Ref<SceneObject> other(OtherActive);
         t->onChange.Add([this](bool on) {
             if (OtherActive) OtherActive->SetActive(on);
         });
@@ -112,5 +111,4 @@ void ID_Tab::ScrollView显隐(UiRect* page, bool show) const {
     if (!g) g = page->sceneObject()->Add<UiGroup>();
     g->alpha = show ? 1.f : 0.f;
     g->blocksPointer = show;
-    g->interactable = show;
 }

@@ -30,7 +30,6 @@ void UIView::Collect(std::vector<ViewChild>& from) {
 void UIView::SetHits(bool on) {
     if (!Group) return;
     Group->blocksPointer = on;
-    Group->interactable = on;
 }
 
 void UIView::OnCreate() {
