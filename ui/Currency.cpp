@@ -84,11 +84,12 @@ void Currency::SetAllCurrency(int32_t gold, int32_t diamond) {
 }
 
 void Currency::GoldClickFun() {
-    // The dialog goes where the bar is drawn: the bar's root canvas.
+    // The dialog goes where the bar is drawn, over everything of its root canvas; like the game's
+    // own shortcut it shows the question as title and message.
     Transform* parent = transform();
     for (SceneObject* g = sceneObject(); g; g = g->parent())
         if (g->Get<Canvas>()) parent = g->transform();
-    PopTipSystem::弹窗(parent, "", "是否观看广告领取奖励?", [] {});
+    PopTipSystem::弹窗(parent, "是否观看广告领取奖励?", "是否观看广告领取奖励?", [] {});
 }
 
 void Currency::DiamondClickFun() {}
