@@ -100,8 +100,11 @@ void Currency::改变电量(int32_t val) { 改变动画(Battery, val); }
 
 int32_t Currency::CountAt(int32_t old, int32_t target, float p) {
     p = std::clamp(p, 0.0f, 1.0f);
-    const float shown = static_cast<float>(old) + static_cast<float>(target - old) * p;
-    return static_cast<int32_t>(std::nearbyint(shown));  // halves to the even neighbour
+    if (p >= 1) return target;  // the last delivery ends on the value exactly
+    // In float, so that counts between far-apart values neither overflow nor leave the range.
+    const float shown = static_cast<float>(old) + (static_cast<float>(target) - static_cast<float>(old)) * p;
+    const double r = std::nearbyint(static_cast<double>(shown));  // halves to the even neighbour
+    return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
 }
 
 void Currency::改变动画(CurrencyItem* item, int32_t 新值) {

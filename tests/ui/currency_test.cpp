@@ -87,6 +87,7 @@ TEST_F(CurrencyTest, TheShownNumberAtEachProgress) {
         {0, 5, 0.5f, 2},  // 2.5 goes to the even neighbour
         {0, 7, 0.5f, 4},  // 3.5 likewise
         {10, 0, -1, 10},
+        {-5, 2147483647, 1, 2147483647},  // far apart: no overflow, ends on the value
     };
     for (const Case& c : cases)
         EXPECT_EQ(Currency::CountAt(c.old, c.target, c.p), c.shown) << c.old << "->" << c.target << " at " << c.p;
