@@ -1,0 +1,166 @@
+// The gallery's world and currency pages, built on their own on a headless portrait screen the
+// way the gallery hosts them (a full-size element of an overlay canvas laid out for 720 × 1280),
+// run for a while with clicks on the currency buttons, and drawn off-screen. Each picture must
+// hold a real drawing (many colours, no single one covering nearly everything). The pictures go
+// to $HS_UI_SHOTS when set, else to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "assets/game_assets.h"
+#include "engine/core/core.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/software_frame.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "persistence/PlayersDataController.h"
+#include "persistence/WatchController.h"
+#include "scenes/gallery/GalleryPages.h"
+#include "shell/Global.h"
+#include "tests/testing/data_folder.h"
+#include "tests/testing/engine_fixture.h"
+#include "ui/Currency.h"
+#include "ui/EffectButton.h"
+#include "ui/UiBuild.h"
+#include "ui/WorldUi.h"
+
+using namespace hs;
+
+namespace {
+
+class GalleryPageShots : public hs::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Input::Reset();
+        Application::ResetState();
+        Global::手机模式 = false;
+        data = std::make_unique<hs::testing::ScopedDataFolder>();
+        PlayersDataController::CreateKeptAcrossLoads();
+        static bool registered = false;
+        if (!registered) {
+            hs::assets::RegisterGameAssets();
+            registered = true;
+        }
+        const char* env = std::getenv("HS_UI_SHOTS");
+        dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
+        std::filesystem::create_directories(dir);
+        HeadlessOptions o;
+        o.width = 720;
+        o.height = 1280;
+        backend = std::make_unique<HeadlessBackend>(o);
+        ASSERT_TRUE(backend->Open(nullptr));
+    }
+    void TearDown() override {
+        Scenes::UnloadAll();
+        data.reset();
+        Input::Reset();
+        Global::手机模式 = true;
+        EngineTest::TearDown();
+    }
+    void Step(int n, Vector2 mouse = {2, 2}, bool down = false, bool press = false) {
+        for (int i = 0; i < n; ++i) {
+            BeginDrawFrame();  // as a backend does: each frame draws afresh
+            Input::BeginFrame(1 / 60.f);
+            Input::InjectMousePosition(mouse);
+            if (press) Input::InjectMouseButton(0, down);
+            Engine::Frame(1 / 60.f);
+        }
+    }
+    void ClickAt(Vector2 p) {
+        Step(1, p, true, true);
+        Step(1, p, false, true);
+    }
+    /// Builds `page` as the gallery does and returns the page element.
+    UiRect* Host(const scenes::gallery::GalleryPage& page) {
+        Scenes::Register("ShotPage", [](Scene&) {});
+        Scenes::Load("ShotPage");
+        Scene* scene = &Scenes::Active();
+        SceneObject* root = SceneObject::CreateIn(*scene, "GalleryCanvas");
+        root->Add<UiRect>();
+        auto* canvas = root->Add<Canvas>();
+        canvas->set_mode(CanvasMode::Overlay);
+        auto* scale = root->Add<CanvasScale>();
+        scale->scaleMode = CanvasScale::ScaleMode::FitScreen;
+        scale->designSize = {720, 1280};
+        scale->widthHeightBlend = 0.5f;
+        root->Add<PointerRouter>();
+        UiRect* rt = UiBuild::Stretch(page.title, root->Get<UiRect>());
+        page.build(*scene, rt);
+        return rt;
+    }
+    /// Draws the frame, saves it and checks that it is a real picture.
+    void Shoot(const std::string& name) {
+        BeginDrawFrame();
+        Engine::Redraw();
+        std::string error;
+        const auto path = dir / (name + ".png");
+        ASSERT_TRUE(backend->SaveFrame(path.string(), &error)) << error;
+        Color clear(0, 0, 0, 1);
+        if (Camera* cam = Camera::Primary()) clear = cam->clearColor;
+        const auto px = RenderDrawListToPixels(DrawList::Current(), Screen::width, Screen::height, clear, &error);
+        ASSERT_FALSE(px.empty()) << error;
+        std::map<uint32_t, size_t> counts;
+        for (uint32_t p : px) ++counts[p];
+        size_t top = 0;
+        for (auto& [c, n] : counts) top = std::max(top, n);
+        EXPECT_GT(counts.size(), 50u) << name << ": too few colours";
+        EXPECT_LT(static_cast<double>(top) / static_cast<double>(px.size()), 0.97) << name << ": nearly one colour";
+    }
+    static Vector2 CentreOf(Component* c) {
+        Vector3 k[4];
+        dynamic_cast<UiRect*>(c->transform())->WorldCorners(k);
+        return {(k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f};
+    }
+    std::unique_ptr<hs::testing::ScopedDataFolder> data;
+    std::unique_ptr<HeadlessBackend> backend;
+    std::filesystem::path dir;
+};
+
+TEST_F(GalleryPageShots, WorldPage) {
+    UiRect* page = Host(scenes::gallery::WorldPage());
+    Step(60 * 6);  // long enough for the first walker to leave the view
+    // The bubbles stay inside the window (the plain markers may leave with their objects).
+    for (ChatBubble* b : page->sceneObject()->FindAllInChildren<ChatBubble>()) {
+        const Vector2 c = CentreOf(b);
+        EXPECT_GE(c.x, 0);
+        EXPECT_LE(c.x, 720);
+        EXPECT_GE(c.y, 0);
+        EXPECT_LE(c.y, 1280);
+    }
+    EXPECT_EQ(page->sceneObject()->FindAllInChildren<ChatBubble>().size(), 2u);
+    EXPECT_EQ(page->sceneObject()->FindAllInChildren<RouteArrow>().size(), 2u);
+    Shoot("gallery_world");
+}
+
+TEST_F(GalleryPageShots, CurrencyPage) {
+    UiRect* page = Host(scenes::gallery::CurrencyPage());
+    Step(40);
+    Currency* bar = page->sceneObject()->FindInChildren<Currency>();
+    ASSERT_NE(bar, nullptr);
+    const int32_t gold = PlayersDataController::Instance->PlayersSaveData.金币;
+    UI_Button* add = nullptr;
+    for (UI_Button* b : page->sceneObject()->FindAllInChildren<UI_Button>())
+        if (b->sceneObject()->name() == "金币 +1000") add = b;
+    ASSERT_NE(add, nullptr);
+    ClickAt(CentreOf(add));
+    Step(6);  // mid-count
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.金币, gold + 1000);
+    EXPECT_GT(bar->Gold->Value, gold);
+    EXPECT_LT(bar->Gold->Value, gold + 1000);
+    Step(30);
+    EXPECT_EQ(bar->Gold->Value, gold + 1000);
+    Shoot("gallery_currency");
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// World-anchored interface on the headless clock: where the edge clamp puts a target (a table),
+// elements kept whole inside the window, a target behind the camera hidden rather than mirrored,
+// the forced update, the bubble's width rule, fade and lifetime, moods and route arrows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "tests/ui/ui_test_fixture.h"
+#include "ui/UiBuild.h"
+#include "ui/WorldUi.h"
+
+using namespace hs;
+
+namespace {
+
+class WorldUiTest : public uitest::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        SceneObject* go = SceneObject::Create("MainCamera");
+        go->transform()->set_position({0, 0, -10});
+        cam = go->Add<Camera>();
+        cam->orthographic = true;
+        cam->orthoSize = 3;  // 800 × 600: the view is 8 × 6 world units about the origin
+    }
+    /// A bound element on the overlay canvas of `size` pixels, following `target` in the window.
+    BindObj* Element(SceneObject* target, Vector2 size) {
+        UiRect* rt = UiBuild::Element("Anchored", canvas->transform(), {0.5f, 0.5f}, {0, 0}, size);
+        UiBuild::AddImage(rt, "", Color::white());
+        UiBuild::AddText(UiBuild::Stretch("Label", rt), "hi", 20);
+        auto* b = rt->sceneObject()->Add<BindObj>();
+        b->窗口限制(cam);
+        b->Bind(target);
+        return b;
+    }
+    static Rect ScreenRectOf(Component* c) {
+        Vector3 k[4];
+        dynamic_cast<UiRect*>(c->transform())->WorldCorners(k);
+        return Rect(k[0].x, k[0].y, k[2].x - k[0].x, k[2].y - k[0].y);
+    }
+    Camera* cam = nullptr;
+};
+
+TEST_F(WorldUiTest, TheEdgeClampPlacesTargetsOnTheSafeArea) {
+    auto* b = SceneObject::Create("B")->Add<BindObj>();
+    b->限制相机 = cam;
+    struct Case { const char* name; Vector3 world; float pct, px; Vector2 viewport; };
+    const Case cases[] = {
+        {"inside stays", {1, 1, 0}, 0.1f, 0, {0.625f, 0.6667f}},
+        {"straight above the centre", {0, 10, 0}, 0.1f, 0, {0.5f, 0.9f}},
+        {"straight right", {10, 0, 0}, 0.1f, 0, {0.9f, 0.5f}},
+        {"wide diagonal meets the side", {8, 3, 0}, 0.1f, 0, {0.9f, 0.7f}},
+        {"steep diagonal meets the top", {1, 30, 0}, 0.1f, 0, {0.51f, 0.9f}},
+        {"down-left corner", {-40, -30, 0}, 0.1f, 0, {0.1f, 0.1f}},
+        // A positive pixel margin wins over the percentage: 5 px of 800.
+        {"pixel margin wins", {10, 0, 0}, 0.3f, 5, {1 - 5.0f / 800, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 out = b->使用数学方法计算(c.world, c.pct, c.px);
+        const Vector3 v = cam->WorldToViewport(out);
+        EXPECT_NEAR(v.x, c.viewport.x, 1e-3f);
+        EXPECT_NEAR(v.y, c.viewport.y, 1e-3f);
+        EXPECT_NEAR(out.z, c.world.z, 1e-3f);  // at the target's depth
+    }
+}
+
+TEST_F(WorldUiTest, ElementsStayWholeInsideTheWindow) {
+    SceneObject* target = SceneObject::Create("Target");
+    BindObj* b = Element(target, {200, 100});
+    b->固定边距 = 10;
+    struct Case { const char* name; Vector3 world; };
+    const Case cases[] = {
+        {"far right", {30, 0, 0}}, {"far up and left", {-30, 25, 0}}, {"far below", {0.5f, -40, 0}},
+        {"in view, near a corner", {3.9f, 2.9f, 0}}, {"at the centre", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->transform()->set_position(c.world);
+        Idle(1);
+        const Rect r = ScreenRectOf(b);
+        EXPECT_GE(r.x, 10 - 0.5f);
+        EXPECT_GE(r.y, 10 - 0.5f);
+        EXPECT_LE(r.x + r.width, 790 + 0.5f);
+        EXPECT_LE(r.y + r.height, 590 + 0.5f);
+        EXPECT_FALSE(b->hiddenBehindCamera());
+    }
+    // In view and clear of the edges, the element sits on its target's pixel.
+    target->transform()->set_position({1, 1, 0});
+    Idle(1);
+    const Rect r = ScreenRectOf(b);
+    EXPECT_NEAR(r.x + r.width / 2, 500, 0.5f);
+    EXPECT_NEAR(r.y + r.height / 2, 400, 0.5f);
+}
+
+TEST_F(WorldUiTest, ATargetBehindTheCameraHidesTheElementInsteadOfMirroringIt) {
+    cam->orthographic = false;
+    cam->fov = 60;
+    SceneObject* target = SceneObject::Create("Target");
+    target->transform()->set_position({2, 1, -25});  // behind the camera at z = -10
+    BindObj* b = Element(target, {120, 60});
+    Idle(1);
+    EXPECT_TRUE(b->hiddenBehindCamera());
+    EXPECT_FALSE(b->Get<Image>()->enabled());
+    EXPECT_FALSE(b->transform()->child(0)->sceneObject()->activeInTree());
+
+    target->transform()->set_position({2, 1, 5});  // in front again
+    Idle(1);
+    EXPECT_FALSE(b->hiddenBehindCamera());
+    EXPECT_TRUE(b->Get<Image>()->enabled());
+    EXPECT_TRUE(b->transform()->child(0)->sceneObject()->activeInTree());
+}
+
+TEST_F(WorldUiTest, FollowingRulesAndTheForcedUpdate) {
+    SceneObject* target = SceneObject::Create("Target");
+    target->transform()->set_position({1, 2, 0});
+    auto* b = SceneObject::Create("Follower")->Add<BindObj>();
+    b->Offset = {0, 1, 0};
+    b->Bind(target);
+    EXPECT_EQ(b->transform()->position(), (Vector3{1, 3, 0}));  // at once
+    b->Bind(Vector3{9, 9, 0});  // the object is not cleared: it is still followed
+    target->transform()->set_position({2, 2, 0});
+    Idle(1);
+    EXPECT_EQ(b->transform()->position(), (Vector3{2, 3, 0}));
+    Destroy(target);
+    Idle(2);  // a destroyed object counts as absent: the fixed point is followed
+    EXPECT_EQ(b->transform()->position(), (Vector3{9, 10, 0}));
+
+    b->强制更新 = true;
+    b->Bind(Vector3{4, 4, 0});
+    EXPECT_EQ(b->transform()->position(), (Vector3{9, 10, 0}));  // only the pre-draw step moves it
+    Idle(1);
+    EXPECT_EQ(b->transform()->position(), (Vector3{4, 5, 0}));
+    b->set_enabled(false);
+    b->Bind(Vector3{6, 6, 0});
+    Idle(2);
+    EXPECT_EQ(b->transform()->position(), (Vector3{4, 5, 0}));
+}
+
+TEST_F(WorldUiTest, TheBubbleAdaptsItsWidthOnceFadesInAndLivesFiveSeconds) {
+    // Measure the message's natural width with a bubble that never wraps.
+    ChatBubble* probe = ChatBubble::生成气泡(canvas->transform());
+    probe->maxWidth = 100000;
+    probe->Set("a message of some length");
+    Idle(3);
+    ASSERT_TRUE(probe->settled());
+    const float w = dynamic_cast<UiRect*>(probe->text()->transform())->rect().width;
+    ASSERT_GT(w, 0);
+    DestroyNow(probe->sceneObject());
+
+    struct Case { float ratio; bool wraps; };
+    for (const Case c : {Case{1.195f, false}, Case{1.2f, true}}) {
+        ChatBubble* b = ChatBubble::生成气泡(canvas->transform());
+        b->maxWidth = w / c.ratio;
+        b->Set("a message of some length");
+        EXPECT_EQ(b->group()->alpha, 0);  // invisible until measured
+        Idle(3);
+        auto* item = b->text()->sceneObject()->Get<LayoutItem>();
+        EXPECT_EQ(item->preferredWidth(), c.wraps ? b->maxWidth : -1) << c.ratio;
+        Idle(15);
+        EXPECT_FLOAT_EQ(b->group()->alpha, 1);
+        DestroyNow(b->sceneObject());
+    }
+
+    ChatBubble* b = ChatBubble::生成气泡(canvas->transform());
+    Ref<ChatBubble> alive(b);
+    int before = 0;
+    b->BeforeDestroy = [&] { ++before; };
+    b->Set("bye");
+    Seconds(4);
+    b->RefreshSet("still here");  // the countdown starts again
+    Seconds(4);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(b->text()->text(), "still here");
+    Seconds(1.5f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(before, 1);
+}
+
+TEST_F(WorldUiTest, MoodsAndRouteArrows) {
+    ChatBubble* b = ChatBubble::生成表情气泡(canvas->transform());
+    b->SetMood(Mood类型::幸福);
+    ASSERT_NE(b->表情, nullptr);
+    EXPECT_TRUE(b->表情->sceneObject()->activeInTree());
+    EXPECT_EQ(b->表情->Anim->state(), "幸福");
+    b->SetMood(static_cast<Mood类型>(101));
+    EXPECT_EQ(b->表情->Anim->state(), "幸福");
+    b->SetMood(static_cast<Mood类型>(7));
+    EXPECT_EQ(b->表情->Anim->state(), "7");
+
+    RouteArrow* a = RouteArrow::生成箭头(canvas->transform());
+    a->设置({0, 0}, {3, 4}, 7);
+    const Vector3 p = a->transform()->localPosition();
+    EXPECT_NEAR(p.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(p.y, 2, 1e-5f);
+    EXPECT_NEAR(dynamic_cast<UiRect*>(a->箭头->transform())->rect().width, 5, 1e-4f);
+    EXPECT_NEAR(a->箭头->transform()->angles().z, 53.13f, 0.01f);
+    EXPECT_EQ(a->编号->text(), "7");
+}
+
+}  // namespace
