@@ -204,7 +204,8 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
     AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject()});
+                                   ground->sceneObject(), pauseView->sceneObject()},
+                        true);
 }
 
 const std::vector<std::string>& MainScenePictures() {

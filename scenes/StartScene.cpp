@@ -72,7 +72,7 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     slider->SetValueQuietly(0);
     plane->加载进度条 = slider;
     global->LoadPlane = plane;
-    AdaptCanvasToScreen(go, {back->sceneObject(), root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject()});
+    AdaptCanvasToScreen(go, {back->sceneObject(), root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject()}, true);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void BuildStartScene(Scene& scene, const StartSceneDesign& d) {
     login->Group = noticeGroup;
     login->Logos = logos;
     login->LogoGroup = logoGroup;
-    AdaptCanvasToScreen(canvasGo, {root->Find("Back")->sceneObject()});
+    AdaptCanvasToScreen(canvasGo, {root->Find("Back")->sceneObject()}, true);
 }
 
 const std::vector<std::string>& StartScenePictures() {

@@ -117,11 +117,24 @@ void SafeArea::Apply() {
     if (scale_ <= 0) scale_ = 1;
     const float t = now.top / scale_;
     const float b = now.bottom / scale_;
-    rect->set_extraSize({0, -(t + b)});
+    const Rect parent = rect->parentRect();
+    const float safeHeight = parent.height - (t + b);
+    const float needed = std::min(minHeight, parent.height);
+    if (minHeight > 0 && safeHeight > 0 && safeHeight < needed) {
+        // Shown at k of its size, a rectangle `needed` high fills the safe height; it is made
+        // 1/k as wide so that it still spans the screen.
+        const float k = safeHeight / needed;
+        rect->set_localScale({k, k, 1});
+        rect->set_extraSize({parent.width / k - parent.width, needed - parent.height});
+    } else {
+        rect->set_localScale({1, 1, 1});
+        rect->set_extraSize({0, -(t + b)});
+    }
     rect->set_localPosition({0, (b - t) * 0.5f, 0});
 }
 
-UiRect* AdaptCanvasToScreen(SceneObject* canvasObject, std::initializer_list<SceneObject*> fullScreen) {
+UiRect* AdaptCanvasToScreen(SceneObject* canvasObject, std::initializer_list<SceneObject*> fullScreen,
+                            bool keepDesignHeight) {
     if (!canvasObject) return nullptr;
     canvasObject->Add<Config>();
     Transform* root = canvasObject->transform();
@@ -145,7 +158,9 @@ UiRect* AdaptCanvasToScreen(SceneObject* canvasObject, std::initializer_list<Sce
             run->set_maxAnchor({1, 1});
             run->set_extraSize({0, 0});
             run->set_offset({0, 0});
-            go->Add<SafeArea>();
+            auto* safe = go->Add<SafeArea>();
+            if (auto* scaler = canvasObject->Get<CanvasScale>(); scaler && keepDesignHeight)
+                safe->minHeight = scaler->designSize.y;
             go->transform()->MoveToIndex(at);
             if (!first) first = run;
         }

@@ -53,6 +53,11 @@ private:
 
 class SafeArea : public hs::Component {
 public:
+    /// The least height, in canvas units, that the content needs (a layout filling a portrait
+    /// design from top to bottom); 0: none. A safe area lower than this, or than the canvas was
+    /// before the bands came off, whichever is less, scales its content down to fit instead of
+    /// crowding it.
+    float minHeight = 0;
     /// Unsafe bands last applied, screen pixels (top, bottom, left, right).
     struct Bands {
         float top = 0, bottom = 0, left = 0, right = 0;
@@ -98,4 +103,7 @@ struct TestIp {
 /// (backgrounds, dimmers meant to cover the bands too) stay where they are; each unbroken run of
 /// the other children gets a SafeArea of its own at the run's place, so the drawing order does
 /// not change. Returns the first SafeArea rectangle (null when every child stays).
-hs::UiRect* AdaptCanvasToScreen(hs::SceneObject* canvasObject, std::initializer_list<hs::SceneObject*> fullScreen = {});
+/// With `keepDesignHeight`, the SafeAreas keep the whole height of the canvas scaler's design in
+/// view (SafeArea::minHeight).
+hs::UiRect* AdaptCanvasToScreen(hs::SceneObject* canvasObject, std::initializer_list<hs::SceneObject*> fullScreen = {},
+                                bool keepDesignHeight = false);
