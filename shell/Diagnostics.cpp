@@ -241,7 +241,9 @@ void TouchInfoDisplay::AddTouches() {
         if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
             sb << "  移动增量: (" << F(t.delta.x, 1) << ", " << F(t.delta.y, 1) << ")\n";
             const float length = std::sqrt(t.delta.x * t.delta.x + t.delta.y * t.delta.y);
-            sb << "  移动速度: " << F(length / t.deltaTime, 1) << " 像素/秒\n";
+            // A touch that has not changed since the last frame has no time to divide by: at rest.
+            const float speed = t.deltaTime > 0 ? length / t.deltaTime : 0.0f;
+            sb << "  移动速度: " << F(speed, 1) << " 像素/秒\n";
             sb << "  时间增量: " << F(t.deltaTime, 3) << "秒\n";
         }
         sb << "  点击次数: " << t.tapCount << "\n";

@@ -51,11 +51,14 @@ public:
     float minimum() const { return minFPS; }
     float maximum() const { return maxFPS; }
 
+    /// Writes a rate into the text as a measurement does: coloured, with vertical sync, the
+    /// target, the frame time and (showMinMax) the extremes.
+    void Show(float rate);
+
     void OnStart() override;
     void OnFrame() override;
 
 private:
-    void Show(float rate);
     float accumDeltaTime = 0;
     int32_t frames = 0;
     float timeLeft = 0;

@@ -41,6 +41,13 @@ std::pair<int, int> Config::ExtractResolution(ResolutionType resolution) {
     return {1920, 1080};
 }
 
+float Config::Ratio(ResolutionType design, ResolutionType real) {
+    const auto [dw, dh] = ExtractResolution(design);
+    const auto [rw, rh] = ExtractResolution(real);
+    return FloatExtensions::Round(
+        std::min(static_cast<float>(rw) / static_cast<float>(dw), static_cast<float>(rh) / static_cast<float>(dh)), 2);
+}
+
 Config* Config::Instance() {
     if (!instance) {
         if (Config* found = FindFirst<Config>()) instance = found;
@@ -67,8 +74,7 @@ void Config::SetCanvasScale() {
     Log::Info("设计分辨率" + std::to_string(dw) + "x" + std::to_string(dh) + ",当前分辨率" + std::to_string(rw) + "x" +
                   std::to_string(rh),
               this);
-    const float ratio = FloatExtensions::Round(
-        std::min(static_cast<float>(rw) / static_cast<float>(dw), static_cast<float>(rh) / static_cast<float>(dh)), 2);
+    const float ratio = Ratio(DesignResolution, RealResolution);
     if (!scaler) {
         Log::Warning(sceneObject()->name() + ": no canvas scaler to adapt", this);
         return;

@@ -41,6 +41,8 @@ public:
     /// (width, height) read from the member's name, "Size_<w>x<h>"; 1920 × 1080 when the name
     /// does not have that form.
     static std::pair<int, int> ExtractResolution(ResolutionType resolution);
+    /// The smaller of the real/design width and height ratios, to two decimals (halves to even).
+    static float Ratio(ResolutionType design, ResolutionType real);
 
     void OnCreate() override;
     /// The scale the canvas is set to ("自适应分辨率"): the smaller of the real/design width and
