@@ -38,6 +38,8 @@
 #include "game/Perfect.h"
 #include "game/PhysicsGizmos.h"
 #include "game/SimpleNumberRoller.h"
+#include "shell/Diagnostics.h"
+#include "shell/DisplaySettings.h"
 #include "shell/TouchSystem.h"
 #include "ui/EffectButton.h"
 #include "ui/Tip.h"
@@ -400,6 +402,9 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         setting->transform()->MoveToIndex(over->transform()->siblingIndex());
     }
     tips->transform()->MoveToLast();
+    // The interface keeps clear of notches; the two dimmers still cover the whole screen.
+    AdaptCanvasToScreen(hud, {over->sceneObject(), pauseView->sceneObject()});
+    BuildDiagnosticsOverlay(scene);
 
     // The scene's objects hold the templates.
     sys->Add<PrefabHolder>()->prefabs = {housePrefab, perfectPrefab};

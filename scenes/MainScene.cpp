@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "shell/DisplaySettings.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_router.h"
@@ -201,6 +202,10 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     levelUpController->LevelUpTemplate = levelUp.get();
     sys->Add<DialogueController>();
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
+    // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
+    AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
+                                   ground->sceneObject(), pauseView->sceneObject()},
+                        true);
 }
 
 const std::vector<std::string>& MainScenePictures() {

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "scenes/SceneKit.h"
 #include "shell/BasicConfig.h"
+#include "shell/DisplaySettings.h"
 #include "shell/Ellipsis.h"
 #include "shell/GameDataSystem.h"
 #include "shell/Global.h"
@@ -71,6 +72,7 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     slider->SetValueQuietly(0);
     plane->加载进度条 = slider;
     global->LoadPlane = plane;
+    AdaptCanvasToScreen(go, {back->sceneObject(), root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject()}, true);
 }
 
 }  // namespace
@@ -85,7 +87,7 @@ Global* EnsureGlobalObjects(std::shared_ptr<const BasicConfig> config, const Loa
     auto* global = go->Add<Global>();
     BuildLoadingScreen(global, d);
     SceneObject* ui = SceneObject::Create("UI", go->transform());
-    OverlayCanvas(nullptr, ui->transform(), "High", d.highCanvasOrder);
+    AdaptCanvasToScreen(OverlayCanvas(nullptr, ui->transform(), "High", d.highCanvasOrder));
     return global;
 }
 
@@ -139,6 +141,7 @@ void BuildStartScene(Scene& scene, const StartSceneDesign& d) {
     login->Group = noticeGroup;
     login->Logos = logos;
     login->LogoGroup = logoGroup;
+    AdaptCanvasToScreen(canvasGo, {root->Find("Back")->sceneObject()}, true);
 }
 
 const std::vector<std::string>& StartScenePictures() {
