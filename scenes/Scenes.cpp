@@ -1,6 +1,7 @@
 // The game's scenes, registered by name: the start scene, the menu and the game.
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/MapScene.h"
 #include "scenes/StartScene.h"
 
 #include "engine/core/scene.h"
@@ -11,6 +12,7 @@ void RegisterScenes() {
     hs::Scenes::Register(kStartSceneName, [](hs::Scene& s) { BuildStartScene(s); });
     hs::Scenes::Register(kMainSceneName, [](hs::Scene& s) { BuildMainScene(s); });
     hs::Scenes::Register(kGameSceneName, [](hs::Scene& s) { BuildGameScene(s); });
+    hs::Scenes::Register(kMapSceneName, [](hs::Scene& s) { BuildMapScene(s); });
 }
 
 }  // namespace scenes
