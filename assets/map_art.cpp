@@ -38,19 +38,26 @@ Canvas PaintMap() {
         float lake = SdCircle(px, py, 1120, 300, 130) + 18 * ValueNoise(px / 40, py / 40, 3);
         return std::min(river, lake);
     };
-    c.Fill({0, 0, W, H}, [&](float px, float py) { return water(px, py) - 10; }, Hex(0xE3D39A));  // sandy banks
-    c.Fill({0, 0, W, H}, water, [](float px, float py) {
-        float n = ValueNoise(px / 30, py / 12, 4);
-        return Mix(Hex(0x3C86C8), Hex(0x5AA6E0), n);
-    });
+    // Only where water can be: the river's band and the lake's square.
+    const Box waterBoxes[] = {{380, 0, 900, H}, {960, 140, 1290, 460}};
+    for (const Box& b : waterBoxes) {
+        c.Fill(b, [&](float px, float py) { return water(px, py) - 10; }, Hex(0xE3D39A));  // sandy banks
+        c.Fill(b, water, [](float px, float py) {
+            float n = ValueNoise(px / 30, py / 12, 4);
+            return Mix(Hex(0x3C86C8), Hex(0x5AA6E0), n);
+        });
+    }
     // Roads: one across, one down, and a bridge where they cross the river.
     const auto road = [](float px, float py) {
         float across = std::abs(py - (520 + 40 * std::sin(px * 0.004f))) - 11;
         float down = std::abs(px - 1330) - 10;
         return std::min(across, down);
     };
-    c.Fill({0, 0, W, H}, [&](float px, float py) { return road(px, py) - 3; }, Hex(0x8C7A5B));
-    c.Fill({0, 0, W, H}, road, Hex(0xC9B58C));
+    const Box roadBoxes[] = {{0, 460, W, 580}, {1300, 0, 1360, H}};
+    for (const Box& b : roadBoxes) {
+        c.Fill(b, [&](float px, float py) { return road(px, py) - 3; }, Hex(0x8C7A5B));
+        c.Fill(b, road, Hex(0xC9B58C));
+    }
     {
         float bx = RiverX(520) - 50;
         c.Fill(Box::Of(bx, 500, 100, 40), [=](float px, float py) { return SdRoundRect(px, py, bx, 504, 100, 32, 4); },

@@ -221,9 +221,9 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     // The interface: the drag's readout at the top, the click line under it, the direction
     // pad at the bottom right.
     SceneObject* ui = OverlayCanvas(&scene, nullptr, "MapUi", 10);
-    UiRect* info = UiObject("DragInfo", ui->transform(), {0, 1}, {24, -90}, {520, 190}, {0, 1});
+    UiRect* info = UiObject("DragInfo", ui->transform(), {0, 1}, {24, -150}, {520, 190}, {0, 1});
     drag->Text = AddText(info, "", 26, Color::white(), Alignment::TopLeft);
-    UiRect* clicks = UiObject("ClickInfo", ui->transform(), {0, 1}, {24, -290}, {672, 40}, {0, 1});
+    UiRect* clicks = UiObject("ClickInfo", ui->transform(), {0, 1}, {24, -350}, {672, 40}, {0, 1});
     Text* clickText = AddText(clicks, "", 28, Color{1, 0.95f, 0.7f, 1}, Alignment::TopLeft);
     UiRect* help = UiObject("Help", ui->transform(), {0, 0}, {24, 24}, {420, 120}, {0, 0});
     AddText(help, "拖动: 按住鼠标 0.5 秒或单指\n缩放: 滚轮或双指\nF3: 辅助线", 24, Color{1, 1, 1, 0.85f},
