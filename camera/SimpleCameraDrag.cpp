@@ -7,9 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
 #include "shell/Global.h"
+#include "util/EditorDrawExtensions.h"
 
 using namespace hs;
 
@@ -56,6 +58,14 @@ void SimpleCameraDrag::OnFrame() {
 }
 
 void SimpleCameraDrag::OnStep() { AliveTime_.FixedUpDate(); }
+
+void SimpleCameraDrag::OnLateFrame() {
+    if (!DebugOverlay::enabled) return;
+    const Color before = EditorDrawExtensions::color;
+    EditorDrawExtensions::color = Color{1, 0.2f, 0.2f, 1};
+    EditorDrawExtensions::DrawPoints(四角.vector3s());
+    EditorDrawExtensions::color = before;
+}
 
 void SimpleCameraDrag::检测拖拽() {
     if (模式 == 操控模式::鼠标) PC_检测拖拽();

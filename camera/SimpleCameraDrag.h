@@ -88,6 +88,8 @@ public:
     void OnDestroy() override;
     void OnFrame() override;
     void OnStep() override;
+    /// With the debug overlay on, outlines 四角 in red.
+    void OnLateFrame() override;
 
 private:
     void 检测拖拽();

@@ -109,9 +109,7 @@ public:
         const Vector3 c = cam->transform()->position();
         const Vector2 view = drag->相机视野大小();
         const Rect bounds = drag->世界边界矩形();
-        // The world area, as the drag keeps it.
-        EditorDrawExtensions::color = Color{1, 0.2f, 0.2f, 1};
-        EditorDrawExtensions::DrawPoints(drag->四角.vector3s());
+        // (The drag outlines the world area itself, in red.)
         // The rectangle the view's centre may move in (bounds less half a view and the buffer).
         EditorDrawExtensions::color = Color{1, 0.65f, 0.1f, 1};
         const float bx = view.x * (0.5f + drag->边界缓冲), by = view.y * (0.5f + drag->边界缓冲);
