@@ -15,6 +15,7 @@
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/sdl_backend.h"
+#include "persistence/XOREncryptor.h"
 
 namespace {
 
@@ -23,6 +24,17 @@ int Run(int argc, char** argv) {
     app::AppOptions options = app::ParseOptions(argc, argv);
     if (options.version) {
         std::printf("housestack %s\n", Application::version().c_str());
+        return 0;
+    }
+    if (!options.xorFile.empty()) {
+        // The same operation scrambles and restores; the file is replaced whole or not at all.
+        const FileResult r = XOREncryptor::Run(options.xorFile, options.xorFile, XOREncryptor::Mode::Whole);
+        if (!r) {
+            std::fprintf(stderr, "housestack: --xor-file: %s\n", r.error.c_str());
+            return 1;
+        }
+        std::printf("housestack: %s scrambled with the XOR key (the same command restores it)\n",
+                    options.xorFile.c_str());
         return 0;
     }
     if (options.logLevel == "warning") Log::SetMinimumLevel(LogLevel::Warning);

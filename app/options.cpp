@@ -94,6 +94,15 @@ const std::vector<Flag>& Table() {
              why = "expects a size like 720x1280 (64 to 16384 pixels each way)";
              return false;
          }},
+        {{"--xor-file", "PATH", "scramble PATH with the file XOR key (or restore a scrambled one) in place, then exit"},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             if (v.empty()) {
+                 why = "expects the path of a file";
+                 return false;
+             }
+             o.xorFile = v;
+             return true;
+         }},
         {{"--fullscreen", nullptr, "start in full screen (F11 toggles)"}, Switch(&AppOptions::fullscreen)},
         {{"--mute", nullptr, "no sound"}, Switch(&AppOptions::mute)},
         {{"--log-level", "LEVEL", "info, warning or error"},

@@ -29,6 +29,7 @@ struct AppOptions {
     bool fullscreen = false;
     bool mute = false;
     std::string logLevel = "info";  ///< info, warning or error
+    std::string xorFile;           ///< scramble or restore this file with the XOR key, then exit
     bool help = false;
     bool version = false;
 };

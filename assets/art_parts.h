@@ -41,6 +41,11 @@ Canvas PaintPause();
 Canvas PaintSettings();
 Canvas PaintCircle();
 
+inline constexpr int kMapWidth = 1600;
+inline constexpr int kMapHeight = 1000;
+Canvas PaintMap();
+Canvas PaintMapFlag();
+
 Canvas PaintStudioLogo();
 Canvas PaintGameLogo();
 Canvas PaintEngineLogo();

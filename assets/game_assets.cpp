@@ -74,6 +74,7 @@ const std::vector<SpriteDef>& Defs() {
         {"Sprite/Logo/studio", art::PaintStudioLogo, {}, kCentre, 4},
         {"Sprite/Logo/game", art::PaintGameLogo, {}, kCentre, 4},
         {"Sprite/Logo/engine", art::PaintEngineLogo, {}, kCentre, 4},
+        {"Sprite/Map/map", art::PaintMap, {}, kCentre, 24}, {"Sprite/Map/flag", art::PaintMapFlag, {}, {0.5f, 0.f}},
     };
     return defs;
 }

@@ -120,6 +120,60 @@ FileResult SafeFile::Write(const std::string& path, std::string_view bytes) {
     return {};
 }
 
+FileResult SafeFileWriter::Open(const std::string& path) {
+    Discard();
+    const std::string folder = FolderOf(path);
+    tmp_ = folder + "/." + NameOf(path) + "." + std::to_string(getpid()) + ".tmp";
+    path_ = path;
+    fd_ = Injected(SafeFile::Stage::Open) ? -1 : ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        std::string why = "cannot write " + path + ": " + Errno();
+        tmp_.clear();
+        return FileResult::Fail(why);
+    }
+    return {};
+}
+
+FileResult SafeFileWriter::Append(std::string_view bytes) {
+    if (fd_ < 0) return FileResult::Fail("cannot write " + path_ + ": not open");
+    if (Injected(SafeFile::Stage::Write) || !WriteAll(fd_, bytes)) {
+        std::string why = "cannot write " + path_ + ": " + Errno();
+        Discard();
+        return FileResult::Fail(why);
+    }
+    return {};
+}
+
+FileResult SafeFileWriter::Commit() {
+    if (fd_ < 0) return FileResult::Fail("cannot write " + path_ + ": not open");
+    auto fail = [&](const char* what) {
+        std::string why = std::string("cannot ") + what + " " + path_ + ": " + Errno();
+        Discard();
+        return FileResult::Fail(why);
+    };
+    if (Injected(SafeFile::Stage::Sync) || ::fsync(fd_) != 0) return fail("flush");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return fail("close");
+    if (Injected(SafeFile::Stage::Rename) || ::rename(tmp_.c_str(), path_.c_str()) != 0) return fail("replace");
+    tmp_.clear();
+    const std::string folder = FolderOf(path_);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    SweepStaleTemporaries(folder);
+    return {};
+}
+
+void SafeFileWriter::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    tmp_.clear();
+}
+
 FileRead SafeFile::Read(const std::string& path) {
     FileRead r;
     struct stat st {};

@@ -53,4 +53,28 @@ struct SafeFile {
     static void FailNextWrite(Stage stage, int error);
 };
 
+/// A file written piece by piece with the same promise as SafeFile::Write: the pieces go to a
+/// temporary file beside the target, and only Commit puts it in place (flushed, renamed over the
+/// target, the folder flushed). Until then, and whenever a step fails or the writer is dropped
+/// uncommitted, the target keeps its old content byte for byte. The target may be a file that is
+/// being read at the same time (it is replaced only at the end).
+class SafeFileWriter {
+public:
+    SafeFileWriter() = default;
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    ~SafeFileWriter() { Discard(); }
+    /// Creates the temporary file for `path`; the folder must exist.
+    FileResult Open(const std::string& path);
+    FileResult Append(std::string_view bytes);
+    FileResult Commit();
+    /// Removes the temporary file; the target stays as it was.
+    void Discard();
+    bool open() const { return fd_ >= 0; }
+
+private:
+    std::string path_, tmp_;
+    int fd_ = -1;
+};
+
 }  // namespace hs

@@ -32,6 +32,7 @@ TEST(AppOptions, AcceptedFlagsSetTheirFields) {
         {{"--headless", "--frames", "120", "--screenshot", "/tmp/a.png"},
          [](auto& o) { return o.headless && o.frames == 120 && o.screenshot == "/tmp/a.png"; }},
         {{"--frames=7"}, [](auto& o) { return o.frames == 7; }},
+        {{"--xor-file", "/tmp/save.bin"}, [](auto& o) { return o.xorFile == "/tmp/save.bin"; }},
         {{"--data-dir", "/tmp/x y"}, [](auto& o) { return o.dataDir == "/tmp/x y"; }},
         // Spelled with '=', a value may start with dashes.
         {{"--data-dir=--odd", "--headless"}, [](auto& o) { return o.dataDir == "--odd" && o.headless; }},
@@ -79,6 +80,7 @@ TEST(AppOptions, BadInputGivesOneLineErrorNamingTheProblem) {
         {{"--seed", "-1"}, "--seed expects"},
         {{"--autoplay-games", "0"}, "--autoplay-games expects a whole number from 1"},
         {{"--config"}, "--config needs a value (FILE)"},
+        {{"--xor-file="}, "--xor-file expects the path of a file"},
         {{"--safe-area", "10"}, "--safe-area expects two pixel counts"},
         {{"--safe-area", "10,-1"}, "--safe-area expects"},
         {{"--window", "720"}, "--window expects a size"},

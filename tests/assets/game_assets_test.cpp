@@ -44,6 +44,7 @@ TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
         {"Sprite/UI/circle", 64, 64},       {"Sprite/UI/settings", 88, 88},
         {"Sprite/Logo/studio", 512, 512},   {"Sprite/Logo/game", 512, 512},
         {"Sprite/Logo/engine", 512, 512},
+        {"Sprite/Map/map", 1600, 1000},     {"Sprite/Map/flag", 64, 96},
     };
     EXPECT_EQ(assets::GameSpritePaths().size(), std::size(expected));
     for (const Expected& e : expected) {

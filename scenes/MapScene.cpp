@@ -1,0 +1,251 @@
+#include "scenes/MapScene.h"
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "camera/CameraBinding.h"
+#include "camera/MoveController.h"
+#include "camera/SimpleCameraDrag.h"
+#include "camera/SmoothCameraFOVZoom.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "scenes/SceneKit.h"
+#include "ui/EffectButton.h"
+#include "util/EditorDrawExtensions.h"
+
+using namespace hs;
+using namespace scenes::kit;
+
+namespace scenes {
+namespace {
+
+/// The scene's own wiring: the direction buttons' actions, the interval-limited clicks and
+/// their readout, and the outlines shown with the debug overlay.
+class MapSceneController : public Component {
+public:
+    Ref<SimpleCameraDrag> drag;
+    Ref<SmoothCameraFOVZoom> zoom;
+    Ref<CameraBinding> follow;
+    Ref<MoveController> moves;
+    Ref<Text> clickText;
+    float buttonStep = 1.5f;
+    MouseButton mouse;
+    int leftClicks = 0, rightClicks = 0;
+    Vector3 lastClick;
+    /// Camera positions while the player drags, for the outline of the path.
+    std::deque<Vector3> dragPath;
+
+    void OnStart() override {
+        drag->重新定位();
+        zoom->计算最大视野(drag->四角.Rect());
+        Ref<MapSceneController> self(this);
+        auto wire = [&](移动按键* key, Vector2 dir) {
+            if (key) key->ClickFun = [self, dir] { if (self) self->Nudge(dir); };
+        };
+        wire(moves->上(), {0, 1});
+        wire(moves->下(), {0, -1});
+        wire(moves->左(), {-1, 0});
+        wire(moves->右(), {1, 0});
+        ShowClicks();
+    }
+
+    /// A direction button moves the camera like a short drag: the binding lets go and takes
+    /// the camera back 2 seconds later.
+    void Nudge(Vector2 dir) {
+        Transform* cam = drag->mainCamera->transform();
+        drag->停止回归();
+        cam->set_position(cam->position() + Vector3{dir.x, dir.y, 0} * buttonStep);
+        drag->限制位置();
+        drag->延迟回归();
+    }
+
+    void OnFrame() override {
+        // Over the buttons a held button is theirs, not a click on the map.
+        PointerRouter* router = PointerRouter::Active();
+        const bool overUi = router && router->IsPointerOverUi();
+        if (!overUi) {
+            if (mouse.左键单击([this] { ++leftClicks; })) Mark();
+            if (mouse.右键单击([this] { ++rightClicks; })) Mark();
+        }
+        if (drag->状态 == 拖拽状态::开始拖拽 || zoom->状态 == 缩放状态::开始缩放) {
+            const Vector3 p = drag->mainCamera->transform()->position();
+            if (dragPath.empty() || Vector3::Distance(dragPath.back(), p) > 0.05f) dragPath.push_back({p.x, p.y, 0});
+            while (dragPath.size() > 240) dragPath.pop_front();
+        }
+        ShowClicks();
+    }
+
+    void Mark() { lastClick = drag->获取对应的世界坐标(Input::pointer()); }
+
+    void ShowClicks() {
+        if (!clickText) return;
+        char line[160];
+        std::snprintf(line, sizeof line, "左键 %d  右键 %d  (间隔 %.1f 秒)   视野 %.0f°", leftClicks, rightClicks,
+                      mouse.ClickInterval, drag->mainCamera ? drag->mainCamera->fov : 0.f);
+        clickText->set_text(line);
+    }
+
+    void OnLateFrame() override {
+        if (!DebugOverlay::enabled) return;
+        DrawGizmos();
+    }
+
+    void DrawGizmos() {
+        Camera* cam = drag->mainCamera.get();
+        if (!cam) return;
+        const Vector3 c = cam->transform()->position();
+        const Vector2 view = drag->相机视野大小();
+        const Rect bounds = drag->世界边界矩形();
+        // (The drag outlines the world area itself, in red.)
+        // The rectangle the view's centre may move in (bounds less half a view and the buffer).
+        EditorDrawExtensions::color = Color{1, 0.65f, 0.1f, 1};
+        const float bx = view.x * (0.5f + drag->边界缓冲), by = view.y * (0.5f + drag->边界缓冲);
+        const Vector3 centre{bounds.center().x, bounds.center().y, 0};
+        EditorDrawExtensions::DrawRect(centre, std::max(0.f, bounds.width - 2 * bx), std::max(0.f, bounds.height - 2 * by), 0);
+        // The view itself, its centre and the follow target with the way back to it.
+        EditorDrawExtensions::color = Color{0.3f, 0.9f, 1, 1};
+        EditorDrawExtensions::DrawRect({c.x, c.y, 0}, view.x * 0.98f, view.y * 0.98f, 0);
+        EditorDrawExtensions::DrawCircular({c.x, c.y, 0}, 0.3f);
+        if (follow) {
+            const Vector3 target = follow->Pos();
+            const Vector3 t{target.x, target.y, 0};
+            EditorDrawExtensions::color = Color{1, 1, 0.3f, 1};
+            EditorDrawExtensions::DrawCircular(t, 0.6f);
+            if (Vector3::Distance(t, {c.x, c.y, 0}) > 0.01f) {
+                EditorDrawExtensions::DrawMobileCollision({c.x, c.y, 0}, t, 0.25f);
+                const float a = VectorAngle({c.x, c.y, 0}, t);
+                EditorDrawExtensions::DrawSector({c.x, c.y, 0}, 40, a, 1.2f);
+            }
+        }
+        // The drag path: a band along each stretch and a point at each sample.
+        EditorDrawExtensions::color = Color{1, 0.3f, 1, 1};
+        for (size_t i = 1; i < dragPath.size(); ++i)
+            EditorDrawExtensions::DrawTrajectory(dragPath[i - 1], dragPath[i], 0.08f);
+        if (!dragPath.empty()) {
+            std::vector<Vector3> ends{dragPath.front(), dragPath.back()};
+            EditorDrawExtensions::DrawPoints(ends);
+        }
+        if (leftClicks + rightClicks > 0) {
+            EditorDrawExtensions::color = Color::white();
+            EditorDrawExtensions::DrawCircular({lastClick.x, lastClick.y, 0}, 0.2f);
+        }
+    }
+
+    static float VectorAngle(Vector3 from, Vector3 to);
+};
+
+float MapSceneController::VectorAngle(Vector3 from, Vector3 to) {
+    const float a = std::atan2(to.y - from.y, to.x - from.x) * 57.29578f;
+    return a < 0 ? a + 360 : a;
+}
+
+/// A direction button: a picture, an engine button and the effect button with its caption.
+Button* DirectionButton(const std::string& name, Transform* parent, Vector2 pos, const std::string& caption) {
+    UiRect* rt = UiObject(name, parent, {1, 0}, pos, {110, 110});
+    AddImage(rt, "Sprite/UI/button", Color::white(), true);
+    auto* button = rt->sceneObject()->Add<Button>();
+    auto* effect = rt->sceneObject()->Add<UI_Button>();
+    Text* t = AddText(Stretch("Text", rt), caption, 52, Color{0.30f, 0.20f, 0.12f, 1});
+    t->fontStyle = FontStyle::Bold;
+    effect->ButtonText = t;
+    effect->默认文字 = caption;
+    return button;
+}
+
+/// Where the world-anchored interface goes on this map once it is in the build: speech
+/// bubbles over the villages and numbered route arrows between them. Until then the scene shows
+/// the map without them.
+void AddWorldAnchoredUi(Scene& /*scene*/, Transform* /*map*/, const MapSceneDesign& /*design*/) {}
+
+}  // namespace
+
+void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
+    SceneObject* camGo = SceneObject::CreateIn(scene, "MainCamera");
+    auto* cam = camGo->Add<Camera>();
+    cam->orthographic = false;
+    cam->fov = d.startFov;
+    cam->clearColor = d.backColor;
+    camGo->transform()->set_position({d.followPoint.x, d.followPoint.y, -d.cameraDistance});
+
+    SceneObject::CreateIn(scene, "PointerRouter")->Add<PointerRouter>();
+
+    // The map: a world canvas centred on the origin.
+    const float ppu = d.pixelsPerUnit;
+    const Vector2 mapPixels{1600, 1000};
+    SceneObject* world = SceneObject::CreateIn(scene, "Map");
+    auto* worldRect = world->Add<UiRect>();
+    auto* worldCanvas = world->Add<Canvas>();
+    worldCanvas->set_mode(CanvasMode::World);
+    worldCanvas->camera = cam;
+    worldRect->set_extraSize(mapPixels);
+    worldRect->set_pivot({0.5f, 0.5f});
+    worldRect->set_position({0, 0, 0});
+    worldRect->set_localScale({1 / ppu, 1 / ppu, 1 / ppu});
+    AddImage(Stretch("Ground", world->transform()), "Sprite/Map/map");
+    UiRect* flag = UiObject("Flag", world->transform(), {0.5f, 0.5f}, {d.followPoint.x * ppu, d.followPoint.y * ppu},
+                            {48, 72}, {0.5f, 0});
+    AddImage(flag, "Sprite/Map/flag");
+
+    // The camera's follow binding, its drag and its zoom.
+    auto* follow = camGo->Add<CameraBinding>();
+    follow->Offset = {0, 0, -d.cameraDistance};
+    auto* drag = camGo->Add<SimpleCameraDrag>();
+    drag->mainCamera = cam;
+    drag->BindObj = follow;
+    const float halfW = mapPixels.x / ppu * 0.5f, halfH = mapPixels.y / ppu * 0.5f;
+    drag->四角.左上角 = {-halfW, halfH, 0};
+    drag->四角.右上角 = {halfW, halfH, 0};
+    drag->四角.左下角 = {-halfW, -halfH, 0};
+    drag->四角.右下角 = {halfW, -halfH, 0};
+    follow->Bind(flag->transform());
+    auto* zoom = camGo->Add<SmoothCameraFOVZoom>();
+    zoom->目标相机 = cam;
+    zoom->SimpleCameraDrag = drag;
+    zoom->最小视野 = d.minFov;
+
+    // The interface: the drag's readout at the top, the click line under it, the direction
+    // pad at the bottom right.
+    SceneObject* ui = OverlayCanvas(&scene, nullptr, "MapUi", 10);
+    UiRect* info = UiObject("DragInfo", ui->transform(), {0, 1}, {24, -150}, {520, 190}, {0, 1});
+    drag->Text = AddText(info, "", 26, Color::white(), Alignment::TopLeft);
+    UiRect* clicks = UiObject("ClickInfo", ui->transform(), {0, 1}, {24, -350}, {672, 40}, {0, 1});
+    Text* clickText = AddText(clicks, "", 28, Color{1, 0.95f, 0.7f, 1}, Alignment::TopLeft);
+    UiRect* help = UiObject("Help", ui->transform(), {0, 0}, {24, 24}, {420, 120}, {0, 0});
+    AddText(help, "拖动: 按住鼠标 0.5 秒或单指\n缩放: 滚轮或双指\nF3: 辅助线", 24, Color{1, 1, 1, 0.85f},
+            Alignment::BottomLeft);
+
+    auto* moves = ui->Add<MoveController>();
+    const float s = 120;
+    moves->移动按键组 = {
+        {移动方向::上, DirectionButton("Up", ui->transform(), {-2 * s + 10, 2 * s + 30}, "↑"), {}},
+        {移动方向::下, DirectionButton("Down", ui->transform(), {-2 * s + 10, 0 * s + 90}, "↓"), {}},
+        {移动方向::左, DirectionButton("Left", ui->transform(), {-3 * s + 10, 1 * s + 60}, "←"), {}},
+        {移动方向::右, DirectionButton("Right", ui->transform(), {-1 * s + 10, 1 * s + 60}, "→"), {}},
+    };
+
+    auto* controller = SceneObject::CreateIn(scene, "MapSceneController")->Add<MapSceneController>();
+    controller->drag = drag;
+    controller->zoom = zoom;
+    controller->follow = follow;
+    controller->moves = moves;
+    controller->clickText = clickText;
+    controller->buttonStep = d.buttonStep;
+    controller->mouse.ClickInterval = d.clickInterval;
+
+    AddWorldAnchoredUi(scene, world->transform(), d);
+}
+
+}  // namespace scenes
