@@ -93,8 +93,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot start %s\n", writer.c_str());
             return 1;
         }
-        // The first round needs the folders made; later kills land anywhere in a write.
-        std::this_thread::sleep_for(std::chrono::microseconds(done == 0 ? 200000 : delayUs(rng)));
+        // The first kill waits for a first whole round (a sanitizer build on a busy machine may
+        // take a while to start); later kills land anywhere in a write.
+        if (done == 0) {
+            const auto waitFrom = std::chrono::steady_clock::now();
+            while (!fs::exists(settings) &&
+                   std::chrono::steady_clock::now() - waitFrom < std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        }
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
