@@ -24,6 +24,7 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/SceneKit.h"
 #include "ui/EffectButton.h"
+#include "ui/WorldUi.h"
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
@@ -165,10 +166,69 @@ Button* DirectionButton(const std::string& name, Transform* parent, Vector2 pos,
     return button;
 }
 
-/// Where the world-anchored interface goes on this map once it is in the build: speech
-/// bubbles over the villages and numbered route arrows between them. Until then the scene shows
-/// the map without them.
-void AddWorldAnchoredUi(Scene& /*scene*/, Transform* /*map*/, const MapSceneDesign& /*design*/) {}
+/// Keeps the villages talking: a bubble's words last five seconds, so each is said again as it
+/// fades.
+class VillageTalk : public Component {
+public:
+    struct Line { Ref<ChatBubble> bubble; std::string words; };
+    std::vector<Line> lines;
+    float every = 6;  ///< seconds between sayings
+    void OnFrame() override {
+        timer_ += Time::delta;
+        if (timer_ < every) return;
+        timer_ = 0;
+        for (Line& l : lines)
+            if (l.bubble) l.bubble->RefreshSet(l.words);
+    }
+
+private:
+    float timer_ = 0;
+};
+
+/// The world-anchored interface over the map: speech bubbles over the villages, a mood over
+/// the flag, kept inside the window (at its edge when their village is out of view), and
+/// numbered route arrows from the flag through the villages, drawn on the map itself.
+void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* ui, Camera* cam, const MapSceneDesign& d) {
+    // Village centres in map pixels (x right, y down), as the map picture paints them.
+    struct Village { Vector2 px; const char* words; };
+    const Village villages[] = {{{480, 490}, "西村: 今天收成不错"},
+                                {{1310, 600}, "东村: 桥修好了吗?"},
+                                {{1460, 200}, "北村: 山上起雾了"},
+                                {{920, 900}, "南村: 欢迎来河边"}};
+    const Vector2 mapPixels{1600, 1000};
+    auto local = [&](Vector2 px) { return Vector2{px.x - mapPixels.x * 0.5f, mapPixels.y * 0.5f - px.y}; };
+    auto worldAt = [&](Vector2 px) {
+        const Vector2 l = local(px);
+        return Vector3{l.x / d.pixelsPerUnit, l.y / d.pixelsPerUnit, 0};
+    };
+
+    auto* talk = SceneObject::CreateIn(scene, "VillageTalk")->Add<VillageTalk>();
+    for (const Village& v : villages) {
+        ChatBubble* b = ChatBubble::生成气泡(ui);
+        if (!b) break;
+        b->transform()->set_localScale({0.6f, 0.6f, 1});  // map labels, smaller than a dialogue
+        b->Set(v.words);
+        b->Bind(worldAt(v.px) + Vector3{0, 0.9f, 0});
+        b->窗口限制(cam);
+        talk->lines.push_back({b, v.words});
+    }
+    if (ChatBubble* mood = ChatBubble::生成表情气泡(ui)) {
+        mood->transform()->set_localScale({0.6f, 0.6f, 1});
+        mood->SetMood(Mood类型::幸福)->Set("出发!");
+        mood->Bind(d.followPoint + Vector3{0, 2.0f, 0});
+        mood->窗口限制(cam);
+        talk->lines.push_back({mood, "出发!"});
+    }
+
+    // The route: flag → west → south → east → north, in the map's own pixels.
+    const Vector2 flagPx{d.followPoint.x * d.pixelsPerUnit + mapPixels.x * 0.5f,
+                         mapPixels.y * 0.5f - d.followPoint.y * d.pixelsPerUnit};
+    const Vector2 stops[] = {flagPx, villages[0].px, villages[3].px, villages[1].px, villages[2].px};
+    for (int i = 0; i + 1 < static_cast<int>(std::size(stops)); ++i)
+        if (RouteArrow* a = RouteArrow::生成箭头(map)) {
+            a->设置(local(stops[i]), local(stops[i + 1]), i + 1);
+        }
+}
 
 }  // namespace
 
@@ -245,7 +305,7 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     controller->buttonStep = d.buttonStep;
     controller->mouse.ClickInterval = d.clickInterval;
 
-    AddWorldAnchoredUi(scene, world->transform(), d);
+    AddWorldAnchoredUi(scene, world->transform(), ui->transform(), cam, d);
 }
 
 }  // namespace scenes

@@ -31,8 +31,7 @@ namespace scenes::gallery {
 
 namespace {
 
-// The gallery's pages, in tab order. Families that live on other branches provide their builder
-// with the same name; until then a placeholder page stands in (PendingPages.cpp).
+// The gallery's pages, in tab order; each family's builder lives in its own file.
 using PageFn = GalleryPage (*)();
 constexpr PageFn kPages[] = {ButtonsPage, ViewsPage, WorldPage, WidgetsPage, CurrencyPage, HitTestPage, DisplayPage};
 constexpr int kPageCount = static_cast<int>(std::size(kPages));
