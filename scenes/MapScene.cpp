@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "camera/CameraBinding.h"
 #include "camera/MoveController.h"
@@ -166,23 +168,28 @@ Button* DirectionButton(const std::string& name, Transform* parent, Vector2 pos,
     return button;
 }
 
-/// Keeps the villages talking: a bubble's words last five seconds, so each is said again as it
-/// fades.
+/// Keeps the villages talking: a bubble lives five seconds, so each village speaks again with
+/// a new bubble a moment after its last one went.
 class VillageTalk : public Component {
 public:
-    struct Line { Ref<ChatBubble> bubble; std::string words; };
+    struct Line { std::function<ChatBubble*()> say; Ref<ChatBubble> bubble; };
     std::vector<Line> lines;
-    float every = 6;  ///< seconds between sayings
+    float pause = 1.5f;  ///< seconds between a bubble going and the next one
+    void OnStart() override {
+        for (Line& l : lines) l.bubble = l.say();
+    }
     void OnFrame() override {
-        timer_ += Time::delta;
-        if (timer_ < every) return;
-        timer_ = 0;
-        for (Line& l : lines)
-            if (l.bubble) l.bubble->RefreshSet(l.words);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Line& l = lines[i];
+            if (l.bubble) { quiet_.resize(lines.size()); quiet_[i] = 0; continue; }
+            quiet_.resize(lines.size());
+            quiet_[i] += Time::delta;
+            if (quiet_[i] >= pause) l.bubble = l.say();
+        }
     }
 
 private:
-    float timer_ = 0;
+    std::vector<float> quiet_;
 };
 
 /// The world-anchored interface over the map: speech bubbles over the villages, a mood over
@@ -203,22 +210,33 @@ void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* ui, Camera* cam
     };
 
     auto* talk = SceneObject::CreateIn(scene, "VillageTalk")->Add<VillageTalk>();
+    Ref<Transform> parent(ui);
+    Ref<Camera> camera(cam);
     for (const Village& v : villages) {
-        ChatBubble* b = ChatBubble::生成气泡(ui);
-        if (!b) break;
-        b->transform()->set_localScale({0.6f, 0.6f, 1});  // map labels, smaller than a dialogue
-        b->Set(v.words);
-        b->Bind(worldAt(v.px) + Vector3{0, 0.9f, 0});
-        b->窗口限制(cam);
-        talk->lines.push_back({b, v.words});
+        const Vector3 at = worldAt(v.px) + Vector3{0, 0.9f, 0};
+        const std::string words = v.words;
+        talk->lines.push_back({[parent, camera, at, words]() -> ChatBubble* {
+            if (!parent) return nullptr;
+            ChatBubble* b = ChatBubble::生成气泡(parent.get());
+            if (!b) return nullptr;
+            b->transform()->set_localScale({0.6f, 0.6f, 1});  // map labels, smaller than a dialogue
+            b->Set(words);
+            b->Bind(at);
+            if (camera) b->窗口限制(camera.get());
+            return b;
+        }, {}});
     }
-    if (ChatBubble* mood = ChatBubble::生成表情气泡(ui)) {
+    const Vector3 moodAt = d.followPoint + Vector3{0, 2.0f, 0};
+    talk->lines.push_back({[parent, camera, moodAt]() -> ChatBubble* {
+        if (!parent) return nullptr;
+        ChatBubble* mood = ChatBubble::生成表情气泡(parent.get());
+        if (!mood) return nullptr;
         mood->transform()->set_localScale({0.6f, 0.6f, 1});
         mood->SetMood(Mood类型::幸福)->Set("出发!");
-        mood->Bind(d.followPoint + Vector3{0, 2.0f, 0});
-        mood->窗口限制(cam);
-        talk->lines.push_back({mood, "出发!"});
-    }
+        mood->Bind(moodAt);
+        if (camera) mood->窗口限制(camera.get());
+        return mood;
+    }, {}});
 
     // The route: flag → west → south → east → north, in the map's own pixels.
     const Vector2 flagPx{d.followPoint.x * d.pixelsPerUnit + mapPixels.x * 0.5f,
