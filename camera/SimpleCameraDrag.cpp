@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "camera/CameraBinding.h"
+#include "ui/WorldUi.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"

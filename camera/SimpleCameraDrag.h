@@ -16,7 +16,7 @@
 #include "util/AliveTime.h"
 
 namespace hs { class Camera; class Text; }
-class CameraBinding;
+class BindObj;
 
 /// A world area in world units, given by its corners and widened by Margin on every side.
 struct 长方形 {
@@ -49,7 +49,7 @@ const char* NameOf(hs::TouchPhase p);
 
 class SimpleCameraDrag : public hs::Component {
 public:
-    hs::Ref<CameraBinding> BindObj;  ///< optional
+    hs::Ref<::BindObj> BindObj;  ///< optional: the camera's follow binding
     hs::Ref<hs::Camera> mainCamera;  ///< required
     float 生效时间 = 0.5f;           ///< seconds the mouse button is held before a drag begins
     hs::Ref<hs::Text> Text;          ///< optional readout

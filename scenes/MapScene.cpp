@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "camera/CameraBinding.h"
 #include "camera/MoveController.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
@@ -41,7 +40,7 @@ class MapSceneController : public Component {
 public:
     Ref<SimpleCameraDrag> drag;
     Ref<SmoothCameraFOVZoom> zoom;
-    Ref<CameraBinding> follow;
+    Ref<BindObj> follow;
     Ref<MoveController> moves;
     Ref<Text> clickText;
     float buttonStep = 1.5f;
@@ -123,7 +122,7 @@ public:
         EditorDrawExtensions::DrawRect({c.x, c.y, 0}, view.x * 0.98f, view.y * 0.98f, 0);
         EditorDrawExtensions::DrawCircular({c.x, c.y, 0}, 0.3f);
         if (follow) {
-            const Vector3 target = follow->Pos();
+            const Vector3 target = follow->pos();
             const Vector3 t{target.x, target.y, 0};
             EditorDrawExtensions::color = Color{1, 1, 0.3f, 1};
             EditorDrawExtensions::DrawCircular(t, 0.6f);
@@ -278,7 +277,7 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     AddImage(flag, "Sprite/Map/flag");
 
     // The camera's follow binding, its drag and its zoom.
-    auto* follow = camGo->Add<CameraBinding>();
+    auto* follow = camGo->Add<BindObj>();
     follow->Offset = {0, 0, -d.cameraDistance};
     auto* drag = camGo->Add<SimpleCameraDrag>();
     drag->mainCamera = cam;
@@ -288,7 +287,7 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     drag->四角.右上角 = {halfW, halfH, 0};
     drag->四角.左下角 = {-halfW, -halfH, 0};
     drag->四角.右下角 = {halfW, -halfH, 0};
-    follow->Bind(flag->transform());
+    follow->Bind(flag->sceneObject());
     auto* zoom = camGo->Add<SmoothCameraFOVZoom>();
     zoom->目标相机 = cam;
     zoom->SimpleCameraDrag = drag;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "assets/game_assets.h"
-#include "camera/CameraBinding.h"
+#include "ui/WorldUi.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
 #include "engine/core/core.h"
@@ -62,7 +62,7 @@ protected:
         ASSERT_NE(drag, nullptr);
         cam = drag->mainCamera.get();
         zoom = cam->sceneObject()->Get<SmoothCameraFOVZoom>();
-        follow = cam->sceneObject()->Get<CameraBinding>();
+        follow = cam->sceneObject()->Get<BindObj>();
     }
     void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f) {
         hs::Input::BeginFrame(dt);
@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<hs::HeadlessBackend> backend;
     SimpleCameraDrag* drag = nullptr;
     SmoothCameraFOVZoom* zoom = nullptr;
-    CameraBinding* follow = nullptr;
+    BindObj* follow = nullptr;
     hs::Camera* cam = nullptr;
 };
 
