@@ -115,8 +115,9 @@ void BindObj::KeepInWindow(Camera* cam) {
         x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
         y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
     }
-    const Rect view = overlay ? Rect(0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height))
-                              : proj->pixelRect();
+    // The window an element is kept in is the limiting camera's part of the screen (all of it
+    // for a full-screen camera), so a view drawn below a bar keeps its bubbles off the bar.
+    const Rect view = overlay ? cam->pixelRect() : proj->pixelRect();
     const float mx = 固定边距 > 0 ? 固定边距 : 百分比边距 * view.width;
     const float my = 固定边距 > 0 ? 固定边距 : 百分比边距 * view.height;
     auto shift = [](float lo, float hi, float min, float max) {

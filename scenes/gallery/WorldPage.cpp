@@ -100,6 +100,9 @@ void Build(Scene& scene, UiRect* page) {
     cam->depth = -50;
     cam->layerMask = 0;  // it draws nothing of its own: it is the page's view of the world
     cam->clearColor = Color{0.16f, 0.20f, 0.27f, 1};
+    // The page's view of the world lies below the tabs and the page's title, so the bubbles it
+    // keeps inside it stay clear of both.
+    cam->rect = {0, 0, 1, 0.72f};
 
     UiRect* title = UiBuild::Element("Title", page, {0.5f, 1}, {0, -40}, {680, 60});
     UiBuild::AddText(title, "世界锚定: 气泡、表情与路线箭头", 34, Color::white());
