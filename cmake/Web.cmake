@@ -1,0 +1,66 @@
+# The browser build (emcmake cmake -DHS_WEB=ON, see scripts/build-web.sh). The libraries are the
+# ones that script builds for WebAssembly into HS_WEB_PREFIX; they get the same target names as
+# the desktop's packages, so no folder's CMakeLists.txt needs to know which build it is in.
+# Libraries the browser replaces (fontconfig, libcurl; threads are not used) are empty targets.
+
+set(HS_WEB_PREFIX "$ENV{HOME}/.cache/housestack-web/prefix" CACHE PATH "Libraries built for the browser")
+set(HS_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Font file packed into the page")
+# Where the page's file system has the font (the engine opens it there).
+set(HS_WEB_FONT_PATH "/fonts/wqy-microhei.ttc")
+
+function(hs_web_library target)
+  cmake_parse_arguments(L "" "" "INCLUDES;ARCHIVES" ${ARGN})
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  foreach(a IN LISTS L_ARCHIVES)
+    if(NOT EXISTS ${HS_WEB_PREFIX}/lib/${a})
+      message(FATAL_ERROR "${HS_WEB_PREFIX}/lib/${a} is missing: run scripts/build-web.sh")
+    endif()
+    target_link_libraries(${target} INTERFACE ${HS_WEB_PREFIX}/lib/${a})
+  endforeach()
+  if(L_INCLUDES)
+    target_include_directories(${target} INTERFACE ${L_INCLUDES})
+  endif()
+endfunction()
+
+function(hs_find_web_dependencies)
+  if(NOT EMSCRIPTEN)
+    message(FATAL_ERROR "HS_WEB needs the emscripten toolchain: configure with emcmake cmake")
+  endif()
+  set(inc ${HS_WEB_PREFIX}/include)
+  hs_web_library(PkgConfig::SDL2 INCLUDES ${inc}/SDL2 ARCHIVES libSDL2.a)
+  hs_web_library(PkgConfig::SDL2_TTF INCLUDES ${inc}/SDL2 ARCHIVES libSDL2_ttf.a libfreetype.a)
+  hs_web_library(PkgConfig::SDL2_IMAGE INCLUDES ${inc}/SDL2 ARCHIVES libSDL2_image.a)
+  hs_web_library(PkgConfig::FONTCONFIG)
+  hs_web_library(box2d::box2d INCLUDES ${inc} ARCHIVES libbox2d.a)
+  hs_web_library(nlohmann_json::nlohmann_json INCLUDES ${inc})
+  hs_web_library(OpenSSL::Crypto INCLUDES ${inc} ARCHIVES libcrypto.a)
+  hs_web_library(CURL::libcurl)
+  hs_web_library(Threads::Threads)
+  # The engine reports failures by exception in places (JSON text, the frame's error catch).
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endfunction()
+
+# The page: housestack.js/.wasm/.data and index.html in <build>/web.
+function(hs_web_program target)
+  set(out ${CMAKE_BINARY_DIR}/web)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${out})
+  target_compile_definitions(hs_render PRIVATE HS_WEB_FONT_PATH="${HS_WEB_FONT_PATH}")
+  if(NOT EXISTS ${HS_WEB_FONT})
+    message(FATAL_ERROR "font ${HS_WEB_FONT} missing (Debian package fonts-wqy-microhei)")
+  endif()
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sTOTAL_STACK=4MB
+    -sFETCH=1
+    -sFORCE_FILESYSTEM=1
+    -sMAX_WEBGL_VERSION=2
+    -lidbfs.js
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/storage.js"
+    "SHELL:--preload-file ${HS_WEB_FONT}@${HS_WEB_FONT_PATH}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html)
+endfunction()
