@@ -38,6 +38,12 @@ function(hs_find_web_dependencies)
   hs_web_library(Threads::Threads)
   # The engine reports failures by exception in places (JSON text, the frame's error catch).
   add_compile_options(-fexceptions)
+  # clang's note about class/struct in declarations matters for another platform's ABI only.
+  add_compile_options(-Wno-mismatched-tags)
+  # What the browser compiler's C++ library lacks of C++20 (see the files in web-compat/).
+  add_compile_options(-fcoroutines-ts
+    "SHELL:-isystem ${CMAKE_SOURCE_DIR}/cmake/web-compat"
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web-compat/charconv_float.h")
   add_link_options(-fexceptions)
 endfunction()
 
@@ -49,6 +55,7 @@ function(hs_web_program target)
   if(NOT EXISTS ${HS_WEB_FONT})
     message(FATAL_ERROR "font ${HS_WEB_FONT} missing (Debian package fonts-wqy-microhei)")
   endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/sdl2_library_funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
@@ -58,9 +65,11 @@ function(hs_web_program target)
     -sFORCE_FILESYSTEM=1
     -sMAX_WEBGL_VERSION=2
     -lidbfs.js
+    # What SDL2's browser backend (its sound above all) calls in emscripten's JavaScript.
+    # (through a file: the names begin with '$', which make and the shell would eat).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2_library_funcs.json
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/storage.js"
     "SHELL:--preload-file ${HS_WEB_FONT}@${HS_WEB_FONT_PATH}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html)
+  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html COPYONLY)
 endfunction()
