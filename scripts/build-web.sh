@@ -64,7 +64,7 @@ fetch() {
   local dir
   dir=$(cd "$SRC" && ls -d $pattern 2>/dev/null | head -1 || true)
   if [ -z "$dir" ]; then
-    log "fetching the source of $pkg"
+    log "fetching the source of $pkg" >&2  # stdout is the folder's name
     (cd "$SRC" && apt-get source -qq --download-only "$pkg" >/dev/null 2>&1 || true
      tarball=$(ls ${pkg}_*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | grep -v -- '-ft2' | head -1)
      [ -n "$tarball" ] || { echo "build-web: apt-get source $pkg gave no tarball" >&2; exit 1; }
