@@ -4,6 +4,7 @@
 //
 //   node --experimental-websocket scripts/look-web.js <url> <out.png> [options]
 //     --width W --height H   the browser window (default 540x960, a phone; try 1280x720)
+//     --scale F              device pixels per page pixel (default 1; 3 for a phone screen)
 //     --wait S               seconds to wait for the first frame (default 30)
 //     --after MS             milliseconds to let the game run after it (default 3000)
 //     --tap X,Y,MS           one click at X,Y (page pixels), then MS more milliseconds
@@ -26,7 +27,7 @@ if (!url || !out) {
   console.error('usage: node --experimental-websocket scripts/look-web.js <url> <out.png> [options]');
   process.exit(2);
 }
-const W = Number(opt('width', 540)), H = Number(opt('height', 960));
+const W = Number(opt('width', 540)), H = Number(opt('height', 960)), scale = Number(opt('scale', 1));
 const waitS = Number(opt('wait', 30)), afterMs = Number(opt('after', 3000));
 const tap = opt('tap', '');
 const profile = opt('profile', fs.mkdtempSync(path.join(os.tmpdir(), 'housestack-look-')));
@@ -68,7 +69,7 @@ const finish = code => { chrome.kill(); process.exit(code); };
   };
   await send('Runtime.enable');
   await send('Page.enable');
-  await send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: false });
+  await send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: scale, mobile: scale > 1 });
   await send('Page.navigate', { url });
   const deadline = Date.now() + waitS * 1000;
   while (Date.now() < deadline && !firstFrame) await sleep(100);
