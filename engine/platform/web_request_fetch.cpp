@@ -58,10 +58,8 @@ struct WebRequestQueue {
 
     void Landed(emscripten_fetch_t* f, bool succeeded) {
         auto it = flying.find(f);
-        if (it == flying.end()) {  // cancelled meanwhile: its result went out already
-            emscripten_fetch_close(f);
-            return;
-        }
+        // Not ours any more: Stop() is closing it (closing calls onerror at once) and frees it.
+        if (it == flying.end()) return;
         WebResult r;
         r.status = f->status;
         if (succeeded && f->numBytes > it->second.maxBodyBytes) {
@@ -82,13 +80,15 @@ struct WebRequestQueue {
     }
 
     void Stop() {
-        for (auto& [f, flight] : flying) {
+        // Taken out first: closing a transfer in flight calls its onerror there and then.
+        auto closing = std::move(flying);
+        flying.clear();
+        for (auto& [f, flight] : closing) {
             WebResult r;
             r.error = "cancelled";
             finished.emplace_back(std::move(flight.request), std::move(r));
-            emscripten_fetch_close(f);  // aborts the transfer; no callback follows
+            emscripten_fetch_close(f);  // aborts the transfer and frees it
         }
-        flying.clear();
     }
 };
 
