@@ -77,7 +77,8 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
     if (first == last || *first == ' ' || *first == '+' || *first == '\t' || *first == '\n')
         return {first, std::errc::invalid_argument};
     std::string copy(first, last);
-    if (copy.find_first_of("xX") != std::string::npos) copy = copy.substr(0, copy.find_first_of("xX") > 0 ? 1 : 0);
+    // strtod would read "0x1p3" as hexadecimal; from_chars reads the "0" and stops there.
+    copy = copy.substr(0, copy.find_first_of("xX"));
     char* end = nullptr;
     errno = 0;
     T v = sizeof(T) == sizeof(float) ? T(std::strtof(copy.c_str(), &end)) : T(std::strtod(copy.c_str(), &end));
