@@ -8,6 +8,10 @@ set(HS_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH 
 # Where the page's file system has the font (the engine opens it there).
 set(HS_WEB_FONT_PATH "/fonts/wqy-microhei.ttc")
 
+# After the modules' own -Wall: clang's note about class/struct in declarations matters for
+# another platform's ABI only, and the coroutine header's deprecation is what web-compat answers.
+list(APPEND HS_WARNINGS -Wno-mismatched-tags -Wno-deprecated-experimental-coroutine)
+
 function(hs_web_library target)
   cmake_parse_arguments(L "" "" "INCLUDES;ARCHIVES" ${ARGN})
   add_library(${target} INTERFACE IMPORTED GLOBAL)
@@ -38,8 +42,6 @@ function(hs_find_web_dependencies)
   hs_web_library(Threads::Threads)
   # The engine reports failures by exception in places (JSON text, the frame's error catch).
   add_compile_options(-fexceptions)
-  # clang's note about class/struct in declarations matters for another platform's ABI only.
-  add_compile_options(-Wno-mismatched-tags)
   # What the browser compiler's C++ library lacks of C++20 (see the files in web-compat/).
   add_compile_options(-fcoroutines-ts
     "SHELL:-isystem ${CMAKE_SOURCE_DIR}/cmake/web-compat"
