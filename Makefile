@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := settings player_save save_list json_table cipher
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz web clean
 
 all: build
 
@@ -56,6 +56,12 @@ fuzz: deps
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=tests/fuzz/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
+
+# The browser build: libraries built once into ~/.cache/housestack-web, the page in
+# $(WEB_BUILD)/web (the script prints how to serve it). Not part of `make test`.
+WEB_BUILD ?= build-web
+web:
+	@JOBS=$(JOBS) bash scripts/build-web.sh $(WEB_BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

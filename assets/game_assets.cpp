@@ -115,7 +115,12 @@ public:
         if (ahead.empty()) return;
         size_t bands = 0;
         for (auto& p : ahead) bands += size_t(p->def->bands);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser build without threads: each picture is painted by the thread that draws it.
+        unsigned n = 0;
+#else
         unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+#endif
         n = static_cast<unsigned>(std::min<size_t>(n, bands));
         std::lock_guard lock(m_);
         queue_.assign(ahead.begin(), ahead.end());

@@ -1,5 +1,7 @@
 #include "persistence/Asset.h"
 
+#include "engine/platform/persistent_storage.h"
+
 #include <filesystem>
 
 #include "engine/platform/application.h"
@@ -51,6 +53,7 @@ FileResult Asset::DeleteFile(const std::string& file, const std::string& name, c
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) return FileResult::Fail("cannot delete " + path + ": " + ec.message());
+    PersistentFilesChanged();
     return {};
 }
 

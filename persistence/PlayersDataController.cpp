@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/platform/persistent_storage.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
@@ -193,6 +194,7 @@ hs::FileResult PlayersDataController::清空无用存档(const std::vector<std::
         }
         Log::Warning("<color=#0000FF>[清理文件]</color>:" + p.filename().string() + " 与存档无关文件,已经被清理;");
     }
+    if (!unused.empty()) hs::PersistentFilesChanged();
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "persistence/SafeFile.h"
 
+#include "engine/platform/persistent_storage.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -117,6 +119,7 @@ FileResult SafeFile::Write(const std::string& path, std::string_view bytes) {
         ::close(dirFd);
     }
     SweepStaleTemporaries(folder);
+    PersistentFilesChanged();
     return {};
 }
 
@@ -271,6 +274,7 @@ std::string SafeFile::SetAside(const std::string& path) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    PersistentFilesChanged();
     return target;
 }
 

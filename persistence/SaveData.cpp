@@ -1,5 +1,7 @@
 #include "persistence/SaveData.h"
 
+#include "engine/platform/persistent_storage.h"
+
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -37,7 +39,10 @@ void SaveData::DeleteSave() {
     }
     fs::remove(文件保存路径(), ec);
     if (ec) hs::Log::Error("cannot delete " + 文件保存路径() + ": " + ec.message());
-    else Log(文件类名() + " 存档已删除");
+    else {
+        hs::PersistentFilesChanged();
+        Log(文件类名() + " 存档已删除");
+    }
 }
 
 hs::FileResult SaveDataSystem::保存数据(const SaveData& obj, const std::string& 保存文件名) {

@@ -213,6 +213,10 @@ bool SdlBackend::Open(std::string* error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     bool driverAsked = chosen && chosen[0];
+#ifdef __EMSCRIPTEN__
+    // In a page the display is the page's canvas: there is no display server to look for.
+    driverAsked = true;
+#endif
     if (!driverAsked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         // Without these SDL would probe Wayland (which prints to stderr) and settle on its
         // invisible off-screen driver: a window nobody can see.

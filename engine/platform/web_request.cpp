@@ -1,3 +1,5 @@
+// libcurl and a worker pool; the browser build has its own in web_request_fetch.cpp.
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/web_request.h"
 
 #include <curl/curl.h>
@@ -292,3 +294,4 @@ int PendingWebRequests() { return WebRequestQueue::Get().pending.load(); }
 void CancelWebRequests() { WebRequestQueue::Get().Stop(); }
 
 }  // namespace hs
+#endif  // __EMSCRIPTEN__

@@ -1,7 +1,9 @@
 // Font::Default(): SDL2_ttf over a font file located through fontconfig.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstring>
 #include <list>
@@ -17,13 +19,22 @@ namespace hs {
 
 namespace {
 
-// Characters the game shows in its own texts; a font without them would draw empty boxes.
-constexpr FcChar32 kMustCover[] = {0x9AD8 /* 高 */, 0x5EA6 /* 度 */};
-
 struct FontFile {
     std::string path;
     int index = 0;
 };
+
+#ifdef __EMSCRIPTEN__
+// A browser has no font catalogue: the build packs one font file that covers the game's texts
+// into the page's file system, at HS_WEB_FONT_PATH.
+bool LocateFont(FontFile& out) {
+    out.path = HS_WEB_FONT_PATH;
+    out.index = 0;
+    return true;
+}
+#else
+// Characters the game shows in its own texts; a font without them would draw empty boxes.
+constexpr FcChar32 kMustCover[] = {0x9AD8 /* 高 */, 0x5EA6 /* 度 */};
 
 bool Covers(FcPattern* font) {
     FcCharSet* cs = nullptr;
@@ -59,6 +70,7 @@ bool LocateFont(FontFile& out) {
     FcPatternDestroy(pat);
     return found;
 }
+#endif
 
 int TtfStyle(FontStyle s) {
     switch (s) {

@@ -1,0 +1,91 @@
+// Opens the browser build in Debian's headless Chromium and saves what the page shows; prints
+// the page's console (the game's log), uncaught errors and the canvas size. Not part of any
+// test run: a developer's look at the page, like --screenshot is for the desktop build.
+//
+//   node --experimental-websocket scripts/look-web.js <url> <out.png> [options]
+//     --width W --height H   the browser window (default 540x960, a phone; try 1280x720)
+//     --scale F              device pixels per page pixel (default 1; 3 for a phone screen)
+//     --wait S               seconds to wait for the first frame (default 30)
+//     --after MS             milliseconds to let the game run after it (default 3000)
+//     --tap X,Y,MS           one click at X,Y (page pixels), then MS more milliseconds
+//     --profile DIR          browser profile (default: a fresh one; reuse it to see saves kept)
+//
+// Serve the page first, e.g. python3 -m http.server -d build-web/web --bind 127.0.0.1 8765.
+// Needs Node.js with WebSocket (20 with --experimental-websocket, or 22) and `chromium`.
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const args = process.argv.slice(2);
+const [url, out] = args;
+const opt = (name, fallback) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+if (!url || !out) {
+  console.error('usage: node --experimental-websocket scripts/look-web.js <url> <out.png> [options]');
+  process.exit(2);
+}
+const W = Number(opt('width', 540)), H = Number(opt('height', 960)), scale = Number(opt('scale', 1));
+const waitS = Number(opt('wait', 30)), afterMs = Number(opt('after', 3000));
+const tap = opt('tap', '');
+const profile = opt('profile', fs.mkdtempSync(path.join(os.tmpdir(), 'housestack-look-')));
+const port = 9300 + Math.floor(Math.random() * 600);
+
+const chrome = spawn('chromium', ['--headless=new', '--no-sandbox', `--remote-debugging-port=${port}`,
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  `--window-size=${W},${H}`, `--user-data-dir=${profile}`, 'about:blank'], { stdio: 'ignore' });
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const finish = code => { chrome.kill(); process.exit(code); };
+
+(async () => {
+  let targets;
+  for (let i = 0; i < 100 && !targets; i++) {
+    try { targets = await (await fetch(`http://127.0.0.1:${port}/json`)).json(); } catch { await sleep(200); }
+  }
+  if (!targets) throw new Error('chromium did not open its debugging port');
+  const ws = new WebSocket(targets.find(t => t.type === 'page').webSocketDebuggerUrl);
+  await new Promise(r => (ws.onopen = r));
+  let id = 0;
+  const pending = {};
+  const send = (method, params = {}) => new Promise(r => {
+    pending[++id] = r;
+    ws.send(JSON.stringify({ id, method, params }));
+  });
+  const t0 = Date.now();
+  let firstFrame = false;
+  ws.onmessage = m => {
+    const d = JSON.parse(m.data);
+    if (d.id && pending[d.id]) { pending[d.id](d.result || d); delete pending[d.id]; return; }
+    if (d.method === 'Runtime.consoleAPICalled') {
+      const text = d.params.args.map(a => (a.value !== undefined ? a.value : a.description)).join(' ');
+      console.log(`[${Date.now() - t0} ms] ${text}`);
+      if (text.includes('housestack: first frame')) firstFrame = true;
+    } else if (d.method === 'Runtime.exceptionThrown') {
+      const e = d.params.exceptionDetails;
+      console.log(`[${Date.now() - t0} ms] uncaught: ${(e.exception || {}).description || e.text}`);
+    }
+  };
+  await send('Runtime.enable');
+  await send('Page.enable');
+  await send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: scale, mobile: scale > 1 });
+  await send('Page.navigate', { url });
+  const deadline = Date.now() + waitS * 1000;
+  while (Date.now() < deadline && !firstFrame) await sleep(100);
+  if (firstFrame) await sleep(afterMs);
+  if (firstFrame && tap) {
+    const [x, y, ms] = tap.split(',').map(Number);
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    await sleep(ms || 0);
+  }
+  const shot = await send('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(out, Buffer.from(shot.data, 'base64'));
+  const size = await send('Runtime.evaluate', {
+    expression: 'JSON.stringify({shown: [canvas.clientWidth, canvas.clientHeight], pixels: [canvas.width, canvas.height]})',
+    returnByValue: true });
+  console.log('canvas', size.result && size.result.value);
+  console.log(firstFrame ? `saved ${out}` : `no first frame within ${waitS} s (saved ${out} anyway)`);
+  finish(firstFrame ? 0 : 1);
+})().catch(e => { console.error(e); finish(1); });
