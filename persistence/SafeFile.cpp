@@ -167,6 +167,7 @@ FileResult SafeFileWriter::Commit() {
         ::close(dirFd);
     }
     SweepStaleTemporaries(folder);
+    PersistentFilesChanged();  // a browser page writes its files back to storage
     return {};
 }
 
