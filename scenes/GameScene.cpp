@@ -1,4 +1,5 @@
 #include "scenes/GameScene.h"
+#include "scenes/SceneKit.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@
 #include "ui/Tip.h"
 
 using namespace hs;
+using namespace scenes::kit;
 
 namespace scenes {
 namespace {
@@ -57,52 +59,6 @@ public:
 };
 
 std::shared_ptr<Sprite> SpriteAt(const std::string& path) { return Resources::Load<Sprite>(path); }
-
-/// An interface object under `parent`, anchored at `anchor` (both corners) with its pivot.
-UiRect* UiObject(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                        Vector2 pivot = {0.5f, 0.5f}) {
-    SceneObject* go = SceneObject::Create(name, parent);
-    auto* rt = go->Add<UiRect>();
-    rt->set_minAnchor(anchor);
-    rt->set_maxAnchor(anchor);
-    rt->set_pivot(pivot);
-    rt->set_extraSize(size);
-    rt->set_offset(pos);
-    return rt;
-}
-
-/// An interface object that fills its parent.
-UiRect* Stretch(const std::string& name, Transform* parent) {
-    SceneObject* go = SceneObject::Create(name, parent);
-    auto* rt = go->Add<UiRect>();
-    rt->set_minAnchor({0, 0});
-    rt->set_maxAnchor({1, 1});
-    rt->set_extraSize({0, 0});
-    rt->set_offset({0, 0});
-    return rt;
-}
-
-Image* AddImage(UiRect* rt, const std::string& sprite, Color color = Color::white(), bool raycast = false) {
-    auto* img = rt->sceneObject()->Add<Image>();
-    if (!sprite.empty()) img->sprite = SpriteAt(sprite);
-    if (img->sprite && img->sprite->border != Vector4{}) img->type = Image::Type::Sliced;
-    img->color = color;
-    img->hitTarget = raycast;
-    return img;
-}
-
-Text* AddText(UiRect* rt, const std::string& s, int size, Color color = Color::white(),
-              Alignment align = Alignment::Center) {
-    auto* t = rt->sceneObject()->Add<Text>();
-    t->set_text(s);
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->lineWrap = LineWrap::Overflow;
-    t->lineClip = LineClip::Overflow;
-    t->hitTarget = false;
-    return t;
-}
 
 template <class B = Button>
 B* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,

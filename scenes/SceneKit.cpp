@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/UiBuild.h"
 
 using namespace hs;
 
@@ -31,46 +32,23 @@ private:
 };
 }  // namespace
 
+// The element builders are the toolkit's own; the scenes reach them under short names.
 UiRect* UiObject(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, Vector2 pivot) {
-    SceneObject* go = SceneObject::Create(name, parent);
-    auto* rt = go->Add<UiRect>();
-    rt->set_minAnchor(anchor);
-    rt->set_maxAnchor(anchor);
-    rt->set_pivot(pivot);
-    rt->set_extraSize(size);
-    rt->set_offset(pos);
-    return rt;
+    return UiBuild::Element(name, parent, anchor, pos, size, pivot);
 }
 
 UiRect* Stretch(const std::string& name, Transform* parent, float inset) {
-    SceneObject* go = SceneObject::Create(name, parent);
-    auto* rt = go->Add<UiRect>();
-    rt->set_minAnchor({0, 0});
-    rt->set_maxAnchor({1, 1});
-    rt->set_extraSize({-2 * inset, -2 * inset});
-    rt->set_offset({0, 0});
+    UiRect* rt = UiBuild::Stretch(name, parent);
+    if (inset != 0) rt->set_extraSize({-2 * inset, -2 * inset});
     return rt;
 }
 
 Image* AddImage(UiRect* rt, const std::string& sprite, Color color, bool raycast) {
-    auto* img = rt->sceneObject()->Add<Image>();
-    if (!sprite.empty()) img->sprite = Resources::Load<Sprite>(sprite);
-    if (img->sprite && img->sprite->border != Vector4{}) img->type = Image::Type::Sliced;
-    img->color = color;
-    img->hitTarget = raycast;
-    return img;
+    return UiBuild::AddImage(rt, sprite, color, raycast);
 }
 
 Text* AddText(UiRect* rt, const std::string& s, int size, Color color, Alignment align) {
-    auto* t = rt->sceneObject()->Add<Text>();
-    t->set_text(s);
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->lineWrap = LineWrap::Overflow;
-    t->lineClip = LineClip::Overflow;
-    t->hitTarget = false;
-    return t;
+    return UiBuild::AddText(rt, s, size, color, align);
 }
 
 SceneObject* OverlayCanvas(Scene* scene, Transform* parent, const std::string& name, int order) {
