@@ -52,9 +52,9 @@ namespace scenes {
 namespace {
 
 /// Keeps the scene's templates alive for as long as the scene's objects.
-class PrefabHolder : public Component {
+class TemplateHolder : public Component {
 public:
-    std::vector<std::shared_ptr<Template>> prefabs;
+    std::vector<std::shared_ptr<Template>> templates;
     bool WantsLifecycle() const override { return false; }
 };
 
@@ -98,7 +98,7 @@ std::vector<std::shared_ptr<Sprite>> HouseSprites() {
     return out;
 }
 
-Template HousePrefab(const GameSceneDesign& d) {
+Template HouseTemplate(const GameSceneDesign& d) {
     return Template{"House", [d](Transform* parent) {
         UiRect* rt = UiObject("House", parent, {0.5f, 0.5f}, {0, 0}, d.houseSize);
         SceneObject* go = rt->sceneObject();
@@ -124,7 +124,7 @@ Template HousePrefab(const GameSceneDesign& d) {
     }};
 }
 
-Template PerfectPrefab(const GameSceneDesign& d) {
+Template PerfectTemplate(const GameSceneDesign& d) {
     return Template{"Perfect", [d](Transform* parent) {
         UiRect* rt = UiObject("Perfect", parent, {0.5f, 0.5f}, {0, 0}, {700, 140});
         Text* text = AddText(rt, "", d.perfectFontSize, Color{1.0f, 0.84f, 0.25f, 0.0f});
@@ -144,8 +144,8 @@ Template PerfectPrefab(const GameSceneDesign& d) {
 
 void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     // Templates live as long as the scene's objects that use them.
-    auto housePrefab = std::make_shared<Template>(HousePrefab(d));
-    auto perfectPrefab = std::make_shared<Template>(PerfectPrefab(d));
+    auto houseTemplate = std::make_shared<Template>(HouseTemplate(d));
+    auto perfectTemplate = std::make_shared<Template>(PerfectTemplate(d));
 
     Physics::velocityIterations = d.velocityIterations;
     Physics::positionIterations = d.positionIterations;
@@ -211,8 +211,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     {
         UiRect* rt = UiObject("Houses", field, centre, {0, 0}, {0, 0});
         auto* hc = rt->sceneObject()->Add<HouseController>();
-        hc->房子预制体 = housePrefab.get();
-        hc->完美预制体 = perfectPrefab.get();
+        hc->房子预制体 = houseTemplate.get();
+        hc->完美预制体 = perfectTemplate.get();
         hc->完美 = rt->sceneObject();
     }
 
@@ -363,7 +363,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     BuildDiagnosticsOverlay(scene);
 
     // The scene's objects hold the templates.
-    sys->Add<PrefabHolder>()->prefabs = {housePrefab, perfectPrefab};
+    sys->Add<TemplateHolder>()->templates = {houseTemplate, perfectTemplate};
 }
 
 const std::vector<std::string>& GameScenePictures() {

@@ -43,8 +43,8 @@ UiRect* Stretch(const std::string& name, Transform* parent, float inset) {
     return rt;
 }
 
-Image* AddImage(UiRect* rt, const std::string& sprite, Color color, bool raycast) {
-    return UiBuild::AddImage(rt, sprite, color, raycast);
+Image* AddImage(UiRect* rt, const std::string& sprite, Color color, bool hitTarget) {
+    return UiBuild::AddImage(rt, sprite, color, hitTarget);
 }
 
 Text* AddText(UiRect* rt, const std::string& s, int size, Color color, Alignment align) {

@@ -16,8 +16,8 @@ hs::UiRect* UiObject(const std::string& name, hs::Transform* parent, hs::Vector2
                      hs::Vector2 size, hs::Vector2 pivot = {0.5f, 0.5f});
 /// An interface object that fills its parent, less `inset` on every side.
 hs::UiRect* Stretch(const std::string& name, hs::Transform* parent, float inset = 0);
-/// A picture on `rt` (sliced when the sprite has borders); `raycast` makes it catch pointers.
-hs::Image* AddImage(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(), bool raycast = false);
+/// A picture on `rt` (sliced when the sprite has borders); `hitTarget` makes it catch pointers.
+hs::Image* AddImage(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(), bool hitTarget = false);
 hs::Text* AddText(hs::UiRect* rt, const std::string& s, int size, hs::Color color = hs::Color::white(),
                   hs::Alignment align = hs::Alignment::Center);
 /// A root object in `scene` (or under `parent`) with an overlay canvas scaled to fit a

@@ -80,8 +80,8 @@ Transform* MessageTip::Parent() {
 MessageTipItem* MessageTip::CreateTip(const std::string& tipName, const std::string& message) {
     const std::string path = "Tip/" + tipName;
     if (!Resources::Exists<Template>(path)) RegisterTemplates();
-    auto prefab = Resources::Load<Template>(path);
-    SceneObject* go = Spawn(*prefab, Parent());
+    auto tpl = Resources::Load<Template>(path);
+    SceneObject* go = Spawn(*tpl, Parent());
     auto entry = std::make_shared<ObjTip>();
     entry->tip = go;
     entry->TipItem = go->Get<MessageTipItem>();

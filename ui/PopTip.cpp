@@ -86,8 +86,8 @@ void Pop_OtherBtn::OnStart() {
 PopTip* PopTipSystem::Open(Transform* parent, const std::string& title, const std::string& info,
                            std::function<void(bool)> success) {
     if (!Resources::Exists<Template>(kTemplatePath)) RegisterTemplate();
-    auto prefab = Resources::Load<Template>(kTemplatePath);
-    auto* tip = Spawn<PopTip>(*prefab, parent);
+    auto tpl = Resources::Load<Template>(kTemplatePath);
+    auto* tip = Spawn<PopTip>(*tpl, parent);
     if (tip->Title) tip->Title->set_text(title);
     if (tip->Info) tip->Info->set_text(info);
     tip->SuccessFun = std::move(success);

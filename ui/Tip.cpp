@@ -51,8 +51,8 @@ void Tip::提示(const std::string& content, float 持续时间) {
 
 Tip* TipSystem::提示(Transform* parent, const std::string& content, float 持续时间) {
     if (!Resources::Exists<Template>(kTemplatePath)) RegisterTemplate();
-    auto prefab = Resources::Load<Template>(kTemplatePath);
-    Tip* tip = Spawn<Tip>(*prefab, parent);
+    auto tpl = Resources::Load<Template>(kTemplatePath);
+    Tip* tip = Spawn<Tip>(*tpl, parent);
     tip->提示(content, 持续时间);
     return tip;
 }

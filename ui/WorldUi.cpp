@@ -350,8 +350,8 @@ namespace {
 template <class T>
 T* SpawnAt(const std::string& path, Transform* parent, void (*reg)()) {
     if (!Resources::Exists<Template>(path)) reg();
-    auto prefab = Resources::Load<Template>(path);
-    return Spawn<T>(*prefab, parent);
+    auto tpl = Resources::Load<Template>(path);
+    return Spawn<T>(*tpl, parent);
 }
 }  // namespace
 

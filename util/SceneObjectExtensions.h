@@ -40,14 +40,14 @@ struct HierarchyExtensions {
 
 struct SceneObjectExtensions {
     /// A copy of the template under parent.
-    static SceneObject* 创建(const Template& prefab, Transform* parent) { return Spawn(prefab, parent); }
+    static SceneObject* 创建(const Template& tpl, Transform* parent) { return Spawn(tpl, parent); }
     template <class T>
-    static T* 创建(const Template& prefab, Transform* parent) { return Spawn<T>(prefab, parent); }
+    static T* 创建(const Template& tpl, Transform* parent) { return Spawn<T>(tpl, parent); }
     /// num copies; fun(component, i) after each.
     template <class T>
-    static void 批量创建(const Template& prefab, Transform* parent, int num, const std::function<void(T*, int)>& fun) {
+    static void 批量创建(const Template& tpl, Transform* parent, int num, const std::function<void(T*, int)>& fun) {
         for (int i = 0; i < num; ++i) {
-            T* c = 创建<T>(prefab, parent);
+            T* c = 创建<T>(tpl, parent);
             if (fun) fun(c, i);
         }
     }
@@ -66,9 +66,9 @@ struct ImportExtensions {
     template <class T>
     static T* 创建(const std::string& typeName, Transform* parent, const std::string& exp = "") {
         std::string path = "Import/" + typeName + "/" + typeName + (exp.empty() ? "" : "_" + exp);
-        auto prefab = Resources::Load<Template>(path);
-        if (!prefab) throw std::invalid_argument("ImportExtensions::创建: no template at \"" + path + "\"");
-        return Spawn<T>(*prefab, parent);
+        auto tpl = Resources::Load<Template>(path);
+        if (!tpl) throw std::invalid_argument("ImportExtensions::创建: no template at \"" + path + "\"");
+        return Spawn<T>(*tpl, parent);
     }
 };
 

@@ -1,4 +1,4 @@
-// Scene: owns its root GameObjects and its per-scene services (the physics world, for one).
+// Scene: owns its root scene objects and its per-scene services (the physics world, for one).
 // Scenes registers scenes by name with builder functions and loads them, at once or
 // asynchronously with progress; objects marked KeepAcrossLoads live in a kept scene.
 #pragma once

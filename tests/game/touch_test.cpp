@@ -84,7 +84,7 @@ TEST_F(TouchTest, NoCallbackNoCheckAndNoLog) {
     for (const auto& l : log->entries) EXPECT_NE(l.message, "触摸");
 }
 
-TEST_F(TouchTest, WithoutAnEventSystemEveryReleaseTaps) {
+TEST_F(TouchTest, WithoutAPointerRouterEveryReleaseTaps) {
     Load();
     CountTaps();
     DestroyNow(FindAny("PointerRouter"));

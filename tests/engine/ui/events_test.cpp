@@ -59,7 +59,7 @@ protected:
     PointerRouter* es = nullptr;
 };
 
-TEST_F(Events, RaycastListsHitsFrontFirstAndHonoursTargetsAndGroups) {
+TEST_F(Events, HitTestListsHitsFrontFirstAndHonoursTargetsAndGroups) {
     auto* canvas = MakeCanvas();
     Box(canvas->transform(), "back", {0, 0}, {400, 400});
     auto* front = Box(canvas->transform(), "front", {0, 0}, {100, 100});
