@@ -123,16 +123,18 @@ void Report(const std::function<void(const std::string&)>& onError, const std::s
 }
 }  // namespace
 
-Routine XOREncryptor::EncryptFileXORStreaming(std::string inputPath, std::string outputPath,
-                                              std::function<void(std::vector<uint8_t>&)> onSuccess,
-                                              std::function<void(const std::string&)> onError) {
-    auto job = std::make_unique<Job>();
-    if (FileResult r = job->Open(inputPath, outputPath, Mode::Whole); !r) {
+namespace {
+/// Both modes: open, step (a frame between blocks where the job asks), commit; `done` runs on
+/// success with the finished job.
+Routine RunJob(std::string inputPath, std::string outputPath, XOREncryptor::Mode mode,
+               std::function<void(XOREncryptor::Job&)> done, std::function<void(const std::string&)> onError) {
+    auto job = std::make_unique<XOREncryptor::Job>();
+    if (FileResult r = job->Open(inputPath, outputPath, mode); !r) {
         Report(onError, r.error);
         co_return;
     }
     for (;;) {
-        const Job::Progress p = job->Step();
+        const XOREncryptor::Job::Progress p = job->Step();
         if (!p.ok) {
             Report(onError, p.error);
             co_return;
@@ -144,28 +146,25 @@ Routine XOREncryptor::EncryptFileXORStreaming(std::string inputPath, std::string
         Report(onError, r.error);
         co_return;
     }
-    if (onSuccess) onSuccess(job->buffer());
+    if (done) done(*job);
+}
+}  // namespace
+
+Routine XOREncryptor::EncryptFileXORStreaming(std::string inputPath, std::string outputPath,
+                                              std::function<void(std::vector<uint8_t>&)> onSuccess,
+                                              std::function<void(const std::string&)> onError) {
+    return RunJob(std::move(inputPath), std::move(outputPath), Mode::Whole,
+                  [onSuccess = std::move(onSuccess)](Job& job) {
+                      if (onSuccess) onSuccess(job.buffer());
+                  },
+                  std::move(onError));
 }
 
 Routine XOREncryptor::EncryptFirst1KB(std::string inputPath, std::string outputPath, std::function<void(bool)> onSuccess,
                                       std::function<void(const std::string&)> onError) {
-    auto job = std::make_unique<Job>();
-    if (FileResult r = job->Open(inputPath, outputPath, Mode::First1KB); !r) {
-        Report(onError, r.error);
-        co_return;
-    }
-    for (;;) {
-        const Job::Progress p = job->Step();
-        if (!p.ok) {
-            Report(onError, p.error);
-            co_return;
-        }
-        if (p.done) break;
-        if (p.wait) co_await hs::NextFrame();
-    }
-    if (FileResult r = job->Commit(); !r) {
-        Report(onError, r.error);
-        co_return;
-    }
-    if (onSuccess) onSuccess(true);
+    return RunJob(std::move(inputPath), std::move(outputPath), Mode::First1KB,
+                  [onSuccess = std::move(onSuccess)](Job&) {
+                      if (onSuccess) onSuccess(true);
+                  },
+                  std::move(onError));
 }

@@ -271,19 +271,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
 
     // Toasts (Game.提示) stack under the height pill, over the rest of the overlay (moved last
     // below); they never take a tap.
-    UiRect* tips = nullptr;
-    {
-        tips = UiObject("TipController", ui, {0.5f, 1}, {0, -d.toastTop}, {700, 420}, {0.5f, 1});
-        auto* column = tips->sceneObject()->Add<ColumnLayout>();
-        column->spacing = 12;
-        column->align = Alignment::TopCenter;
-        column->controlWidth = false;
-        column->controlHeight = false;
-        column->expandWidth = false;
-        column->expandHeight = false;
-        tips->sceneObject()->Add<UiGroup>()->blocksPointer = false;
-        tips->sceneObject()->Add<TipController>()->数量上限 = d.toastLimit;
-    }
+    UiRect* tips = ToastColumn(ui, d.toastTop, d.toastLimit);
 
     UiRect* hintRt = UiObject("Hint", ui, {0.5f, 0.3f}, {0, 0}, {420, 76});
     AddImage(hintRt, "Sprite/UI/panel", Color{0, 0, 0, 0.3f});

@@ -143,18 +143,7 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     UiObject("Placeholder", gridRt, {0.5f, 0.5f}, {0, 0}, d.cellSize);
 
     // Toasts (the records' notices) stack under the title; they never take a tap.
-    {
-        UiRect* tips = UiObject("TipController", root, {0.5f, 1}, {0, -40}, {700, 420}, {0.5f, 1});
-        auto* column = tips->sceneObject()->Add<ColumnLayout>();
-        column->spacing = 12;
-        column->align = Alignment::TopCenter;
-        column->controlWidth = false;
-        column->controlHeight = false;
-        column->expandWidth = false;
-        column->expandHeight = false;
-        tips->sceneObject()->Add<UiGroup>()->blocksPointer = false;
-        tips->sceneObject()->Add<TipController>();
-    }
+    ToastColumn(root, 40);
 
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -171,24 +171,25 @@ Button* DirectionButton(const std::string& name, Transform* parent, Vector2 pos,
 /// a new bubble a moment after its last one went.
 class VillageTalk : public Component {
 public:
-    struct Line { std::function<ChatBubble*()> say; Ref<ChatBubble> bubble; };
+    struct Line {
+        std::function<ChatBubble*()> say;
+        Ref<ChatBubble> bubble;
+        float quiet = 0;  ///< seconds since its last bubble went
+    };
     std::vector<Line> lines;
     float pause = 1.5f;  ///< seconds between a bubble going and the next one
     void OnStart() override {
         for (Line& l : lines) l.bubble = l.say();
     }
     void OnFrame() override {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            Line& l = lines[i];
-            if (l.bubble) { quiet_.resize(lines.size()); quiet_[i] = 0; continue; }
-            quiet_.resize(lines.size());
-            quiet_[i] += Time::delta;
-            if (quiet_[i] >= pause) l.bubble = l.say();
+        for (Line& l : lines) {
+            if (l.bubble) {
+                l.quiet = 0;
+            } else if ((l.quiet += Time::delta) >= pause) {
+                l.bubble = l.say();
+            }
         }
     }
-
-private:
-    std::vector<float> quiet_;
 };
 
 /// The world-anchored interface over the map: speech bubbles over the villages, a mood over

@@ -7,7 +7,9 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/Tip.h"
 #include "ui/UiBuild.h"
 
 using namespace hs;
@@ -63,6 +65,20 @@ SceneObject* OverlayCanvas(Scene* scene, Transform* parent, const std::string& n
     scaler->designSize = {720, 1280};
     fit->scaler = scaler;
     return go;
+}
+
+UiRect* ToastColumn(Transform* parent, float top, int limit) {
+    UiRect* tips = UiObject("TipController", parent, {0.5f, 1}, {0, -top}, {700, 420}, {0.5f, 1});
+    auto* column = tips->sceneObject()->Add<ColumnLayout>();
+    column->spacing = 12;
+    column->align = Alignment::TopCenter;
+    column->controlWidth = false;
+    column->controlHeight = false;
+    column->expandWidth = false;
+    column->expandHeight = false;
+    tips->sceneObject()->Add<UiGroup>()->blocksPointer = false;
+    tips->sceneObject()->Add<TipController>()->数量上限 = limit;
+    return tips;
 }
 
 }  // namespace scenes::kit

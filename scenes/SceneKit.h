@@ -23,5 +23,8 @@ hs::Text* AddText(hs::UiRect* rt, const std::string& s, int size, hs::Color colo
 /// A root object in `scene` (or under `parent`) with an overlay canvas scaled to fit a
 /// 720 × 1280 portrait design on any screen shape.
 hs::SceneObject* OverlayCanvas(hs::Scene* scene, hs::Transform* parent, const std::string& name, int order);
+/// The toasts' column (a TipController keeping at most `limit`), hanging from `pos` below the
+/// top of `parent`; it never takes a tap.
+hs::UiRect* ToastColumn(hs::Transform* parent, float top, int limit = 3);
 
 }  // namespace scenes::kit

@@ -1,9 +1,5 @@
 #include "tests/shell/shell_fixture.h"
 
-#include "assets/game_assets.h"
-#include "engine/core/screen.h"
-#include "engine/platform/application.h"
-#include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
 #include "shell/Global.h"
 
@@ -12,35 +8,13 @@ using namespace hs;
 namespace shelltest {
 
 void ShellTest::SetUp() {
-    EngineTest::SetUp();
-    expectedErrors = {"游戏结束!"};
-    Input::Reset();
-    Application::ResetState();
-    Screen::width = 720;
-    Screen::height = 1280;
+    GameSceneTest::SetUp();
     Global::手机模式 = false;
-    data = std::make_unique<hs::testing::ScopedDataFolder>();
-    PlayersDataController::CreateKeptAcrossLoads();
     static bool once = false;
     if (!once) {
-        assets::RegisterGameAssets();
         scenes::RegisterScenes();
         once = true;
     }
-}
-
-void ShellTest::TearDown() {
-    Scenes::UnloadAll();
-    data.reset();
-    Input::Reset();
-    Time::scale = 1;
-    EngineTest::TearDown();
-}
-
-void ShellTest::Step(const std::function<void()>& input, float dt) {
-    Input::BeginFrame(dt);
-    if (input) input();
-    Engine::Frame(dt);
 }
 
 void ShellTest::Tap(Vector2 pos) {

@@ -10,8 +10,7 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
-#include "tests/testing/data_folder.h"
-#include "tests/testing/engine_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace shelltest {
 
@@ -27,14 +26,11 @@ public:
     }
 };
 
-class ShellTest : public hs::testing::EngineTest {
+/// The game suite's fixture (data folder, save-slot controller, frames on the virtual clock) in
+/// computer mode, with every scene of the program registered.
+class ShellTest : public gametest::GameSceneTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
-    void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f);
-    void StepFrames(int n) {
-        for (int i = 0; i < n; ++i) Step();
-    }
     /// A touch down and up on successive frames at `pos`.
     void Tap(hs::Vector2 pos = {360, 640});
     bool RunUntil(const std::function<bool()>& pred, float seconds);
@@ -42,7 +38,6 @@ protected:
     StepProbe* KeptProbe();
     /// Warning lines captured so far that contain `part`.
     int WarningsWith(const std::string& part) const;
-    std::unique_ptr<hs::testing::ScopedDataFolder> data;
 };
 
 }  // namespace shelltest

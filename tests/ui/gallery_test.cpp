@@ -20,38 +20,23 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/Gallery.h"
 #include "shell/Global.h"
-#include "tests/testing/data_folder.h"
-#include "tests/testing/engine_fixture.h"
+#include "tests/ui/picture_fixture.h"
 #include "ui/ID_Tab.h"
 
 using namespace hs;
 
 namespace {
 
-class GalleryShots : public hs::testing::EngineTest {
+class GalleryShots : public uitest::PictureTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Input::Reset();
-        Application::ResetState();
-        data = std::make_unique<hs::testing::ScopedDataFolder>();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
+        PictureTest::SetUp();
         Scenes::Register(scenes::gallery::kGallerySceneName, [](Scene& s) { scenes::gallery::BuildGallery(s); });
-        const char* env = std::getenv("HS_UI_SHOTS");
-        dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
-        std::filesystem::create_directories(dir);
     }
     void TearDown() override {
         Scenes::UnloadAll();
         if (SceneObject* g = SceneObject::Find("Global")) DestroyNow(g);
-        data.reset();
-        Input::Reset();
-        SetScreenViewport(kDesignWidth, kDesignHeight);
-        EngineTest::TearDown();
+        PictureTest::TearDown();
     }
     void Step(int n, Key key = Key::None) {
         for (int i = 0; i < n; ++i) {
@@ -61,24 +46,14 @@ protected:
         }
     }
     void Load(int w, int h) {
-        HeadlessOptions o;
-        o.width = w;
-        o.height = h;
-        backend = std::make_unique<HeadlessBackend>(o);
-        ASSERT_TRUE(backend->Open(nullptr));
+        ASSERT_TRUE(OpenScreen(w, h));
         Scenes::Load(scenes::gallery::kGallerySceneName);
         Step(10);
     }
-    std::unique_ptr<hs::testing::ScopedDataFolder> data;
-    std::unique_ptr<HeadlessBackend> backend;
-    std::filesystem::path dir;
 };
 
-struct Shape {
-    const char* name;
-    int w, h;
-};
-constexpr Shape kShapes[] = {{"portrait", 720, 1280}, {"landscape", 1280, 720}};
+using uitest::kShapes;
+using uitest::Shape;
 
 struct Page {
     int number;

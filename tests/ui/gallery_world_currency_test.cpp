@@ -27,8 +27,7 @@
 #include "persistence/WatchController.h"
 #include "scenes/gallery/GalleryPages.h"
 #include "shell/Global.h"
-#include "tests/testing/data_folder.h"
-#include "tests/testing/engine_fixture.h"
+#include "tests/ui/picture_fixture.h"
 #include "ui/Currency.h"
 #include "ui/EffectButton.h"
 #include "ui/UiBuild.h"
@@ -38,35 +37,12 @@ using namespace hs;
 
 namespace {
 
-class GalleryPageShots : public hs::testing::EngineTest {
+class GalleryPageShots : public uitest::PictureTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Input::Reset();
-        Application::ResetState();
+        PictureTest::SetUp();
         Global::手机模式 = false;
-        data = std::make_unique<hs::testing::ScopedDataFolder>();
-        PlayersDataController::CreateKeptAcrossLoads();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
-        const char* env = std::getenv("HS_UI_SHOTS");
-        dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
-        std::filesystem::create_directories(dir);
-        HeadlessOptions o;
-        o.width = 720;
-        o.height = 1280;
-        backend = std::make_unique<HeadlessBackend>(o);
-        ASSERT_TRUE(backend->Open(nullptr));
-    }
-    void TearDown() override {
-        Scenes::UnloadAll();
-        data.reset();
-        Input::Reset();
-        Global::手机模式 = true;
-        EngineTest::TearDown();
+        ASSERT_TRUE(OpenScreen(720, 1280));
     }
     void Step(int n, Vector2 mouse = {2, 2}, bool down = false, bool press = false) {
         for (int i = 0; i < n; ++i) {
@@ -122,9 +98,6 @@ protected:
         dynamic_cast<UiRect*>(c->transform())->WorldCorners(k);
         return {(k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f};
     }
-    std::unique_ptr<hs::testing::ScopedDataFolder> data;
-    std::unique_ptr<HeadlessBackend> backend;
-    std::filesystem::path dir;
 };
 
 TEST_F(GalleryPageShots, WorldPage) {

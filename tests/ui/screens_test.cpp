@@ -19,8 +19,7 @@
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
 #include "shell/Global.h"
-#include "tests/testing/data_folder.h"
-#include "tests/testing/engine_fixture.h"
+#include "tests/ui/picture_fixture.h"
 #include "ui/EffectButton.h"
 #include "ui/MessageTip.h"
 #include "ui/PopTip.h"
@@ -29,31 +28,15 @@ using namespace hs;
 
 namespace {
 
-class Screens : public hs::testing::EngineTest {
+class Screens : public uitest::PictureTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Input::Reset();
-        Application::ResetState();
+        PictureTest::SetUp();
         Global::手机模式 = true;
-        data = std::make_unique<hs::testing::ScopedDataFolder>();
-        PlayersDataController::CreateKeptAcrossLoads();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
-        const char* env = std::getenv("HS_UI_SHOTS");
-        dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
-        std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        Scenes::UnloadAll();
         MessageTip::tip_list.clear();
-        data.reset();
-        Input::Reset();
-        SetScreenViewport(kDesignWidth, kDesignHeight);
-        EngineTest::TearDown();
+        PictureTest::TearDown();
     }
     void Step(int n) {
         for (int i = 0; i < n; ++i) {
@@ -63,11 +46,7 @@ protected:
     }
     /// Loads the game scene on a headless screen of w × h and runs half a second.
     void Load(int w, int h) {
-        HeadlessOptions o;
-        o.width = w;
-        o.height = h;
-        backend = std::make_unique<HeadlessBackend>(o);
-        ASSERT_TRUE(backend->Open(nullptr));
+        ASSERT_TRUE(OpenScreen(w, h));
         Scenes::Register("ShotGameScene", [](Scene& s) { scenes::BuildGameScene(s); });
         Scenes::Load("ShotGameScene");
         // What the global object gives every scene: an overlay above everything for message tips.
@@ -98,16 +77,10 @@ protected:
         SceneObject* go = SceneObject::Find("GameSetting");
         return go ? go->Get<GameSetting>() : nullptr;
     }
-    std::unique_ptr<hs::testing::ScopedDataFolder> data;
-    std::unique_ptr<HeadlessBackend> backend;
-    std::filesystem::path dir;
 };
 
-struct Shape {
-    const char* name;
-    int w, h;
-};
-constexpr Shape kShapes[] = {{"portrait", 720, 1280}, {"landscape", 1280, 720}};
+using uitest::kShapes;
+using uitest::Shape;
 
 TEST_F(Screens, SettingsWindow) {
     for (const Shape& shape : kShapes) {

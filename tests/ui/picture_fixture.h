@@ -1,0 +1,69 @@
+// The fixture of the toolkit's picture tests: the game's pictures, a fresh data folder with the
+// save-slot controller, a headless screen of a chosen size, and the folder the pictures go to
+// ($HS_UI_SHOTS when set, else one inside the data folder).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "assets/game_assets.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/headless_backend.h"
+#include "persistence/PlayersDataController.h"
+#include "shell/Global.h"
+#include "tests/testing/data_folder.h"
+#include "tests/testing/engine_fixture.h"
+
+namespace uitest {
+
+/// The two screens every picture is taken on.
+struct Shape {
+    const char* name;
+    int w, h;
+};
+inline constexpr Shape kShapes[] = {{"portrait", 720, 1280}, {"landscape", 1280, 720}};
+
+class PictureTest : public hs::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        hs::Input::Reset();
+        hs::Application::ResetState();
+        data = std::make_unique<hs::testing::ScopedDataFolder>();
+        PlayersDataController::CreateKeptAcrossLoads();
+        static bool registered = false;
+        if (!registered) {
+            hs::assets::RegisterGameAssets();
+            registered = true;
+        }
+        const char* env = std::getenv("HS_UI_SHOTS");
+        dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        hs::Scenes::UnloadAll();
+        data.reset();
+        hs::Input::Reset();
+        Global::手机模式 = true;
+        hs::SetScreenViewport(hs::kDesignWidth, hs::kDesignHeight);
+        EngineTest::TearDown();
+    }
+    /// A headless screen of w × h pixels that draws the frames a test saves.
+    ::testing::AssertionResult OpenScreen(int w, int h) {
+        hs::HeadlessOptions o;
+        o.width = w;
+        o.height = h;
+        backend = std::make_unique<hs::HeadlessBackend>(o);
+        if (!backend->Open(nullptr)) return ::testing::AssertionFailure() << "cannot open a " << w << "x" << h << " screen";
+        return ::testing::AssertionSuccess();
+    }
+    std::unique_ptr<hs::testing::ScopedDataFolder> data;
+    std::unique_ptr<hs::HeadlessBackend> backend;
+    std::filesystem::path dir;
+};
+
+}  // namespace uitest
