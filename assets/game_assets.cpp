@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -238,17 +239,27 @@ struct Entry {
 };
 
 #ifdef HS_HAVE_GAME_SOUNDS
-// Synthesising every clip (the music loops above all) costs far more than the pictures, so the
-// clips are made together on the first load of any of them.
+// Synthesising the clips (the music loops above all) costs far more than painting the pictures
+// and would hold up the first frame: each is made on a worker of its own from the moment the
+// assets are registered. A load gives the named clip at once; what first needs its samples (a
+// play) waits for them. Without threads (a browser build without them) each is made then.
 void RegisterSounds() {
-    auto cache = std::make_shared<std::vector<GeneratedSound>>();
     for (const std::string& path : GameSoundPaths()) {
-        Resources::RegisterProvider<AudioClip>(path, [cache, path]() -> std::shared_ptr<AudioClip> {
-            if (cache->empty()) *cache = GenerateGameSounds();
-            for (const GeneratedSound& s : *cache)
-                if (s.path == path) return s.clip;
-            return nullptr;
-        });
+        std::shared_future<std::shared_ptr<const AudioClip>> made;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        made = std::async(std::launch::deferred, [path]() -> std::shared_ptr<const AudioClip> {
+                   return GenerateGameSound(path);
+               }).share();
+#else
+        // Detached: a run that ends before a clip is made (a one-frame run) does not wait for
+        // it. The synthesis touches no object that is destroyed at exit.
+        std::promise<std::shared_ptr<const AudioClip>> promise;
+        made = promise.get_future().share();
+        std::thread([path, promise = std::move(promise)]() mutable { promise.set_value(GenerateGameSound(path)); })
+            .detach();
+#endif
+        auto clip = std::make_shared<AudioClip>(path.substr(path.rfind('/') + 1), std::move(made));
+        Resources::RegisterProvider<AudioClip>(path, [clip]() { return clip; });
     }
 }
 #endif

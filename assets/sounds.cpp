@@ -144,7 +144,8 @@ void AddTone(Buffer& b, double start, const Tone& t) {
 
     std::vector<float> out(count, 0.0f);
     const double nyquist = b.rate * 0.45;
-    static const std::vector<Partial> kSine = {{1, 1, 0}};
+    // Never destroyed: a clip may still be in the making on a worker while the program exits.
+    static const std::vector<Partial>& kSine = *new std::vector<Partial>{{1, 1, 0}};
     for (const Partial& p : t.partials.empty() ? kSine : t.partials) {
         if (t.freq * p.ratio * std::max(1.0, t.glide) >= nyquist) continue;
         const float partialMul = std::exp(-p.decay / b.rate);
@@ -708,24 +709,25 @@ const std::vector<std::string>& GameSoundPaths() {
     return paths;
 }
 
+std::shared_ptr<AudioClip> GenerateGameSound(const std::string& path) {
+    const std::string name = LastSegment(path);
+    if (name == "yx1") return HoverTick(name);
+    if (name == "按钮点击") return ButtonClick(name, 1.0, 0.55f);
+    if (name == "开始游戏") return ButtonClick(name, 1.33, 0.65f);
+    if (name == "房子落地") return LandingThud(name);
+    if (name == "松开") return CraneRelease(name);
+    if (name.rfind("完美_", 0) == 0) return PerfectChime(name, std::stoi(name.substr(name.rfind('_') + 1)));
+    if (name == "失败") return FailJingle(name);
+    if (name == "胜利") return WinJingle(name);
+    if (name == "登录界面") return LoginMusic(name);
+    if (name == "主界面") return MenuMusic(name);
+    if (name == "游戏界面") return GameMusic(name);
+    return nullptr;
+}
+
 std::vector<GeneratedSound> GenerateGameSounds() {
     std::vector<GeneratedSound> out;
-    for (const std::string& path : GameSoundPaths()) {
-        const std::string name = LastSegment(path);
-        std::shared_ptr<AudioClip> clip;
-        if (name == "yx1") clip = HoverTick(name);
-        else if (name == "按钮点击") clip = ButtonClick(name, 1.0, 0.55f);
-        else if (name == "开始游戏") clip = ButtonClick(name, 1.33, 0.65f);
-        else if (name == "房子落地") clip = LandingThud(name);
-        else if (name == "松开") clip = CraneRelease(name);
-        else if (name.rfind("完美_", 0) == 0) clip = PerfectChime(name, std::stoi(name.substr(name.rfind('_') + 1)));
-        else if (name == "失败") clip = FailJingle(name);
-        else if (name == "胜利") clip = WinJingle(name);
-        else if (name == "登录界面") clip = LoginMusic(name);
-        else if (name == "主界面") clip = MenuMusic(name);
-        else if (name == "游戏界面") clip = GameMusic(name);
-        out.push_back({path, std::move(clip)});
-    }
+    for (const std::string& path : GameSoundPaths()) out.push_back({path, GenerateGameSound(path)});
     return out;
 }
 

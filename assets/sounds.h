@@ -21,6 +21,9 @@ struct GeneratedSound {
 /// Every game sound, in a fixed order. Deterministic: the same samples on every call.
 std::vector<GeneratedSound> GenerateGameSounds();
 
+/// The one sound of `path` (one of GameSoundPaths), or null for any other path.
+std::shared_ptr<AudioClip> GenerateGameSound(const std::string& path);
+
 /// The paths GenerateGameSounds provides, in the same order.
 const std::vector<std::string>& GameSoundPaths();
 

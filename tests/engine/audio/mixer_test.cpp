@@ -1,7 +1,9 @@
 // The mixer's exposed decibel parameters and how group gains reach what is rendered.
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
 
 #include "tests/engine/audio/audio_test_util.h"
 
@@ -168,3 +170,22 @@ TEST_F(Mixer, TheOutputLimiterKeepsLoudSumsUnderFullScaleAndLetsQuietOnesBe) {
 }
 
 }  // namespace
+
+TEST(AudioClipMadeLater, IsNamedAtOnceAndHasTheSamplesOnceTheyAreMade) {
+    std::promise<std::shared_ptr<const hs::AudioClip>> promise;
+    hs::AudioClip clip("chime", promise.get_future().share());
+    EXPECT_EQ(clip.name(), "chime");  // named before its samples exist, without waiting
+    promise.set_value(std::make_shared<hs::AudioClip>("made", 2, 48000, std::vector<float>(9600, 0.25f)));
+    EXPECT_EQ(clip.channels(), 2);
+    EXPECT_EQ(clip.sampleRate(), 48000);
+    EXPECT_EQ(clip.frames(), 4800);
+    EXPECT_FLOAT_EQ(clip.length(), 0.1f);
+    EXPECT_EQ(clip.samples().size(), 9600u);
+    EXPECT_EQ(clip.name(), "chime");  // keeps its own name
+
+    std::promise<std::shared_ptr<const hs::AudioClip>> none;
+    hs::AudioClip empty("missing", none.get_future().share());
+    none.set_value(nullptr);
+    EXPECT_EQ(empty.frames(), 0);  // a clip that was never made plays nothing
+    EXPECT_TRUE(empty.samples().empty());
+}
