@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "game/Crane.h"
 #include "game/GameHud.h"
+#include "game/GamePause.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -83,6 +84,11 @@ void AutoplayBot::OnStart() {
 }
 
 void AutoplayBot::OnFrame() {
+    // A watched game's pauses, also after its summary: the game goes on.
+    if (options.watchOnly && GamePause::Instance && GamePause::Instance->paused() != sawPause_) {
+        sawPause_ = GamePause::Instance->paused();
+        Out() << (sawPause_ ? "pause" : "resume") << " t=" << Fixed(Time::now - timeStart_, 2) << std::endl;
+    }
     if (finished_) return;
     Observe();
     if (finished_) return;
@@ -97,13 +103,20 @@ void AutoplayBot::OnFrame() {
         }
         return;
     }
-    Aim();
+    if (!options.watchOnly) Aim();
 }
 
 void AutoplayBot::Observe() {
     GameSystem* gs = GameSystem::Instance;
     HouseController* hc = HouseController::Instance;
     if (!gs || !hc) return;
+    if (options.watchOnly && !announced_ && Crane::Instance && !(LoadPlane::Instance && LoadPlane::Instance->正在加载())) {
+        // Said once the loading screen has gone and taps reach the game, with what a script
+        // timing its own taps needs: one sweep of the crane takes this long, and the hook is over
+        // the middle every sweep after the first tap.
+        announced_ = true;
+        Out() << "game start sweep_s=" << Fixed(Crane::Instance->单次动画时长, 2) << std::endl;
+    }
     // Landings, in order.
     while (seenHouses_ < hc->Houses.size()) {
         House* h = hc->Houses[seenHouses_].get();
@@ -135,7 +148,7 @@ void AutoplayBot::Observe() {
         Finish(gs->结束原因.empty() ? "game_over" : gs->结束原因);
     } else if (options.maxHouses > 0 && report_.houses >= options.maxHouses) {
         Finish("max_houses");
-    } else if (Time::now - lastLandingAt_ > options.stallSeconds) {
+    } else if (!options.watchOnly && Time::now - lastLandingAt_ > options.stallSeconds) {
         Finish("stalled");
     }
 }
@@ -212,6 +225,14 @@ void AutoplayBot::Aim() {
     }
     lastDiff_ = diff;
     haveLastDiff_ = true;
+}
+
+void MenuRecordReport::OnFrame() {
+    MainScene* menu = MainScene::Instance;
+    if (done_ || !menu || !menu->最高纪录 || menu->最高纪录->text().empty()) return;
+    if (LoadPlane::Instance && LoadPlane::Instance->正在加载()) return;  // not shown yet
+    done_ = true;
+    (out ? *out : std::cout) << "menu record=\"" << menu->最高纪录->text() << "\"" << std::endl;
 }
 
 // ---- the road ----

@@ -19,6 +19,7 @@ struct AutoplayOptions {
     float settleSeconds = 2.0f;///< game seconds to keep running after the end (camera glide)
     float stallSeconds = 30;   ///< game seconds without a landing before giving up
     bool computerMode = false; ///< tap with the left mouse button instead of a touch
+    bool watchOnly = false;    ///< report a player's game and tap nothing
 };
 
 struct AutoplayReport {
@@ -73,6 +74,8 @@ private:
     float lastDiff_ = 0;
     bool haveLastDiff_ = false;
     Pending pending_ = Pending::None;
+    bool announced_ = false;
+    bool sawPause_ = false;
     size_t seenHouses_ = 0;
     int lastCombo_ = 0;
     double lastLandingAt_ = 0;
@@ -120,4 +123,16 @@ private:
     double nextActionAt_ = 0;
     std::string lastScene_;
     std::string menuRecord_;
+};
+
+/// Prints the menu's record line ("menu record=\"...\"") once the menu shows it (the loading
+/// screen gone, so a tap reaches it): with --report,
+/// each time the menu is entered, so a script sees the best height the menu read from the saves.
+class MenuRecordReport : public hs::Component {
+public:
+    std::ostream* out = nullptr;
+    void OnFrame() override;
+
+private:
+    bool done_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/autoplay.h"
@@ -55,6 +56,27 @@ std::vector<std::string> RoadPictures(const std::string& scene) {
     if (menu || scene == scenes::kGameSceneName) add(scenes::GameScenePictures());
     return out;
 }
+
+// --report without --autoplay: the player plays; each game scene gets a bot that only watches and
+// reports (its summary once the game ends, or after --max-houses landings, while the game goes
+// on), and each visit of the menu prints the record it shows.
+void WatchPlayer() {
+    State().options.watchOnly = true;
+    auto previous = Scenes::onLoaded;
+    Scenes::onLoaded = [previous](Scene& scene) {
+        if (previous) previous(scene);
+        AutoplayState& s = State();
+        if (scene.name() == scenes::kMainSceneName) {
+            SceneObject::CreateIn(scene, "MenuRecordReport")->Add<MenuRecordReport>();
+        } else if (scene.name() == scenes::kGameSceneName) {
+            auto* bot = SceneObject::CreateIn(scene, "Report")->Add<AutoplayBot>();
+            bot->options = s.options;
+            bot->onFinished = [](const AutoplayReport& r) { State().report = r; };
+            s.bot = bot;
+        }
+    };
+}
+
 }  // namespace
 
 void SetupGame(const AppOptions& options) {
@@ -86,12 +108,21 @@ void SetupGame(const AppOptions& options) {
     PlayersDataController::CreateKeptAcrossLoads();
     scenes::EnsureGlobalObjects(config);
 
+    // A second set-up in the same process (the tests make one per case) starts from what the
+    // first found: no bot, and none of the first one's scene-load handlers.
+    static const std::function<void(Scene&)> loadedBefore = Scenes::onLoaded;
+    Scenes::onLoaded = loadedBefore;
     AutoplayState& st = State();
-    st.enabled = options.autoplay;
+    st = AutoplayState{};
+    st.enabled = options.autoplay || options.report;
     if (!st.enabled) return;
     st.options.seed = options.hasSeed ? options.seed : 1;
     st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
     st.options.computerMode = options.computerMode;
+    if (!options.autoplay) {
+        WatchPlayer();
+        return;
+    }
     // From the start scene the bot walks the road: through the logos, the menu's start button,
     // the game, the return button, as many games as asked. Started in the game scene, it plays
     // that one game and ends the program.
@@ -140,12 +171,12 @@ std::string DefaultScene() { return scenes::kStartSceneName; }
 
 int FinishGame(const AppOptions& options, LoopEnd end) {
     AutoplayState& st = State();
-    if (!options.autoplay || st.finished) return 0;
+    if ((!options.autoplay && !options.report) || st.finished) return 0;
     // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
     const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";
     if (st.bot && !st.bot->finished()) {
         std::printf("%s\n", st.bot->ReportSoFar(reason).SummaryLine().c_str());
-    } else if (!st.bot && !(st.road && st.road->gamesPlayed() > 0)) {
+    } else if (options.autoplay && !st.bot && !(st.road && st.road->gamesPlayed() > 0)) {
         AutoplayReport none;
         none.ended = reason;
         std::printf("%s\n", none.SummaryLine().c_str());

@@ -82,7 +82,10 @@ const std::vector<Flag>& Table() {
              why = "expects a whole number from 0 to 4294967295";
              return false;
          }},
-        {{"--max-houses", "N", "with --autoplay: stop after N houses"}, Int(&AppOptions::maxHouses, 1, 100000)},
+        {{"--report", nullptr, "print each landing of the player's own games and a summary line when one ends (the bot's report, without the bot)"},
+         Switch(&AppOptions::report)},
+        {{"--max-houses", "N", "with --autoplay: stop after N houses; with --report: print the summary after N houses"},
+         Int(&AppOptions::maxHouses, 1, 100000)},
         {{"--autoplay-games", "N", "autoplay from the start: play N games in a row through the menu (implies --autoplay)"},
          Int(&AppOptions::autoplayGames, 1, 10000)},
         {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},

@@ -18,9 +18,10 @@ struct AppOptions {
     std::string scene;             ///< scene to start in (empty: the game's default)
     bool computerMode = false;     ///< mouse and keyboard input instead of touch
     bool autoplay = false;         ///< the bot plays
+    bool report = false;           ///< print the landings and the summary of the player's own games
     bool hasSeed = false;
     uint32_t seed = 0;             ///< random seed (when hasSeed)
-    int maxHouses = -1;            ///< autoplay: stop after this many houses (-1: no limit)
+    int maxHouses = -1;            ///< autoplay: stop after this many houses; report: sum up after them (-1: no limit)
     int autoplayGames = 1;         ///< autoplay from the start scene: games played in a row
     std::string configPath;        ///< read the configuration from this file (empty: the built-in one)
     int fps = -1;                  ///< target frame rate (-1: the display's)

@@ -24,13 +24,15 @@ log() { echo "build-web: $*"; }
 
 # --- tools -----------------------------------------------------------------------------------
 need=()
-for p in emscripten dpkg-dev cmake make nlohmann-json3-dev fonts-wqy-microhei; do
+# chromium: the browser test of the suite plays the page in it (tests/web).
+for p in emscripten dpkg-dev cmake make nlohmann-json3-dev fonts-wqy-microhei chromium; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 if [ ${#need[@]} -gt 0 ]; then
   log "installing ${need[*]}"
+  $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 # apt-get source needs deb-src lines; they go in a file of their own, for the suites already used.

@@ -323,6 +323,9 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+        // A hidden window (in a page: the tab put in the background) has lost the player as
+        // surely as one without focus: the game pauses the same way.
+        case SDL_WINDOWEVENT_HIDDEN: Application::SetFocused(false); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             m.minimized = true;
             Application::SetMinimized(true);
