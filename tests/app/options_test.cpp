@@ -42,6 +42,8 @@ TEST(AppOptions, AcceptedFlagsSetTheirFields) {
         {{"--autoplay", "--seed", "4294967295", "--max-houses", "30"},
          [](auto& o) { return o.autoplay && o.hasSeed && o.seed == 4294967295u && o.maxHouses == 30; }},
         {{"--seed", "0"}, [](auto& o) { return o.hasSeed && o.seed == 0; }},
+        // Watching a player's game is not asking the bot to play it.
+        {{"--report", "--max-houses=3"}, [](auto& o) { return o.report && !o.autoplay && o.maxHouses == 3; }},
         {{"--autoplay", "--autoplay-games", "3", "--config", "my.json"},
          [](auto& o) { return o.autoplayGames == 3 && o.configPath == "my.json"; }},
         {{"--autoplay"}, [](auto& o) { return o.autoplayGames == 1 && o.configPath.empty(); }},
