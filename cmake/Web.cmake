@@ -4,9 +4,10 @@
 # Libraries the browser replaces (fontconfig, libcurl; threads are not used) are empty targets.
 
 set(HS_WEB_PREFIX "$ENV{HOME}/.cache/housestack-web/prefix" CACHE PATH "Libraries built for the browser")
+# build-web.sh passes the installed font cut to the game's characters; the whole one also works.
 set(HS_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Font file packed into the page")
-# Where the page's file system has the font (the engine opens it there).
-set(HS_WEB_FONT_PATH "/fonts/wqy-microhei.ttc")
+# Where the page's file system has the font (the engine opens its first face there).
+set(HS_WEB_FONT_PATH "/fonts/housestack-font")
 
 # After the modules' own -Wall: clang's note about class/struct in declarations matters for
 # another platform's ABI only, and the coroutine header's deprecation is what web-compat answers.
@@ -72,6 +73,6 @@ function(hs_web_program target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2_library_funcs.json
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/storage.js"
     "SHELL:--preload-file ${HS_WEB_FONT}@${HS_WEB_FONT_PATH}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js ${HS_WEB_FONT})
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html COPYONLY)
 endfunction()

@@ -6,7 +6,7 @@
 # Emscripten's own ports of SDL and friends are fetched from the net on first use and its cache
 # is read-only here, so the libraries come from Debian's source packages instead: fetched and
 # built once into $HS_WEB_CACHE (default ~/.cache/housestack-web), outside the source tree.
-# The font file is copied from the installed font package into the build, never into git.
+# The font is cut from the installed font package into the build, never into git.
 # Prints the folder to serve at the end.
 set -euo pipefail
 
@@ -25,7 +25,8 @@ log() { echo "build-web: $*"; }
 # --- tools -----------------------------------------------------------------------------------
 need=()
 # chromium: the browser test of the suite plays the page in it (tests/web).
-for p in emscripten dpkg-dev cmake make nlohmann-json3-dev fonts-wqy-microhei chromium; do
+# fonttools: the page's font is cut down to the characters the game's texts use.
+for p in emscripten dpkg-dev cmake make nlohmann-json3-dev fonts-wqy-microhei fonttools chromium; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 SUDO=""
@@ -157,8 +158,33 @@ if [ "${HS_WEB_LIBS_ONLY:-0}" = 1 ]; then exit 0; fi
 # --- the game --------------------------------------------------------------------------------
 [ -f "$FONT" ] || { echo "build-web: font $FONT missing (fonts-wqy-microhei)" >&2; exit 1; }
 T_GAME=$SECONDS
+# The font, cut to what the game can show: every character written in its sources and
+# configuration, printable ASCII, and the punctuation and full-width forms of Chinese text. The
+# whole font is 2.3 MB of a 3.5 MB download; the cut one is written again only when it changes.
+mkdir -p "$BUILD/font"
+python3 - "$ROOT" >"$BUILD/font/chars.txt.new" <<'PY'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+chars = {chr(c) for c in range(0x20, 0x7F)}
+chars |= {chr(c) for r in ((0x2000, 0x206F), (0x3000, 0x303F), (0xFF00, 0xFFEF)) for c in range(*r)}
+for folder in ("app", "assets", "audio", "camera", "engine", "game", "persistence", "scenes", "shell", "ui", "util"):
+    for f in (root / folder).rglob("*"):
+        if f.suffix in (".cpp", ".h", ".json") and f.is_file():
+            chars |= {c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7F}
+print("".join(sorted(chars)))
+PY
+if ! cmp -s "$BUILD/font/chars.txt.new" "$BUILD/font/chars.txt" || [ ! -f "$BUILD/font/housestack.ttf" ]; then
+  pyftsubset "$FONT" --font-number=0 --text-file="$BUILD/font/chars.txt.new" \
+    --output-file="$BUILD/font/housestack.ttf.new" --layout-features='*' --notdef-outline
+  mv "$BUILD/font/housestack.ttf.new" "$BUILD/font/housestack.ttf"
+  mv "$BUILD/font/chars.txt.new" "$BUILD/font/chars.txt"
+  log "font cut to $(($(wc -m <"$BUILD/font/chars.txt") - 1)) characters: $(stat -c %s "$BUILD/font/housestack.ttf") bytes"
+else
+  rm "$BUILD/font/chars.txt.new"
+fi
 emcmake cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHS_WEB=ON \
-  -DHS_WEB_PREFIX="$PREFIX" -DHS_WEB_FONT="$FONT" -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >/dev/null
+  -DHS_WEB_PREFIX="$PREFIX" -DHS_WEB_FONT="$BUILD/font/housestack.ttf" -DHS_BUILD_TESTS=OFF \
+  -DHS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target housestack
 log "game built in $((SECONDS - T_GAME)) s"
 log "serve $BUILD/web (e.g. python3 -m http.server -d $BUILD/web 8000)"
