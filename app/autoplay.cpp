@@ -37,6 +37,8 @@ double WallNow() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+// While the loading screen covers the scene, taps go to it and nothing behind it is shown.
+bool LoadingScreenUp() { return LoadPlane::Instance && LoadPlane::Instance->正在加载(); }
 std::string Fixed(double v, int decimals) {
     if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;  // no "-0.000"
     char buf[64];
@@ -110,7 +112,7 @@ void AutoplayBot::Observe() {
     GameSystem* gs = GameSystem::Instance;
     HouseController* hc = HouseController::Instance;
     if (!gs || !hc) return;
-    if (options.watchOnly && !announced_ && Crane::Instance && !(LoadPlane::Instance && LoadPlane::Instance->正在加载())) {
+    if (options.watchOnly && !announced_ && Crane::Instance && !LoadingScreenUp()) {
         // Said once the loading screen has gone and taps reach the game, with what a script
         // timing its own taps needs: one sweep of the crane takes this long, and the hook is over
         // the middle every sweep after the first tap.
@@ -230,7 +232,7 @@ void AutoplayBot::Aim() {
 void MenuRecordReport::OnFrame() {
     MainScene* menu = MainScene::Instance;
     if (done_ || !menu || !menu->最高纪录 || menu->最高纪录->text().empty()) return;
-    if (LoadPlane::Instance && LoadPlane::Instance->正在加载()) return;  // not shown yet
+    if (LoadingScreenUp()) return;  // not shown yet
     done_ = true;
     (out ? *out : std::cout) << "menu record=\"" << menu->最高纪录->text() << "\"" << std::endl;
 }
@@ -294,7 +296,7 @@ void AutoplayRoad::OnFrame() {
         nextActionAt_ = Time::realNow + (scene == LoadScene::主场景 ? kMenuLookSeconds : kLogoTapSeconds);
     }
     // Nothing is pressed while the loading screen covers the scene.
-    if (LoadPlane::Instance && LoadPlane::Instance->正在加载()) return;
+    if (LoadingScreenUp()) return;
     if (Time::realNow < nextActionAt_) return;
 
     if (scene == LoadScene::启动场景) {

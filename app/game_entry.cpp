@@ -28,7 +28,6 @@
 namespace hs::app {
 namespace {
 struct AutoplayState {
-    bool enabled = false;
     AutoplayOptions options;
     bool finished = false;
     AutoplayReport report;
@@ -114,8 +113,7 @@ void SetupGame(const AppOptions& options) {
     Scenes::onLoaded = loadedBefore;
     AutoplayState& st = State();
     st = AutoplayState{};
-    st.enabled = options.autoplay || options.report;
-    if (!st.enabled) return;
+    if (!options.autoplay && !options.report) return;
     st.options.seed = options.hasSeed ? options.seed : 1;
     st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
     st.options.computerMode = options.computerMode;

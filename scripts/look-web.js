@@ -12,10 +12,10 @@
 //
 // Serve the page first, e.g. python3 -m http.server -d build-web/web --bind 127.0.0.1 8765.
 // Needs Node.js with WebSocket (20 with --experimental-websocket, or 22) and `chromium`.
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { openChromium, consoleText, sleep } = require('./chromium.js');
 
 const args = process.argv.slice(2);
 const [url, out] = args;
@@ -31,35 +31,21 @@ const W = Number(opt('width', 540)), H = Number(opt('height', 960)), scale = Num
 const waitS = Number(opt('wait', 30)), afterMs = Number(opt('after', 3000));
 const tap = opt('tap', '');
 const profile = opt('profile', fs.mkdtempSync(path.join(os.tmpdir(), 'housestack-look-')));
-const port = 9300 + Math.floor(Math.random() * 600);
-
-const chrome = spawn('chromium', ['--headless=new', '--no-sandbox', `--remote-debugging-port=${port}`,
-  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  `--window-size=${W},${H}`, `--user-data-dir=${profile}`, 'about:blank'], { stdio: 'ignore' });
-const sleep = ms => new Promise(r => setTimeout(r, ms));
-const finish = code => { chrome.kill(); process.exit(code); };
+fs.mkdirSync(profile, { recursive: true });
+let browser;
+const finish = async code => {
+  if (browser) await browser.close();
+  process.exit(code);
+};
 
 (async () => {
-  let targets;
-  for (let i = 0; i < 100 && !targets; i++) {
-    try { targets = await (await fetch(`http://127.0.0.1:${port}/json`)).json(); } catch { await sleep(200); }
-  }
-  if (!targets) throw new Error('chromium did not open its debugging port');
-  const ws = new WebSocket(targets.find(t => t.type === 'page').webSocketDebuggerUrl);
-  await new Promise(r => (ws.onopen = r));
-  let id = 0;
-  const pending = {};
-  const send = (method, params = {}) => new Promise(r => {
-    pending[++id] = r;
-    ws.send(JSON.stringify({ id, method, params }));
-  });
+  browser = await openChromium({ width: W, height: H, profile });
+  const { send } = browser;
   const t0 = Date.now();
   let firstFrame = false;
-  ws.onmessage = m => {
-    const d = JSON.parse(m.data);
-    if (d.id && pending[d.id]) { pending[d.id](d.result || d); delete pending[d.id]; return; }
+  browser.onEvent = d => {
     if (d.method === 'Runtime.consoleAPICalled') {
-      const text = d.params.args.map(a => (a.value !== undefined ? a.value : a.description)).join(' ');
+      const text = consoleText(d.params);
       console.log(`[${Date.now() - t0} ms] ${text}`);
       if (text.includes('housestack: first frame')) firstFrame = true;
     } else if (d.method === 'Runtime.exceptionThrown') {
@@ -82,10 +68,8 @@ const finish = code => { chrome.kill(); process.exit(code); };
   }
   const shot = await send('Page.captureScreenshot', { format: 'png' });
   fs.writeFileSync(out, Buffer.from(shot.data, 'base64'));
-  const size = await send('Runtime.evaluate', {
-    expression: 'JSON.stringify({shown: [canvas.clientWidth, canvas.clientHeight], pixels: [canvas.width, canvas.height]})',
-    returnByValue: true });
-  console.log('canvas', size.result && size.result.value);
+  console.log('canvas', await browser.evaluate(
+    'JSON.stringify({shown: [canvas.clientWidth, canvas.clientHeight], pixels: [canvas.width, canvas.height]})'));
   console.log(firstFrame ? `saved ${out}` : `no first frame within ${waitS} s (saved ${out} anyway)`);
   finish(firstFrame ? 0 : 1);
 })().catch(e => { console.error(e); finish(1); });

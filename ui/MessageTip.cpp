@@ -92,50 +92,46 @@ MessageTipItem* MessageTip::CreateTip(const std::string& tipName, const std::str
     return entry->TipItem.get();
 }
 
+namespace {
+// Half a second of a tip's life: it rises (once on its way up) and fades in or out, holds for
+// `keep` seconds, then `done` runs with the tip if it is still there.
+void Step(const std::shared_ptr<MessageTip::ObjTip>& objTip, bool fadeIn, float keep,
+          std::function<void(const std::shared_ptr<MessageTip::ObjTip>&)> done) {
+    std::weak_ptr<MessageTip::ObjTip> weak = objTip;
+    ComponentExtensions::Transition(
+        objTip->TipItem.get(),
+        [weak, fadeIn](float p) {
+            auto o = weak.lock();
+            if (!o || !o->tip) return;
+            p = std::clamp(p, 0.0f, 1.0f);
+            if (o->up) MessageTip::SetY(o->tip.get(), o->start + p * 50 * o->tip->transform()->localScale().y);
+            if (UiGroup* g = GroupOf(o->tip.get())) g->alpha = fadeIn ? p : 1 - p;
+        },
+        0.5f, false, keep,
+        [weak, done = std::move(done)] {
+            if (auto o = weak.lock()) done(o);
+        });
+}
+}  // namespace
+
 void MessageTip::ShowTip(const std::shared_ptr<ObjTip>& objTip) {
     if (!objTip->TipItem) {
         Log::Warning("MessageTip: the tip has no MessageTipItem, so it cannot rise or fade");
         return;
     }
-    std::weak_ptr<ObjTip> weak = objTip;
-    ComponentExtensions::Transition(
-        objTip->TipItem.get(),
-        [weak](float p) {
-            auto o = weak.lock();
-            if (!o || !o->tip) return;
-            p = std::clamp(p, 0.0f, 1.0f);
-            if (o->up) SetY(o->tip.get(), o->start + p * 50 * o->tip->transform()->localScale().y);
-            if (UiGroup* g = GroupOf(o->tip.get())) g->alpha = p;
-        },
-        0.5f, false, 3,
-        [weak] {
-            auto o = weak.lock();
-            if (!o) return;
-            o->up = true;
-            HideTip(o);
-        });
+    Step(objTip, true, 3, [](const std::shared_ptr<ObjTip>& o) {
+        o->up = true;
+        HideTip(o);
+    });
 }
 
 void MessageTip::HideTip(const std::shared_ptr<ObjTip>& objTip) {
     if (!objTip->tip || !objTip->TipItem) return;
     objTip->start = objTip->tip->transform()->localPosition().y;
-    std::weak_ptr<ObjTip> weak = objTip;
-    ComponentExtensions::Transition(
-        objTip->TipItem.get(),
-        [weak](float p) {
-            auto o = weak.lock();
-            if (!o || !o->tip) return;
-            p = std::clamp(p, 0.0f, 1.0f);
-            if (o->up) SetY(o->tip.get(), o->start + p * 50 * o->tip->transform()->localScale().y);
-            if (UiGroup* g = GroupOf(o->tip.get())) g->alpha = 1 - p;
-        },
-        0.5f, false, 0,
-        [weak] {
-            auto o = weak.lock();
-            if (!o) return;
-            std::erase(tip_list, o);
-            if (o->tip) Destroy(o->tip.get());
-        });
+    Step(objTip, false, 0, [](const std::shared_ptr<ObjTip>& o) {
+        std::erase(tip_list, o);
+        if (o->tip) Destroy(o->tip.get());
+    });
 }
 
 void MessageTip::SetY(SceneObject* tip, float y) {

@@ -25,12 +25,12 @@ struct ViewChild {
     float ShowDuration = 0.35f;
     float CloseDuration = 0.2f;
     float delay = 0;  ///< carried for the scene; the view does not wait on it
-    std::vector<ViewChild> NextChilds;
+    std::vector<ViewChild> NextChilds{};
     hs::Vector3 ShowPosition{};
     hs::Vector3 HidePosition{};
     hs::Vector3 Offset{};
-    std::vector<std::function<void()>> StartEvent;  ///< carried for the scene
-    std::vector<std::function<void()>> EndEvent;
+    std::vector<std::function<void()>> StartEvent{};  ///< carried for the scene
+    std::vector<std::function<void()>> EndEvent{};
 
     hs::UiRect* Rect() const;
 };

@@ -1,6 +1,7 @@
 // libcurl and a worker pool; the browser build has its own in web_request_fetch.cpp.
 #ifndef __EMSCRIPTEN__
 #include "engine/platform/web_request.h"
+#include "engine/platform/web_request_url.h"
 
 #include <curl/curl.h>
 
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <cctype>
-#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +18,8 @@
 #include "engine/core/engine.h"
 
 namespace hs {
+
+using web_detail::HasScheme;
 
 namespace {
 
@@ -36,20 +38,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     }
     sink->body->append(data, n);
     return n;
-}
-
-bool HasScheme(const std::string& url, const char* scheme) {
-    size_t n = std::char_traits<char>::length(scheme);
-    if (url.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-}
-
-// A time-out of zero means "never" to curl; ours always ends a request.
-float SaneTimeout(float seconds, float fallback) {
-    if (!std::isfinite(seconds) || seconds <= 0 || seconds > WebRequestOptions::kMaxTimeout) return fallback;
-    return seconds;
 }
 
 int HexValue(char c) {
@@ -101,14 +89,6 @@ void GlobalInit() {
 }
 
 }  // namespace
-
-WebRequestOptions WebRequestOptions::Sanitized() const {
-    WebRequestOptions o = *this;
-    o.connectTimeout = SaneTimeout(connectTimeout, kDefaultConnectTimeout);
-    o.totalTimeout = SaneTimeout(totalTimeout, kDefaultTotalTimeout);
-    if (o.maxBodyBytes == 0) o.maxBodyBytes = WebRequestOptions{}.maxBodyBytes;
-    return o;
-}
 
 WebResult WebGet(const std::string& url, const WebRequestOptions& options) { return Fetch(url, options, nullptr); }
 

@@ -5,12 +5,11 @@
 // addresses too: a page reads no local files).
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web_request.h"
+#include "engine/platform/web_request_url.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <cctype>
-#include <cmath>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
@@ -19,22 +18,7 @@
 
 namespace hs {
 
-namespace {
-
-bool HasScheme(const std::string& url, const char* scheme) {
-    size_t n = std::strlen(scheme);
-    if (url.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-}
-
-float SaneTimeout(float seconds, float fallback) {
-    if (!std::isfinite(seconds) || seconds <= 0 || seconds > WebRequestOptions::kMaxTimeout) return fallback;
-    return seconds;
-}
-
-}  // namespace
+using web_detail::HasScheme;
 
 struct WebRequestQueue {
     struct Flight {
@@ -91,14 +75,6 @@ struct WebRequestQueue {
         }
     }
 };
-
-WebRequestOptions WebRequestOptions::Sanitized() const {
-    WebRequestOptions o = *this;
-    o.connectTimeout = SaneTimeout(connectTimeout, kDefaultConnectTimeout);
-    o.totalTimeout = SaneTimeout(totalTimeout, kDefaultTotalTimeout);
-    if (o.maxBodyBytes == 0) o.maxBodyBytes = WebRequestOptions{}.maxBodyBytes;
-    return o;
-}
 
 WebResult WebGet(const std::string& url, const WebRequestOptions&) {
     WebResult r;

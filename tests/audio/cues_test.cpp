@@ -4,9 +4,9 @@
 // sound whichever of the audio system and the save-slot controller comes first.
 #include <functional>
 
-#include "assets/game_assets.h"
 #include "audio/AudioFile.h"
 #include "tests/audio/audio_fixture.h"
+#include "tests/testing/game_assets_once.h"
 
 using namespace hs;
 using namespace audiotest;
@@ -17,11 +17,7 @@ class CuesTest : public AudioSystemTest {
 protected:
     void SetUp() override {
         AudioSystemTest::SetUp();
-        static bool assets = false;
-        if (!assets) {
-            assets::RegisterGameAssets();
-            assets = true;
-        }
+        hs::testing::RegisterGameAssetsOnce();
     }
     /// The settings record on disk, as a player's earlier session left it.
     void SaveSettings(int musicVolume, bool musicMuted, bool effectsMuted) {

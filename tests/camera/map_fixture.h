@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "assets/game_assets.h"
 #include "ui/WorldUi.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
@@ -20,6 +19,7 @@
 #include "shell/Global.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
+#include "tests/testing/game_assets_once.h"
 
 namespace maptest {
 
@@ -30,11 +30,7 @@ protected:
         hs::Input::Reset();
         hs::Application::ResetState();
         data = std::make_unique<hs::testing::ScopedDataFolder>();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
+        hs::testing::RegisterGameAssetsOnce();
     }
     void TearDown() override {
         hs::DebugOverlay::enabled = false;

@@ -1,6 +1,5 @@
 #include "tests/game/game_fixture.h"
 
-#include "assets/game_assets.h"
 #include "engine/core/screen.h"
 #include "engine/platform/application.h"
 #include "game/Crane.h"
@@ -9,6 +8,7 @@
 #include "game/HouseController.h"
 #include "persistence/PlayersDataController.h"
 #include "shell/Global.h"
+#include "tests/testing/game_assets_once.h"
 
 using namespace hs;
 
@@ -26,11 +26,7 @@ void GameSceneTest::SetUp() {
     data = std::make_unique<hs::testing::ScopedDataFolder>();
     PlayersDataController::CreateKeptAcrossLoads();
     DropHint::已提示 = false;
-    static bool assets = false;
-    if (!assets) {
-        assets::RegisterGameAssets();
-        assets = true;
-    }
+    hs::testing::RegisterGameAssetsOnce();
 }
 
 void GameSceneTest::TearDown() {

@@ -3,7 +3,6 @@
 // opens from its button and saves a mute toggle.
 #include <gtest/gtest.h>
 
-#include "assets/game_assets.h"
 #include "engine/core/core.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -16,6 +15,7 @@
 #include "shell/Global.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
+#include "tests/testing/game_assets_once.h"
 #include "engine/ui/ui.h"
 #include "ui/EffectButton.h"
 
@@ -34,11 +34,7 @@ protected:
         Global::手机模式 = true;
         data = std::make_unique<hs::testing::ScopedDataFolder>();
         PlayersDataController::CreateKeptAcrossLoads();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
+        hs::testing::RegisterGameAssetsOnce();
         Scenes::Register("UiGameScene", [](Scene& s) { scenes::BuildGameScene(s); });
         Scenes::Load("UiGameScene");
         Step();

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "assets/game_assets.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -17,6 +16,7 @@
 #include "shell/Global.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
+#include "tests/testing/game_assets_once.h"
 
 namespace uitest {
 
@@ -35,11 +35,7 @@ protected:
         hs::Application::ResetState();
         data = std::make_unique<hs::testing::ScopedDataFolder>();
         PlayersDataController::CreateKeptAcrossLoads();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
+        hs::testing::RegisterGameAssetsOnce();
         const char* env = std::getenv("HS_UI_SHOTS");
         dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
         std::filesystem::create_directories(dir);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "assets/game_assets.h"
 #include "audio/AudioSystem.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
@@ -15,6 +14,7 @@
 #include "shell/Global.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/testing/data_folder.h"
+#include "tests/testing/game_assets_once.h"
 
 namespace uitest {
 
@@ -23,11 +23,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         hs::Application::ResetState();
-        static bool registered = false;
-        if (!registered) {
-            hs::assets::RegisterGameAssets();
-            registered = true;
-        }
+        hs::testing::RegisterGameAssetsOnce();
         Global::手机模式 = false;
         data = std::make_unique<hs::testing::ScopedDataFolder>();
         PlayersDataController::CreateKeptAcrossLoads();

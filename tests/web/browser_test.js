@@ -13,12 +13,12 @@
 // screenshots of the start scene, the menu, the game and the menu after the reload in the output
 // folder. Exits 0 when everything held, 1 otherwise.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const { openChromium, consoleText, sleep } = require('../../scripts/chromium.js');
 
 const [webDir, outDir] = process.argv.slice(2);
 if (!webDir || !outDir) {
@@ -27,7 +27,6 @@ if (!webDir || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 const W = 540, H = 960;  // a phone held upright, in page pixels
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -56,68 +55,28 @@ const server = http.createServer((req, res) => {
 
 // --- the browser -----------------------------------------------------------------------------
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'housestack-browser-'));
-let chrome;
-// The browser and its helper processes go first (they write into the profile until they end).
+let browser;
 const finish = async code => {
-  if (chrome && chrome.exitCode === null && chrome.signalCode === null) {
-    const gone = new Promise(r => chrome.once('exit', r));
-    try { process.kill(-chrome.pid, 'SIGKILL'); } catch { chrome.kill('SIGKILL'); }
-    await Promise.race([gone, sleep(5000)]);
-  }
+  if (browser) await browser.close();
   server.close();
   try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch {}
   process.exit(code);
 };
 setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(1); }, 240000).unref();
 
-async function openBrowser() {
-  chrome = spawn('chromium', ['--headless=new', '--no-sandbox', '--remote-debugging-port=0',
-    '--autoplay-policy=document-user-activation-required', '--use-gl=angle', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
-    `--window-size=${W},${H}`, `--user-data-dir=${profile}`, 'about:blank'], { stdio: 'ignore', detached: true });
-  // With port 0 the browser picks a free port and writes it into the profile.
-  const portFile = path.join(profile, 'DevToolsActivePort');
-  for (let i = 0; i < 150 && !fs.existsSync(portFile); i++) await sleep(100);
-  if (!fs.existsSync(portFile)) throw new Error('chromium did not open its debugging port');
-  await sleep(100);
-  const port = fs.readFileSync(portFile, 'utf8').split('\n')[0];
-  let page;
-  for (let i = 0; i < 50 && !page; i++) {
-    try {
-      page = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).find(t => t.type === 'page');
-    } catch { await sleep(100); }
-  }
-  if (!page) throw new Error('chromium shows no page');
-  const ws = new WebSocket(page.webSocketDebuggerUrl);
-  await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
-  return ws;
-}
-
 (async () => {
   await new Promise(r => server.listen(0, '127.0.0.1', r));
   const url = `http://127.0.0.1:${server.address().port}/index.html?report&max-houses=3`;
-  const ws = await openBrowser();
-
-  let id = 0;
-  const pending = {};
-  const send = (method, params = {}) => new Promise((resolve, reject) => {
-    pending[++id] = { resolve, reject, method };
-    ws.send(JSON.stringify({ id, method, params }));
-  });
+  // The real autoplay policy: sound waits for a gesture, as on a phone.
+  browser = await openChromium({ width: W, height: H, profile,
+                                 flags: ['--autoplay-policy=document-user-activation-required'] });
+  const { send, evaluate } = browser;
   const lines = [];  // the page's console, in order
   const errors = [];
   let t0 = Date.now();
-  ws.onmessage = m => {
-    const d = JSON.parse(m.data);
-    if (d.id && pending[d.id]) {
-      const p = pending[d.id];
-      delete pending[d.id];
-      if (d.error) p.reject(new Error(`${p.method}: ${d.error.message}`));
-      else p.resolve(d.result);
-      return;
-    }
+  browser.onEvent = d => {
     if (d.method === 'Runtime.consoleAPICalled') {
-      const text = d.params.args.map(a => (a.value !== undefined ? a.value : a.description)).join(' ');
+      const text = consoleText(d.params);
       lines.push(text);
       if (/^(summary|landing|perfect|menu record|game start|pause|resume)|housestack:/.test(text))
         console.log(`  [${((Date.now() - t0) / 1000).toFixed(1)} s] ${text}`);
@@ -126,8 +85,6 @@ async function openBrowser() {
       errors.push((e.exception || {}).description || e.text);
     }
   };
-  const evaluate = async expression =>
-    (await send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
   // The first console line at or after index `from` that matches, waited for up to `ms`.
   const waitLine = async (re, from, ms) => {
     for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) {
