@@ -47,8 +47,7 @@ Spray::Map Spray::LocalToSpace() const {
     Vector3 eo, ex, ey;
     transform()->WorldBasis(eo, ex, ey);
     Vector3 so{}, sx{1, 0, 0}, sy{0, 1, 0};
-    if (Canvas* c = canvas(); c && c->root() != nullptr && c->root()->transform() != transform())
-        c->root()->transform()->WorldBasis(so, sx, sy);
+    if (Canvas* c = canvas()) c->root()->transform()->WorldBasis(so, sx, sy);
     Map m;
     if (!InPlane(so, sx, sy, eo, true, m.origin) || !InPlane(so, sx, sy, ex, false, m.x) ||
         !InPlane(so, sx, sy, ey, false, m.y))
@@ -222,8 +221,6 @@ void Spray::Populate(UiMesh& mesh, Color multiplier) {
         base += 4;
     }
 }
-
-void Spray::OnCreate() { Graphic::OnCreate(); }
 
 void Spray::OnStart() {
     if (def.playOnStart && !everPlayed_) Play();

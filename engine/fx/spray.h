@@ -6,7 +6,8 @@
 //
 // A spray is a Graphic: it lives under a canvas like any image and draws in that canvas's space,
 // under its camera for camera and world canvases, in screen pixels for overlay ones. Lengths
-// are canvas units (the units of the element's own rectangle), times are seconds.
+// are units of the particles' space (see SpraySpace): the root canvas's units in World space,
+// the spray's own rectangle's in Local space. Times are seconds, angles degrees.
 //
 // It advances in its OnFrame by the frame's game time (Time::delta), so a time scale of 0 holds
 // it where it is; `unscaledTime` moves it on real time instead. Given the same seed, the same
@@ -36,8 +37,9 @@ struct ValueRange {
 
 /// Where particles live once born.
 enum class SpraySpace {
-    /// In the space of the root canvas above the spray: particles already born stay where they
-    /// are when the spray moves or turns, and gravity points along the canvas's own axes.
+    /// In the space of the root canvas above the spray (the world, without one): particles
+    /// already born stay where they are when the spray moves or turns, and gravity points along
+    /// the canvas's own axes.
     World,
     /// In the spray's own space: the whole cloud moves, turns and scales with the spray.
     Local,
@@ -143,7 +145,6 @@ public:
     static std::shared_ptr<Sprite> Dot();
 
     void Populate(UiMesh& mesh, Color multiplier) override;
-    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
 
