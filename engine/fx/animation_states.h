@@ -59,7 +59,8 @@ struct PropertyTrack {
     AnimatedProperty property = AnimatedProperty::Scale;
     /// Path of the driven object below the machine's ("Face", "Body/Arm"); empty: its own.
     std::string target;
-    /// Keys in ascending time. Before the first key its value holds, after the last the last's.
+    /// Keys by time (AddState puts them in order). Before the first key its value holds, after
+    /// the last the last's.
     std::vector<TrackKey> keys;
 };
 
@@ -74,7 +75,8 @@ struct FrameKey {
 struct FrameTrack {
     /// Path of the object below the machine's; empty: its own.
     std::string target;
-    /// Frames in ascending time; before the first frame's time the first is shown.
+    /// Frames by time (AddState puts them in order); before the first frame's time the first is
+    /// shown.
     std::vector<FrameKey> frames;
     /// The pictures, evenly spaced over the state.
     static FrameTrack Even(std::vector<std::shared_ptr<Sprite>> sprites, std::string target = {});

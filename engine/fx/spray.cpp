@@ -58,7 +58,9 @@ Spray::Map Spray::LocalToSpace() const {
 void Spray::SeedIfNeeded() {
     if (seeded_) return;
     uint32_t s = def.seed;
-    if (s == 0) s = static_cast<uint32_t>(Random::Range(1, std::numeric_limits<int>::max()));
+    // From the fresh generators, not the shared one: an effect must not shift the sequence the
+    // game's own draws see, and a seeded run (FreshRandom::SetSeed) still repeats itself.
+    if (s == 0) s = static_cast<uint32_t>(FreshRandom::Between(1, std::numeric_limits<int>::max()));
     Reseed(s);
 }
 

@@ -89,8 +89,9 @@ struct SprayDef {
     bool playOnStart = true;
     /// Advances on real time (Time::realDelta) instead of game time.
     bool unscaledTime = false;
-    /// Seed of this spray's generator; 0 takes one from the engine's shared generator (Random)
-    /// when the spray is made, so a seeded game still repeats itself.
+    /// Seed of this spray's generator; 0 takes one from the engine's fresh generators
+    /// (FreshRandom) at its first birth: varied in play, repeated in a seeded run, and the
+    /// shared generator's sequence (Random) is left alone.
     uint32_t seed = 0;
     /// Destroys the spray's object once it emits no more (stopped, its duration over, or a
     /// burst with no rate) and its last particle died.

@@ -128,7 +128,8 @@ TEST_F(StatesTest, HandsOverToTheNextStateAndRestoresWhatItNoLongerDrives) {
     AnimationStateDef idle;
     idle.name = "idle";
     idle.loop = true;
-    idle.tracks.push_back(Track(AnimatedProperty::Rotation, {TrackKey::At(0, 0.f), TrackKey::At(1, 360.f)}));
+    // Keys out of order play in time order.
+    idle.tracks.push_back(Track(AnimatedProperty::Rotation, {TrackKey::At(1, 360.f), TrackKey::At(0, 0.f)}));
     idle.tracks.push_back(Track(AnimatedProperty::Alpha, {TrackKey::At(0, 0.5f)}, "Face"));
     machine->AddState(pop);
     machine->AddState(idle);

@@ -211,13 +211,19 @@ TEST_F(SprayTest, SameSeedSameParticles) {
     EXPECT_TRUE(same(a, b));
     EXPECT_FALSE(same(a, c));
 
-    // Seed 0 takes its seed from the shared generator: a seeded game repeats itself.
-    auto fromShared = [&](uint32_t shared) {
-        Random::Seed(shared);
-        return run(0);
+    // Seed 0 takes its seed from the fresh generators: a seeded run repeats itself, and the
+    // shared generator's sequence is not touched.
+    auto fromFresh = [&](uint64_t fresh) {
+        FreshRandom::SetSeed(fresh);
+        Random::Seed(1);
+        auto particles = run(0);
+        const int next = Random::Range(0, 1 << 30);
+        Random::Seed(1);
+        EXPECT_EQ(next, Random::Range(0, 1 << 30));
+        return particles;
     };
-    EXPECT_TRUE(same(fromShared(5), fromShared(5)));
-    EXPECT_FALSE(same(fromShared(5), fromShared(6)));
+    EXPECT_TRUE(same(fromFresh(5), fromFresh(5)));
+    EXPECT_FALSE(same(fromFresh(5), fromFresh(6)));
 }
 
 TEST_F(SprayTest, WorldParticlesStayBehindLocalOnesFollow) {
