@@ -72,11 +72,12 @@ void BindObj::更新位置() {
     Vector3 p = target ? target->transform()->position() : BindPointFun ? BindPointFun() : BindPoint;
     p = p + Offset;
     bool behind = false;
+    atEdge_ = false;
     if (限制相机 && target) {
         // A point behind the camera has no place on the screen: hide the element rather than
         // show it mirrored on the opposite edge.
         behind = 限制相机->WorldToView(target->transform()->position()).z <= 0;
-        if (!behind) p = 屏幕外(p);
+        if (!behind) p = EdgeClamp(p, atEdge_);
     }
     SetHidden(behind);
     Pos = p;
@@ -97,7 +98,9 @@ void BindObj::Apply() {
         }
     }
     transform()->set_position(p);
-    if (限制相机 && !hidden_) KeepInWindow(限制相机.get());
+    // Only an element standing in for an object beyond the edge is moved to show whole: one whose
+    // target is in view stays on it, and a point binding goes where its point goes.
+    if (限制相机 && !hidden_ && atEdge_) KeepInWindow(限制相机.get());
 }
 
 void BindObj::KeepInWindow(Camera* cam) {
@@ -164,6 +167,12 @@ void BindObj::SetHidden(bool hide) {
 }
 
 Vector3 BindObj::屏幕外(Vector3 pos) {
+    bool atEdge = false;
+    return EdgeClamp(pos, atEdge);
+}
+
+Vector3 BindObj::EdgeClamp(Vector3 pos, bool& atEdge) {
+    atEdge = false;
     Camera* cam = 限制相机.get();
     SceneObject* target = 绑定对象.get();
     if (!cam || !target) return pos;
@@ -171,7 +180,10 @@ Vector3 BindObj::屏幕外(Vector3 pos) {
     if ((pos - C).lengthSquared() < 1e-10f) return pos;
     const Vector3 T = target->transform()->position();
     const Vector3 E = 计算屏幕边界交点(T, 百分比边距, 固定边距);
-    if (Vector3::Distance(C, E) <= Vector3::Distance(C, T)) return E;
+    if (Vector3::Distance(C, E) <= Vector3::Distance(C, T)) {
+        atEdge = true;
+        return E;
+    }
     return pos;
 }
 
