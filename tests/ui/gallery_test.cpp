@@ -17,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/software_frame.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/Gallery.h"
 #include "shell/Global.h"
@@ -94,6 +95,43 @@ TEST_F(GalleryShots, EveryPageDraws) {
         }
         Scenes::UnloadAll();
         if (SceneObject* g = SceneObject::Find("Global")) DestroyNow(g);
+    }
+}
+
+// The pointer-button page tells how long after its press each button's action ran: at once for
+// the press-start mode (not the time since the press before), half the shrink for the middle
+// mode, the whole animation for the end mode.
+TEST_F(GalleryShots, ButtonsPageShowsHowLongAfterThePressEachModeFired) {
+    Load(720, 1280);
+    Step(5, Key::Digit1);
+    struct Case { const char* mode; double seconds; };
+    const Case cases[] = {{"动画开始", 0}, {"动画中间", 0.05}, {"动画结束", 0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SceneObject* button = SceneObject::Find(c.mode);
+        ASSERT_NE(button, nullptr);
+        Vector3 k[4];
+        button->Get<UiRect>()->WorldCorners(k);
+        const Vector2 at{(k[0].x + k[2].x) / 2, (k[0].y + k[2].y) / 2};
+        for (int press = 1; press <= 2; ++press) {
+            Step(60);  // a second between presses
+            for (bool down : {true, false}) {
+                Input::BeginFrame(1 / 60.f);
+                Input::InjectMousePosition(at);
+                Input::InjectMouseButton(0, down);
+                Engine::Frame(1 / 60.f);
+            }
+            Step(20);
+            // The button's readout: the second element after it in its card (after the hint).
+            Transform* card = button->transform()->parent();
+            Text* readout = card->child(button->transform()->siblingIndex() + 2)->sceneObject()->FindInChildren<Text>();
+            ASSERT_NE(readout, nullptr);
+            const std::string line = readout->text();
+            ASSERT_EQ(line.rfind("已触发 " + std::to_string(press) + " 次", 0), 0u) << line;
+            const auto after = line.find("按下后 ");
+            ASSERT_NE(after, std::string::npos) << line;
+            EXPECT_NEAR(std::stod(line.substr(after + std::string("按下后 ").size())), c.seconds, 0.035) << line;
+        }
     }
 }
 
