@@ -316,10 +316,15 @@ struct ChatBubbleBuild {
     static SceneObject* Build(Transform* parent, bool mood) {
         UiRect* root = UiBuild::Element(mood ? "ChatBubble_Mood" : "ChatBubble", parent, {0.5f, 0.5f}, {0, 0},
                                         {60, 40}, {0.5f, 0});
-        UiBuild::AddImage(root, "Sprite/UI/panel", Color::white());
+        // The panel is a backdrop that follows the bubble's size: on the bubble itself its
+        // 160-pixel picture would be a size the bubble grows to, whatever the message.
+        UiRect* back = UiBuild::Stretch("Back", root);
+        UiBuild::AddImage(back, "Sprite/UI/panel", Color::white());
+        back->sceneObject()->Add<LayoutItem>()->set_ignoreLayout(true);
         root->sceneObject()->Add<UiGroup>();
         auto* row = root->sceneObject()->Add<RowLayout>();
-        row->padding = Insets{16, 16, 10, 10};
+        // Clear of the panel's rim (its cream inside begins 16 pixels in, rounded at the corners).
+        row->padding = Insets{26, 26, 20, 22};
         row->spacing = 8;
         row->align = Alignment::Center;
         row->expandWidth = false;
@@ -399,7 +404,12 @@ void ChatBubble::OnFrame() {
     };
     Log::Info((MesText ? MesText->text() : std::string()) + ":" + fmt(w) + "/" + fmt(maxWidth) + "(" + fmt(r) + ")",
               this);
-    if (textLayout) textLayout->set_preferredWidth(r >= 0.2f ? maxWidth : -1);
+    if (textLayout) {
+        textLayout->set_preferredWidth(r >= 0.2f ? maxWidth : -1);
+        // A layout setting alone does not ask for a new layout; a still screen would keep the
+        // bubble at the width of the unwrapped line, the text hanging off its left side.
+        Layouts::MarkDirty(dynamic_cast<UiRect*>(transform()));
+    }
     if (Group) {
         Ref<UiGroup> g(Group);
         Tweens::To([g] { return g ? g->alpha : 1.0f; }, [g](float a) { if (g) g->alpha = a; }, 1.0f, 0.2f).Owner(this);

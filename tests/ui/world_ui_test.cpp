@@ -207,6 +207,16 @@ TEST_F(WorldUiTest, TheBubbleAdaptsItsWidthOnceFadesInAndLivesFiveSeconds) {
         Idle(3);
         auto* item = b->text()->sceneObject()->Get<LayoutItem>();
         EXPECT_EQ(item->preferredWidth(), c.wraps ? b->maxWidth : -1) << c.ratio;
+        // On a still screen too the bubble fits its message: the text clear of the panel's rim
+        // (16 px) on every side, and no more room around it than the padding needs.
+        const Rect bubble = ScreenRectOf(b), text = ScreenRectOf(b->text());
+        EXPECT_NEAR(text.width, c.wraps ? b->maxWidth : w, 0.5f) << "laid out at its new width";
+        EXPECT_GE(text.x, bubble.x + 16);
+        EXPECT_LE(text.x + text.width, bubble.x + bubble.width - 16);
+        EXPECT_GE(text.y, bubble.y + 16);
+        EXPECT_LE(text.y + text.height, bubble.y + bubble.height - 16);
+        EXPECT_LE(bubble.width, text.width + 80);
+        EXPECT_LE(bubble.height, text.height + 80);
         Idle(15);
         EXPECT_FLOAT_EQ(b->group()->alpha, 1);
         DestroyNow(b->sceneObject());
