@@ -95,8 +95,7 @@ void PageScroll::Measure() {
 
 void PageScroll::Apply() {
     if (UiRect* c = content.get()) {
-        // The content is laid out against the page; the scroll only lifts it. Its own offset
-        // stays as the page template made it (0).
+        // The content is laid out against the page; the scroll only lifts it.
         if (c->offset().y != scroll_) c->set_offset({0, scroll_});
     }
     if (UiRect* b = bar.get()) {
@@ -104,9 +103,11 @@ void PageScroll::Apply() {
         const bool shown = maxScroll_ > 0 && view > 0;
         b->sceneObject()->SetActive(shown);
         if (shown) {
+            // Set only on a change: a still page moves nothing, so nothing is laid out again.
             const float total = view + maxScroll_;
-            b->set_extraSize({6, view * view / total});
-            b->set_offset({kBarX, -view * scroll_ / total});
+            const Vector2 size{6, view * view / total}, at{kBarX, -view * scroll_ / total};
+            if (b->extraSize() != size) b->set_extraSize(size);
+            if (b->offset() != at) b->set_offset(at);
         }
     }
 }
