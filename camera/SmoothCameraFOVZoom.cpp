@@ -57,10 +57,11 @@ void SmoothCameraFOVZoom::OnFrame() {
     if (状态 == 缩放状态::开始缩放) {
         if (模式() == 操控模式::鼠标) PC_缩放中();
         else 移动端_缩放中();
-    } else if (模式() == 操控模式::鼠标) {
+    } else {
+        // A wheel zooms in either mode: a phone has none, and a desktop run in touch mode still
+        // has its mouse. A pinch under way is left alone (its own branch above).
         PC_缩放中();
-    } else if (SimpleCameraDrag->可拖拽()) {
-        移动端_检测缩放();
+        if (模式() == 操控模式::触屏 && SimpleCameraDrag->可拖拽()) 移动端_检测缩放();
     }
     应用平滑视野();
 }

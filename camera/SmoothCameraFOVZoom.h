@@ -1,5 +1,5 @@
 // SmoothCameraFOVZoom: zooms a perspective camera by its vertical field of view, with the mouse
-// wheel or a two-finger pinch. Input moves only a target inside [最小视野, 最大视野]; every frame
+// wheel (in either control mode) or a two-finger pinch (touch mode). Input moves only a target inside [最小视野, 最大视野]; every frame
 // the field of view eases towards it (critically damped), and while it still changes the drag
 // re-measures its view and clamps the camera, so the view never leaves the world area. A zoom
 // lets go of the follow binding like a drag does and hands it back 2 seconds after it ends.

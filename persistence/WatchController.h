@@ -15,8 +15,12 @@
 // snapshot of the keys).
 #pragma once
 
+#include <cxxabi.h>
+
 #include <any>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -41,6 +45,28 @@ template <class T> const char* TypeName() {
     else if constexpr (std::is_same_v<T, bool>) return "Boolean";
     else if constexpr (std::is_same_v<T, std::string>) return "String";
     else return typeid(T).name();
+}
+/// The class's own name as written, without its namespaces ("Wallet", not "ns::Wallet").
+template <class T> std::string ShortName() {
+    const char* raw = typeid(T).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && full ? full.get() : raw;
+    // The last "::" outside template arguments ends the qualification.
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        else if (name[i] == '>') --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+/// Value equality of the watched type, except that a floating-point field holding NaN equals
+/// itself: a field that never changes is never reported.
+template <class T> bool Same(const T& a, const T& b) {
+    if constexpr (std::is_floating_point_v<T>) return a == b || (std::isnan(a) && std::isnan(b));
+    else return a == b;
 }
 template <class T> std::string Show(const T& v) {
     if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
@@ -134,8 +160,20 @@ public:
     virtual bool OwnerAlive() const = 0;
     virtual const std::type_info& OwnerType() const = 0;
     virtual const std::string& ClassName() const = 0;
-    /// Whether the owner is a `T` (or derived), for 注销类型所有监听.
-    virtual bool OwnerIs(const std::type_info& t) const = 0;
+    /// Throws the owner as a pointer to its class, so that a handler for a pointer to a base
+    /// class catches it: the language's own "is a" test, which needs no list of bases.
+    virtual void ThrowOwner() const = 0;
+    /// Whether the owner is a `T` or of a class derived from `T`, for 注销类型所有监听.
+    template <class T>
+    bool OwnerIs() const {
+        try {
+            ThrowOwner();
+        } catch (const T*) {
+            return true;
+        } catch (...) {
+        }
+        return false;
+    }
 };
 
 template <class O, class T>
@@ -147,7 +185,7 @@ public:
     std::any GetOldValue() const override { return OldValue; }
     std::string OldValueText() const override { return watch_detail::Show(OldValue); }
     void UpdateValue() override { OldValue = Read(); }
-    bool IsChanged() const override { return !(Read() == OldValue); }
+    bool IsChanged() const override { return !watch_detail::Same(Read(), OldValue); }
     std::string CurrentText() const override { return watch_detail::Show(Read()); }
     void InvokeWithCurrent() override { InvokeCallback(Read()); }
     void InvokeCallback(const T& v) {
@@ -172,7 +210,7 @@ public:
     bool OwnerAlive() const override { return !field_.hasAlive || !field_.alive.expired(); }
     const std::type_info& OwnerType() const override { return typeid(O); }
     const std::string& ClassName() const override { return field_.className; }
-    bool OwnerIs(const std::type_info& t) const override { return typeid(O) == t; }
+    void ThrowOwner() const override { throw static_cast<const O*>(field_.owner); }
     O* owner() const { return field_.owner; }
 
 private:
@@ -205,7 +243,7 @@ public:
     template <class O, class T>
     bool 注销监听(const WatchField<O, T>& field, const WatchCallback<T>& callback = {});
     void 注销实例所有监听(const void* instance);
-    /// Every entry whose owner is exactly of class T.
+    /// Every entry whose owner is a T or of a class derived from T (as its field names it).
     template <class T> void 注销类型所有监听();
     void 注销所有监听();
     void 打印监听信息() const;
@@ -296,12 +334,9 @@ bool WatchController::注销监听(const WatchField<O, T>& field, const WatchCal
 template <class T>
 void WatchController::注销类型所有监听() {
     std::vector<WatchKey> keys;
-    std::string name;
     for (auto& [k, d] : keyValuePairs)
-        if (d->OwnerIs(typeid(T))) {
-            keys.push_back(k);
-            name = d->ClassName();
-        }
+        if (d->template OwnerIs<T>()) keys.push_back(k);
     for (auto& k : keys) 注销监听(k);
-    if (!keys.empty()) Log("已取消类型 " + name + " 的所有监听，共 " + std::to_string(keys.size()) + " 个");
+    if (!keys.empty())
+        Log("已取消类型 " + watch_detail::ShortName<T>() + " 的所有监听，共 " + std::to_string(keys.size()) + " 个");
 }

@@ -192,10 +192,11 @@ public:
     }
 };
 
-/// The world-anchored interface over the map: speech bubbles over the villages, a mood over
-/// the flag, kept inside the window (at its edge when their village is out of view), and
-/// numbered route arrows from the flag through the villages, drawn on the map itself.
-void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* ui, Camera* cam, const MapSceneDesign& d) {
+/// The world-anchored interface over the map: speech bubbles over the villages and a mood over
+/// the flag, which move with the map (a village out of view takes its bubble with it), under
+/// `labels`, a canvas drawn below the readouts and the buttons; and numbered route arrows from
+/// the flag through the villages, drawn on the map itself.
+void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* labels, Camera* cam, const MapSceneDesign& d) {
     // Village centres in map pixels (x right, y down), as the map picture paints them.
     struct Village { Vector2 px; const char* words; };
     const Village villages[] = {{{480, 490}, "西村: 今天收成不错"},
@@ -210,7 +211,7 @@ void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* ui, Camera* cam
     };
 
     auto* talk = SceneObject::CreateIn(scene, "VillageTalk")->Add<VillageTalk>();
-    Ref<Transform> parent(ui);
+    Ref<Transform> parent(labels);
     Ref<Camera> camera(cam);
     for (const Village& v : villages) {
         const Vector3 at = worldAt(v.px) + Vector3{0, 0.9f, 0};
@@ -219,19 +220,20 @@ void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* ui, Camera* cam
             if (!parent) return nullptr;
             ChatBubble* b = ChatBubble::生成气泡(parent.get());
             if (!b) return nullptr;
-            b->transform()->set_localScale({0.6f, 0.6f, 1});  // map labels, smaller than a dialogue
+            b->transform()->set_localScale({0.7f, 0.7f, 1});  // map labels, smaller than a dialogue
             b->Set(words);
             b->Bind(at);
             if (camera) b->窗口限制(camera.get());
             return b;
         }, {}});
     }
-    const Vector3 moodAt = d.followPoint + Vector3{0, 2.0f, 0};
+    // Just above the flag's top (72 map pixels tall), clear of the readouts above the view's centre.
+    const Vector3 moodAt = d.followPoint + Vector3{0, 1.55f, 0};
     talk->lines.push_back({[parent, camera, moodAt]() -> ChatBubble* {
         if (!parent) return nullptr;
         ChatBubble* mood = ChatBubble::生成表情气泡(parent.get());
         if (!mood) return nullptr;
-        mood->transform()->set_localScale({0.6f, 0.6f, 1});
+        mood->transform()->set_localScale({0.7f, 0.7f, 1});
         mood->SetMood(Mood类型::幸福)->Set("出发!");
         mood->Bind(moodAt);
         if (camera) mood->窗口限制(camera.get());
@@ -244,6 +246,11 @@ void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* ui, Camera* cam
     const Vector2 stops[] = {flagPx, villages[0].px, villages[3].px, villages[1].px, villages[2].px};
     for (int i = 0; i + 1 < static_cast<int>(std::size(stops)); ++i)
         if (RouteArrow* a = RouteArrow::生成箭头(map)) {
+            // The template is sized for an interface page; on the map a thinner line and a
+            // number box of half size keep the villages and roads readable under them.
+            if (a->箭头)
+                if (auto* line = dynamic_cast<UiRect*>(a->箭头->transform())) line->set_extraSize({line->extraSize().x, 9});
+            if (a->编号) a->编号->transform()->set_localScale({0.5f, 0.5f, 1});
             a->设置(local(stops[i]), local(stops[i + 1]), i + 1);
         }
 }
@@ -294,14 +301,34 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     zoom->SimpleCameraDrag = drag;
     zoom->最小视野 = d.minFov;
 
-    // The interface: the drag's readout at the top, the click line under it, the direction
-    // pad at the bottom right.
+    // The interface, drawn over the village labels: the drag's readout at the top, the click
+    // line under it, the help at the bottom left, each on a dark backdrop that keeps it readable
+    // over the map and the labels; the direction pad at the bottom right.
     SceneObject* ui = OverlayCanvas(&scene, nullptr, "MapUi", 10);
-    UiRect* info = UiObject("DragInfo", ui->transform(), {0, 1}, {24, -150}, {520, 190}, {0, 1});
+    // The labels' own canvas, drawn before the interface's. Its scale follows the screen's area
+    // rather than fitting the portrait design, so a landscape window does not shrink the
+    // labels' text to a few pixels as it does the interface's.
+    SceneObject* labelsGo = SceneObject::CreateIn(scene, "MapLabels");
+    auto* labels = labelsGo->Add<UiRect>();
+    auto* labelsCanvas = labelsGo->Add<Canvas>();
+    labelsCanvas->set_mode(CanvasMode::Overlay);
+    labelsCanvas->order = 9;
+    auto* labelsScale = labelsGo->Add<CanvasScale>();
+    labelsScale->scaleMode = CanvasScale::ScaleMode::FitScreen;
+    labelsScale->designSize = {720, 1280};
+    labelsScale->widthHeightBlend = 0.5f;
+    labelsGo->Add<UiGroup>()->blocksPointer = false;  // a label never takes a press from the map
+    const Color backdrop{0.06f, 0.09f, 0.06f, 0.55f};
+    auto readout = [&](const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, Vector2 pivot) {
+        UiRect* box = UiObject(name, ui->transform(), anchor, pos, size, pivot);
+        AddImage(box, "", backdrop);
+        return Stretch("Text", box, 10);
+    };
+    UiRect* info = readout("DragInfo", {0, 1}, {16, -84}, {536, 180}, {0, 1});
     drag->Text = AddText(info, "", 26, Color::white(), Alignment::TopLeft);
-    UiRect* clicks = UiObject("ClickInfo", ui->transform(), {0, 1}, {24, -350}, {672, 40}, {0, 1});
+    UiRect* clicks = readout("ClickInfo", {0, 1}, {16, -272}, {688, 52}, {0, 1});
     Text* clickText = AddText(clicks, "", 28, Color{1, 0.95f, 0.7f, 1}, Alignment::TopLeft);
-    UiRect* help = UiObject("Help", ui->transform(), {0, 0}, {24, 24}, {420, 120}, {0, 0});
+    UiRect* help = readout("Help", {0, 0}, {16, 16}, {436, 136}, {0, 0});
     AddText(help, "拖动: 按住鼠标 0.5 秒或单指\n缩放: 滚轮或双指\nF3: 辅助线", 24, Color{1, 1, 1, 0.85f},
             Alignment::BottomLeft);
 
@@ -323,7 +350,7 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     controller->buttonStep = d.buttonStep;
     controller->mouse.ClickInterval = d.clickInterval;
 
-    AddWorldAnchoredUi(scene, world->transform(), ui->transform(), cam, d);
+    AddWorldAnchoredUi(scene, world->transform(), labels, cam, d);
 }
 
 }  // namespace scenes

@@ -55,12 +55,22 @@ void ID_TabToggle::Show() {
 void ID_Tab::OnCreate() { Clear(); }
 
 void ID_Tab::Clear() {
+    // Destruction waits for the end of the frame: Clear may run from a tab's own action, inside
+    // its toggle's listeners, which go on using that tab after the call returns. Until then the
+    // old toggles leave the group, so they neither switch the new tabs off nor keep one on.
     for (UiRect* group : {ToggleGroup, ScrollViewGroup}) {
         if (!group) continue;
         std::vector<SceneObject*> kids;
-        for (auto& c : group->sceneObject()->children()) kids.push_back(c.get());
-        for (SceneObject* k : kids) hs::DestroyNow(k);
+        for (auto& c : group->sceneObject()->children())
+            if (!c->destroyRequested()) kids.push_back(c.get());
+        for (SceneObject* k : kids) {
+            if (group == ToggleGroup)
+                for (hs::Toggle* t : k->GetAll<hs::Toggle>()) t->set_group(nullptr);
+            hs::Destroy(k);
+        }
     }
+    // Its keys and pages are about to be freed; a map of them could only mislead.
+    Dic.clear();
 }
 
 void ID_Tab::Init(const std::vector<std::string>& tabs) {
@@ -86,7 +96,12 @@ std::pair<ID_TabToggle*, UiRect*> ID_Tab::AddTab2(const std::string& name, std::
     UiRect* page = CreateScrollView(name);
     if (透明模式 && !page->sceneObject()->Get<UiGroup>()) page->sceneObject()->Add<UiGroup>();
     ScrollView显隐(page, false);
-    int index = page->siblingIndex();
+    // The page's place among the pages that stay: cleared ones wait for the end of the frame.
+    int index = 0;
+    for (auto& c : ScrollViewGroup->sceneObject()->children()) {
+        if (c.get() == page->sceneObject()) break;
+        if (!c->destroyRequested()) ++index;
+    }
     Ref<UiRect> pageRef(page);
     if (hs::Toggle* t = toggle->Toggle()) {
         t->onChange.Add([this, pageRef, index, toggle](bool on) {

@@ -57,13 +57,14 @@ public:
     hs::UiRect* ToggleGroup = nullptr;
     hs::Template ScrollViewTemplate;
     hs::UiRect* ScrollViewGroup = nullptr;
+    /// The tabs made since the last Clear, with their pages.
     std::map<ID_TabToggle*, hs::UiRect*> Dic;
     int32_t curIndex = 0;
     bool 透明模式 = false;
 
     void OnCreate() override;
 
-    /// Destroys every toggle and page.
+    /// Destroys every toggle and page at the end of the frame (safe from a tab's own action).
     void Clear();
     void Init(const std::vector<std::string>& tabs);
     /// One tab per record, captioned with the text form of its field `keyName`.

@@ -72,11 +72,12 @@ void BindObj::更新位置() {
     Vector3 p = target ? target->transform()->position() : BindPointFun ? BindPointFun() : BindPoint;
     p = p + Offset;
     bool behind = false;
+    atEdge_ = false;
     if (限制相机 && target) {
         // A point behind the camera has no place on the screen: hide the element rather than
         // show it mirrored on the opposite edge.
         behind = 限制相机->WorldToView(target->transform()->position()).z <= 0;
-        if (!behind) p = 屏幕外(p);
+        if (!behind) p = EdgeClamp(p, atEdge_);
     }
     SetHidden(behind);
     Pos = p;
@@ -97,7 +98,9 @@ void BindObj::Apply() {
         }
     }
     transform()->set_position(p);
-    if (限制相机 && !hidden_) KeepInWindow(限制相机.get());
+    // Only an element standing in for an object beyond the edge is moved to show whole: one whose
+    // target is in view stays on it, and a point binding goes where its point goes.
+    if (限制相机 && !hidden_ && atEdge_) KeepInWindow(限制相机.get());
 }
 
 void BindObj::KeepInWindow(Camera* cam) {
@@ -164,6 +167,12 @@ void BindObj::SetHidden(bool hide) {
 }
 
 Vector3 BindObj::屏幕外(Vector3 pos) {
+    bool atEdge = false;
+    return EdgeClamp(pos, atEdge);
+}
+
+Vector3 BindObj::EdgeClamp(Vector3 pos, bool& atEdge) {
+    atEdge = false;
     Camera* cam = 限制相机.get();
     SceneObject* target = 绑定对象.get();
     if (!cam || !target) return pos;
@@ -171,7 +180,10 @@ Vector3 BindObj::屏幕外(Vector3 pos) {
     if ((pos - C).lengthSquared() < 1e-10f) return pos;
     const Vector3 T = target->transform()->position();
     const Vector3 E = 计算屏幕边界交点(T, 百分比边距, 固定边距);
-    if (Vector3::Distance(C, E) <= Vector3::Distance(C, T)) return E;
+    if (Vector3::Distance(C, E) <= Vector3::Distance(C, T)) {
+        atEdge = true;
+        return E;
+    }
     return pos;
 }
 
@@ -304,10 +316,15 @@ struct ChatBubbleBuild {
     static SceneObject* Build(Transform* parent, bool mood) {
         UiRect* root = UiBuild::Element(mood ? "ChatBubble_Mood" : "ChatBubble", parent, {0.5f, 0.5f}, {0, 0},
                                         {60, 40}, {0.5f, 0});
-        UiBuild::AddImage(root, "Sprite/UI/panel", Color::white());
+        // The panel is a backdrop that follows the bubble's size: on the bubble itself its
+        // 160-pixel picture would be a size the bubble grows to, whatever the message.
+        UiRect* back = UiBuild::Stretch("Back", root);
+        UiBuild::AddImage(back, "Sprite/UI/panel", Color::white());
+        back->sceneObject()->Add<LayoutItem>()->set_ignoreLayout(true);
         root->sceneObject()->Add<UiGroup>();
         auto* row = root->sceneObject()->Add<RowLayout>();
-        row->padding = Insets{16, 16, 10, 10};
+        // Clear of the panel's rim (its cream inside begins 16 pixels in, rounded at the corners).
+        row->padding = Insets{26, 26, 20, 22};
         row->spacing = 8;
         row->align = Alignment::Center;
         row->expandWidth = false;
@@ -387,7 +404,12 @@ void ChatBubble::OnFrame() {
     };
     Log::Info((MesText ? MesText->text() : std::string()) + ":" + fmt(w) + "/" + fmt(maxWidth) + "(" + fmt(r) + ")",
               this);
-    if (textLayout) textLayout->set_preferredWidth(r >= 0.2f ? maxWidth : -1);
+    if (textLayout) {
+        textLayout->set_preferredWidth(r >= 0.2f ? maxWidth : -1);
+        // A layout setting alone does not ask for a new layout; a still screen would keep the
+        // bubble at the width of the unwrapped line, the text hanging off its left side.
+        Layouts::MarkDirty(dynamic_cast<UiRect*>(transform()));
+    }
     if (Group) {
         Ref<UiGroup> g(Group);
         Tweens::To([g] { return g ? g->alpha : 1.0f; }, [g](float a) { if (g) g->alpha = a; }, 1.0f, 0.2f).Owner(this);

@@ -1,8 +1,10 @@
 // World-anchored interface: BindObj holds its object at a world point (a bound object, a fixed
 // point or a point function, plus an offset) after all other per-frame work. With a limit camera
 // (窗口限制) a bound object that leaves the view is shown at the edge of the view, on the line
-// from the view's centre towards it; the element itself is kept inside the window, and an object
-// behind the camera hides the element rather than showing it mirrored.
+// from the view's centre towards it, with the whole element inside the window; an object in view
+// keeps its element on it (offset included) even where that reaches past the window, a point or
+// a point function is never clamped, and an object behind the camera hides the element rather
+// than showing it mirrored.
 //
 // The element may sit on a world canvas (its world position is the world point) or on an
 // overlay canvas (its position is the point's pixel on the limit camera, or on the primary
@@ -58,6 +60,8 @@ public:
     hs::Vector3 pos() const { return Pos; }
     /// True while the bound object is behind the limit camera (the element is hidden then).
     bool hiddenBehindCamera() const { return hidden_; }
+    /// True while the bound object is out of view and the element stands at the view's edge.
+    bool atViewEdge() const { return atEdge_; }
 
     void OnStart() override;
     void OnLateFrame() override { 更新位置(); }
@@ -71,11 +75,14 @@ protected:
 
 private:
     void Apply();
+    /// 屏幕外, telling whether the position was moved to the view's edge.
+    hs::Vector3 EdgeClamp(hs::Vector3 pos, bool& atEdge);
     void SetHidden(bool hide);
     /// Moves the element back inside the window (its whole rectangle, not only its pivot).
     void KeepInWindow(hs::Camera* cam);
     hs::Camera* ViewCamera() const;
     bool hidden_ = false;
+    bool atEdge_ = false;
     bool registered_ = false;
     std::vector<hs::Ref<hs::Component>> hiddenGraphics_;
     std::vector<hs::Ref<hs::SceneObject>> hiddenChildren_;

@@ -81,12 +81,15 @@ bool ImageExtensions::IsOccludedByOtherUI(const Image* image, const Camera*) {
     return !CheckOffExtensions::IsChildOrSame(hits.front().sceneObject.get(), image->sceneObject());
 }
 
-std::vector<SceneObject*> ImageExtensions::GetUIElementsAtMousePosition(const Canvas*) {
+std::vector<SceneObject*> ImageExtensions::GetUIElementsAtMousePosition(const Canvas* canvas) {
+    // The canvas's own hits: the router tests every canvas, front first, and what lies on other
+    // canvases is left out (a canvas nested below this one counts as part of it).
     std::vector<SceneObject*> out;
     PointerRouter* router = PointerRouter::Active();
-    if (!router) return out;
+    if (!router || !canvas) return out;
     for (auto& h : router->HitTest(PointerXY()))
-        if (h.sceneObject) out.push_back(h.sceneObject.get());
+        if (h.sceneObject && CheckOffExtensions::IsChildOrSame(h.sceneObject.get(), canvas->sceneObject()))
+            out.push_back(h.sceneObject.get());
     return out;
 }
 

@@ -26,7 +26,8 @@ struct ImageExtensions {
     static bool IsMouseOverNonTransparentArea(const hs::Image* image, const hs::Camera* canvasCamera = nullptr,
                                               bool checkOcclusion = false);
     static bool IsOccludedByOtherUI(const hs::Image* image, const hs::Camera* camera);
-    /// The objects the hit tester finds at the pointer, front-most first; empty without one.
+    /// The objects of `canvas` (and of canvases nested in it) that the hit tester finds at the
+    /// pointer, front-most first; empty without a canvas or without an event system.
     static std::vector<hs::SceneObject*> GetUIElementsAtMousePosition(const hs::Canvas* canvas);
     /// Centres the image in the nearest canvas and sizes it to cover that canvas keeping the
     /// picture's aspect (overflowing on one axis). Nothing without a picture.

@@ -43,6 +43,9 @@ constexpr ModeRow kModes[] = {
 UIButtonBase* ModeButton(Transform* parent, const ModeRow& row, Vector2 topLeft) {
     UiRect* rt = kit::TopLeft(row.caption, parent, topLeft, {300, 84});
     UiBuild::AddImage(rt, "Sprite/UI/button", Color::white(), true);
+    // The clock goes first: the handlers on one object hear a press in the order they were
+    // added, and the press-start mode fires inside the button's own handler.
+    rt->sceneObject()->Add<PressClock>();
     auto* b = rt->sceneObject()->Add<UIButtonBase>();
     b->Mode = row.mode;
     b->ButtonText = UiBuild::AddText(UiBuild::Stretch("Text", rt), row.caption, 30, UiBuild::kInk);
@@ -58,7 +61,7 @@ void Build(Scene&, UiRect* page) {
         UIButtonBase* b = ModeButton(modes, row, {24, top});
         kit::Label(modes, row.hint, {340, top}, {320, 84}, 22, kit::kDimInk);
         Text* count = kit::Label(modes, "尚未触发", {24, top + 92}, {632, 40}, 22, kit::kPageInk);
-        auto* clock = b->sceneObject()->Add<PressClock>();
+        auto* clock = b->sceneObject()->Get<PressClock>();
         Ref<Text> countRef(count);
         auto fired = std::make_shared<int>(0);
         b->ClickFun = [countRef, clock, fired] {

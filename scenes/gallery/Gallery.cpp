@@ -1,5 +1,6 @@
 // The gallery scene: an overlay canvas on the portrait design, a title, a bar of tabs (two rows
-// of four) and one page per family, all built when the scene loads so that switching is instant.
+// of four) and one page per family, all built when the scene loads so that switching is instant;
+// a page taller than the room below the tabs scrolls (wheel or drag).
 #include "scenes/gallery/Gallery.h"
 
 #include <cstdlib>
@@ -62,8 +63,9 @@ Template TabTemplate() {
             }};
 }
 
+// A page scrolls when its content is taller than the room below the tabs.
 Template PageTemplate() {
-    return {"GalleryPage", [](Transform* parent) { return UiBuild::Stretch("GalleryPage", parent)->sceneObject(); }};
+    return {"GalleryPage", [](Transform* parent) { return kit::PageScroll::Build(parent)->sceneObject(); }};
 }
 
 // Makes the tabs and their pages once the tab bar has been created (creation clears the bar),
@@ -80,7 +82,9 @@ public:
             GalleryPage page = fn();
             auto [tab, area] = bar->AddTab2(page.title ? page.title : "?");
             tabs.emplace_back(tab);
-            if (page.build && scene) page.build(*scene, area);
+            auto* scroll = area->sceneObject()->Get<kit::PageScroll>();
+            UiRect* content = scroll && scroll->content ? scroll->content.get() : area;
+            if (page.build && scene) page.build(*scene, content);
         }
         Open(StartPage());
     }
@@ -119,6 +123,15 @@ void BuildGallery(Scene& scene) {
     Transform* root = canvasGo->transform();
     UiBuild::AddImage(UiBuild::Stretch("Background", root), "", Color{0.13f, 0.15f, 0.20f, 1});
 
+    UiRect* pages = UiBuild::Stretch("Pages", root);
+    pages->set_maxEdge({0, -(kTitleHeight + kBarHeight)});
+
+    // The title and the tabs come after the pages, on a backdrop of their own: a page scrolled
+    // up passes under them, hidden and out of reach of the pointer.
+    UiRect* header = UiBuild::Element("Header", root, {0, 1}, {0, 0}, {0, kTitleHeight + kBarHeight}, {0.5f, 1});
+    header->set_maxAnchor({1, 1});
+    UiBuild::AddImage(header, "", Color{0.13f, 0.15f, 0.20f, 1}, true);
+
     UiRect* title = UiBuild::Element("Title", root, {0.5f, 1}, {0, 0}, {720, kTitleHeight}, {0.5f, 1});
     UiBuild::AddText(title, "界面组件画廊", 40, kit::kPageInk)->fontStyle = FontStyle::Bold;
 
@@ -131,9 +144,6 @@ void BuildGallery(Scene& scene) {
     grid->align = Alignment::TopCenter;
     grid->padding = {0, 0, 8, 0};
     bar->sceneObject()->Add<ToggleGroup>();
-
-    UiRect* pages = UiBuild::Stretch("Pages", root);
-    pages->set_maxEdge({0, -(kTitleHeight + kBarHeight)});
 
     SceneObject* tabsGo = SceneObject::Create("Tabs", root);
     tabsGo->Add<UiRect>();

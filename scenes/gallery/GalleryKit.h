@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
 
 namespace hs { class Transform; class UiRect; class Text; class Image; }
@@ -24,5 +27,41 @@ hs::Text* Label(hs::Transform* parent, const std::string& s, hs::Vector2 topLeft
                 hs::Color color = kPageInk, hs::Alignment align = hs::Alignment::MiddleLeft);
 /// An element in `parent` placed by its top-left corner.
 hs::UiRect* TopLeft(const std::string& name, hs::Transform* parent, hs::Vector2 topLeft, hs::Vector2 size);
+
+/// A page that scrolls up and down when its content is taller than the page: with the wheel
+/// while the pointer is over it, or by dragging it (a drag that starts on a control that drags
+/// on its own, a slider, stays that control's). The content is `content`, an element the size
+/// of the page that the scroll moves up; its height is measured every frame from the children
+/// placed from its top (cards, labels), the ones anchored elsewhere (centred windows,
+/// world-anchored markers) keeping to the page. A thin bar at the right shows where the view is.
+class PageScroll : public hs::Component, public hs::DragHandler, public hs::DragBeginHandler {
+public:
+    hs::Ref<hs::UiRect> content;
+    hs::Ref<hs::UiRect> bar;
+    /// Design pixels per wheel notch.
+    float wheelStep = 80;
+    /// Room left below the lowest child.
+    float bottomMargin = 24;
+
+    /// Design pixels the content is moved up by, 0 at the top.
+    float scroll() const { return scroll_; }
+    /// The largest scroll: how much taller the content is than the page.
+    float maxScroll() const { return maxScroll_; }
+    void ScrollBy(float pixels);
+
+    void OnActivate() override { Apply(); }
+    void OnFrame() override;
+    void OnDragBegin(hs::PointerEvent&) override {}
+    void OnDrag(hs::PointerEvent& e) override;
+
+    /// Makes the page template's tree: the page (a stretched, draggable element), its content
+    /// and the bar. Returns the page.
+    static hs::UiRect* Build(hs::Transform* parent);
+
+private:
+    void Measure();
+    void Apply();
+    float scroll_ = 0, maxScroll_ = 0;
+};
 
 }  // namespace scenes::gallery::kit

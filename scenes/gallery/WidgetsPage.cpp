@@ -163,7 +163,8 @@ void CoverFit(UiRect* page, const std::shared_ptr<Sprite>& picture) {
 }
 
 void Slots(UiRect* page) {
-    UiRect* card = kit::Card(page, "物品格 (点击切换品质)", 856, 180);
+    // Tall enough for the slots (60 to 170) to sit inside the card's rim, not on it.
+    UiRect* card = kit::Card(page, "物品格 (点击切换品质)", 856, 196);
     std::vector<std::shared_ptr<Sprite>> qualities = {
         FrameSprite({0.75f, 0.75f, 0.75f, 1}, "quality_0"), FrameSprite({0.35f, 0.85f, 0.40f, 1}, "quality_1"),
         FrameSprite({0.30f, 0.55f, 1.00f, 1}, "quality_2"), FrameSprite({0.75f, 0.40f, 0.95f, 1}, "quality_3"),

@@ -1,6 +1,6 @@
 // The world page: three objects wander over a small world seen by the page's own camera; a
-// marker follows each, a speech bubble and a mood bubble ride on two of them and stay inside
-// the window when their object walks out of view, and numbered route arrows join them.
+// marker follows each, a speech bubble and a mood bubble ride on two of them (the talker walks
+// out of view, and its bubble waits at the window's edge), and numbered route arrows join them.
 #include <cmath>
 #include <string>
 
@@ -85,7 +85,7 @@ private:
         mood->Offset = {0, 0.45f, 0};
         mood->窗口限制(camera);
         mood->固定边距 = 12;
-        mood->Bind(objects[1]);
+        mood->Bind(objects[2]);
     }
     float clock_ = 0, lastLine_ = 0;
     int line_ = 0, mood_ = 2;
@@ -113,14 +113,22 @@ void Build(Scene& scene, UiRect* page) {
     auto* director = SceneObject::CreateIn(scene, "WorldPageDirector")->Add<WorldPageDirector>();
     director->camera = cam;
     director->page = page;
+    // Each walker keeps to its own part of the view, so that the bubbles, which stand above
+    // their walkers, meet neither each other nor the route: the talker (1) on the upper left,
+    // walking out past the left edge; the one without a bubble (2) at the bottom, where the
+    // route turns; the mood (3) on the right. The route 1 → 2 → 3 leaves both bubbles' walkers
+    // downwards, never through the bubbles above them.
+    struct Walk { Vector3 centre; Vector2 radius, speed; };
+    static const Walk walks[3] = {{{-3.6f, 2.2f, 0}, {3.2f, 2.0f}, {0.45f, 0.3f}},
+                                  {{0.0f, -3.4f, 0}, {2.4f, 1.0f}, {0.7f, 0.5f}},
+                                  {{3.1f, 0.9f, 0}, {0.8f, 1.3f}, {0.9f, 1.1f}}};
     for (int i = 0; i < 3; ++i) {
         SceneObject* go = SceneObject::CreateIn(scene, "Walker" + std::to_string(i + 1));
         auto* w = go->Add<Wanderer>();
-        w->centre = {i == 0 ? 0.0f : (i == 1 ? -1.2f : 1.5f), i == 2 ? -2.5f : 0.5f, 0};
-        // The first one walks well past the left and right edges and the top.
-        w->radius = i == 0 ? Vector2{5.5f, 7.5f} : Vector2{2.2f, 2.5f};
-        w->speed = i == 0 ? Vector2{0.45f, 0.3f} : Vector2{0.7f + 0.2f * i, 0.5f + 0.3f * i};
-        w->phase = 1.3f * i;
+        w->centre = walks[i].centre;
+        w->radius = walks[i].radius;
+        w->speed = walks[i].speed;
+        w->phase = 1.3f * static_cast<float>(i);
         director->objects[i] = go;
     }
     for (int i = 0; i < 2; ++i) director->arrows[i] = RouteArrow::生成箭头(page);

@@ -10,7 +10,11 @@
 #include "camera/MoveController.h"
 #include "engine/core/screen.h"
 #include "engine/render/software_frame.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/pressable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/camera/map_fixture.h"
 
 using namespace hs;
@@ -85,6 +89,65 @@ TEST_F(MapSceneTest, HeldMouseButtonClicksOncePerInterval) {
     EXPECT_LE(accepted.back(), 1.8 + 1e-6);
     EXPECT_TRUE(log->Contains("鼠标左键按下（间隔控制）"));
     EXPECT_FALSE(mouse.右键单击());
+}
+
+// The map's labels, in portrait and landscape: a village bubble goes where its village goes,
+// off the screen too (not pinned to the edge); the bubbles are drawn under the readouts, the
+// help and the buttons, and one over the → button leaves the press to the button; the route's
+// number boxes stand smaller than the flag.
+TEST_F(MapSceneTest, LabelsMoveWithTheMapUnderTheInterface) {
+    for (Vector2 size : {Vector2{720, 1280}, Vector2{1280, 720}}) {
+        SCOPED_TRACE(size.x < size.y ? "portrait" : "landscape");
+        Load(/*phone=*/false, static_cast<int>(size.x), static_cast<int>(size.y));
+        StepFrames(10);
+        auto rectOf = [](SceneObject* go) {
+            Vector3 k[4];
+            go->Get<UiRect>()->WorldCorners(k);
+            return Rect(k[0].x, k[0].y, k[2].x - k[0].x, k[2].y - k[0].y);
+        };
+        SceneObject* labels = SceneObject::Find("MapLabels");
+        ASSERT_NE(labels, nullptr);
+        const auto bubbles = labels->FindAllInChildren<ChatBubble>();
+        ASSERT_EQ(bubbles.size(), 5u);
+        ChatBubble* west = nullptr;
+        for (ChatBubble* b : bubbles)
+            if (b->text()->text().rfind("西村", 0) == 0) west = b;
+        ASSERT_NE(west, nullptr);
+        // The west village lies left of the view: its bubble stands at its pixel, off the screen.
+        const Vector3 pixel = cam->WorldToScreen(west->pos());
+        const Rect w = rectOf(west->sceneObject());
+        EXPECT_NEAR(w.x + w.width / 2, pixel.x, 1);
+        EXPECT_LT(w.x + w.width, 0) << "out of the window with its village";
+
+        int highestLabel = -1, lowestInterface = 1 << 30;
+        for (ChatBubble* b : bubbles)
+            for (Graphic* g : b->sceneObject()->FindAllInChildren<Graphic>()) highestLabel = std::max(highestLabel, g->depth());
+        for (const char* name : {"DragInfo", "ClickInfo", "Help", "Up", "Down", "Left", "Right"}) {
+            SceneObject* go = SceneObject::Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            for (Graphic* g : go->FindAllInChildren<Graphic>()) lowestInterface = std::min(lowestInterface, g->depth());
+        }
+        EXPECT_LT(highestLabel, lowestInterface) << "the labels are drawn first";
+
+        SceneObject* right = SceneObject::Find("Right");
+        const Rect r = rectOf(right);
+        const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        west->Bind(drag->获取对应的世界坐标({centre.x, centre.y - 20, 0}));  // its foot just below
+        StepFrames(2);
+        ASSERT_TRUE(rectOf(west->sceneObject()).Contains(centre)) << "the bubble stands over the button";
+        const auto hits = PointerRouter::Active()->HitTest(centre);
+        ASSERT_FALSE(hits.empty());
+        bool onButton = false;
+        for (SceneObject* o = hits.front().sceneObject.get(); o; o = o->parent()) onButton = onButton || o == right;
+        EXPECT_TRUE(onButton) << "the press goes to the button, not to " << hits.front().sceneObject->name();
+
+        const Rect flag = rectOf(SceneObject::Find("Flag"));
+        for (RouteArrow* a : SceneObject::Find("Map")->FindAllInChildren<RouteArrow>()) {
+            const Rect box = rectOf(a->编号->sceneObject());
+            EXPECT_LT(box.height, flag.height / 2) << "number box " << a->编号->text();
+        }
+        Scenes::UnloadAll();
+    }
 }
 
 TEST_F(MapSceneTest, ScreenshotWithTheDebugOverlayShowsTheOutlines) {

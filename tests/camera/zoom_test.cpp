@@ -51,6 +51,22 @@ TEST_F(MapSceneTest, WheelMovesTheTargetWithinItsLimitsAndTheViewEasesWithoutOve
     }
 }
 
+// A mouse wheel is a mouse wheel in touch mode too (a desktop run in phone mode), and it does
+// not cut short a pinch that is under way.
+TEST_F(MapSceneTest, TheWheelZoomsInTouchModeToo) {
+    Load(/*phone=*/true);
+    const float start = zoom->目标视野();
+    Step([] { Wheel(5); });
+    EXPECT_NEAR(zoom->目标视野(), start - 5, 1e-4f);
+    EXPECT_TRUE(drag->回归中());
+    Step([] { Input::InjectTouchBegan(1, {400, 360}); });
+    Step([] { Input::InjectTouchBegan(2, {600, 360}); });
+    ASSERT_EQ(zoom->状态, 缩放状态::开始缩放);
+    Step([] { Wheel(5); });
+    EXPECT_EQ(zoom->状态, 缩放状态::开始缩放) << "the pinch goes on";
+    EXPECT_NEAR(zoom->目标视野(), start - 5, 1e-4f);
+}
+
 TEST_F(MapSceneTest, PinchCountsOnlyFingerBAndEndsWhenAFingerLifts) {
     Load(/*phone=*/true);
     const float start = zoom->目标视野();

@@ -1,5 +1,6 @@
 // The field watcher on the headless clock: once-per-frame reporting of the last value, shared
 // entries, removal by an equal callback, absorbed writes from callbacks, and an owner that dies.
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct Wallet {
     int32_t 金币 = 0;
     int32_t 钻石 = 0;
     std::string Name = "a";
+};
+
+/// A record of a derived class: unwatching the base class takes its entries too.
+struct RichWallet : Wallet {
+    int32_t 点券 = 0;
 };
 
 /// An owner that is an engine object: its entries must end with it.
@@ -148,6 +154,52 @@ TEST_F(WatchTest, UnwatchingByInstanceTypeAndAllAndDestroyingTheWatcher) {
     DestroyNow(watcher->sceneObject());
     EXPECT_TRUE(log->Contains("已清空所有监听，共 3 个"));
     EXPECT_EQ(WatchController::Instance, nullptr);
+}
+
+TEST_F(WatchTest, UnwatchingATypeTakesOwnersOfDerivedTypesToo) {
+    RichWallet rich, rich2;
+    auto cb = [this](const char* id) { return WatchCallback<int32_t>::Func(this, id, [](int32_t) {}); };
+    watcher->监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), cb("plain"));
+    watcher->监听(HS_WATCH_FIELD(&rich, RichWallet, 点券), cb("own field"));
+    watcher->监听(HS_WATCH_FIELD(&rich, RichWallet, 金币), cb("inherited field"));
+    watcher->监听(HS_WATCH_FIELD(&rich2, RichWallet, 点券), cb("another"));
+    watcher->注销类型所有监听<RichWallet>();
+    EXPECT_TRUE(log->Contains("已取消类型 RichWallet 的所有监听，共 3 个"));
+    EXPECT_EQ(watcher->Count(), 1) << "a plain Wallet is not a RichWallet";
+
+    watcher->监听(HS_WATCH_FIELD(&rich, RichWallet, 点券), cb("own field"));
+    watcher->注销类型所有监听<Wallet>();
+    EXPECT_TRUE(log->Contains("已取消类型 Wallet 的所有监听，共 2 个"));
+    EXPECT_EQ(watcher->Count(), 0);
+}
+
+// NaN is not equal to itself, yet a field that keeps holding it has not changed.
+TEST_F(WatchTest, AFloatHoldingNaNIsReportedOnlyWhenItChanges) {
+    struct Gauge {
+        float level = std::nanf("");
+        double depth = std::nan("");
+    } gauge;
+    std::vector<float> levels;
+    std::vector<double> depths;
+    watcher->监听(HS_WATCH_FIELD(&gauge, Gauge, level),
+                  WatchCallback<float>::Func(this, "level", [&](float v) { levels.push_back(v); }));
+    watcher->监听(HS_WATCH_FIELD(&gauge, Gauge, depth),
+                  WatchCallback<double>::Func(this, "depth", [&](double v) { depths.push_back(v); }));
+    Frames(3);
+    EXPECT_TRUE(levels.empty());
+    EXPECT_TRUE(depths.empty());
+    gauge.level = 1.5f;
+    gauge.depth = 2.5;
+    Frames(2);
+    gauge.level = std::nanf("");
+    gauge.depth = std::nan("");
+    Frames(3);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0], 1.5f);
+    EXPECT_TRUE(std::isnan(levels[1]));
+    ASSERT_EQ(depths.size(), 2u);
+    EXPECT_EQ(depths[0], 2.5);
+    EXPECT_TRUE(std::isnan(depths[1]));
 }
 
 TEST_F(WatchTest, AFieldWithoutAnOwnerIsRefused) {

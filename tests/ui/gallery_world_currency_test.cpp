@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assets/game_assets.h"
 #include "engine/core/core.h"
@@ -99,6 +100,51 @@ protected:
         return {(k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f};
     }
 };
+
+// Over a while of walking, the two bubbles never cover each other, a walker's marker, or the
+// route between the markers.
+TEST_F(GalleryPageShots, WorldPageBubblesKeepClearOfEachOtherAndOfTheRoute) {
+    UiRect* page = Host(scenes::gallery::WorldPage());
+    auto rectOf = [](Component* c) {
+        Vector3 k[4];
+        dynamic_cast<UiRect*>(c->transform())->WorldCorners(k);
+        return Rect(k[0].x, k[0].y, k[2].x - k[0].x, k[2].y - k[0].y);
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    Step(30);
+    for (int sample = 0; sample < 80; ++sample) {
+        Step(15);
+        const auto bubbles = page->sceneObject()->FindAllInChildren<ChatBubble>();
+        ASSERT_EQ(bubbles.size(), 2u);
+        std::vector<Vector2> markers;
+        std::vector<SceneObject*> walkers;
+        for (int i = 1; i <= 3; ++i)
+            for (auto& c : page->sceneObject()->children())
+                if (c->name() == "Marker" + std::to_string(i)) {
+                    markers.push_back(CentreOf(c->Get<BindObj>()));
+                    walkers.push_back(c->Get<BindObj>()->绑定对象.get());
+                }
+        ASSERT_EQ(markers.size(), 3u);
+        SCOPED_TRACE("at " + std::to_string(0.75 + 0.25 * sample) + " s");
+        EXPECT_FALSE(overlap(rectOf(bubbles[0]), rectOf(bubbles[1]))) << "the bubbles overlap";
+        for (ChatBubble* bubble : bubbles) {
+            const Rect r = rectOf(bubble);
+            for (size_t m = 0; m < markers.size(); ++m) {
+                // A bubble standing at the edge for its walker beyond it may meet that walker's
+                // marker as it leaves: it takes the walker's place there.
+                if (walkers[m] == bubble->绑定对象.get() && bubble->atViewEdge()) continue;
+                EXPECT_FALSE(overlap(r, Rect(markers[m].x - 24, markers[m].y - 24, 48, 48))) << "over marker " << m + 1;
+            }
+            for (int leg = 0; leg < 2; ++leg)
+                for (int k = 0; k <= 20; ++k) {
+                    const Vector2 p = markers[leg] + (markers[leg + 1] - markers[leg]) * (static_cast<float>(k) / 20);
+                    EXPECT_FALSE(r.Contains(p)) << "over the route's leg " << leg + 1;
+                }
+        }
+    }
+}
 
 TEST_F(GalleryPageShots, WorldPage) {
     UiRect* page = Host(scenes::gallery::WorldPage());

@@ -94,6 +94,41 @@ TEST_F(Tabs, FirstTabDoesNotRunItsActionUntilAnotherWasSelected) {
     EXPECT_EQ(pagesGo->children().size(), 0u);
 }
 
+// A tab's own action may tear the bar down and build it again: the tab whose listeners are
+// running lives on until the end of the frame, and the new tabs count their pages from 0.
+TEST_F(Tabs, ATabsOwnActionMayClearAndRebuildTheBar) {
+    tabs->AddTab("甲");
+    ID_TabToggle* second = tabs->AddTab("乙");
+    Ref<ID_TabToggle> self(second);
+    bool aliveAfterClear = false;
+    second->Fun = [&] {
+        tabs->Clear();
+        tabs->Init({"丙", "丁"});
+        aliveAfterClear = static_cast<bool>(self);
+    };
+    second->Show();
+    EXPECT_TRUE(aliveAfterClear) << "the running tab is not freed under its own listeners";
+    EXPECT_EQ(tabs->Dic.size(), 2u) << "only the new tabs";
+    MouseFrame(away);
+    EXPECT_FALSE(self);
+    std::vector<std::string> bar, pages;
+    for (auto& c : barGo->children()) bar.push_back(c->name());
+    for (auto& c : pagesGo->children()) pages.push_back(c->name());
+    EXPECT_EQ(bar, (std::vector<std::string>{"丙", "丁"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"丙_ScrollView", "丁_ScrollView"}));
+
+    ID_TabToggle *third = nullptr, *fourth = nullptr;
+    for (auto& [tab, page] : tabs->Dic) (tab->sceneObject()->name() == "丙" ? third : fourth) = tab;
+    ASSERT_TRUE(third && fourth);
+    int runs = 0;
+    third->Fun = [&] { ++runs; };
+    third->Show();  // page 0 while the index is still 1: a change
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tabs->curIndex, 0);
+    EXPECT_TRUE(tabs->Dic.at(third)->sceneObject()->selfActive());
+    EXPECT_FALSE(tabs->Dic.at(fourth)->sceneObject()->selfActive());
+}
+
 TEST_F(Tabs, TransparentModeKeepsHiddenPagesActiveAndLetsPointersThrough) {
     tabs->透明模式 = true;
     auto [first, firstPage] = tabs->AddTab2("甲");

@@ -1,9 +1,11 @@
 // World-anchored interface on the headless clock: where the edge clamp puts a target (a table),
-// elements kept whole inside the window, a target behind the camera hidden rather than mirrored,
+// elements at the edge kept whole inside the window while in-view targets and points are left
+// where they are, a target behind the camera hidden rather than mirrored,
 // the forced update, the bubble's width rule, fade and lifetime, moods and route arrows.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
@@ -29,13 +31,18 @@ protected:
         cam->orthographic = true;
         cam->orthoSize = 3;  // 800 × 600: the view is 8 × 6 world units about the origin
     }
-    /// A bound element on the overlay canvas of `size` pixels, following `target` in the window.
-    BindObj* Element(SceneObject* target, Vector2 size) {
+    /// An element on the overlay canvas of `size` pixels, limited to the window, not bound yet.
+    BindObj* Anchored(Vector2 size) {
         UiRect* rt = UiBuild::Element("Anchored", canvas->transform(), {0.5f, 0.5f}, {0, 0}, size);
         UiBuild::AddImage(rt, "", Color::white());
         UiBuild::AddText(UiBuild::Stretch("Label", rt), "hi", 20);
         auto* b = rt->sceneObject()->Add<BindObj>();
         b->窗口限制(cam);
+        return b;
+    }
+    /// A bound element following `target` in the window.
+    BindObj* Element(SceneObject* target, Vector2 size) {
+        BindObj* b = Anchored(size);
         b->Bind(target);
         return b;
     }
@@ -78,7 +85,7 @@ TEST_F(WorldUiTest, ElementsStayWholeInsideTheWindow) {
     struct Case { const char* name; Vector3 world; };
     const Case cases[] = {
         {"far right", {30, 0, 0}}, {"far up and left", {-30, 25, 0}}, {"far below", {0.5f, -40, 0}},
-        {"in view, near a corner", {3.9f, 2.9f, 0}}, {"at the centre", {0, 0, 0}},
+        {"at the centre", {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +104,43 @@ TEST_F(WorldUiTest, ElementsStayWholeInsideTheWindow) {
     const Rect r = ScreenRectOf(b);
     EXPECT_NEAR(r.x + r.width / 2, 500, 0.5f);
     EXPECT_NEAR(r.y + r.height / 2, 400, 0.5f);
+}
+
+// Only an element standing at the edge for an object out of view is moved to show whole: an
+// object in view keeps its element centred on it even where the element reaches past the
+// window, and a point or a point function is never clamped at all, so it leaves with its point.
+TEST_F(WorldUiTest, InViewTargetsAndPointBindingsAreNotPulledIntoTheWindow) {
+    struct Case { const char* name; int source; Vector3 world; Vector2 pixel; };
+    enum { kObject, kPoint, kFunction };
+    const Case cases[] = {
+        {"object in view, near a corner", kObject, {3.9f, 2.9f, 0}, {790, 590}},
+        {"point far right", kPoint, {30, 0, 0}, {3400, 300}},
+        {"point in view, near an edge", kPoint, {-3.9f, 0, 0}, {10, 300}},
+        {"point function far below", kFunction, {0.5f, -40, 0}, {450, -3700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindObj* b = Anchored({200, 100});
+        b->固定边距 = 10;
+        SceneObject* target = nullptr;
+        if (c.source == kObject) {
+            target = SceneObject::Create("Target");
+            target->transform()->set_position(c.world);
+            b->Bind(target);
+        } else if (c.source == kPoint) {
+            b->Bind(c.world);
+        } else {
+            const Vector3 at = c.world;
+            b->Bind(std::function<Vector3()>([at] { return at; }));
+        }
+        Idle(1);
+        const Rect r = ScreenRectOf(b);
+        EXPECT_NEAR(r.x + r.width / 2, c.pixel.x, 0.5f);
+        EXPECT_NEAR(r.y + r.height / 2, c.pixel.y, 0.5f);
+        EXPECT_FALSE(b->atViewEdge());
+        DestroyNow(b->sceneObject());
+        if (target) DestroyNow(target);
+    }
 }
 
 TEST_F(WorldUiTest, ATargetBehindTheCameraHidesTheElementInsteadOfMirroringIt) {
@@ -163,6 +207,16 @@ TEST_F(WorldUiTest, TheBubbleAdaptsItsWidthOnceFadesInAndLivesFiveSeconds) {
         Idle(3);
         auto* item = b->text()->sceneObject()->Get<LayoutItem>();
         EXPECT_EQ(item->preferredWidth(), c.wraps ? b->maxWidth : -1) << c.ratio;
+        // On a still screen too the bubble fits its message: the text clear of the panel's rim
+        // (16 px) on every side, and no more room around it than the padding needs.
+        const Rect bubble = ScreenRectOf(b), text = ScreenRectOf(b->text());
+        EXPECT_NEAR(text.width, c.wraps ? b->maxWidth : w, 0.5f) << "laid out at its new width";
+        EXPECT_GE(text.x, bubble.x + 16);
+        EXPECT_LE(text.x + text.width, bubble.x + bubble.width - 16);
+        EXPECT_GE(text.y, bubble.y + 16);
+        EXPECT_LE(text.y + text.height, bubble.y + bubble.height - 16);
+        EXPECT_LE(bubble.width, text.width + 80);
+        EXPECT_LE(bubble.height, text.height + 80);
         Idle(15);
         EXPECT_FLOAT_EQ(b->group()->alpha, 1);
         DestroyNow(b->sceneObject());

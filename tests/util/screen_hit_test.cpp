@@ -87,6 +87,26 @@ TEST_F(ScreenHits, AnotherElementInFrontOccludesButTheImagesOwnChildDoesNot) {
     EXPECT_TRUE(ImageExtensions::IsMouseOverNonTransparentArea(img, nullptr, true));
 }
 
+// The elements under the pointer are the asked canvas's own, even where another canvas has
+// elements at the same place drawn in front of them.
+TEST_F(ScreenHits, ElementsUnderThePointerComeFromTheAskedCanvasOnly) {
+    Image* img = MakeImage(1, 1, "Below");
+    Canvas* front = MakeCanvas(CanvasMode::Overlay, "FrontCanvas");
+    front->order = 5;
+    SceneObject* cover = Element(front->transform(), "Cover", {0, 0}, {40, 40});
+    cover->Add<Image>();
+    SceneObject* nested = Element(front->transform(), "Nested", {0, 0}, {60, 60});
+    nested->Add<Canvas>();
+    SceneObject* inNested = Element(nested->transform(), "InNested", {0, 0}, {20, 20});
+    inNested->Add<Image>();
+    PointAt({400, 300});
+    using List = std::vector<SceneObject*>;
+    EXPECT_EQ(ImageExtensions::GetUIElementsAtMousePosition(canvas), (List{img->sceneObject()}));
+    EXPECT_EQ(ImageExtensions::GetUIElementsAtMousePosition(front), (List{inNested, cover}));
+    EXPECT_EQ(ImageExtensions::GetUIElementsAtMousePosition(nested->Get<Canvas>()), (List{inNested}));
+    EXPECT_TRUE(ImageExtensions::GetUIElementsAtMousePosition(nullptr).empty());
+}
+
 TEST_F(ScreenHits, RectangleTest) {
     auto* rt = Element(canvas->transform(), "Zone", {100, 0}, {100, 50})->Get<UiRect>();
     PointAt({520, 310});
