@@ -7,6 +7,8 @@
 # saying which engine module to use instead. The include graph (internal headers, declared
 # module dependencies) is checked by the test `layering.IncludeGraph` (cmake/check_layering.cmake).
 
+include(${CMAKE_CURRENT_LIST_DIR}/Font.cmake)
+
 function(hs_find_dependencies)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
