@@ -153,7 +153,8 @@ struct SdlBackend::Impl {
         return small;
     }
 
-    // Window points to viewport pixels, origin bottom-left.
+    // Window points to viewport pixels, origin bottom-left. Finger events come normalised to
+    // the whole window (see EndFrame), mouse events in window points.
     Vector2 MapWindowPoint(float wx, float wy) const {
         float sx = static_cast<float>(drawableW) / static_cast<float>(std::max(windowW, 1));
         float sy = static_cast<float>(drawableH) / static_cast<float>(std::max(windowH, 1));
@@ -486,6 +487,12 @@ void SdlBackend::EndFrame() {
         SDL_RenderFillRect(m.renderer, nullptr);
         m.draw->Render(DrawList::Current());
         SDL_RenderPresent(m.renderer);
+        // SDL's renderer rewrites the position of every finger event, as it is queued, relative
+        // to its viewport of the moment (and clamps it to that viewport's edges). Between frames
+        // the viewport is the whole window again, so finger positions stay relative to the
+        // window like the mouse's, and MapWindowPoint alone places them in the picture, bars
+        // beside it included.
+        SDL_RenderSetViewport(m.renderer, nullptr);
         ++m.presented;
     }
 
