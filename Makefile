@@ -40,8 +40,9 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# Every program runs; any that fails (a benchmark whose workload check failed) fails make.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@status=0; for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || status=1; done; exit $$status
 
 # Each loader's libFuzzer target for FUZZ_SECONDS (clang, ASan and UBSan). New inputs collect in
 # $(FUZZ_BUILD)/corpus; a crash input lands in tests/fuzz/crashes/<target>/, where the ordinary

@@ -7,6 +7,8 @@
 # saying which engine module to use instead. The include graph (internal headers, declared
 # module dependencies) is checked by the test `layering.IncludeGraph` (cmake/check_layering.cmake).
 
+include(${CMAKE_CURRENT_LIST_DIR}/Font.cmake)
+
 function(hs_find_dependencies)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
@@ -99,10 +101,11 @@ function(hs_test name)
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# hs_bench(<name> [DEPS targets...]): one Google Benchmark program bench_<name> from the .cpp
-# files of the current folder.
+# hs_bench(<name> [OWN_MAIN] [DEPS targets...]): one Google Benchmark program bench_<name> from
+# the .cpp files of the current folder. OWN_MAIN: the program has its own main() (one that turns
+# a failed workload check into a failing exit status).
 function(hs_bench name)
-  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(B "OWN_MAIN" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     message(STATUS "bench_${name}: no sources yet, skipped")
@@ -111,7 +114,10 @@ function(hs_bench name)
   add_executable(bench_${name} ${srcs})
   target_compile_options(bench_${name} PRIVATE ${HS_WARNINGS})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  if(NOT B_OWN_MAIN)
+    target_link_libraries(bench_${name} PRIVATE benchmark::benchmark_main)
+  endif()
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

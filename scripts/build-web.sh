@@ -158,30 +158,11 @@ if [ "${HS_WEB_LIBS_ONLY:-0}" = 1 ]; then exit 0; fi
 # --- the game --------------------------------------------------------------------------------
 [ -f "$FONT" ] || { echo "build-web: font $FONT missing (fonts-wqy-microhei)" >&2; exit 1; }
 T_GAME=$SECONDS
-# The font, cut to what the game can show: every character written in its sources and
-# configuration, printable ASCII, and the punctuation and full-width forms of Chinese text. The
-# whole font is 2.3 MB of a 3.5 MB download; the cut one is written again only when it changes.
-mkdir -p "$BUILD/font"
-python3 - "$ROOT" >"$BUILD/font/chars.txt.new" <<'PY'
-import pathlib, sys
-root = pathlib.Path(sys.argv[1])
-chars = {chr(c) for c in range(0x20, 0x7F)}
-chars |= {chr(c) for r in ((0x2000, 0x206F), (0x3000, 0x303F), (0xFF00, 0xFFEF)) for c in range(*r)}
-for folder in ("app", "assets", "audio", "camera", "engine", "game", "persistence", "scenes", "shell", "ui", "util"):
-    for f in (root / folder).rglob("*"):
-        if f.suffix in (".cpp", ".h", ".json") and f.is_file():
-            chars |= {c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7F}
-print("".join(sorted(chars)))
-PY
-if ! cmp -s "$BUILD/font/chars.txt.new" "$BUILD/font/chars.txt" || [ ! -f "$BUILD/font/housestack.ttf" ]; then
-  pyftsubset "$FONT" --font-number=0 --text-file="$BUILD/font/chars.txt.new" \
-    --output-file="$BUILD/font/housestack.ttf.new" --layout-features='*' --notdef-outline
-  mv "$BUILD/font/housestack.ttf.new" "$BUILD/font/housestack.ttf"
-  mv "$BUILD/font/chars.txt.new" "$BUILD/font/chars.txt"
-  log "font cut to $(($(wc -m <"$BUILD/font/chars.txt") - 1)) characters: $(stat -c %s "$BUILD/font/housestack.ttf") bytes"
-else
-  rm "$BUILD/font/chars.txt.new"
-fi
+# The font, cut to what the game can show (cmake/cut_font.py, the cut the desktop build falls
+# back to): every character written in its sources and configuration, printable ASCII, and the
+# punctuation and full-width forms of Chinese text. The whole font is 2.3 MB of a 3.5 MB
+# download; the cut one is written again only when the characters change.
+python3 "$ROOT/cmake/cut_font.py" "$ROOT" "$FONT" "$BUILD/font"
 emcmake cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHS_WEB=ON \
   -DHS_WEB_PREFIX="$PREFIX" -DHS_WEB_FONT="$BUILD/font/housestack.ttf" -DHS_BUILD_TESTS=OFF \
   -DHS_BUILD_BENCH=OFF >/dev/null

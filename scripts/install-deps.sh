@@ -7,6 +7,9 @@ PACKAGES=(
   build-essential g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-wqy-microhei
+  # The game's own font, cut from fonts-wqy-microhei at build time (cmake/cut_font.py): python3
+  # runs the cut, fonttools' pyftsubset does it.
+  python3 fonttools
   libbox2d-dev nlohmann-json3-dev
   libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/autoplay.h"
 #include "assets/game_assets.h"
@@ -31,6 +33,11 @@ using hs::bench::LoadGameScene;
 using hs::bench::StandHouses;
 
 namespace {
+
+// Set when a benchmark's workload was not the one it claims to measure: the program then exits
+// with status 1, so `make bench` and the suite's run of it fail instead of printing figures of
+// the wrong scene.
+bool workloadFailed = false;
 
 // The measured frame, apart so that an instruction profiler can count it alone
 // (valgrind --tool=callgrind --toggle-collect=MeasuredFrame).
@@ -67,10 +74,14 @@ long ResidentKb() {
 // a headless run without a screenshot plays it, none (arg 0). Counters: how much faster than
 // real time it plays, the share of the wall time spent in the physics step, and the frames that
 // rasterised text although no text's string changed in them (the text cache should make it 0).
+// A game in which fewer than ten houses land is not the workload (the bot's taps went unread, say)
+// and fails the benchmark.
 void BM_AutoplayGame(benchmark::State& state) {
+    constexpr int kMinHouses = 10;
     DrawList::SetWanted(state.range(0) != 0);
     double sim = 0, wall = 0, physics = 0;
-    int houses = 0;
+    int houses = 0, fewest = -1;
+    std::string fewestEnded;
     long strayRaster = 0, frames = 0;
     for (auto _ : state) {
         LoadGameScene();
@@ -91,8 +102,22 @@ void BM_AutoplayGame(benchmark::State& state) {
         physics += PhysicsWorld::simulatedWallSeconds() - p0;
         sim += Time::now - s0;
         houses = bot->report().houses;
+        if (fewest < 0 || houses < fewest) {
+            fewest = houses;
+            fewestEnded = bot->finished() ? bot->report().ended : "unfinished";
+        }
         Scenes::UnloadAll();
         Engine::Reset();
+    }
+    DrawList::SetWanted(true);
+    if (fewest < kMinHouses) {
+        workloadFailed = true;
+        const std::string why = "only " + std::to_string(fewest) + " houses landed in a game (ended=" + fewestEnded +
+                                "), at least " + std::to_string(kMinHouses) +
+                                " expected: this is not a game being played";
+        std::fprintf(stderr, "BM_AutoplayGame/%d: %s\n", static_cast<int>(state.range(0)), why.c_str());
+        state.SkipWithError(why.c_str());
+        return;
     }
     state.counters["houses"] = houses;
     state.counters["sim_s"] = sim / static_cast<double>(state.iterations());
@@ -100,7 +125,6 @@ void BM_AutoplayGame(benchmark::State& state) {
     state.counters["physics_share"] = wall > 0 ? physics / wall : 0;
     state.counters["stray_raster_frames"] = static_cast<double>(strayRaster);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    DrawList::SetWanted(true);
 }
 
 // Resident memory a long game adds per landed house: the scene with 30 houses, then with 300,
@@ -126,3 +150,11 @@ void BM_MemoryPerHouse(benchmark::State& state) {
 BENCHMARK(BM_GameSceneFrame)->Arg(30)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGame)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerHouse)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return workloadFailed ? 1 : 0;
+}

@@ -1,5 +1,6 @@
-// The game scene as the benchmarks build it: loaded headless at 720×1280, with N landed houses
-// standing in columns that come to rest. Header-only; each benchmark program includes it.
+// The game scene as the benchmarks build it: loaded headless at 720×1280 in phone mode, with N
+// landed houses standing in columns that come to rest. Header-only; each benchmark program
+// includes it.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "scenes/GameScene.h"
+#include "shell/Global.h"
 
 namespace hs::bench {
 
@@ -31,6 +33,9 @@ inline void LoadGameScene() {
     Input::Reset();
     Screen::width = 720;
     Screen::height = 1280;
+    // As the shipped configuration sets it at start-up (no Global object is made here): the game
+    // is played by touch, so the tap input reads the touches the bot makes.
+    Global::手机模式 = true;
     static bool assets = false;
     if (!assets) {
         assets::RegisterGameAssets();

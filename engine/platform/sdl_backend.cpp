@@ -59,6 +59,16 @@ int MapButton(Uint8 b) {
     }
 }
 
+// In a page nothing may wait: a wait inside the browser's frame spins a core without an event
+// ever arriving (the page's events are delivered between frames), so a still screen there would
+// burn a core at a few frames a second and a tap would wait for the timeout. An idle frame
+// returns at once instead, and the browser's frame callback paces the loop.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFramesMayWait = false;
+#else
+constexpr bool kFramesMayWait = true;
+#endif
+
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A 64-bit digest of everything that decides what a frame looks like: two frames with the
@@ -153,7 +163,8 @@ struct SdlBackend::Impl {
         return small;
     }
 
-    // Window points to viewport pixels, origin bottom-left.
+    // Window points to viewport pixels, origin bottom-left. Finger events come normalised to
+    // the whole window (see EndFrame), mouse events in window points.
     Vector2 MapWindowPoint(float wx, float wy) const {
         float sx = static_cast<float>(drawableW) / static_cast<float>(std::max(windowW, 1));
         float sy = static_cast<float>(drawableH) / static_cast<float>(std::max(windowH, 1));
@@ -416,8 +427,9 @@ float SdlBackend::BeginFrame() {
     auto& m = *impl_;
     SDL_Event e;
     // Nothing on screen has changed for a while: sleep until an event or the timeout, in short
-    // slices so that a stop signal is still heard at once.
-    if (int idle = IdleWaitMilliseconds(m.unchangedFrames, Time::scale); idle > 0 && !m.minimized) {
+    // slices so that a stop signal is still heard at once (not in a page: see kFramesMayWait).
+    const int idle = kFramesMayWait ? IdleWaitMilliseconds(m.unchangedFrames, Time::scale) : 0;
+    if (idle > 0 && !m.minimized) {
         const Uint32 start = SDL_GetTicks();
         for (;;) {
             const Uint32 waited = SDL_GetTicks() - start;
@@ -436,7 +448,7 @@ float SdlBackend::BeginFrame() {
     }
     // What input starts may show a frame later: keep drawing for a little while after it.
     if (anyEvent) m.unchangedFrames = 0;
-    if (m.minimized && !Application::quitRequested()) {
+    if (kFramesMayWait && m.minimized && !Application::quitRequested()) {
         // No game time passes while minimised: sleep on the event queue, then start afresh.
         while (m.minimized && !Application::quitRequested()) {
             if (SDL_WaitEventTimeout(&e, 500)) m.HandleEvent(e);
@@ -486,12 +498,20 @@ void SdlBackend::EndFrame() {
         SDL_RenderFillRect(m.renderer, nullptr);
         m.draw->Render(DrawList::Current());
         SDL_RenderPresent(m.renderer);
+        // SDL's renderer rewrites the position of every finger event, as it is queued, relative
+        // to its viewport of the moment (and clamps it to that viewport's edges). Between frames
+        // the viewport is the whole window again, so finger positions stay relative to the
+        // window like the mouse's, and MapWindowPoint alone places them in the picture, bars
+        // beside it included.
+        SDL_RenderSetViewport(m.renderer, nullptr);
         ++m.presented;
     }
 
     // Pacing. With vsync the present above waits for the display; the timer below catches
     // drivers whose present does not block (software renderers, Xvfb) and frames not presented,
-    // and holds the rate to Time::targetFps when one is set.
+    // and holds the rate to Time::targetFps when one is set. A page's frames are paced by the
+    // browser.
+    if (!kFramesMayWait) return;
     double period = FramePeriod(wantVsync, Time::targetFps, Screen::refreshRate);
     double now = m.Now();
     if (m.nextDeadline <= 0 || now - m.nextDeadline > period) m.nextDeadline = now;  // after a stall

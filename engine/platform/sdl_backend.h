@@ -5,8 +5,9 @@
 // A frame that looks exactly like the one on screen is not drawn again. Time stands still while
 // the window is minimised; while the screen stays the same (paused, or nothing moving) the
 // backend sleeps on the event queue, so an idle game costs next to nothing: input, a window
-// change or a timer waking up brings the frames back. Driven by the main loop, outside any
-// frame. No SDL type appears here.
+// change or a timer waking up brings the frames back. In a page it never waits: the browser
+// calls one frame per display refresh, and a still one costs only its frame work, undrawn.
+// Driven by the main loop, outside any frame. No SDL type appears here.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,8 @@
-// Text rendering with SDL2_ttf and a CJK-capable font found through fontconfig. Measuring and
-// rendering take UTF-8 and a pixel size; rendered lines are cached per (string, size, style)
-// within a byte budget, the least recently used going first, and rendered again only when
-// asked for a line not in the cache. Main thread only.
+// Text rendering with SDL2_ttf and a CJK-capable font found through fontconfig, or the game's
+// own cut of it when fontconfig finds none. Measuring and rendering take UTF-8 and a pixel size;
+// rendered lines are cached per (string, size, style) within a byte budget, the least recently
+// used going first, and rendered again only when asked for a line not in the cache. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 class Font {
 public:
-    /// The default font (a CJK-capable sans found through fontconfig). Throws std::runtime_error
-    /// naming the Debian package to install when no usable font is found.
+    /// The default font: a CJK-capable sans found through fontconfig, else (with a warning) the
+    /// game's own font that the build cut from the same font. Throws std::runtime_error saying
+    /// what was tried and naming the Debian package to install when no usable font is found.
     static Font& Default();
     /// Path of the font file in use.
     virtual const std::string& path() const = 0;

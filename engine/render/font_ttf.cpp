@@ -1,4 +1,5 @@
-// Font::Default(): SDL2_ttf over a font file located through fontconfig.
+// Font::Default(): SDL2_ttf over a font file located through fontconfig, else over the game's
+// own font that the build cut from the same CJK font (HS_FALLBACK_FONT_PATH).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
@@ -182,16 +183,50 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether SDL_ttf can open the file's face; the reason in `why` when it cannot.
+bool Opens(const FontFile& file, std::string& why) {
+    TTF_Font* f = TTF_OpenFontIndex(file.path.c_str(), 16, file.index);
+    if (!f) {
+        why = TTF_GetError();
+        return false;
+    }
+    TTF_CloseFont(f);
+    return true;
+}
+
+}  // namespace
+
 Font& Font::Default() {
     static std::unique_ptr<TtfFont> font;
     if (font) return *font;
     // SDL_ttf needs no video subsystem, so this works headless as well.
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("Font: TTF_Init failed: ") + TTF_GetError());
     FontFile file;
-    if (!LocateFont(file))
-        throw std::runtime_error(
-            "Font: no installed font covers Chinese text (looked for sans-serif:lang=zh-cn through fontconfig); "
-            "install the Debian package fonts-wqy-microhei");
+    std::string why = "no installed font covers Chinese text (looked for sans-serif:lang=zh-cn through fontconfig)";
+    bool usable = LocateFont(file);
+    if (usable && !Opens(file, why)) {
+        why = "the installed font " + file.path + " found through fontconfig cannot be opened (" + why + ")";
+        usable = false;
+    }
+#ifdef HS_FALLBACK_FONT_PATH
+    // Without an installed font the interface would have no text at all: the build's own cut of
+    // the same font stands in (it covers every character the game's sources and data use).
+    if (!usable) {
+        FontFile own{HS_FALLBACK_FONT_PATH, 0};
+        std::string ownWhy;
+        if (!Opens(own, ownWhy))
+            throw std::runtime_error("Font: " + why + ", and the game's own font " + own.path +
+                                     " cannot be opened either (" + ownWhy +
+                                     "); install the Debian package fonts-wqy-microhei, or build again to make " +
+                                     own.path);
+        Log::Warning("Font: " + why + "; using the game's own font " + own.path);
+        file = std::move(own);
+        usable = true;
+    }
+#endif
+    if (!usable) throw std::runtime_error("Font: " + why + "; install the Debian package fonts-wqy-microhei");
     font = std::make_unique<TtfFont>(std::move(file));
     return *font;
 }

@@ -11,7 +11,15 @@
 // it (the browser allows audio only after a gesture), the pause when the tab is hidden. Prints
 // the download's sizes (as sent and gzip-compressed) and the time to the first frame; leaves
 // screenshots of the start scene, the menu, the game and the menu after the reload in the output
-// folder. Exits 0 when everything held, 1 otherwise.
+// folder.
+//
+// Then the page on phones that are not 9:16, 390x844 upright and 844x390 on its side (three
+// device pixels to a page pixel), where the picture is letterboxed inside the canvas: every
+// corner button of the menu and of the game, and two level buttons, tapped where they are drawn,
+// each checked by what it does (the page runs with ?log-level=info as well, so the game's own
+// lines show it). On the still pause views the page must stay idle: the browser's frames keep
+// their rate, the page's main thread is mostly free, and a key is answered within a few frames.
+// Exits 0 when everything held, 1 otherwise.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -62,7 +70,7 @@ const finish = async code => {
   try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch {}
   process.exit(code);
 };
-setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(1); }, 240000).unref();
+setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(1); }, 280000).unref();
 
 (async () => {
   await new Promise(r => server.listen(0, '127.0.0.1', r));
@@ -72,12 +80,14 @@ setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(
                                  flags: ['--autoplay-policy=document-user-activation-required'] });
   const { send, evaluate } = browser;
   const lines = [];  // the page's console, in order
+  const times = [];  // when each line was written (ms since the epoch, the page's clock)
   const errors = [];
   let t0 = Date.now();
   browser.onEvent = d => {
     if (d.method === 'Runtime.consoleAPICalled') {
       const text = consoleText(d.params);
       lines.push(text);
+      times.push(d.params.timestamp);
       if (/^(summary|landing|perfect|menu record|game start|pause|resume)|housestack:/.test(text))
         console.log(`  [${((Date.now() - t0) / 1000).toFixed(1)} s] ${text}`);
     } else if (d.method === 'Runtime.exceptionThrown') {
@@ -109,14 +119,50 @@ setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(
     await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     return lifted;
   };
+  // A tap at a point of the game's picture, given as fractions of it: the largest 9:16 area
+  // centred in the canvas, where the game draws (the rest of the canvas is its black bars).
+  const tapPicture = async (fx, fy) => {
+    const box = JSON.parse(await evaluate('JSON.stringify(canvas.getBoundingClientRect())'));
+    const w = Math.min(box.width, box.height * 9 / 16), h = Math.min(box.height, box.width * 16 / 9);
+    return tap((box.width - w) / box.width / 2 + fx * w / box.width, (box.height - h) / box.height / 2 + fy * h / box.height);
+  };
+  const key = async (name, code) => {
+    const sent = Date.now();
+    for (const type of ['keyDown', 'keyUp'])
+      await send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code });
+    return sent;
+  };
+  // The browser's frame rate and the share of the time the page's main thread was busy, over
+  // `ms` of a screen left alone.
+  const idle = async ms => {
+    const busyNow = async () => (await send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+    const b0 = await busyNow(), w0 = Date.now();
+    const frames = (await send('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+      `new Promise(done => { let n = 0; const end = performance.now() + ${ms};
+         const count = () => { n++; if (performance.now() < end) requestAnimationFrame(count); else done(n); };
+         requestAnimationFrame(count); })` })).result.value;
+    const wall = (Date.now() - w0) / 1000;
+    return { fps: frames / wall, busy: (await busyNow() - b0) / wall };
+  };
+  // A still screen keeps the page idle, and a key is answered (a matching console line) soon.
+  const stillView = async what => {
+    const { fps, busy } = await idle(2000);
+    check(fps >= 30 && busy < 0.5, `${what} stays idle: ${fps.toFixed(1)} frames/s, the page busy ` +
+          `${(100 * busy).toFixed(0)}% of the time (at least 30 frames/s, under 50%)`);
+  };
+  const answered = async (what, sentAt, re, from) => {
+    const line = await waitLine(re, from, 3000);
+    const ms = line ? times[line.at] - sentAt : null;
+    check(line && ms < 250, `${what}${line ? ` within ${Math.round(ms)} ms (under 250)` : ': no answer'}`);
+  };
   const audioState = () => evaluate('(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
-  // Taps the middle of the screen until the menu prints its record line: through the notice and
-  // the logos of the start scene.
-  const toTheMenu = async from => {
+  // Taps the middle of the screen (or as `tapOnce` taps) until the menu prints its record line:
+  // through the notice and the logos of the start scene.
+  const toTheMenu = async (from, tapOnce = () => tap(0.5, 0.5)) => {
     for (const end = Date.now() + 40000; Date.now() < end;) {
       const menu = await waitLine(/^menu record=/, from, 400);
       if (menu) return menu;
-      await tap(0.5, 0.5);
+      await tapOnce();
     }
     return null;
   };
@@ -127,6 +173,7 @@ setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(
 
   await send('Runtime.enable');
   await send('Page.enable');
+  await send('Performance.enable');
   await send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: true });
   await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
 
@@ -196,6 +243,9 @@ setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(
   check(await waitLine(/^pause t=/, hideFrom, 3000) !== null, 'a hidden tab pauses the game');
   await sleep(600);
   await shot('hidden.png');
+  await stillView('the pause view');
+  const resumeFrom = lines.length;
+  await answered('Esc resumes the game', await key('Escape', 27), /^resume t=/, resumeFrom);
 
   // The best height is in the browser's storage once a write-back has finished after it.
   const written = await evaluate('Module.hsStorage ? Module.hsStorage.written : 0');
@@ -216,6 +266,90 @@ setTimeout(() => { console.error('FAIL the whole test took over 240 s'); finish(
     await sleep(800);
     await shot('menu_after_reload.png');
   }
+
+  // --- phones that are not 9:16 ------------------------------------------------------------------
+  // Where each button is drawn, as fractions of the game's picture.
+  const at = {
+    menuGear: [0.75, 0.053], menuPause: [0.9, 0.053], menuMusicSwitch: [0.854, 0.219],
+    level11: [0.178, 0.834], level20: [0.822, 0.916],
+    gameReturn: [0.1, 0.055], gamePause: [0.9, 0.055], gameGear: [0.9, 0.14], gameSettingsLeave: [0.68, 0.564],
+  };
+  const levelLine = n => new RegExp(`^${n - 1}  \\(`);  // the level buttons log the level (from 0)
+  for (const [w, h] of [[390, 844], [844, 390]]) {
+    const shape = `${w}x${h}`;
+    console.log(`  a phone of ${shape} page pixels, three device pixels each`);
+    await send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: 3, mobile: true });
+    const from = lines.length;
+    await send('Page.navigate', { url: `${url}&log-level=info` });
+    if (!check(await firstFrame(from) !== null, `${shape}: the page drew its first frame`)) continue;
+    // Above the start button, so that a tap that comes as the menu appears presses nothing.
+    const menu = await toTheMenu(from, () => tapPicture(0.5, 0.28));
+    if (!check(menu !== null, `${shape}: taps through the logos reach the menu`)) continue;
+    await sleep(800);
+    await shot(`menu_${shape}.png`);
+    // The menu's pause button holds the music behind its 继续 view; Esc lets it go.
+    let mark = lines.length;
+    await tapPicture(...at.menuPause);
+    check(await waitLine(/^暂停音乐与音效/, mark, 2000) !== null, `${shape}: the menu's pause button pauses the menu`);
+    await sleep(500);
+    await stillView(`${shape}: the menu's pause view`);
+    mark = lines.length;
+    await answered(`${shape}: Esc resumes the paused menu`, await key('Escape', 27), /^继续音乐与音效/, mark);
+    // The menu's gear slides the settings window in: its music switch is there to be pressed and
+    // saves the mute at once (pressed twice, so nothing changes). The gear slides it out again.
+    await sleep(500);
+    await tapPicture(...at.menuGear);
+    await sleep(700);
+    await shot(`menu_settings_${shape}.png`);
+    const writes = await evaluate('Module.hsStorage ? Module.hsStorage.written : 0');
+    await tapPicture(...at.menuMusicSwitch);
+    let saved = false;
+    for (let i = 0; i < 40 && !saved; i++, await sleep(50))
+      saved = await evaluate(`!!Module.hsStorage && Module.hsStorage.written > ${writes}`);
+    check(saved, `${shape}: the menu's gear opens the settings window (its music switch saves the mute)`);
+    await sleep(300);
+    await tapPicture(...at.menuMusicSwitch);
+    await sleep(300);
+    await tapPicture(...at.menuGear);
+    await sleep(700);
+    // Level 20, the grid's last button: its level, then the game.
+    mark = lines.length;
+    await tapPicture(...at.level20);
+    check(await waitLine(levelLine(20), mark, 2000) !== null, `${shape}: the button of level 20 chooses level 20`);
+    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 20 starts the game`)) continue;
+    await sleep(500);
+    await shot(`game_${shape}.png`);
+    // The game's pause button, and its pause view left alone.
+    mark = lines.length;
+    await tapPicture(...at.gamePause);
+    check(await waitLine(/^pause t=/, mark, 2000) !== null, `${shape}: the game's pause button pauses the game`);
+    await sleep(500);
+    await shot(`game_paused_${shape}.png`);
+    await stillView(`${shape}: the game's pause view`);
+    mark = lines.length;
+    await answered(`${shape}: Esc resumes the paused game`, await key('Escape', 27), /^resume t=/, mark);
+    // The game's gear: the settings window, whose 返回大厅 goes back to the menu (and no pause).
+    await sleep(500);
+    mark = lines.length;
+    await tapPicture(...at.gameGear);
+    await sleep(700);
+    await shot(`game_settings_${shape}.png`);
+    check(await waitLine(/^pause t=/, mark, 10) === null, `${shape}: the game's gear does not pause the game`);
+    await tapPicture(...at.gameSettingsLeave);
+    check(await waitLine(/^menu record=/, mark, 15000) !== null,
+          `${shape}: the game's gear opens the settings window (its 返回大厅 goes back to the menu)`);
+    // Level 11, the first of the grid's third row, then the game's return arrow.
+    await sleep(800);
+    mark = lines.length;
+    await tapPicture(...at.level11);
+    check(await waitLine(levelLine(11), mark, 2000) !== null, `${shape}: the button of level 11 chooses level 11`);
+    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 11 starts the game`)) continue;
+    await sleep(500);
+    mark = lines.length;
+    await tapPicture(...at.gameReturn);
+    check(await waitLine(/^menu record=/, mark, 15000) !== null, `${shape}: the game's return arrow goes back to the menu`);
+  }
+
   check(errors.length === 0, `no uncaught error in the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
   console.log(failures.length ? `${failures.length} checks failed` : 'all checks held');
   finish(failures.length ? 1 : 0);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -81,6 +82,44 @@ TEST_F(SdlBackendTest, ScreenIsTheLetterboxedViewportAndPointsMapIntoItYUp) {
     backend->BeginFrame();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::touch(0).position, Vector2(180, 160));
+}
+
+// A phone that is not 9:16, upright and on its side: the picture is letterboxed, and a touch
+// lands where it is drawn once frames have been drawn too (the renderer has had its viewport
+// set for them), on the bars as well (outside the picture, not clamped to its edge).
+TEST_F(SdlBackendTest, TouchesLandWhereTheyAreDrawnOnAScreenThatIsNot9To16) {
+    struct Case { float wx, wy; Vector2 expected; const char* what; };
+    struct Shape { int w, h; SdlBackend::Viewport viewport; std::vector<Case> cases; };
+    const Shape shapes[] = {
+        {390, 844, {0, 75, 390, 693},
+         {{195, 75 + 693 * 0.25f, {195, 693 * 0.75f}, "the field"},
+          {370, 95, {370, 673}, "the top right corner (pause)"},
+          {20, 95, {20, 673}, "the top left corner (return)"},
+          {195, 30, {195, 738}, "the bar above the picture"},
+          {195, 820, {195, -52}, "the bar below it"}}},
+        {844, 390, {312, 0, 219, 390},
+         {{421.5f, 195, {109.5f, 195}, "the field"},
+          {521, 10, {209, 380}, "the top right corner"},
+          {100, 195, {-212, 195}, "the bar on the left"}}},
+    };
+    for (const Shape& shape : shapes) {
+        Open(shape.w, shape.h);
+        ASSERT_EQ(Screen::width, shape.viewport.width);
+        ASSERT_EQ(Screen::height, shape.viewport.height);
+        for (int frame = 0; frame < 2; ++frame) {
+            backend->EndFrame();  // frames drawn (the second looks like the first: not presented)
+            for (const Case& c : shape.cases) {
+                PushFinger(SDL_FINGERDOWN, 5, c.wx / static_cast<float>(shape.w), c.wy / static_cast<float>(shape.h));
+                backend->BeginFrame();
+                ASSERT_EQ(Input::touchCount(), 1);
+                const Vector2 p = Input::touch(0).position;
+                EXPECT_NEAR(p.x, c.expected.x, 0.5f) << shape.w << "x" << shape.h << " " << c.what;
+                EXPECT_NEAR(p.y, c.expected.y, 0.5f) << shape.w << "x" << shape.h << " " << c.what;
+                PushFinger(SDL_FINGERUP, 5, c.wx / static_cast<float>(shape.w), c.wy / static_cast<float>(shape.h));
+                backend->BeginFrame();
+            }
+        }
+    }
 }
 
 TEST_F(SdlBackendTest, ATouchIsOneInputNotAlsoAMouseClick) {

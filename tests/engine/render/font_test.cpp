@@ -1,5 +1,10 @@
-// The default font: found through fontconfig, renders Chinese text, caches rendered lines.
+// The default font: found through fontconfig (else the game's own), renders Chinese text, caches
+// rendered lines.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "engine/render/font.h"
 
@@ -55,6 +60,31 @@ TEST(Font, LineCacheIsBounded) {
     for (int i = 0; i < 40; ++i) f.RenderLine("line " + std::to_string(i) + " of a long text", 160);
     EXPECT_TRUE(first.expired()) << "old lines leave the cache once its byte budget is spent";
     EXPECT_TRUE(f.RenderLine("evict-me", 8));
+}
+
+// A machine where fontconfig finds no font at all (here: an empty configuration) still shows
+// the interface's texts, in the game's own font. The check runs in a fresh copy of this program
+// (the death-test machinery re-runs it), so no font or fontconfig state of this process counts.
+TEST(FontFallback, WithNoInstalledFontTheGamesOwnFontDrawsTheTexts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string conf = ::testing::TempDir() + "housestack-no-fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+            Font& f = Font::Default();
+            std::fprintf(stderr, "font in use: %s\n", f.path().c_str());
+            int drawn = 0;
+            for (const char* text : {"开始游戏", "吉尼斯纪录:  12.5m", "继续", "返回大厅"}) {
+                bool white = false;
+                auto tex = f.RenderLine(text, 32);
+                const bool ok = tex && tex->width() > 32 && MaxAlpha(*tex, &white) > 0.9f && white;
+                std::fprintf(stderr, "%s %s\n", ok ? "drawn" : "NOT DRAWN", text);
+                drawn += ok;
+            }
+            std::exit(drawn == 4 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "font in use: .*/font/housestack\\.ttf");
 }
 
 }  // namespace
