@@ -116,6 +116,40 @@ TEST_F(LoadPlaneTest, ALoadAskedForDuringALoadWaitsItsTurnAndTheSameSceneIsNotLo
     EXPECT_GE(shown.end() - restart, 100);
 }
 
+TEST_F(LoadPlaneTest, TheSceneUnderTheScreenIsNotBuiltAgainWhileItsBarFillsAndItsMusicPlaysOn) {
+    AudioSystem* audio = AudioSystem::CreateKeptAcrossLoads();
+    Make();
+    std::vector<std::string> built;
+    auto prev = Scenes::onLoaded;
+    Scenes::onLoaded = [&](Scene& s) { built.push_back(s.name()); };
+    Global::加载主场景();
+    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().name() == "MainScene" && audio->musicSource->isPlaying(); }, 1));
+    ASSERT_TRUE(plane->正在加载()) << "the bar is still filling";
+    Global::加载主场景();  // a second tap on the same button, late
+    EXPECT_EQ(WarningsWith("MainScene is already loading; the second request is ignored"), 1);
+    EXPECT_TRUE(audio->musicSource->isPlaying()) << "the menu's music plays on";
+    ASSERT_TRUE(RunUntil([&] { return !plane->正在加载(); }, 10));
+    Scenes::onLoaded = prev;
+    EXPECT_EQ(built, std::vector<std::string>{"MainScene"});
+    EXPECT_TRUE(audio->musicSource->isPlaying());
+}
+
+TEST_F(LoadPlaneTest, ALoadThatWaitedItsTurnBeginsInSilence) {
+    AudioSystem* audio = AudioSystem::CreateKeptAcrossLoads();
+    Make();
+    Global::加载主场景();
+    Global::加载游戏场景();  // waits for the menu's bar
+    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().name() == "MainScene" && audio->musicSource->isPlaying(); }, 1));
+    bool began = false, musicAtBegin = true;
+    probe->onStep = [&] {
+        if (began || plane->目标() != "GameScene") return;
+        began = true;
+        musicAtBegin = audio->musicSource->isPlaying();
+    };
+    ASSERT_TRUE(RunUntil([&] { return began; }, 5));
+    EXPECT_FALSE(musicAtBegin) << "the menu's music still played as the game's load began";
+}
+
 TEST_F(LoadPlaneTest, TheLineComesFromTheConfigurationAndTheDotsMoveEveryHalfSecond) {
     auto config = std::make_shared<BasicConfig>();
     config->加载台词 = {"只有一句"};
