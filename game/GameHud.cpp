@@ -61,7 +61,7 @@ void BestHeightLabel::OnLateFrame() {
 }
 
 void GameKeys::OnFrame() {
-    const bool paused = GamePause::Instance && GamePause::Instance->paused();
+    const bool paused = GamePause::Instance && GamePause::Instance->停住();
     const bool over = GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
     if (!paused && !over && (Input::KeyPressed(Key::Space) || Input::KeyPressed(Key::Enter) ||
                     Input::KeyPressed(Key::KeypadEnter))) {
