@@ -141,9 +141,9 @@ void AutoplayBot::Observe() {
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;
-    // The score of the run: the tallest the counter showed, which stops with the game, so
-    // neither a collapse nor a house that lands after the end changes it.
-    report_.heightM = std::max(report_.heightM, gs->显示高度());
+    // The score of the run: the height the tower held, which stops with the game, so neither a
+    // collapse, a house that slid off nor a house that lands after the end changes it.
+    report_.heightM = gs->得分();
 
     if (ending_) return;
     if (gs->游戏Status == 游戏状态::游戏结束) {
