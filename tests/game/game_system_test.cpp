@@ -2,9 +2,13 @@
 // camera that follows the crane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "engine/core/core.h"
+#include "engine/platform/backend.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "game/CameraFollow.h"
@@ -160,6 +164,38 @@ TEST_F(GameSystemTest, CameraRaisesTheCraneOnlyAboveTheThreshold) {
         last = y;
     }
     EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 5 + threshold + 0.01f);
+}
+
+TEST_F(GameSystemTest, ThePlayFieldKeepsClearOfTheHudUnderUnsafeBands) {
+    struct Case { int top, bottom; };
+    for (const Case c : {Case{0, 0}, Case{88, 34}, Case{200, 0}, Case{0, 120}}) {
+        SCOPED_TRACE(::testing::Message() << "bands " << c.top << "," << c.bottom);
+        SetScreenViewport(720, 1280, c.top, c.bottom);
+        Load();
+        Step();
+        Camera* cam = CameraFollow::Instance->Get<Camera>();
+        auto corners = [](const char* name) {
+            std::array<Vector3, 4> v;
+            dynamic_cast<UiRect*>(FindAny(name)->transform())->WorldCorners(v.data());
+            return v;
+        };
+        // The overlay in screen pixels (y up); the gear through the camera.
+        const float textBottom = corners("HeightText")[0].y;
+        const float pillBottom = corners("HeightBack")[0].y;
+        float gearTop = -1e9f, gearBottom = 1e9f;
+        for (const Vector3& p : corners("Gear")) {
+            gearTop = std::max(gearTop, cam->WorldToScreen(p).y);
+            gearBottom = std::min(gearBottom, cam->WorldToScreen(p).y);
+        }
+        EXPECT_LT(gearTop, textBottom) << "the gear sits in the height text";
+        EXPECT_LT((gearTop + gearBottom) / 2, pillBottom) << "the gear sits in the height counter";
+        // The view spans the safe area: the bands hold no part of the field.
+        const Vector3 centre = CameraFollow::Instance->transform()->position() + Vector3{0, 0, 10};
+        EXPECT_NEAR(cam->WorldToScreen(centre + Vector3{0, cam->orthoSize, 0}).y, 1280 - c.top, 0.5f);
+        EXPECT_NEAR(cam->WorldToScreen(centre - Vector3{0, cam->orthoSize, 0}).y, c.bottom, 0.5f);
+        Scenes::UnloadAll();
+    }
+    SetScreenViewport(720, 1280);
 }
 
 TEST_F(GameSystemTest, CollapseFollowNeverGoesBelowFive) {
