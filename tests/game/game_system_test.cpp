@@ -233,7 +233,9 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
         EXPECT_EQ(counter, GameSystem::高度文本(gs->显示高度()));
         EXPECT_EQ(TextOf("Best"), GameSystem::最高str());
         EXPECT_LE(Best(), gs->显示高度());
-        if (stayed) EXPECT_EQ(gs->显示高度(), Best());
+        if (stayed) {
+            EXPECT_EQ(gs->显示高度(), Best());
+        }
     };
     int settledHigher = 0;
     for (int i = 0; i < 6; ++i) {
