@@ -141,9 +141,9 @@ void AutoplayBot::Observe() {
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;
-    // The score of the run: the tallest the counter showed, which stops with the game, so
-    // neither a collapse nor a house that lands after the end changes it.
-    report_.heightM = std::max(report_.heightM, gs->显示高度());
+    // The score of the run: the height the tower held, which stops with the game, so neither a
+    // collapse, a house that slid off nor a house that lands after the end changes it.
+    report_.heightM = gs->得分();
 
     if (ending_) return;
     if (gs->游戏Status == 游戏状态::游戏结束) {
@@ -318,11 +318,23 @@ void AutoplayRoad::OnFrame() {
         if (menu->Button_开始游戏) TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(menu->Button_开始游戏->transform())));
         nextActionAt_ = Time::realNow + 1.0;  // once; the loading screen takes over
     } else if (scene == LoadScene::游戏场景 && returnPending_) {
-        // A player taps 返回大厅 on the game-over view once it takes presses.
-        GameOverView* over = FindFirst<GameOverView>();
-        if (!over || !over->返回大厅 || !over->返回大厅->ready()) return;
+        GameSystem* gs = GameSystem::Instance;
+        if (!gs) return;
+        Component* back = nullptr;
+        if (gs->游戏Status == 游戏状态::游戏结束) {
+            // A player taps 返回大厅 on the game-over view once it takes presses.
+            GameOverView* over = FindFirst<GameOverView>();
+            if (!over || !over->返回大厅 || !over->返回大厅->ready()) return;
+            back = over->返回大厅;
+        } else {
+            // A game the bot stopped while it still runs (after --max-houses, or stalled) has
+            // no game-over view: the return arrow of the screen takes the player back.
+            back = gs->返回按钮;
+        }
+        auto* rect = back ? dynamic_cast<UiRect*>(back->transform()) : nullptr;
+        if (!rect) return;
         returnPending_ = false;
-        TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(over->返回大厅->transform())));
+        TapAt(ScreenCentreOf(rect));
         nextActionAt_ = Time::realNow + 1.0;
     }
 }

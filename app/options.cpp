@@ -87,7 +87,13 @@ const std::vector<Flag>& Table() {
         {{"--max-houses", "N", "with --autoplay: stop after N houses; with --report: print the summary after N houses"},
          Int(&AppOptions::maxHouses, 1, 100000)},
         {{"--autoplay-games", "N", "autoplay from the start: play N games in a row through the menu (implies --autoplay)"},
-         Int(&AppOptions::autoplayGames, 1, 10000)},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             // Asking for games in a row, one included, is asking for the bot: without it the
+             // run would wait on the menu for ever.
+             if (!Int(&AppOptions::autoplayGames, 1, 10000)(o, v, why)) return false;
+             o.autoplay = true;
+             return true;
+         }},
         {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},
          Text(&AppOptions::configPath)},
         {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does"}, Int(&AppOptions::fps, 1, 1000)},
@@ -171,9 +177,6 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
         std::string why;
         if (!flag->set(r.options, value, why)) return fail(name + " " + why + ", got '" + value + "'");
     }
-    // Asking for several games in a row is asking for the bot: without it the run would wait on
-    // the menu for ever.
-    if (r.options.autoplayGames > 1) r.options.autoplay = true;
     if (!r.options.screenshot.empty() && !r.options.headless)
         return fail("--screenshot needs --headless");
     return r;

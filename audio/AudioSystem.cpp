@@ -193,10 +193,11 @@ AudioSource* AudioSystem::Source(Channel channel) const {
     return channel == kMusic ? musicSource : channel == kSfx ? sfxSource : UISource;
 }
 
-void AudioSystem::StartFade(Channel channel, hs::Routine r) {
+void AudioSystem::StartFade(Channel channel, hs::Routine r, bool fadeOut) {
     // One fade per channel: the newest request wins. Left running, an earlier fade-out would
     // stop music asked for after it, and two fades would take turns writing the volume.
     if (fades_[channel].running()) StopRoutine(fades_[channel]);
+    fadingOut_[channel] = fadeOut;
     fades_[channel] = StartRoutine(std::move(r));
 }
 
@@ -220,9 +221,26 @@ void AudioSystem::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop, float fa
         return;
     }
     // The same music asked again is left alone (held by a pause counts as playing), before any
-    // running fade is touched.
-    if (MusicPlaying(clip)) return;
+    // running fade is touched; unless that fade is taking it out: then it stays, and comes back
+    // up from where the fade-out had brought it.
+    if (MusicPlaying(clip)) {
+        if (fadingOut_[kMusic] && fades_[kMusic].running()) StartFade(kMusic, FadeBackIn(fadeTime));
+        return;
+    }
     StartFade(kMusic, CrossFadeMusic(std::move(clip), loop, fadeTime));
+}
+
+hs::Routine AudioSystem::FadeBackIn(float fadeTime) {
+    AudioSource* src = musicSource;
+    const float start = src->volume();
+    Log::Info("音乐继续: " + (src->clip() ? src->clip()->name() : std::string()));
+    float t = 0;
+    while (t < fadeTime) {
+        src->set_volume(std::clamp(start + (1 - start) * t / fadeTime, 0.0f, 1.0f));
+        co_await hs::NextFrame();
+        if (!held_[kMusic]) t += hs::Time::delta;
+    }
+    src->set_volume(1);
 }
 
 bool AudioSystem::MusicPlaying(const std::shared_ptr<AudioClip>& clip) const {
@@ -260,6 +278,7 @@ hs::Routine AudioSystem::FadeOut(Channel channel, float fadeTime) {
     }
     src->Stop();
     src->set_clip(nullptr);
+    fadingOut_[channel] = false;
     // A stopped channel holds nothing: what plays on it next is not kept back by a pause.
     held_[channel] = false;
     if (channel == kMusic) {
@@ -278,7 +297,7 @@ void AudioSystem::StopMusic(float fadeTime) {
         return;
     }
     Log::Warning("停止播放音乐: " + (musicSource->clip() ? musicSource->clip()->name() : std::string()));
-    StartFade(kMusic, FadeOut(kMusic, fadeTime));
+    StartFade(kMusic, FadeOut(kMusic, fadeTime), true);
 }
 
 void AudioSystem::PlaySFX(const std::string& clipName, float volumeScale, float pitch) {
@@ -313,7 +332,7 @@ void AudioSystem::PlaySFXAtPosition(const std::string& clipName, hs::Vector3 pos
 }
 
 void AudioSystem::StopSFX(float fadeTime) {
-    if (sfxSource) StartFade(kSfx, FadeOut(kSfx, fadeTime));
+    if (sfxSource) StartFade(kSfx, FadeOut(kSfx, fadeTime), true);
 }
 
 void AudioSystem::PlayUI(const std::string& clipName, float volumeScale, float pitch) {
@@ -339,7 +358,7 @@ void AudioSystem::PlayUI(std::shared_ptr<AudioClip> clip, float volumeScale, flo
 }
 
 void AudioSystem::StopUI(float fadeTime) {
-    if (UISource) StartFade(kUi, FadeOut(kUi, fadeTime));
+    if (UISource) StartFade(kUi, FadeOut(kUi, fadeTime), true);
 }
 
 // ---- the game's pause ----

@@ -70,7 +70,8 @@ public:
     void SetUIVolume(float volume);
 
     void PlayMusic(const std::string& clipName, bool loop = true, float fadeTime = 2);
-    /// Fades `clip` in on the music channel; the clip already playing there is left alone.
+    /// Fades `clip` in on the music channel; the clip already playing there is left alone, and
+    /// kept when a timed stop is fading it out (it comes back to full volume over `fadeTime`).
     void PlayMusic(std::shared_ptr<hs::AudioClip> clip, bool loop = true, float fadeTime = 2);
     void StopMusic(float fadeTime = 0);
     void PlaySFX(const std::string& clipName, float volumeScale = 1, float pitch = 1);
@@ -106,14 +107,18 @@ private:
     void SetVolume(const char* parameter, float volume);
     hs::AudioSource* Source(Channel channel) const;
     /// Starts `r` as the fade of `channel`, ending the fade that channel had running.
-    void StartFade(Channel channel, hs::Routine r);
+    void StartFade(Channel channel, hs::Routine r, bool fadeOut = false);
     /// Whether the music channel plays `clip` (or holds it in a pause).
     bool MusicPlaying(const std::shared_ptr<hs::AudioClip>& clip) const;
     hs::Routine CrossFadeMusic(std::shared_ptr<hs::AudioClip> newClip, bool loop, float fadeTime);
     hs::Routine FadeOut(Channel channel, float fadeTime);
+    /// Brings the music that a fade-out was taking away back to full volume, without a restart.
+    hs::Routine FadeBackIn(float fadeTime);
 
     std::map<std::string, std::shared_ptr<hs::AudioClip>> musicDictionary;
     std::map<std::string, std::shared_ptr<hs::AudioClip>> sfxDictionary;
     hs::RoutineHandle fades_[kChannels];
     bool held_[kChannels] = {};
+    /// Whether the running fade of a channel is a timed stop.
+    bool fadingOut_[kChannels] = {};
 };

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/ui_rect.h"
+#include "game/GamePause.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -75,6 +76,8 @@ void Crane::吊起房子() {
 }
 
 void Crane::松开() {
+    // A tap that reaches the field while the game holds (the settings window open) does nothing.
+    if (GamePause::Instance && GamePause::Instance->停住()) return;
     if (!吊机摆动_) 开始摆动();
     GameSystem* gs = GameSystem::Instance;
     if (gs && gs->游戏Status == 游戏状态::进行中 && 吊起的房子) {

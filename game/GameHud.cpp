@@ -36,7 +36,7 @@ void GameOverView::OnActivate() {
     if (返回大厅) 返回大厅->readyAt = Time::realNow + 静候时间;
     GameSystem* gs = GameSystem::Instance;
     if (!gs) return;
-    if (高度) 高度->set_text(GameSystem::高度文本(gs->显示高度()));
+    if (高度) 高度->set_text(GameSystem::高度文本(gs->得分()));
     if (最高) 最高->set_text(GameSystem::最高str());
     if (新纪录) 新纪录->sceneObject()->SetActive(gs->新纪录());
 }
@@ -61,7 +61,7 @@ void BestHeightLabel::OnLateFrame() {
 }
 
 void GameKeys::OnFrame() {
-    const bool paused = GamePause::Instance && GamePause::Instance->paused();
+    const bool paused = GamePause::Instance && GamePause::Instance->停住();
     const bool over = GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
     if (!paused && !over && (Input::KeyPressed(Key::Space) || Input::KeyPressed(Key::Enter) ||
                     Input::KeyPressed(Key::KeypadEnter))) {

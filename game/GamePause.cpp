@@ -6,7 +6,9 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "game/GameSetting.h"
 #include "game/GameSystem.h"
+#include "shell/LoadPlane.h"
 
 using namespace hs;
 
@@ -17,19 +19,24 @@ void GamePause::OnCreate() {
         if (!self) return;
         // Losing focus (which minimising also does) pauses. Regaining it does not resume a pause
         // whose view waits for the player; a pause without a view (at game over) it ends.
-        if (!focused) self->Pause();
-        else if (self->paused_ && !self->视图显示()) self->Resume();
+        // Under the loading screen the pause view could not be seen nor the screen's bar fill
+        // with time stopped: the pause waits for the screen to go.
+        if (!focused) {
+            if (加载中()) self->等待暂停_ = true;
+            else self->Pause();
+        } else {
+            self->等待暂停_ = false;
+            if (self->paused_ && !self->视图显示()) self->Resume();
+        }
     });
 }
 
 void GamePause::OnDestroy() {
     if (focusListener_ >= 0) Application::RemoveFocusListener(focusListener_);
     focusListener_ = -1;
-    // A scene that goes away while paused must not leave the next one frozen.
-    if (paused_) {
-        Time::scale = 1;
-        AudioFile::继续游戏声音();
-    }
+    // A scene that goes away while paused or held must not leave the next one frozen.
+    if (paused_) AudioFile::继续游戏声音();
+    if (已停住_) Time::scale = 1;
     if (Instance == this) Instance = nullptr;
 }
 
@@ -37,13 +44,26 @@ void GamePause::Pause() {
     resumePending_ = false;
     if (paused_) return;
     paused_ = true;
-    Time::scale = 0;
+    时间();
     AudioFile::暂停游戏声音();
     if (暂停界面 && !游戏已结束()) 暂停界面->SetActive(true);
 }
 
 bool GamePause::游戏已结束() {
     return GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
+}
+
+bool GamePause::加载中() { return LoadPlane::Instance && LoadPlane::Instance->正在加载(); }
+
+bool GamePause::设置窗口打开() { return GameSetting::打开的窗口() != nullptr; }
+
+bool GamePause::停住() const { return paused_ || 设置窗口打开(); }
+
+void GamePause::时间() {
+    const bool hold = 停住();
+    if (hold == 已停住_) return;
+    已停住_ = hold;
+    Time::scale = hold ? 0.0f : 1.0f;
 }
 
 bool GamePause::视图显示() const { return 暂停界面 && 暂停界面->selfActive(); }
@@ -66,20 +86,34 @@ void GamePause::OnLateFrame() {
         暂停界面->SetActive(false);
         if (Application::isFocused()) resumePending_ = true;
     }
-    if (!resumePending_) return;
-    resumePending_ = false;
-    if (paused_) ApplyResume();
+    // The focus went while the loading screen showed and has not come back: the pause that
+    // waited begins now that the game can be seen.
+    if (等待暂停_ && !加载中()) {
+        等待暂停_ = false;
+        if (!Application::isFocused()) Pause();
+    }
+    if (resumePending_) {
+        resumePending_ = false;
+        if (paused_) ApplyResume();
+    }
+    // The settings window opened or closed in this frame: the game holds or runs from the next.
+    时间();
 }
 
 void GamePause::ApplyResume() {
     paused_ = false;
-    Time::scale = 1;
+    时间();
     AudioFile::继续游戏声音();
     if (暂停界面) 暂停界面->SetActive(false);
 }
 
 void GamePause::OnFrame() {
-    // At game over there is nothing left to pause: the keys open no second panel.
-    if (游戏已结束()) return;
-    if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) Toggle();
+    // At game over there is nothing left to pause: the keys open no second panel. Under the
+    // loading screen the game is not shown yet.
+    if (游戏已结束() || 加载中()) return;
+    if (!Input::KeyPressed(Key::Escape) && !Input::KeyPressed(Key::Back)) return;
+    // The topmost panel goes first: the pause view, then the settings window.
+    GameSetting* window = GameSetting::打开的窗口();
+    if (!paused_ && window) window->窗口动画();
+    else Toggle();
 }

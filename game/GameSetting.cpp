@@ -81,7 +81,18 @@ void GameSetting::OnStart() {
     bind(音效音量, false);
 }
 
-void GameSetting::OnDestroy() { Tweens::Kill(this); }
+void GameSetting::OnCreate() { live_.push_back(this); }
+
+void GameSetting::OnDestroy() {
+    Tweens::Kill(this);
+    std::erase(live_, this);
+}
+
+GameSetting* GameSetting::打开的窗口() {
+    for (GameSetting* s : live_)
+        if (s->Show && s->sceneObject()->activeInTree()) return s;
+    return nullptr;
+}
 
 void GameSetting::窗口动画() {
     if (!Vertical) return;
@@ -90,7 +101,8 @@ void GameSetting::窗口动画() {
         设置窗口动画 = Tweens::NewSequence();
         设置窗口动画.Then(TweenOffsetX(Vertical, 0, 0.35f));
         if (group) 设置窗口动画.With(TweenFade(group, 1, 0.35f));
-        设置窗口动画.AutoRelease(false).Owner(this);
+        // It slides on real time: the game's time stands still while the window is open.
+        设置窗口动画.AutoRelease(false).Owner(this).RealTime(true);
         设置窗口动画.Pause();
     }
     const bool wasShown = Show;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -46,6 +47,11 @@ public:
     /// Opens the window when hidden, closes it when shown.
     void 窗口动画();
 
+    /// A window of the loaded scenes that is shown (or sliding in), or null. While one is, the
+    /// game holds (GamePause), and Esc or Back close it before they pause.
+    static GameSetting* 打开的窗口();
+
+    void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
@@ -56,6 +62,7 @@ private:
     void 音量存档(bool music);
     static ::SettingData* Record();
     hs::Sequence 设置窗口动画;
+    static inline std::vector<GameSetting*> live_;
 };
 
 /// Designer values of the settings button and window made by BuildGameSettingWindow, in the

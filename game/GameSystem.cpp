@@ -66,9 +66,13 @@ void GameSystem::游戏结束(const char* reason) {
     游戏Status = 游戏状态::游戏结束;
     结束原因 = reason ? reason : "";
     Log::Error("游戏结束!");
-    // The score is final: the counter keeps what it showed, and a roll still running would
-    // count the houses that fall now.
-    if (高度text) 高度text->Stop();
+    // The score is final: a roll still running would count the houses that fall now, and the
+    // counter ends on the height the tower held (a house that had not stayed adds nothing).
+    if (高度text) {
+        高度text->Stop();
+        高度text->Set(高度文本(得分_));
+    }
+    显示高度_ = 得分_;
     if (游戏结束界面) 游戏结束界面->SetActive(true);
     AudioFile::停止音乐();
     AudioFile::游戏失败音效();
@@ -85,14 +89,27 @@ void GameSystem::高度变化() {
     } else {
         显示高度_ = 当前高度();
     }
-    if (当前高度() > Best()) 提高记录(当前高度());
+    // A landing alone raises no record: the house may still slide off. The record follows once it
+    // has stayed (房子站稳).
+}
+
+float GameSystem::站稳高度() const {
+    HouseController* hc = HouseController::Instance;
+    return FloatExtensions::Round((hc ? hc->获取最高站稳房子Y() : 0.0f) * 10.0f, 1);
+}
+
+void GameSystem::房子站稳() {
+    if (游戏Status == 游戏状态::游戏结束) return;
+    const float h = 站稳高度();
+    if (h > 得分_) 得分_ = h;
+    if (h > Best()) 提高记录(h);
 }
 
 std::string GameSystem::显示(float h) {
     显示高度_ = h;
-    // The tower may settle a little higher than at first contact; the best height shown beside
-    // the counter never lags behind it.
-    if (h > Best()) 提高记录(h);
+    // The tower may settle a little higher than at first contact; once the houses that hold the
+    // height have stayed, the best height shown beside the counter does not lag behind it.
+    房子站稳();
     return 高度文本(h);
 }
 

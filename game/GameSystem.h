@@ -48,14 +48,25 @@ public:
     void 返回大厅();
     void 高度变化();
 
-    /// The height the counter showed last (metres): the score of the tower that stood. It stops
-    /// with the game, so a house that comes to rest after the end does not count.
+    /// The height the counter showed last (metres). It stops with the game, so a house that comes
+    /// to rest after the end does not count.
     float 显示高度() const { return 显示高度_; }
+    /// The score: the highest 站稳高度 of this game, a height the tower held. A house that lands
+    /// on top and slides off raises the counter for a moment but neither the score nor the record;
+    /// at the end the counter shows the score.
+    float 得分() const { return 得分_; }
     /// Whether this game raised the best height.
     bool 新纪录() const { return 新纪录_; }
-    /// Raises the best height to `h` when `h` beats it, the same for a landing and for the
-    /// counter: the settings record's 数据改变存档, so the file is written before it returns.
+    /// Raises the best height to `h` when `h` beats it: the settings record's 数据改变存档, so the
+    /// file is written before it returns.
     void 提高记录(float h);
+    /// The height the tower holds with houses that have stayed on it (House::已站稳): the
+    /// highest of them × 10, rounded like 当前高度. Only this counts toward the best height, so a
+    /// house that touches the top and slides off sets no record.
+    float 站稳高度() const;
+    /// Called when a house has stayed on the tower: raises the best height to 站稳高度 when it
+    /// beats it, while the game goes on (not after the end).
+    void 房子站稳();
 
     /// Called once when the game ends (the game-over view fills itself from it).
     std::function<void()> 结束回调;
@@ -68,6 +79,7 @@ private:
     /// The counter's format: shows `h`, and keeps the best height from falling below it.
     std::string 显示(float h);
     float 显示高度_ = 0;
+    float 得分_ = 0;
     bool 新纪录_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "audio/AudioFile.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -70,6 +71,9 @@ void House::OnFrame() {
             NotePilesMeasured();
         }
         堆叠确认(false);
+        if (已落地 && !已站稳 && 接触开始_ >= 0 && !HousePiles.empty() &&
+            Time::now - 接触开始_ >= 站稳秒数 - 1e-6)
+            站稳();
     }
     if (上级房子 && 上级房子->transform()->position().y > transform()->position().y) {
         if (GameSystem::Instance) GameSystem::Instance->游戏结束("below_predecessor");
@@ -100,6 +104,11 @@ void House::NotePilesMeasured() {
         measuredPileVersions_.push_back(pile.House ? pile.House->transform()->version() : 0);
 }
 
+void House::站稳() {
+    已站稳 = true;
+    if (GameSystem::Instance) GameSystem::Instance->房子站稳();
+}
+
 void House::开始重力() {
     if (Body) Body->set_simulated(true);
     被吊起 = false;
@@ -115,9 +124,12 @@ void House::成为地基() {
 void House::OnContactBegin(const Contact& c) {
     SceneObject* other = c.other;
     if (!other) return;
+    bool 地基 = false;
     if (Floor* floor = other->Get<Floor>()) {
         floor->落到地板上(this);
+        地基 = floor->落地房子.get() == this;
     } else if (House* b = other->Get<House>()) {
+        if (HousePiles.empty()) 接触开始_ = Time::now;
         const bool known = std::any_of(HousePiles.begin(), HousePiles.end(),
                                        [b](const HousePile& p) { return p.House.get() == b; });
         if (!known) {
@@ -141,6 +153,8 @@ void House::OnContactBegin(const Contact& c) {
         if (Body) Body->set_detection(CollisionDetection::Discrete);
         if (::HouseController::Instance) ::HouseController::Instance->房子落地(this);
     }
+    // The foundation stands on the floor, where it stays (listed first, so its height counts).
+    if (地基 && !已站稳) 站稳();
 }
 
 void House::OnContactEnd(const Contact& c) {
@@ -153,6 +167,8 @@ void House::OnContactEnd(const Contact& c) {
                 HousePiles.erase(it);
                 pilesChanged_ = true;
             }
+            // Off every house: the half second starts again at the next contact.
+            if (HousePiles.empty()) 接触开始_ = -1;
         }
     }
     完美落地检测 = false;

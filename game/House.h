@@ -2,7 +2,9 @@
 // physics. Each house it touches gets a pile record; the piles' sum sets the house's linear
 // drag, so a well-centred house is slowed strongly and an off-centre one slides. Half a second
 // after its first contact with a house (or as soon as the first pile is perfect) the landing is
-// judged.
+// judged. A house has stayed on the tower once it has rested on a house for half a second without
+// a break (the foundation once it stands on the floor): only then does its height count toward
+// the best height.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,13 @@ public:
     bool 完美落地检测 = false;
     hs::Ref<House> 上级房子;
     std::vector<HousePile> HousePiles;
+    /// Set once the house has rested on another house for 站稳秒数 of game time without a break,
+    /// or has become the foundation; never cleared. A height counts toward the best height only
+    /// when a house that has stayed holds it.
+    bool 已站稳 = false;
+    /// Game seconds of unbroken contact with a house after which a landed house has stayed: the
+    /// half second the landing's judgement waits.
+    static constexpr float 站稳秒数 = 0.5f;
 
     ::HouseController* HouseController() const;
 
@@ -58,12 +67,16 @@ public:
 
 private:
     void 挂在吊钩上();
+    void 站稳();
     /// Whether a pile may have changed since they were last measured: contacts came or went,
     /// or this house, its parent or a house it rests on moved (a resting tower measures nothing).
     bool PilesMayHaveChanged() const;
     void NotePilesMeasured();
 
     bool pilesChanged_ = true;
+    /// Game time since which the house has touched a house without a break; < 0 while it touches
+    /// none.
+    double 接触开始_ = -1;
     uint64_t measuredOwnVersion_ = 0, measuredParentVersion_ = 0;
     hs::Vector2 measuredSize_{};
     std::vector<uint64_t> measuredPileVersions_;

@@ -42,6 +42,13 @@ float HouseController::获取最高落地房子Y() const {
     return any ? best : 0.0f;
 }
 
+float HouseController::获取最高站稳房子Y() const {
+    float best = -std::numeric_limits<float>::infinity();
+    for (const Ref<House>& h : Houses)
+        if (h && h->已落地 && h->已站稳) best = std::max(best, h->transform()->position().y);
+    return best == -std::numeric_limits<float>::infinity() ? 0.0f : best;
+}
+
 float HouseController::获取房子密集点() const {
     double sum = 0;
     int n = 0;

@@ -26,6 +26,9 @@ public:
 
     House* 生成房子();
     float 获取最高落地房子Y() const;
+    /// The largest vertical world position among the listed houses that have stayed on the
+    /// tower (House::已站稳); 0 while none has.
+    float 获取最高站稳房子Y() const;
     float 获取房子密集点() const;
     void 房子落地(House* house);
     void 房子堆叠(hs::Vector3 posi, bool 完美);

@@ -2,6 +2,7 @@
 
 #include "audio/AudioFile.h"
 #include "engine/core/scene_object.h"
+#include "game/GameSetting.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 
@@ -27,7 +28,11 @@ void MenuPause::OnDestroy() {
 
 void MenuPause::OnFrame() {
     if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) {
-        if (paused_) {
+        // The topmost panel goes first: the pause view, then the settings window.
+        GameSetting* window = GameSetting::打开的窗口();
+        if (!paused_ && window) {
+            window->窗口动画();
+        } else if (paused_) {
             Resume();
         } else {
             Pause();

@@ -1,4 +1,5 @@
-// MenuPause: the pause of the main menu. Esc or the phone's Back key toggles the pause view;
+// MenuPause: the pause of the main menu. Esc or the phone's Back key toggles the pause view (an
+// open settings window is closed first);
 // losing focus (minimising does too) pauses, and focus coming back resumes unless the view waits
 // for the player. A pause holds the music where it is and resumes it afterwards.
 #pragma once

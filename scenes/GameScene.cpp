@@ -160,6 +160,9 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     camGo->transform()->set_position({0, 5, -10});
     auto* follow = camGo->Add<CameraFollow>();
     follow->触发阈值 = d.触发阈值;
+    // The play field keeps out of the unsafe bands like the overlay: with a notch the crane would
+    // otherwise sit under the height counter that the band pushed down.
+    camGo->Add<SafeAreaCamera>();
 
     SceneObject::CreateIn(scene, "PointerRouter")->Add<PointerRouter>();
     SceneObject::CreateIn(scene, "TouchSystem")->Add<TouchSystem>();
@@ -346,8 +349,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         setting->transform()->MoveToIndex(over->transform()->siblingIndex());
     }
     tips->transform()->MoveToLast();
-    // The interface keeps clear of notches; the two dimmers still cover the whole screen.
-    AdaptCanvasToScreen(hud, {over->sceneObject(), pauseView->sceneObject()});
+    // The interface keeps clear of notches; the two dimmers still cover the whole screen. Where
+    // the safe area is lower than the design, the overlay shrinks with the play field's view
+    // (SafeAreaCamera), so the crane stays below the height counter as laid out.
+    AdaptCanvasToScreen(hud, {over->sceneObject(), pauseView->sceneObject()}, true);
     BuildDiagnosticsOverlay(scene);
 
     // The scene's objects hold the templates.

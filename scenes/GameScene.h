@@ -19,7 +19,8 @@ inline constexpr const char* kGameSceneName = "GameScene";
 struct GameSceneDesign {
     // Camera: the follow logic fixes x 0, z −10 and y 5 for a 1280-pixel crane rectangle.
     float orthoSize = 6;      ///< half the view height, world units (view 12 × 6.75)
-    hs::Color skyColor{0.53f, 0.78f, 0.96f, 1};
+    /// The top colour of the sky picture: it fills the unsafe bands that the view leaves out.
+    hs::Color skyColor{0.243f, 0.608f, 0.878f, 1};
 
     // The play field is a world canvas: 192 canvas pixels are 0.6 world units.
     float canvasPixelsPerUnit = 320;

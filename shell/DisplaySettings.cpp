@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "util/FloatExtensions.h"
@@ -137,6 +138,25 @@ void SafeArea::Apply() {
         rect->set_extraSize({0, -(t + b)});
     }
     rect->set_localPosition({0, (b - t) * 0.5f, 0});
+}
+
+void SafeAreaCamera::OnLateFrame() {
+    if (Screen::version != screenVersion_) Apply();
+}
+
+void SafeAreaCamera::Apply() {
+    screenVersion_ = Screen::version;
+    auto* camera = sceneObject()->Get<Camera>();
+    const float h = static_cast<float>(Screen::height);
+    if (!camera || !(h > 0)) return;
+    const SafeArea::Bands b = SafeArea::ScreenBands();
+    const float top = std::clamp(b.top, 0.0f, h), bottom = std::clamp(b.bottom, 0.0f, h - top);
+    // A screen that is all bands keeps the whole view rather than none.
+    if (h - top - bottom < 1) {
+        camera->rect = {0, 0, 1, 1};
+        return;
+    }
+    camera->rect = {0, bottom / h, 1, (h - top - bottom) / h};
 }
 
 UiRect* AdaptCanvasToScreen(SceneObject* canvasObject, std::initializer_list<SceneObject*> fullScreen,

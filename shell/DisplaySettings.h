@@ -81,6 +81,20 @@ private:
     float scale_ = 0;
 };
 
+/// Keeps the camera on the same object drawing inside the screen's safe area: its rect leaves out
+/// the unsafe top and bottom bands, so a world seen through it (a play field, a crane near the
+/// top) stays clear of the interface that SafeArea moved out of the bands. Follows the bands and
+/// the screen as they change.
+class SafeAreaCamera : public hs::Component {
+public:
+    void OnStart() override { Apply(); }
+    void OnLateFrame() override;
+
+private:
+    void Apply();
+    int screenVersion_ = -1;
+};
+
 /// Target frame rates.
 enum class 帧率 : int32_t { 默认_30 = 30, 手机_60 = 60, PC主机游戏_120 = 120 };
 

@@ -23,13 +23,16 @@ void Global::加载(const std::string& sceneName) {
 }
 
 void Global::加载场景(const std::string& sceneName) {
-    AudioFile::停止音乐();
-    AudioFile::停止音效();
     if (!LoadPlane) {
         // A global object made on demand has no loading screen: the scene still changes.
         hs::Log::Warning("Global: no loading screen; " + sceneName + " loads without one", this);
+        AudioFile::停止音乐();
+        AudioFile::停止音效();
         hs::Scenes::Load(sceneName);
         return;
     }
+    // The loading screen stops the music and the effects as each load begins: a request it
+    // ignores (the scene already loading) or keeps for later leaves the sound of the scene
+    // under it alone until then.
     LoadPlane->加载场景(sceneName);
 }

@@ -1,7 +1,8 @@
 // Global: the object that outlives every scene. It carries the loading screen, the overlay for
 // messages above everything ("UI/High") and the configuration; it decides the input mode from
-// the configuration and moves the game from scene to scene: the music and the sound effects
-// stop, then the loading screen takes over. Exactly one lives; a second is destroyed on arrival.
+// the configuration and moves the game from scene to scene through the loading screen, which
+// stops the music and the sound effects as each load begins. Exactly one lives; a second is
+// destroyed on arrival.
 #pragma once
 
 #include <functional>

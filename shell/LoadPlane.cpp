@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioFile.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -23,8 +24,9 @@ void LoadPlane::OnDestroy() {
 
 void LoadPlane::加载场景(const std::string& sceneName) {
     if (开始加载) {
-        const bool sameAsRunning = sceneName == 目标场景 && Op && !Op->isDone;
-        if (sameAsRunning) {
+        // The scene being loaded stays "being loaded" until the bar is full, also after it has
+        // arrived under the screen: asking for it again builds nothing twice.
+        if (sceneName == 目标场景) {
             hs::Log::Warning("LoadPlane: " + sceneName + " is already loading; the second request is ignored", this);
             等待场景_.clear();
         } else {
@@ -37,6 +39,10 @@ void LoadPlane::加载场景(const std::string& sceneName) {
 }
 
 void LoadPlane::开始(const std::string& sceneName) {
+    // Each load begins in silence, the one that waited its turn too: the scene under the
+    // screen may have started its music while the bar filled.
+    AudioFile::停止音乐();
+    AudioFile::停止音效();
     目标场景 = sceneName;
     const std::vector<std::string>& lines = Global::全局配置().加载台词;
     // The line is drawn from the independent generator, so a loading screen leaves the seeded

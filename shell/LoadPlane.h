@@ -3,9 +3,10 @@
 // moving dots, and fills its bar by at most one percent per physics step, never ahead of the real
 // progress; at 100 it hides. The bar therefore takes at least 100 physics steps.
 //
-// Only one load runs at a time: a load asked for while one is running waits for the bar to fill
-// and then starts (the latest ask wins; asking again for the scene being loaded changes nothing),
-// each with a warning.
+// Only one load runs at a time: a load asked for while the screen shows waits for the bar to
+// fill and then starts (the latest ask wins; asking again for the scene being loaded, until its
+// bar is full, changes nothing), each with a warning. Every load begins by stopping the music
+// and the effects.
 #pragma once
 
 #include <cstdint>

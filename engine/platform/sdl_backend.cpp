@@ -20,6 +20,12 @@
 
 namespace hs {
 
+namespace detail {
+/// Whether the desktop answers a request for full screen (x11_window_manager.cpp): on X11 only a
+/// window manager does, and without one the window must be laid over the display by hand.
+bool DesktopHandlesFullscreen(SDL_Window* window);
+}  // namespace detail
+
 namespace {
 
 Key MapKey(SDL_Keycode k) {
@@ -131,6 +137,9 @@ struct SdlBackend::Impl {
     double nextDeadline = 0;  // seconds on the performance counter
     bool vsyncApplied = false;
     bool fullscreenApplied = false;
+    /// Full screen laid on by hand (no window manager): the windowed place to go back to.
+    bool fullscreenByHand = false;
+    SDL_Rect windowedRect{0, 0, 0, 0};
     bool minimized = false;
     // Idling: what the screen shows, how many frames in a row looked like it, and whether the
     // window needs it drawn again all the same (shown, exposed, resized).
@@ -146,6 +155,12 @@ struct SdlBackend::Impl {
 
     void UpdateViewport();
     void HandleEvent(const SDL_Event& e);
+    /// Puts the window in or out of full screen over its display. Where nothing answers the
+    /// desktop's request (X11 without a window manager) SDL would take the window for display-sized
+    /// while it stays as it was, drawing the game off its edge and mapping every point wrongly;
+    /// there the window loses its border and is moved and sized over the display itself, and gets
+    /// its place back afterwards. Returns whether the window is in full screen now.
+    bool SetFullscreen(bool on);
 
     double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency); }
 
@@ -251,8 +266,9 @@ bool SdlBackend::Open(std::string* error) {
     int w = options_.windowWidth, h = options_.windowHeight;
     if (w <= 0 || h <= 0) StartSize(usable.w, usable.h, w, h);
 
+    // Full screen comes at the end of the first frame, once the window is up, the way F11 puts it
+    // (SetFullscreen asks the desktop how).
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m.window) {
         if (error) *error = NoDisplay("SDL_CreateWindow");
@@ -260,7 +276,7 @@ bool SdlBackend::Open(std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(m.window, 90, 160);
-    m.fullscreenApplied = options_.fullscreen;
+    m.fullscreenApplied = false;
     Screen::fullScreen = options_.fullscreen;
 
     m.vsyncApplied = Time::vsync > 0;
@@ -309,6 +325,40 @@ bool SdlBackend::Open(std::string* error) {
 
     m.frequency = SDL_GetPerformanceFrequency();
     m.lastCounter = 0;
+    return true;
+}
+
+bool SdlBackend::Impl::SetFullscreen(bool on) {
+    auto& m = *this;
+    if (!on) {
+        if (m.fullscreenByHand) {
+            m.fullscreenByHand = false;
+            SDL_SetWindowBordered(m.window, SDL_TRUE);
+            SDL_SetWindowSize(m.window, m.windowedRect.w, m.windowedRect.h);
+            SDL_SetWindowPosition(m.window, m.windowedRect.x, m.windowedRect.y);
+        } else if (SDL_SetWindowFullscreen(m.window, 0) != 0) {
+            Log::Warning(std::string("SDL: cannot leave full screen: ") + SDL_GetError());
+            return true;
+        }
+        return false;
+    }
+    if (detail::DesktopHandlesFullscreen(m.window)) {
+        if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
+        Log::Warning(std::string("SDL: no full screen: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m.window)), &display) != 0 || display.w <= 0 ||
+        display.h <= 0) {
+        Log::Warning(std::string("SDL: no full screen, the display's size is unknown: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GetWindowPosition(m.window, &m.windowedRect.x, &m.windowedRect.y);
+    SDL_GetWindowSize(m.window, &m.windowedRect.w, &m.windowedRect.h);
+    SDL_SetWindowBordered(m.window, SDL_FALSE);
+    SDL_SetWindowPosition(m.window, display.x, display.y);
+    SDL_SetWindowSize(m.window, display.w, display.h);
+    m.fullscreenByHand = true;
     return true;
 }
 
@@ -464,9 +514,11 @@ float SdlBackend::BeginFrame() {
 void SdlBackend::EndFrame() {
     auto& m = *impl_;
     if (Screen::fullScreen != m.fullscreenApplied) {
-        m.fullscreenApplied = Screen::fullScreen;
-        SDL_SetWindowFullscreen(m.window, Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // What the window really is now, also when the change could not be made.
+        m.fullscreenApplied = m.SetFullscreen(Screen::fullScreen);
+        Screen::fullScreen = m.fullscreenApplied;
         m.UpdateViewport();
+        m.redrawNeeded = true;
     }
     bool wantVsync = Time::vsync > 0;
     if (wantVsync != m.vsyncApplied) {

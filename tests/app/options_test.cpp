@@ -47,8 +47,9 @@ TEST(AppOptions, AcceptedFlagsSetTheirFields) {
         {{"--autoplay", "--autoplay-games", "3", "--config", "my.json"},
          [](auto& o) { return o.autoplayGames == 3 && o.configPath == "my.json"; }},
         {{"--autoplay"}, [](auto& o) { return o.autoplayGames == 1 && o.configPath.empty(); }},
-        // Several games ask for the bot (without it the run would wait on the menu).
+        // Games in a row ask for the bot, one game too (without it the run would wait on the menu).
         {{"--autoplay-games", "2"}, [](auto& o) { return o.autoplay && o.autoplayGames == 2; }},
+        {{"--autoplay-games", "1"}, [](auto& o) { return o.autoplay && o.autoplayGames == 1; }},
         {{"--fps", "30", "--window", "540x960", "--fullscreen", "--mute"},
          [](auto& o) { return o.fps == 30 && o.windowWidth == 540 && o.windowHeight == 960 && o.fullscreen && o.mute; }},
         {{"--log-level", "warning"}, [](auto& o) { return o.logLevel == "warning"; }},

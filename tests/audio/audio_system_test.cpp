@@ -187,6 +187,19 @@ TEST_F(AudioSystemTest, TimedStopsFadeOutAndTheNewestRequestWins) {
     EXPECT_EQ(a->CurrentMusic(), m2);
     EXPECT_GT(a->musicSource->volume(), 0.95f);
 
+    // The same music asked for while it fades out stays: no restart, back up to full volume.
+    a->PlayMusic(m1, true, 0);
+    Seconds(1);
+    const float at = a->musicSource->time();
+    a->StopMusic(1);
+    Seconds(0.5f);
+    a->PlayMusic("m1", true, 1);
+    Seconds(2);
+    EXPECT_TRUE(a->musicSource->isPlaying());
+    EXPECT_EQ(a->CurrentMusic(), m1);
+    EXPECT_GT(a->musicSource->time(), at + 2) << "no restart";
+    EXPECT_EQ(a->musicSource->volume(), 1);
+
     // Effects and interface sounds: stopped at the end, at the level from before the fade.
     a->sfxSource->set_volume(0.8f);
     a->PlaySFX("hit");

@@ -8,6 +8,7 @@
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/GamePause.h"
+#include "game/GameSetting.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -81,6 +82,40 @@ TEST_F(FeelTest, EscapeTogglesThePause) {
     EXPECT_TRUE(GamePause::Instance->paused());
     Step([] { Input::InjectKey(Key::Escape, true); });
     EXPECT_FALSE(GamePause::Instance->paused());
+}
+
+TEST_F(FeelTest, TheSettingsWindowHoldsTheGameWhileItIsOpen) {
+    Load();
+    ASSERT_TRUE(DropAndLand());  // the swing runs
+    HouseController::Instance->完美次数 = 2;
+    House* hanging = Crane::Instance->吊起的房子.get();
+    ASSERT_NE(hanging, nullptr);
+    GameSetting* window = FindFirst<GameSetting>();
+    TouchTap(CentreOf("设置"));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(window->Show);
+    EXPECT_FLOAT_EQ(window->Vertical->offset().x, 0) << "the window slides in on real time";
+    const float angle = Crane::Instance->当前角度;
+    const double gameTime = Time::now;
+    // Long enough for many ends of the swing; then a tap on the field beside the window, and Space.
+    StepSeconds(6);
+    TouchTap(FieldPoint());
+    Step([] { Input::InjectKey(Key::Space, true); });
+    Step([] { Input::InjectKey(Key::Space, false); });
+    EXPECT_TRUE(hanging->被吊起) << "a house dropped behind the settings window";
+    EXPECT_EQ(Crane::Instance->当前角度, angle);
+    EXPECT_EQ(Time::now, gameTime);
+    EXPECT_EQ(HouseController::Instance->完美次数, 2) << "the swing cost the combo while the window was open";
+    EXPECT_FALSE(GamePause::Instance->paused()) << "a hold, not the pause view";
+    EXPECT_FALSE(FindAny("PauseView")->selfActive());
+    // Closed, the game goes on from where it stood.
+    TouchTap(CentreOf("设置"));
+    StepSeconds(0.3f);
+    EXPECT_EQ(Time::scale, 1);
+    EXPECT_NE(Crane::Instance->当前角度, angle);
+    EXPECT_GT(Time::now, gameTime);
+    TouchTap(FieldPoint());
+    EXPECT_FALSE(hanging->被吊起);
 }
 
 TEST_F(FeelTest, LongStallAdvancesTheGameByAtMostAThirdOfASecond) {

@@ -2,9 +2,13 @@
 // camera that follows the crane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "engine/core/core.h"
+#include "engine/platform/backend.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "game/CameraFollow.h"
@@ -62,19 +66,27 @@ TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
     }
 }
 
-TEST_F(GameSystemTest, LandingRaisesTheBestOnlyWhenBeatenAndSavesItAtOnce) {
+TEST_F(GameSystemTest, AHeightRaisesTheBestOnceItsHouseHasStayedOnlyWhenBeatenAndSavesItAtOnce) {
     Load();
     SettingData& record = PlayersDataController::Instance->SettingData;
     record.最高记录 = 12.5f;
     const std::string file = data->Save("SettingData.json");
     std::filesystem::remove(file);
     House* h = ListedAt(1.25f);
-    GameSystem::Instance->高度变化();
+    h->已站稳 = true;
+    GameSystem::Instance->房子站稳();
     EXPECT_EQ(record.最高记录, 12.5f);
     EXPECT_FALSE(std::filesystem::exists(file)) << "a record that is not beaten is not saved";
-    h->transform()->set_position({0, 1.26f, 0});
+    // A landing higher up raises nothing while its house has not stayed ...
+    House* top = ListedAt(1.26f);
     GameSystem::Instance->高度变化();
+    EXPECT_EQ(record.最高记录, 12.5f);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // ... and the height once it has.
+    top->已站稳 = true;
+    GameSystem::Instance->房子站稳();
     EXPECT_FLOAT_EQ(record.最高记录, 12.6f);
+    EXPECT_FLOAT_EQ(GameSystem::Instance->得分(), 12.6f);
     // Written before the call returned, and read back by a fresh record.
     SettingData reread;
     reread.Load();
@@ -154,6 +166,38 @@ TEST_F(GameSystemTest, CameraRaisesTheCraneOnlyAboveTheThreshold) {
     EXPECT_FLOAT_EQ(CameraFollow::Instance->最高点, 5 + threshold + 0.01f);
 }
 
+TEST_F(GameSystemTest, ThePlayFieldKeepsClearOfTheHudUnderUnsafeBands) {
+    struct Case { int top, bottom; };
+    for (const Case c : {Case{0, 0}, Case{88, 34}, Case{200, 0}, Case{0, 120}}) {
+        SCOPED_TRACE(::testing::Message() << "bands " << c.top << "," << c.bottom);
+        SetScreenViewport(720, 1280, c.top, c.bottom);
+        Load();
+        Step();
+        Camera* cam = CameraFollow::Instance->Get<Camera>();
+        auto corners = [](const char* name) {
+            std::array<Vector3, 4> v;
+            dynamic_cast<UiRect*>(FindAny(name)->transform())->WorldCorners(v.data());
+            return v;
+        };
+        // The overlay in screen pixels (y up); the gear through the camera.
+        const float textBottom = corners("HeightText")[0].y;
+        const float pillBottom = corners("HeightBack")[0].y;
+        float gearTop = -1e9f, gearBottom = 1e9f;
+        for (const Vector3& p : corners("Gear")) {
+            gearTop = std::max(gearTop, cam->WorldToScreen(p).y);
+            gearBottom = std::min(gearBottom, cam->WorldToScreen(p).y);
+        }
+        EXPECT_LT(gearTop, textBottom) << "the gear sits in the height text";
+        EXPECT_LT((gearTop + gearBottom) / 2, pillBottom) << "the gear sits in the height counter";
+        // The view spans the safe area: the bands hold no part of the field.
+        const Vector3 centre = CameraFollow::Instance->transform()->position() + Vector3{0, 0, 10};
+        EXPECT_NEAR(cam->WorldToScreen(centre + Vector3{0, cam->orthoSize, 0}).y, 1280 - c.top, 0.5f);
+        EXPECT_NEAR(cam->WorldToScreen(centre - Vector3{0, cam->orthoSize, 0}).y, c.bottom, 0.5f);
+        Scenes::UnloadAll();
+    }
+    SetScreenViewport(720, 1280);
+}
+
 TEST_F(GameSystemTest, CollapseFollowNeverGoesBelowFive) {
     Load();
     ListedAt(0.4f);
@@ -183,11 +227,15 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
     Load(Still());
     GameSystem* gs = GameSystem::Instance;
     const std::string& counter = TextOf("HeightText");
-    // Every frame the best height beside the counter is the record, and never below the counter.
-    auto agree = [&] {
+    // Every frame the best height beside the counter is the record, never above the counter, and
+    // not below it either once the house that made the height has stayed (half a second).
+    auto agree = [&](bool stayed) {
         EXPECT_EQ(counter, GameSystem::高度文本(gs->显示高度()));
         EXPECT_EQ(TextOf("Best"), GameSystem::最高str());
-        EXPECT_LE(gs->显示高度(), Best());
+        EXPECT_LE(Best(), gs->显示高度());
+        if (stayed) {
+            EXPECT_EQ(gs->显示高度(), Best());
+        }
     };
     int settledHigher = 0;
     for (int i = 0; i < 6; ++i) {
@@ -195,34 +243,64 @@ TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
         const float atLanding = gs->当前高度();
         for (int f = 0; f < 75; ++f) {
             Step();
-            agree();
+            agree(f >= 36);
         }
         settledHigher += gs->显示高度() > atLanding ? 1 : 0;
     }
     ASSERT_GT(settledHigher, 0) << "no house settled higher than it first touched";
 
-    // The game ends while the counter still rolls for a seventh house and the eighth is still
-    // falling: it comes to rest on the tower, dead centre, but the score, the record and the
-    // combo stay, and no praise pops up.
+    // The game ends while the counter still rolls for a seventh house that has not stayed yet, and
+    // the eighth is still falling: it comes to rest on the tower, dead centre, but the score (the
+    // height the six held), the record and the combo stay, and no praise pops up.
     ASSERT_TRUE(DropAndLand());
     StepSeconds(0.2f);
     ASSERT_TRUE(Crane::Instance->吊起的房子);
     TouchTap(FieldPoint());
-    const std::string score = counter;
-    const float shown = gs->显示高度(), best = Best();
+    const float held = gs->得分(), best = Best();
+    EXPECT_GT(gs->显示高度(), held) << "the counter shows the seventh house at once";
+    EXPECT_EQ(best, held);
     const int combo = HouseController::Instance->完美次数;
     const size_t listed = HouseController::Instance->Houses.size();
     gs->游戏结束("floor");
     ASSERT_TRUE(RunUntil([&] { return HouseController::Instance->Houses.size() > listed; }, 3));
-    EXPECT_GT(gs->当前高度(), shown);  // the rules' height counts it ...
+    EXPECT_GT(gs->当前高度(), held);  // the rules' height counts them ...
     StepSeconds(1.5f);
+    const std::string score = GameSystem::高度文本(held);
     EXPECT_EQ(counter, score);  // ... the score does not
-    EXPECT_EQ(gs->显示高度(), shown);
+    EXPECT_EQ(gs->显示高度(), held);
+    EXPECT_EQ(gs->得分(), held);
     EXPECT_EQ(Best(), best);
     EXPECT_EQ(HouseController::Instance->完美次数, combo);
     EXPECT_TRUE(FindAll<Perfect>().empty());
     EXPECT_EQ(TextOf("GameOver", "Panel/Height"), score);
     EXPECT_EQ(TextOf("GameOver", "Panel/Best"), GameSystem::最高str());
+}
+
+TEST_F(GameSystemTest, AHouseThatTouchesTheTopAndSlidesOffSetsNoRecord) {
+    PlayersDataController::Instance->SettingData.最高记录 = 8;  // above the foundation, below the top
+    Load(Still());
+    ASSERT_TRUE(DropAndLand());  // the foundation, about 4 m
+    StepSeconds(1.5f);
+    GameSystem* gs = GameSystem::Instance;
+    const float foundation = gs->得分();
+    House* second = Crane::Instance->吊起的房子.get();
+    TouchTap(FieldPoint());
+    // Out over the edge as it falls: it catches the foundation's corner and tips off to the floor.
+    second->transform()->set_position(second->transform()->position() + Vector3{1.2f, 0, 0});
+    float peak = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        peak = std::max(peak, gs->显示高度());
+        return gs->游戏Status == 游戏状态::游戏结束;
+    }, 5));
+    ASSERT_EQ(gs->结束原因, "floor");
+    ASSERT_GT(peak, 8) << "the second house never touched the top";
+    Step();
+    EXPECT_EQ(Best(), 8) << "a height the tower never held became the record";
+    EXPECT_EQ(gs->得分(), foundation);
+    EXPECT_EQ(TextOf("GameOver", "Panel/Height"), GameSystem::高度文本(foundation));
+    EXPECT_EQ(TextOf("GameOver", "Panel/Best"), "最高  8M");
+    EXPECT_FALSE(FindAny("NewRecord")->selfActive());
+    EXPECT_EQ(TextOf("HeightText"), GameSystem::高度文本(foundation));
 }
 
 TEST_F(GameSystemTest, GameOverViewSaysNewRecordOnlyWhenThisGameSetOne) {

@@ -9,6 +9,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
+#include "game/GamePause.h"
+#include "game/GameSetting.h"
 #include "game/GameSystem.h"
 #include "game/DialogueController.h"
 #include "game/LevelUpController.h"
@@ -154,6 +156,39 @@ TEST_F(MenuTest, LevelUpEffectsComeAndGoAndTheOpeningHasItsListener) {
     EXPECT_EQ(DialogueController::Instance->监听_游戏开局.Count(), 1u);
     DialogueController::Instance->监听_游戏开局.Called();
     EXPECT_EQ(DialogueController::Instance->监听_游戏开局.Count(), 1u);  // it stays
+}
+
+TEST_F(MenuTest, EscAndBackCloseAnOpenSettingsWindowBeforeTheyPause) {
+    for (const char* scene : {"MainScene", "GameScene"}) {
+        for (Key key : {Key::Escape, Key::Back}) {
+            SCOPED_TRACE(std::string(scene) + (key == Key::Escape ? " Esc" : " Back"));
+            Scenes::Load(scene);
+            StepFrames(2);
+            auto paused = [] {
+                return MenuPause::Instance ? MenuPause::Instance->paused() : GamePause::Instance->paused();
+            };
+            SceneObject* view = FindAny("PauseView");
+            GameSetting* window = FindFirst<GameSetting>();
+            ASSERT_NE(window, nullptr);
+            Click(window->设置);
+            StepFrames(30);
+            ASSERT_TRUE(window->Show);
+            auto press = [&] {
+                Step([key] { Input::InjectKey(key, true); });
+                Step([key] { Input::InjectKey(key, false); });
+            };
+            press();
+            EXPECT_FALSE(window->Show) << "the window closes first";
+            EXPECT_FALSE(paused());
+            EXPECT_FALSE(view->selfActive()) << "no pause view stacked on the window";
+            press();
+            EXPECT_TRUE(paused()) << "then the key pauses";
+            EXPECT_TRUE(view->selfActive());
+            press();
+            EXPECT_FALSE(paused());
+            Scenes::UnloadAll();
+        }
+    }
 }
 
 TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {

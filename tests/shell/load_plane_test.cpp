@@ -11,7 +11,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
+#include "engine/platform/application.h"
 #include "engine/ui/widgets.h"
+#include "game/GamePause.h"
 #include "scenes/StartScene.h"
 #include "shell/BasicConfig.h"
 #include "shell/Ellipsis.h"
@@ -114,6 +116,86 @@ TEST_F(LoadPlaneTest, ALoadAskedForDuringALoadWaitsItsTurnAndTheSameSceneIsNotLo
     EXPECT_EQ(*(restart - 1), 99);
     EXPECT_GE(restart - shown.begin(), 99);
     EXPECT_GE(shown.end() - restart, 100);
+}
+
+TEST_F(LoadPlaneTest, TheSceneUnderTheScreenIsNotBuiltAgainWhileItsBarFillsAndItsMusicPlaysOn) {
+    AudioSystem* audio = AudioSystem::CreateKeptAcrossLoads();
+    Make();
+    std::vector<std::string> built;
+    auto prev = Scenes::onLoaded;
+    Scenes::onLoaded = [&](Scene& s) { built.push_back(s.name()); };
+    Global::加载主场景();
+    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().name() == "MainScene" && audio->musicSource->isPlaying(); }, 1));
+    ASSERT_TRUE(plane->正在加载()) << "the bar is still filling";
+    Global::加载主场景();  // a second tap on the same button, late
+    EXPECT_EQ(WarningsWith("MainScene is already loading; the second request is ignored"), 1);
+    EXPECT_TRUE(audio->musicSource->isPlaying()) << "the menu's music plays on";
+    ASSERT_TRUE(RunUntil([&] { return !plane->正在加载(); }, 10));
+    Scenes::onLoaded = prev;
+    EXPECT_EQ(built, std::vector<std::string>{"MainScene"});
+    EXPECT_TRUE(audio->musicSource->isPlaying());
+}
+
+TEST_F(LoadPlaneTest, ALoadThatWaitedItsTurnBeginsInSilence) {
+    AudioSystem* audio = AudioSystem::CreateKeptAcrossLoads();
+    Make();
+    Global::加载主场景();
+    Global::加载游戏场景();  // waits for the menu's bar
+    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().name() == "MainScene" && audio->musicSource->isPlaying(); }, 1));
+    bool began = false, musicAtBegin = true;
+    probe->onStep = [&] {
+        if (began || plane->目标() != "GameScene") return;
+        began = true;
+        musicAtBegin = audio->musicSource->isPlaying();
+    };
+    ASSERT_TRUE(RunUntil([&] { return began; }, 5));
+    EXPECT_FALSE(musicAtBegin) << "the menu's music still played as the game's load began";
+}
+
+TEST_F(LoadPlaneTest, APauseAskedUnderTheLoadingScreenIntoTheGameNeverFreezesIt) {
+    enum class Way { Escape, Back, FocusLostAndBack, FocusAwayPastTheScreen };
+    Make();
+    for (Way way : {Way::Escape, Way::Back, Way::FocusLostAndBack, Way::FocusAwayPastTheScreen}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Application::SetFocused(true);
+        const GamePause* before = GamePause::Instance;
+        Global::加载游戏场景();
+        // The game has arrived under the screen, whose bar is still filling.
+        ASSERT_TRUE(RunUntil([before] { return GamePause::Instance && GamePause::Instance != before; }, 1));
+        ASSERT_TRUE(plane->正在加载());
+        switch (way) {
+        case Way::Escape:
+        case Way::Back: {
+            const Key k = way == Way::Escape ? Key::Escape : Key::Back;
+            Step([k] { Input::InjectKey(k, true); });
+            Step([k] { Input::InjectKey(k, false); });
+            break;
+        }
+        case Way::FocusLostAndBack:
+            Application::SetFocused(false);
+            StepFrames(10);
+            Application::SetFocused(true);
+            break;
+        case Way::FocusAwayPastTheScreen:
+            Application::SetFocused(false);
+            break;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !plane->正在加载(); }, 5)) << "the bar stopped at " << plane->加载进度();
+        Step();
+        SceneObject* view = FindAny("PauseView");
+        if (way == Way::FocusAwayPastTheScreen) {
+            // The pause begins as the screen goes, with its view in sight.
+            EXPECT_TRUE(GamePause::Instance->paused());
+            EXPECT_TRUE(view->activeInTree());
+            EXPECT_FALSE(plane->sceneObject()->activeInTree());
+            Application::SetFocused(true);
+            GamePause::Instance->Resume();
+            Step();
+        }
+        EXPECT_FALSE(GamePause::Instance->paused());
+        EXPECT_FALSE(view->activeInTree());
+        EXPECT_EQ(Time::scale, 1);
+    }
 }
 
 TEST_F(LoadPlaneTest, TheLineComesFromTheConfigurationAndTheDotsMoveEveryHalfSecond) {
