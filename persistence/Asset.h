@@ -1,7 +1,7 @@
 // Asset: paths under the persistent data folder, JSON files of object graphs written and read
 // there, engine resources by path, deleting files and clearing folders. Every write is an atomic
-// replace (SafeFile); a file that cannot be read as JSON is set aside and reported, never thrown
-// out of a loader. When the data folder cannot be used, that is said once and nothing is
+// replace (engine/platform/file_output.h); a file that cannot be read as JSON is set aside and
+// reported, never thrown out of a loader. When the data folder cannot be used, that is said once and nothing is
 // written. Main thread only.
 #pragma once
 
@@ -36,7 +36,7 @@ struct Asset {
                                  const std::string& extension) {
         if (!SavingEnabled()) return hs::FileResult::Fail("saving is off: the data folder cannot be written");
         std::string path = PathData(file, name, extension);
-        return hs::SafeFile::Write(path, ConversionJson(obj));
+        return hs::WriteFileWhole(path, ConversionJson(obj));
     }
     /// The compact JSON that ToJsonFile writes.
     template <class T>

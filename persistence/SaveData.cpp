@@ -68,7 +68,7 @@ hs::FileResult SaveDataSystem::保存数据(const SaveData& obj, const std::stri
         fs::create_directories(fileData, ec);
         if (!ec) obj.Log("创建目录: " + fileData);
     }
-    hs::FileResult r = hs::SafeFile::Write(path, text);
+    hs::FileResult r = hs::WriteFileWhole(path, text);
     if (!r.ok) {
         hs::Log::Error(obj.文件类名() + " was not saved: " + r.error + "; the file on disk is unchanged");
         return r;

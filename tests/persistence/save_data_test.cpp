@@ -183,7 +183,7 @@ TEST_F(SaveDataTest, AFailedSaveIsReportedKeepsTheMarkAndTheOldFile) {
     ASSERT_TRUE(s.Save());
     const std::string before = ReadBytes(SettingsFile());
     allowErrors = true;
-    SafeFile::FailNextWrite(SafeFile::Stage::Write, ENOSPC);
+    FailNextFileWrite(FileWriteStage::Write, ENOSPC);
     FileResult r = s.数据改变存档([](SettingData& d) { d.最高记录 = 20; });
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("No space left"), std::string::npos) << r.error;
