@@ -10,6 +10,7 @@
 #include "engine/platform/application.h"
 #include "persistence/Asset.h"
 #include "persistence/PersistenceHooks.h"
+#include "persistence/SaveFailures.h"
 #include "persistence/SaveTime.h"
 #include "util/StringExtensions.h"
 
@@ -202,10 +203,13 @@ hs::FileResult PlayersDataController::保存存档列表() {
     const size_t max = static_cast<size_t>(std::max(FileMax, 0));
     if (所有存档.size() > max) 所有存档.resize(max);
     hs::FileResult r = Asset::ToJsonFile(所有存档, SaveData::SaveFilesName, "FileData.json", "");
+    const std::string path = Asset::PathData(SaveData::SaveFilesName, "FileData.json", "");
     if (!r.ok) {
-        if (Asset::SavingEnabled()) Log::Error("the save list was not saved: " + r.error);
+        // Saving that is off has been said once already.
+        if (Asset::SavingEnabled()) SaveFailures::Failed(path, "the save list was not saved: " + r.error);
         return r;
     }
+    SaveFailures::Written(path);
     Log::Info("<color=#FFC000>保存存档列表成功!</color> :" + hs::StringExtensions::Join(所有存档, ","));
     return r;
 }

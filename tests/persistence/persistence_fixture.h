@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/SaveFailures.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 
@@ -43,6 +44,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         data = std::make_unique<hs::testing::ScopedDataFolder>();
+        SaveFailures::Reset();
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();
