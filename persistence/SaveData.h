@@ -82,6 +82,13 @@ private:
     std::string heldBack_;
 };
 
+/// Whether record type R takes `value` for `member`: R::InRange when R has one, else always.
+template <class R>
+bool ValueInRange(std::string_view member, double value) {
+    if constexpr (requires { R::InRange(member, value); }) return R::InRange(member, value);
+    else return true;
+}
+
 /// Implements the serialisation seam of SaveData for a record type T over its declared fields.
 template <class T>
 class SaveRecord : public SaveData {
@@ -105,9 +112,8 @@ public:
             if (!hs::ValueFromJson(*it, read, problems, info.name, 1)) return;
             // A record may say which values it takes (T::InRange); others count as missing.
             using V = std::decay_t<decltype(read)>;
-            if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool> &&
-                          requires { T::InRange(std::string_view{}, double{}); }) {
-                if (!T::InRange(info.name, static_cast<double>(read))) {
+            if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+                if (!ValueInRange<T>(info.name, static_cast<double>(read))) {
                     problems.Add(std::string(info.name) + ": " + it->dump() + " is out of range");
                     return;
                 }
