@@ -85,8 +85,11 @@ bool PlayersDataController::CheckArchives(std::vector<std::string>& flies) {
     Log::Info("存档文件地址:" + path);
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        // A damaged list is set aside by the loader and read as empty.
+        // A damaged list is set aside by the loader and read as empty; one that could not even be
+        // set aside is still there, and writing the empty list over it would lose it.
+        listHeldBack_ = false;
         if (auto list = Asset::LoadJsonList<std::string>(SaveData::SaveFilesName, "FileData.json", "")) flies = *list;
+        else listHeldBack_ = fs::is_regular_file(fs::symlink_status(path, ec));
         return true;
     }
     Log::Info("没有存档文件");
@@ -202,8 +205,14 @@ hs::FileResult PlayersDataController::清空无用存档(const std::vector<std::
 hs::FileResult PlayersDataController::保存存档列表() {
     const size_t max = static_cast<size_t>(std::max(FileMax, 0));
     if (所有存档.size() > max) 所有存档.resize(max);
-    hs::FileResult r = Asset::ToJsonFile(所有存档, SaveData::SaveFilesName, "FileData.json", "");
     const std::string path = Asset::PathData(SaveData::SaveFilesName, "FileData.json", "");
+    if (listHeldBack_) {
+        std::string why = "the save list was not saved: " + path +
+                          " could not be read nor set aside, and a save would replace it; it is left as it is";
+        SaveFailures::Failed(path, why);
+        return hs::FileResult::Fail(why);
+    }
+    hs::FileResult r = Asset::ToJsonFile(所有存档, SaveData::SaveFilesName, "FileData.json", "");
     if (!r.ok) {
         // Saving that is off has been said once already.
         if (Asset::SavingEnabled()) SaveFailures::Failed(path, "the save list was not saved: " + r.error);

@@ -108,6 +108,21 @@ TEST_F(ControllerTest, ADamagedListIsKeptAsideAndReadAsEmpty) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(ControllerTest, AListThatCanNeitherBeReadNorSetAsideIsNotWrittenOver) {
+    Save("20240101_000000.json");
+    const std::string list = R"(["20240101_000000.json"])";
+    WriteList(list);
+    BlockSettingAside(data->Save("FileData.json"));
+    allowErrors = true;
+    SafeFile::FailNextRead(EIO);
+    auto* c = Start();
+    EXPECT_TRUE(c->所有存档.empty());
+    EXPECT_EQ(List(), list);
+    EXPECT_EQ(Count(LogLevel::Error, "the save list was not saved"), 1);
+    EXPECT_FALSE(c->保存存档列表());
+    EXPECT_EQ(List(), list);
+}
+
 TEST_F(ControllerTest, ASeventhNewSaveDropsTheOldestFromTheListButNotFromTheDisk) {
     std::string list = "[";
     for (int i = 6; i >= 1; --i) {

@@ -2,7 +2,6 @@
 // members, the log gate, and writes that fail without losing the old file.
 #include <cerrno>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <limits>
 
@@ -210,15 +209,7 @@ TEST_F(SaveDataTest, AFileThatCannotBeReadIsSetAsideBeforeTheDefaultsAreSaved) {
 TEST_F(SaveDataTest, AFileThatCanNeitherBeReadNorSetAsideIsNotSavedOver) {
     const std::string good = R"({"最高记录": 400})";
     WriteBytes(SettingsFile(), good);
-    // Folders under every name the copy could take in the next seconds: the rename fails.
-    for (int i = 0; i < 10; ++i) {
-        std::time_t t = std::time(nullptr) + i;
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &tm);
-        WriteBytes(data->Save(std::string("SettingData.json.damaged-") + stamp + "/x"), "x");
-    }
+    BlockSettingAside(SettingsFile());
     allowErrors = true;
     SettingData s;
     SafeFile::FailNextRead(EIO);
