@@ -21,6 +21,7 @@
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/MainScene.h"
+#include "persistence/SaveFailures.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -51,7 +52,8 @@ std::string AutoplayReport::SummaryLine() const {
     std::ostringstream s;
     s << "summary houses=" << houses << " perfects=" << perfects << " best_combo=" << bestCombo
       << " height_m=" << 常规格式(heightM) << " ended=" << (ended.empty() ? "running" : ended)
-      << " frames=" << frames << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2);
+      << " frames=" << frames << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2)
+      << " failed_saves=" << failedSaves;
     return s.str();
 }
 
@@ -62,6 +64,7 @@ AutoplayReport AutoplayBot::ReportSoFar(const std::string& reason) const {
     r.frames = Time::frame - frameStart_;
     r.simSeconds = Time::now - timeStart_;
     r.wallSeconds = WallNow() - wallStart_;
+    r.failedSaves = SaveFailures::Count();
     return r;
 }
 
@@ -100,6 +103,7 @@ void AutoplayBot::OnFrame() {
             report_.frames = Time::frame - frameStart_;
             report_.simSeconds = Time::now - timeStart_;
             report_.wallSeconds = WallNow() - wallStart_;
+            report_.failedSaves = SaveFailures::Count();
             Out() << report_.SummaryLine() << std::endl;
             if (onFinished) onFinished(report_);
         }
