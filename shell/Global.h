@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "shell/BasicConfig.h"
 #include "shell/Singleton.h"
 
@@ -17,8 +18,9 @@ class LoadPlane;
 class Global : public Singleton<Global> {
 public:
     /// Phone mode: taps are touches. Computer mode: taps are left-button releases. Set from the
-    /// configuration when the global object is created.
-    static inline bool 手机模式 = false;
+    /// configuration when the global object is created. The engine's input mode under another
+    /// name (hs::Input::phoneMode), so the two cannot disagree.
+    static inline bool& 手机模式 = hs::Input::phoneMode;
 
     /// The loading screen, a child of the global object; designer value.
     hs::Ref<::LoadPlane> LoadPlane;

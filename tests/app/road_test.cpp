@@ -6,6 +6,7 @@
 #include "app/game_entry.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/resources/resources.h"
 #include "persistence/PersistenceHooks.h"
@@ -42,6 +43,7 @@ TEST_F(RoadSetupTest, TheProgramStartsInTheStartSceneWithOneGlobalObjectMadeBefo
     ASSERT_NE(Global::Existing(), nullptr);
     EXPECT_NE(LoadPlane::Instance, nullptr);
     EXPECT_TRUE(Global::手机模式);  // the shipped configuration: phone mode
+    EXPECT_TRUE(Input::mouseAsFinger()) << "phone mode on a desktop: the mouse stands in for a finger";
     Scenes::Load(DefaultScene());
     Engine::RunFrames(2);
     EXPECT_EQ(FindAll<Global>(true).size(), 1u);
@@ -53,6 +55,7 @@ TEST_F(RoadSetupTest, ComputerModeOnTheCommandLineOverridesTheConfiguration) {
     options.computerMode = true;
     SetupGame(options);
     EXPECT_FALSE(Global::手机模式);
+    EXPECT_FALSE(Input::mouseAsFinger()) << "computer mode: a click is a click, not also a touch";
 }
 
 TEST_F(RoadSetupTest, TheRecordsNoticesShowAsToastsInTheMenu) {
