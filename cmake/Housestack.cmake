@@ -59,15 +59,35 @@ function(hs_record_module target)
   set_property(GLOBAL PROPERTY HS_MODULE_DEPS_${target} "${deps}")
 endfunction()
 
+# The .cpp files of the current folder and its subfolders, leaving out every subfolder that is a
+# module of its own (one with a CMakeLists.txt).
+function(hs_module_sources out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(l IN LISTS lists)
+    get_filename_component(sub ${l} DIRECTORY)
+    string(LENGTH "${sub}/" n)
+    set(kept)
+    foreach(s IN LISTS srcs)
+      string(SUBSTRING "${s}" 0 ${n} head)
+      if(NOT head STREQUAL "${sub}/")
+        list(APPEND kept ${s})
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # hs_module(<name> [DEPS modules...] [LIBS libraries...] [PUBLIC_LIBS libraries...]): a library
-# hs_<name> from the .cpp files of the current folder (recursively); a folder with no sources
-# yields an interface library.
+# hs_<name> from the .cpp files of the current folder (recursively, but not those of a subfolder
+# that is a module of its own); a folder with no sources yields an interface library.
 #   DEPS         our modules whose headers this one uses (linked PUBLIC)
 #   LIBS         third-party libraries used only inside the module (linked PRIVATE)
 #   PUBLIC_LIBS  third-party libraries that the module's public headers include
 function(hs_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS;PUBLIC_LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  hs_module_sources(srcs)
   if(srcs)
     add_library(hs_${name} STATIC ${srcs})
     target_include_directories(hs_${name} PUBLIC ${CMAKE_SOURCE_DIR})
