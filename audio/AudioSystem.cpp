@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/AudioFile.h"
 #include "audio/SoundSourceEx.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -16,6 +17,7 @@
 #include "engine/resources/resources.h"
 #include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
+#include "shell/Global.h"
 
 using hs::AudioClip;
 using hs::AudioSource;
@@ -99,6 +101,16 @@ void AudioSystem::OnCreate() {
     }
     Instance = this;
     InitializeAudioDictionaries();
+    // Every scene load begins in silence: the shell says when one begins, the cues stop the music
+    // and the effects of whichever audio system there is then. Listened to once per program.
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        Global::场景加载开始.Add([] {
+            AudioFile::停止音乐();
+            AudioFile::停止音效();
+        });
+    }
 }
 
 void AudioSystem::OnDestroy() {

@@ -5,6 +5,7 @@
 // Sounds known by name come from musicClips and sfxClips (interface sounds by name come from
 // the effect clips too); sounds known by role from AudioConfig. Game code goes through the
 // cues of AudioFile. The save-slot controller calls Init once the settings record is loaded.
+// Each scene load begins with the music and the effects stopped (Global::场景加载开始).
 // A channel runs one fade at a time: a new fade or stop on it ends the one before. The game's
 // pause holds the music and the effects (暂停声音). Main thread only; the fades run as routines
 // on this object, once per frame.
