@@ -97,14 +97,24 @@ TEST_F(TowerTest, EightyHousesDroppedSlightlyOffCentreStandTwoMinutesUntouched) 
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     };
+    auto versions = [](size_t n) {
+        std::vector<uint64_t> out;
+        for (size_t i = 0; i < n; ++i) out.push_back(HouseController::Instance->Houses[i]->transform()->version());
+        return out;
+    };
+    std::vector<uint64_t> buried;
     for (int i = 0; i < 80; ++i) {
+        if (i == 70) buried = versions(60);
         ASSERT_TRUE(DropBeside(0.15f * next())) << "house " << i;
         ASSERT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中) << "house " << i;
     }
-    // The tower is still being played: only its top works the solver.
+    // The tower is still being played: only its top works the solver, and the houses far below
+    // it were not moved by a single step while ten more landed (so none measured its piles).
     EXPECT_LE(Physics::WorldOf(Scenes::Active()).awakeBodyCount(), 8);
+    EXPECT_EQ(versions(60), buried);
     StepSeconds(2);
     const auto before = Poses();
+    const auto resting = versions(80);
     ASSERT_EQ(before.size(), 80u);
     StepSeconds(120);
     ASSERT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中) << GameSystem::Instance->结束原因;
@@ -117,6 +127,7 @@ TEST_F(TowerTest, EightyHousesDroppedSlightlyOffCentreStandTwoMinutesUntouched) 
     }
     EXPECT_LT(worst, 0.005f) << "house " << worstAt << " moved " << worst;
     EXPECT_EQ(Physics::WorldOf(Scenes::Active()).awakeBodyCount(), 0);
+    EXPECT_EQ(versions(80), resting) << "a resting tower writes no poses";
 }
 
 TEST_F(TowerTest, TowerWhoseCentreOfMassLeavesItsBaseFalls) {
