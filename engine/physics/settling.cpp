@@ -47,6 +47,13 @@ b2Vec2 LevelAxis(b2Vec2 down) { return {-down.y, down.x}; }
 
 }  // namespace
 
+void PhysicsWorld::Impl::DropSettled(BodyRecord* r) {
+    r->settled = false;
+    r->supports.clear();
+    auto it = std::find(settledOrder.begin(), settledOrder.end(), r);
+    if (it != settledOrder.end()) settledOrder.erase(it);
+}
+
 void PhysicsWorld::Impl::UnsettleAll() {
     while (!settledOrder.empty()) Unsettle(settledOrder.front());
 }
@@ -100,10 +107,8 @@ void PhysicsWorld::Impl::SettleBody(BodyRecord* r) {
 
 void PhysicsWorld::Impl::Unsettle(BodyRecord* r) {
     if (!r || !r->settled) return;
-    r->settled = false;
     r->stillSeconds = 0;
-    r->supports.clear();
-    settledOrder.erase(std::find(settledOrder.begin(), settledOrder.end(), r));
+    DropSettled(r);
     // Its resting pairs become real contacts again in the next step (or end there); what rested
     // on it has lost its fixed support.
     std::vector<BodyRecord*> above;
@@ -156,19 +161,14 @@ void PhysicsWorld::Impl::ForgetRest(BodyRecord* r, Collider* c) {
         restPairs.pop_back();
     }
     if (r->settled && !c) {
-        // The body itself goes: nothing of it is left to move again.
-        r->settled = false;
-        r->supports.clear();
-        settledOrder.erase(std::find(settledOrder.begin(), settledOrder.end(), r));
+        DropSettled(r);  // the body itself goes: nothing of it is left to move again
     }
     Unsettle(r);  // one of its shapes goes: it moves again with the rest
     for (BodyRecord* o : loose) Unsettle(o);
 }
 
 void PhysicsWorld::Impl::SettledBecomesStatic(BodyRecord* r) {
-    r->settled = false;
-    r->supports.clear();
-    settledOrder.erase(std::find(settledOrder.begin(), settledOrder.end(), r));
+    DropSettled(r);
     // Pairs with bodies that are static of their own stop being kept: Box2D has no contact
     // between two static bodies, so they end in the next step as on any change to static.
     for (size_t i = 0; i < restPairs.size();) {

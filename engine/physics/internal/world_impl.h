@@ -159,12 +159,15 @@ struct PhysicsWorld::Impl {
     void SettleBody(detail::BodyRecord* r);
     /// Makes a settled body dynamic again, with every settled body that rests on it.
     void Unsettle(detail::BodyRecord* r);
-    /// Something moved `r` or changed its shape: it, and settled bodies touching it, move again.
+    /// Something moved `r` or changed its shape: it moves again, and so do the settled bodies
+    /// resting on it (every settled body touching it, when it is static of its own).
     void UnsettleAround(detail::BodyRecord* r);
     /// `c` leaves the world (or its body does, `r`): its resting pairs end at once and settled
     /// bodies that rested on it move again.
     void ForgetRest(detail::BodyRecord* r, Collider* c = nullptr);
     void UnsettleAll();
+    /// Takes `r` off the settled list (its Box2D type is the caller's business).
+    void DropSettled(detail::BodyRecord* r);
     /// A settled body turned static by its owner: it stays where it is and stops being settled.
     void SettledBecomesStatic(detail::BodyRecord* r);
 };

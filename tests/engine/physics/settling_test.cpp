@@ -85,6 +85,12 @@ TEST_F(Settling, ASettledColumnMovesAgainWhenDisturbed) {
         {"middle box switched off", [this] { boxes[2]->set_simulated(false); }, 3, 0.9f},
         {"bottom box pushed", [this] { boxes[0]->Push({20, 0}, ForceKind::Impulse); }, 0, 0},
         {"middle box given a speed", [this] { boxes[2]->set_velocity({3, 0}); }, 2, 0},
+        {"bottom box made static, then driven off", [this] {
+             boxes[0]->set_kind(BodyKind::Static);
+             Steps(5);
+             boxes[0]->set_kind(BodyKind::Kinematic);
+             boxes[0]->set_velocity({4, 0});
+         }, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
