@@ -47,11 +47,27 @@ b2Vec2 LevelAxis(b2Vec2 down) { return {-down.y, down.x}; }
 
 }  // namespace
 
+void PhysicsWorld::Impl::AddPair(const RestPair& p) {
+    restPairs.push_back(p);
+    ++p.upper->restPairCount;
+    ++p.lower->restPairCount;
+    ++settledVersion;
+}
+
+void PhysicsWorld::Impl::RemovePair(size_t i) {
+    --restPairs[i].upper->restPairCount;
+    --restPairs[i].lower->restPairCount;
+    restPairs[i] = restPairs.back();
+    restPairs.pop_back();
+    ++settledVersion;
+}
+
 void PhysicsWorld::Impl::DropSettled(BodyRecord* r) {
     r->settled = false;
     r->supports.clear();
     auto it = std::find(settledOrder.begin(), settledOrder.end(), r);
     if (it != settledOrder.end()) settledOrder.erase(it);
+    ++settledVersion;
 }
 
 void PhysicsWorld::Impl::UnsettleAll() {
@@ -83,7 +99,7 @@ void PhysicsWorld::Impl::SettleBody(BodyRecord* r) {
         else { p.upper = o; p.lower = r; p.cu = theirs; p.cl = own; }
         p.ru = p.cu;
         p.rl = p.cl;
-        restPairs.push_back(p);
+        AddPair(p);
         if (side > 0) {
             float lo = 1e30f, hi = -1e30f;
             for (int i = 0; i < c->GetManifold()->pointCount; ++i) {
@@ -103,6 +119,7 @@ void PhysicsWorld::Impl::SettleBody(BodyRecord* r) {
     b->SetTransform(b->GetPosition(), b->GetAngle());
     r->settled = true;
     settledOrder.push_back(r);
+    ++settledVersion;
 }
 
 void PhysicsWorld::Impl::Unsettle(BodyRecord* r) {
@@ -117,8 +134,7 @@ void PhysicsWorld::Impl::Unsettle(BodyRecord* r) {
         if (p.upper != r && p.lower != r) { ++i; continue; }
         if (p.lower == r && p.support && p.upper->settled) above.push_back(p.upper);
         held.push_back({p.cu, p.cl, p.ru, p.rl, false});
-        restPairs[i] = restPairs.back();
-        restPairs.pop_back();
+        RemovePair(i);
     }
     b2Body* b = r->body;
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
@@ -138,7 +154,7 @@ void PhysicsWorld::Impl::Unsettle(BodyRecord* r) {
 }
 
 void PhysicsWorld::Impl::UnsettleAround(BodyRecord* r) {
-    if (settledOrder.empty()) return;
+    if (!r->settled && r->restPairCount == 0) return;  // nothing settled rests on it or touches it
     Unsettle(r);
     std::vector<BodyRecord*> touching;
     for (const RestPair& p : restPairs) {
@@ -149,7 +165,7 @@ void PhysicsWorld::Impl::UnsettleAround(BodyRecord* r) {
 }
 
 void PhysicsWorld::Impl::ForgetRest(BodyRecord* r, Collider* c) {
-    if (restPairs.empty() && !r->settled) return;
+    if (r->restPairCount == 0 && !r->settled) return;
     std::vector<BodyRecord*> loose;
     for (size_t i = 0; i < restPairs.size();) {
         RestPair& p = restPairs[i];
@@ -157,8 +173,7 @@ void PhysicsWorld::Impl::ForgetRest(BodyRecord* r, Collider* c) {
         if (!mine) { ++i; continue; }
         QueueEnd(p.cu, p.cl);
         loose.push_back(p.upper == r ? p.lower : p.upper);
-        restPairs[i] = restPairs.back();
-        restPairs.pop_back();
+        RemovePair(i);
     }
     if (r->settled && !c) {
         DropSettled(r);  // the body itself goes: nothing of it is left to move again
@@ -176,8 +191,7 @@ void PhysicsWorld::Impl::SettledBecomesStatic(BodyRecord* r) {
         BodyRecord* other = p.upper == r ? p.lower : p.lower == r ? p.upper : nullptr;
         if (!other || other->settled) { ++i; continue; }
         held.push_back({p.cu, p.cl, p.ru, p.rl, false});
-        restPairs[i] = restPairs.back();
-        restPairs.pop_back();
+        RemovePair(i);
     }
 }
 
@@ -229,8 +243,18 @@ void PhysicsWorld::Impl::UpdateSettling(float dt) {
 
     // Settled bodies, top down: each passes its load to what it rests on. A load outside the
     // span of its support (by more than the solver's slop) lets it go.
+    // The loads only change while a body that touches others moves, or when bodies settle or
+    // are let go; otherwise the last pass still holds.
+    bool loadsMoving = settledVersion != balancedVersion;
+    for (auto& up : records) {
+        b2Body* b = up->body;
+        if (loadsMoving) break;
+        if (!Moves(b) || !b->IsAwake()) continue;
+        for (b2ContactEdge* ce = b->GetContactList(); ce && !loadsMoving; ce = ce->next)
+            loadsMoving = OtherOf(ce) != nullptr;
+    }
     std::vector<BodyRecord*> tipping;
-    if (!settledOrder.empty()) {
+    if (!settledOrder.empty() && loadsMoving) {
         for (BodyRecord* r : settledOrder) r->loadWeight = r->loadMoment = 0;
         for (auto it = settledOrder.rbegin(); it != settledOrder.rend(); ++it) {
             BodyRecord* r = *it;
@@ -261,6 +285,7 @@ void PhysicsWorld::Impl::UpdateSettling(float dt) {
         }
         for (BodyRecord* r : tipping) Unsettle(r);
     }
+    balancedVersion = settledVersion;
 
     // Still bodies, buried at least settleDepth deep, resting only on bodies that do not move,
     // with their load well inside what holds them up, settle.

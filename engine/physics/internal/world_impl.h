@@ -52,6 +52,7 @@ struct BodyRecord {
     float savedAngularVelocity = 0;
     // Settling (see Physics::settleDepth). While settled the Box2D body is static.
     bool settled = false;
+    int restPairCount = 0;      // resting pairs it is part of
     float stillSeconds = 0;     // how long the body has been still, while dynamic
     float settledWeight = 0;    // mass × gravity scale when it settled (Box2D gives statics none)
     float settledCentre = 0;    // its centre of mass along the level axis
@@ -119,6 +120,7 @@ struct PhysicsWorld::Impl {
     std::vector<detail::RestPair> restPairs;
     std::vector<detail::BodyRecord*> settledOrder;  // in the order they settled: each after its supports
     uint32_t loadPass = 0;
+    uint64_t settledVersion = 0, balancedVersion = ~uint64_t{0};  // pairs changed / last balance pass
     b2Vec2 settleDown{0, -1};  // gravity's direction at the last settling pass
     std::vector<RigidBody*> rigidbodies;  // registered, for teardown
     std::vector<Collider*> colliders;     // registered, for teardown
@@ -166,6 +168,8 @@ struct PhysicsWorld::Impl {
     /// bodies that rested on it move again.
     void ForgetRest(detail::BodyRecord* r, Collider* c = nullptr);
     void UnsettleAll();
+    void AddPair(const detail::RestPair& p);
+    void RemovePair(size_t i);
     /// Takes `r` off the settled list (its Box2D type is the caller's business).
     void DropSettled(detail::BodyRecord* r);
     /// A settled body turned static by its owner: it stays where it is and stops being settled.
