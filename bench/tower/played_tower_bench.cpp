@@ -8,16 +8,19 @@
 // physics step's share of the wall time. Each run fails when its houses did not land.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/autoplay.h"
-#include "game/Crane.h"
 #include "bench/support/game_scene.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
+#include "game/Crane.h"
 #include "game/GameSystem.h"
 #include "persistence/PlayersDataController.h"
 #include "shell/Global.h"
