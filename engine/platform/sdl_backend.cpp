@@ -75,7 +75,6 @@ constexpr bool kFramesMayWait = false;
 constexpr bool kFramesMayWait = true;
 #endif
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A 64-bit digest of everything that decides what a frame looks like: two frames with the
 // same digest put the same pixels on the screen.
@@ -539,15 +538,9 @@ void SdlBackend::EndFrame() {
         m.unchangedFrames = 0;
         m.shownDigest = digest;
         m.redrawNeeded = false;
-        // Black bars around the viewport, the camera's background inside it.
-        SDL_RenderSetViewport(m.renderer, nullptr);
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m.renderer);
-        SDL_Rect vp{m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height};
-        SDL_RenderSetViewport(m.renderer, &vp);
-        SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-        SDL_RenderFillRect(m.renderer, nullptr);
+        // Black bars around the viewport, the camera's background inside it (unless a picture
+        // covers it).
+        m.draw->PrepareWindow(DrawList::Current(), m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height, bg);
         m.draw->Render(DrawList::Current());
         SDL_RenderPresent(m.renderer);
         // SDL's renderer rewrites the position of every finger event, as it is queued, relative
