@@ -115,8 +115,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
             headers["Vary"] = "Accept-Encoding"
         if encoding:
             headers["Content-Encoding"] = encoding
-        if ext == ".js" and os.path.basename(full) == "sw.js":
-            headers["Service-Worker-Allowed"] = "/"
         if etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
             self.send_response(304)
             for k, v in headers.items():
