@@ -7,7 +7,7 @@
 #include "game/Crane.h"
 #include "game/GamePause.h"
 #include "game/GameSystem.h"
-#include "persistence/SettingData.h"
+#include "persistence/Settings.h"
 #include "shell/TouchSystem.h"
 
 using namespace hs;
@@ -53,8 +53,7 @@ void BestHeightLabel::OnStart() {
 }
 
 void BestHeightLabel::OnLateFrame() {
-    const SettingData* s = GameSystem::SettingData();
-    const float best = s ? s->最高记录 : 0;
+    const float best = Settings::Read().最高记录;
     if (!text || shown_ == best) return;
     shown_ = best;
     text->set_text(GameSystem::最高str());

@@ -18,7 +18,6 @@
 namespace hs { class UiRect; class Slider; class Text; class Transform; }
 class UI_Button;
 class ChangeButton;
-class SettingData;
 
 /// Sits beside a slider: reports the release of a press or drag on it.
 class SliderRelease : public hs::Component, public hs::PointerUpHandler {
@@ -60,7 +59,6 @@ private:
     void 音效静音();
     void 音量改变(bool music, float value);
     void 音量存档(bool music);
-    static ::SettingData* Record();
     hs::Sequence 设置窗口动画;
     static inline std::vector<GameSetting*> live_;
 };

@@ -12,6 +12,7 @@
 #include "persistence/PersistenceHooks.h"
 #include "persistence/SaveFailures.h"
 #include "persistence/SaveTime.h"
+#include "persistence/Settings.h"
 #include "util/StringExtensions.h"
 
 namespace fs = std::filesystem;
@@ -53,11 +54,15 @@ PlayersDataController* PlayersDataController::CreateKeptAcrossLoads() {
 }
 
 void PlayersDataController::OnCreate() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    Settings::Attach(&SettingData);
 }
 
 void PlayersDataController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    Settings::Detach(&SettingData);
 }
 
 void PlayersDataController::OnActivate() {
@@ -76,7 +81,8 @@ void PlayersDataController::初始化所有存档() {
         PlayersSaveData.FileName = 所有存档.front();
         PlayersSaveData.Load();
     }
-    if (PersistenceHooks::初始化音频) PersistenceHooks::初始化音频();
+    // The records are there: whoever follows the settings (the audio system) takes them now.
+    Settings::Announce(SettingData, nullptr);
 }
 
 bool PlayersDataController::CheckArchives(std::vector<std::string>& flies) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/core.h"
 #include "persistence/PersistenceHooks.h"
+#include "persistence/Settings.h"
 #include "persistence/PlayersDataController.h"
 #include "persistence/SaveFailures.h"
 #include "tests/persistence/persistence_fixture.h"
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override {
         PersistenceHooks::提示 = nullptr;
-        PersistenceHooks::初始化音频 = nullptr;
+        if (listener) Settings::Unlisten(listener);
         PersistenceTest::TearDown();
     }
     /// A controller with the given designer values, started as the program starts it.
@@ -41,14 +42,17 @@ protected:
     }
     void WriteList(const std::string& json) { WriteBytes(data->Save("FileData.json"), json); }
     std::vector<std::string> toasts;
+    int listener = 0;
 };
 
 TEST_F(ControllerTest, FirstStartWritesAnEmptyListAndTakesTheDefaults) {
     int audio = 0;
-    PersistenceHooks::初始化音频 = [&audio] {
+    // What the audio system hears from the settings service: the records, once they are loaded.
+    listener = Settings::Listen([&audio](const RecordChange<SettingData>& c) {
+        if (c.before) return;
         ++audio;
         EXPECT_EQ(PlayersDataController::Instance->SettingData.MainVolume, 100);
-    };
+    });
     auto* c = Start();
     EXPECT_EQ(PlayersDataController::Instance, c);
     EXPECT_EQ(List(), "[]");
