@@ -9,11 +9,12 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/resources/resources.h"
-#include "persistence/PersistenceHooks.h"
+#include "persistence/SaveNotices.h"
 #include "shell/Global.h"
 #include "shell/LoadPlane.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
+#include "ui/SaveNoticeToasts.h"
 #include "ui/Tip.h"
 
 namespace hs::app {
@@ -26,6 +27,7 @@ protected:
         data = std::make_unique<hs::testing::ScopedDataFolder>();
     }
     void TearDown() override {
+        SaveNoticeToasts::Stop();
         Scenes::UnloadAll();
         Resources::Clear();
         Application::ResetState();
@@ -62,12 +64,12 @@ TEST_F(RoadSetupTest, TheRecordsNoticesShowAsToastsInTheMenu) {
     AppOptions options;
     options.headless = true;
     SetupGame(options);
-    PersistenceHooks::显示提示("存档成功!", 3);  // no scene shows toasts yet: a log line
+    SaveNotices::Send({SaveNotice::Kind::Saved});  // no scene shows toasts yet: a log line
     EXPECT_TRUE(log->Contains("提示: 存档成功!"));
     Scenes::Load("MainScene");
     Engine::RunFrames(2);
     ASSERT_NE(TipController::Instance, nullptr);
-    PersistenceHooks::显示提示("存档成功!", 3);
+    SaveNotices::Send({SaveNotice::Kind::Saved});
     Engine::RunFrames(2);
     EXPECT_EQ(TipController::Instance->Count(), 1);
 }
