@@ -56,12 +56,12 @@ struct Input {
     /// command line); everything that asks which mode the game is in reads it here.
     static inline bool phoneMode = false;
     /// The mouse acts as one finger: phone mode until a real touch screen has reported a finger
-    /// (fingerReported, set by the SDL backend). While so, the left button
-    /// is reported as usual AND mirrored as finger `kMouseFingerId`: Began on press, Moved when
-    /// the pointer moves while held, Ended on release, with Touch::fromMouse set. One click is
-    /// thus both a button release and an ended touch: code that reads both must count them once
-    /// (skip touches with fromMouse, or ignore the button while this holds). The tap input reads
-    /// touches in phone mode and the button in computer mode, so it sees one tap.
+    /// (fingerReported, set by the SDL backend). While so, the left button is reported as usual
+    /// AND mirrored as finger `kMouseFingerId`: Began on press, Moved when the pointer moves while
+    /// held, Ended on release, with Touch::fromMouse set. One click is thus both a button release
+    /// and an ended touch: code that reads both must count them once (skip touches with
+    /// fromMouse, or ignore the button while this holds). The tap input reads touches in phone
+    /// mode and the button in computer mode, so it sees one tap.
     static bool mouseAsFinger() { return phoneMode && !fingerReported; }
     static constexpr int kMouseFingerId = 0;
     /// Mouse button 0 left, 1 right, 2 middle.
