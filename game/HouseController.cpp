@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
 #include "game/Crane.h"
+#include "game/GameEffects.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/Perfect.h"
@@ -72,10 +73,18 @@ void HouseController::房子堆叠(Vector3 posi, bool 完美) {
     if (GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束) return;
     if (完美) {
         完美次数 += 1;
+        完美总数 += 1;
+        最高连击 = std::max(最高连击, 完美次数);
         完美堆叠(posi);
     } else {
-        完美次数 = 0;
+        连击清零(false);
     }
+}
+
+void HouseController::连击清零(bool byWaiting) {
+    const int lost = 完美次数;
+    完美次数 = 0;
+    if (lost > 0 && GameEffects::Instance) GameEffects::Instance->连击中断(lost, byWaiting);
 }
 
 std::string HouseController::夸奖文本(int count) {
@@ -93,5 +102,6 @@ void HouseController::完美堆叠(Vector3 posi) {
         if (Text* text = go->Get<Text>()) text->set_text(夸奖文本(完美次数));
     }
     AudioFile::完美落地音效(完美音效序号(完美次数));
+    if (GameEffects::Instance) GameEffects::Instance->完美(posi, 完美次数);
     if (Crane::Instance) Crane::Instance->完美重置 = 0;
 }
