@@ -66,9 +66,6 @@ void GameSetting::OnStart() {
         if (self && self->Show) self->窗口动画();
     });
     if (遮罩) {
-        if (auto* b = 遮罩->sceneObject()->Get<Button>()) b->onClick.Add([self] {
-            if (self && self->Show) self->窗口动画();
-        });
         遮罩->color.a = 0;
         遮罩->sceneObject()->SetActive(false);
     }
@@ -109,10 +106,12 @@ void GameSetting::OnLateFrame() {
     if (!遮罩 || !Vertical) return;
     UiGroup* g = Vertical->sceneObject()->Get<UiGroup>();
     const float a = (g ? g->alpha : (Show ? 1.0f : 0.0f)) * 遮罩透明度;
-    // Shown while the window is (or fades); gone once it is hidden, so it takes no tap then.
+    // Shown while the window is (or fades out); it takes taps only while the window is open, so
+    // the first tap after closing reaches the game.
     const bool on = Show || a > 0.001f;
     if (遮罩->sceneObject()->selfActive() != on) 遮罩->sceneObject()->SetActive(on);
     遮罩->color.a = on ? a : 0;
+    遮罩->hitTarget = Show;
 }
 
 void GameSetting::震动开关() {
@@ -267,13 +266,13 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     UiRect* root = UiBuild::Stretch("GameSetting", parent);
     auto* setting = root->sceneObject()->Add<GameSetting>();
 
-    setting->设置 = UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
-                                          "Sprite/UI/settings");
-
-    // The dimmer over the rest of the screen while the window is open; a tap on it closes it.
+    // The dimmer over the rest of the screen while the window is open: it takes the taps meant
+    // for what lies behind. The settings button stays above it and closes the window again.
     UiRect* dim = UiBuild::Stretch("遮罩", root);
     setting->遮罩 = UiBuild::AddImage(dim, "", Color{0, 0, 0, 0}, true);
-    dim->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
+
+    setting->设置 = UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
+                                          "Sprite/UI/settings");
 
     const float height = d.返回大厅按钮 ? 720.0f : 600.0f;
     UiRect* window = UiBuild::Element("Vertical", root, {1, 1}, {0, -d.windowTop}, {d.windowWidth, height}, {1, 1});

@@ -4,7 +4,7 @@
 // music and effects volumes (0..100): the mixer follows while dragging, the record is saved
 // when the slider is let go. Two more switches hold the player's preferences (PreferencesData):
 // vibration, and reduced motion (no camera shake, no flash). A close button in the window's
-// corner and a tap on the dimmer behind it close it too. BuildGameSettingWindow makes the button
+// corner closes it too, and a dimmer lies over the screen behind it while it is open. BuildGameSettingWindow makes the button
 // and the window in code, for the game scene and for any other canvas (the main menu). Main
 // thread only.
 #pragma once
@@ -50,8 +50,8 @@ public:
     ChangeButton* 减少动态 = nullptr;
     /// Closes the window; may be absent.
     hs::Button* 关闭 = nullptr;
-    /// The dimmer over what lies behind the window: it follows the window's fade and a tap on it
-    /// closes the window; may be absent.
+    /// The dimmer over what lies behind the window: it follows the window's fade and takes the
+    /// taps meant for what lies behind; may be absent.
     hs::Image* 遮罩 = nullptr;
     /// The dimmer's alpha while the window is fully shown.
     float 遮罩透明度 = 0.5f;

@@ -45,7 +45,7 @@ TEST_F(Settings, TheWindowSlidesInAndOutAndReversesFromWhereItIs) {
     const float width = s->Vertical->rect().width;
     EXPECT_FLOAT_EQ(s->Vertical->offset().x, width) << "hidden one width to the right";
     EXPECT_FLOAT_EQ(Alpha(s), 0);
-    EXPECT_TRUE(log->Contains("(460, 440)"));
+    EXPECT_TRUE(log->Contains("(460, 600)"));
 
     Open(s);
     EXPECT_TRUE(s->Show);
