@@ -82,18 +82,18 @@ void GameEffects::震动(float strength, float seconds) {
 SprayDef GameEffects::尘土(bool hard, float width) {
     SprayDef d;
     d.rate = 0;
-    d.burst = hard ? 26 : 12;
-    d.lifetime = {0.35f, hard ? 0.85f : 0.6f};
-    d.speed = hard ? ValueRange{160, 460} : ValueRange{80, 240};
+    d.burst = hard ? 36 : 18;
+    d.lifetime = {0.45f, hard ? 1.0f : 0.75f};
+    d.speed = hard ? ValueRange{300, 900} : ValueRange{160, 480};
     d.angle = 90;
     d.spread = 170;
-    d.gravity = {0, -380};
-    d.damping = 2.2f;
-    d.area = {width * 0.9f, 12};
-    d.startSize = hard ? ValueRange{34, 60} : ValueRange{26, 44};
-    d.endSize = hard ? ValueRange{80, 130} : ValueRange{56, 90};
-    d.startColor = Color{0.93f, 0.88f, 0.78f, hard ? 0.85f : 0.7f};
-    d.endColor = Color{0.85f, 0.80f, 0.70f, 0};
+    d.gravity = {0, -700};
+    d.damping = 2.6f;
+    d.area = {width * 0.95f, 20};
+    d.startSize = hard ? ValueRange{70, 120} : ValueRange{50, 90};
+    d.endSize = hard ? ValueRange{170, 280} : ValueRange{120, 200};
+    d.startColor = Color{0.97f, 0.91f, 0.80f, hard ? 0.95f : 0.85f};
+    d.endColor = Color{0.90f, 0.84f, 0.74f, 0};
     d.colorCurve = Ease::OutQuad;
     d.sizeCurve = Ease::OutQuad;
     d.destroyWhenDone = true;
@@ -105,14 +105,15 @@ SprayDef GameEffects::爆发(int combo) {
     SprayDef d;
     d.rate = 0;
     d.burst = 16 + 11 * n;
-    d.lifetime = {0.45f, 0.7f + 0.08f * n};
-    d.speed = {220.0f + 30 * n, 520.0f + 110 * n};
+    d.lifetime = {0.55f, 0.8f + 0.1f * n};
+    d.speed = {700.0f + 80 * n, 1300.0f + 260 * n};
     d.angle = 90;
     d.spread = 360;
-    d.gravity = {0, -520};
-    d.damping = 1.6f;
-    d.startSize = {18.0f + 2 * n, 30.0f + 4 * n};
-    d.endSize = {4, 8};
+    d.gravity = {0, -900};
+    d.damping = 2.4f;
+    d.area = {200, 60};
+    d.startSize = {44.0f + 5 * n, 70.0f + 9 * n};
+    d.endSize = {10, 20};
     // Gold at first; from a combo of 4 on, a warmer, pinker gold.
     d.startColor = n >= 4 ? Color{1.0f, 0.72f, 0.45f, 1} : Color{1.0f, 0.86f, 0.32f, 1};
     d.endColor = Color{1, 1, 0.9f, 0};
@@ -122,9 +123,10 @@ SprayDef GameEffects::爆发(int combo) {
     return d;
 }
 
-Spray* GameEffects::MakeSpray(const char* name, Vector3 world, const SprayDef& def) {
-    if (!世界层) return nullptr;
-    UiRect* rt = UiBuild::Element(name, 世界层, {0.5f, 0.5f}, {0, 0}, {0, 0});
+Spray* GameEffects::MakeSpray(const char* name, Vector3 world, const SprayDef& def, Transform* parent) {
+    if (!parent) parent = 世界层;
+    if (!parent) return nullptr;
+    UiRect* rt = UiBuild::Element(name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rt->transform()->set_position({world.x, world.y, 0});
     auto* spray = rt->sceneObject()->Add<Spray>();
     spray->def = def;
@@ -147,7 +149,8 @@ void GameEffects::房子落地(House* house, float speed, Vector3 point, float d
 }
 
 void GameEffects::完美(Vector3 posi, int combo) {
-    MakeSpray("PerfectBurst", posi, 爆发(combo));
+    // Beside the praise and made before it, so the words stand over the burst.
+    MakeSpray("PerfectBurst", posi, 爆发(combo), HouseController::Instance ? HouseController::Instance->transform() : nullptr);
     ++bursts_;
     const int n = std::clamp(combo, 1, 6);
     Flash(0.16f + 0.05f * (n - 1));

@@ -46,7 +46,7 @@ public:
     /// A house's first contact: `speed` the contact's relative speed, `point` where it touched,
     /// `deviation` the first pile's 偏离系数 (negative when it landed on no house).
     void 房子落地(House* house, float speed, hs::Vector3 point, float deviation);
-    /// A perfect stack at `posi` making a combo of `combo`.
+    /// A perfect stack at `posi` making a combo of `combo`; called just before the praise is made.
     void 完美(hs::Vector3 posi, int combo);
     /// A combo of `lost` (at least 1) ended, by waiting or by a drop off the centre.
     void 连击中断(int lost, bool byWaiting);
@@ -77,7 +77,7 @@ public:
     void OnDestroy() override;
 
 private:
-    hs::Spray* MakeSpray(const char* name, hs::Vector3 world, const hs::SprayDef& def);
+    hs::Spray* MakeSpray(const char* name, hs::Vector3 world, const hs::SprayDef& def, hs::Transform* parent = nullptr);
     void ApplyShake();
     void RemoveShake();
     void Flash(float alpha);

@@ -153,8 +153,9 @@ void House::OnContactBegin(const Contact& c) {
         已落地 = true;
         if (Body) Body->set_detection(CollisionDetection::Discrete);
         if (GameEffects::Instance) {
-            const Vector3 at = c.points.empty() ? transform()->position()
-                                                : Vector3{c.points.front().point.x, c.points.front().point.y, 0};
+            // Under the middle of the house, at the height where it touched.
+            const Vector3 own = transform()->position();
+            const Vector3 at = c.points.empty() ? own : Vector3{own.x, c.points.front().point.y, 0};
             GameEffects::Instance->房子落地(this, c.relativeVelocity.length(), at,
                                             HousePiles.empty() ? -1.0f : HousePiles.front().偏离系数);
         }

@@ -96,12 +96,12 @@ std::string HouseController::夸奖文本(int count) {
 }
 
 void HouseController::完美堆叠(Vector3 posi) {
+    if (GameEffects::Instance) GameEffects::Instance->完美(posi, 完美次数);
     if (完美预制体) {
         SceneObject* go = Spawn(*完美预制体, transform());
         go->transform()->set_position(posi);
         if (Text* text = go->Get<Text>()) text->set_text(夸奖文本(完美次数));
     }
     AudioFile::完美落地音效(完美音效序号(完美次数));
-    if (GameEffects::Instance) GameEffects::Instance->完美(posi, 完美次数);
     if (Crane::Instance) Crane::Instance->完美重置 = 0;
 }

@@ -252,21 +252,22 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
 
     // The best height of the game's start across the field (RecordMoment places and fades it),
     // and the layer of the dust and bursts, over the houses.
-    UiRect* bestLine = UiObject("BestLine", field, centre, {0, 0}, {2400, 10});
+    UiRect* bestLine = UiObject("BestLine", field, centre, {0, 0}, {3200, 34});
     {
         bestLine->sceneObject()->Add<UiGroup>()->blocksPointer = false;
-        // Dashes: a row of short bars on a faint band.
-        AddImage(bestLine, "", Color{1, 1, 1, 0.18f});
-        for (int i = 0; i < 30; ++i) {
-            UiRect* dash = UiObject("Dash", bestLine, {0.5f, 0.5f}, {-1160.0f + i * 80, 0}, {44, 10});
-            AddImage(dash, "", Color{1.0f, 0.93f, 0.55f, 0.95f});
+        // Dashes: a row of short bars on a dark band, readable over the sky and the houses.
+        AddImage(bestLine, "", Color{0.20f, 0.12f, 0.05f, 0.35f});
+        for (int i = 0; i < 40; ++i) {
+            UiRect* dash = UiObject("Dash", bestLine, {0.5f, 0.5f}, {-1560.0f + i * 80, 0}, {50, 22});
+            AddImage(dash, "", Color{1.0f, 0.90f, 0.35f, 1});
         }
-        UiRect* label = UiObject("Label", bestLine, {0.5f, 0.5f}, {0, 34}, {500, 56});
-        Text* t = AddText(label, "", 40, Color{1.0f, 0.93f, 0.55f, 1});
+        // The figure beside the tower, clear of the houses.
+        UiRect* label = UiObject("Label", bestLine, {0.5f, 0.5f}, {270, 84}, {900, 130}, {0, 0.5f});
+        Text* t = AddText(label, "", 104, Color{1.0f, 0.90f, 0.35f, 1}, Alignment::MiddleLeft);
         t->fontStyle = FontStyle::Bold;
         auto* rim = label->sceneObject()->Add<Outline>();
         rim->color = Color{0.20f, 0.12f, 0.05f, 0.9f};
-        rim->offset = {3, 3};
+        rim->offset = {7, 7};
     }
     UiRect* effectsLayer = UiObject("Effects", field, centre, {0, 0}, {0, 0});
 
@@ -308,13 +309,14 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     }
 
     // The record banner: a ribbon across the upper third, shown once per game.
-    UiRect* banner = UiObject("RecordBanner", ui, {0.5f, 0.72f}, {0, 0}, {640, 190});
+    // Between the hanging house and the top of the tower.
+    UiRect* banner = UiObject("RecordBanner", ui, {0.5f, 0.6f}, {0, 0}, {620, 170});
     {
         auto* g = banner->sceneObject()->Add<UiGroup>();
         g->blocksPointer = false;
         AddImage(banner, "Sprite/UI/panel", Color{0.86f, 0.24f, 0.16f, 0.96f});
     }
-    UiRect* bannerTitle = UiObject("Title", banner, {0.5f, 1}, {0, -72}, {600, 100});
+    UiRect* bannerTitle = UiObject("Title", banner, {0.5f, 1}, {0, -64}, {600, 96});
     Text* bannerText = AddText(bannerTitle, "新纪录!", 80, Color{1.0f, 0.93f, 0.55f, 1});
     bannerText->fontStyle = FontStyle::Bold;
     {
@@ -322,7 +324,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         rim->color = Color{0.35f, 0.05f, 0.02f, 1};
         rim->offset = {5, 5};
     }
-    Text* bannerSub = AddText(UiObject("Sub", banner, {0.5f, 0}, {0, 42}, {600, 44}), "", 32, Color::white());
+    Text* bannerSub = AddText(UiObject("Sub", banner, {0.5f, 0}, {0, 36}, {600, 44}), "", 32, Color::white());
 
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
     Button* pauseBtn = MakeButton("PauseButton", ui, {1, 1}, {-72, -70}, {92, 92}, "", "Sprite/UI/pause");
