@@ -80,8 +80,9 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
 
     UI_Button* open = UiBuild::EffectButton("历史", root, {0.5f, 1}, d.buttonPos, d.buttonSize, "历史");
 
-    // The window: a dimmer that takes every tap (and closes), a panel on it.
-    UiRect* window = UiBuild::Stretch("HistoryWindow", root);
+    // The window: a dimmer that takes every tap (and closes), a panel on it. It is the parent's
+    // child, so a builder can lay it over what comes after the button.
+    UiRect* window = UiBuild::Stretch("HistoryWindow", parent);
     UiBuild::AddImage(window, "", Color{0, 0, 0, 0.55f}, true);
     window->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
     panel->窗口 = window->sceneObject();

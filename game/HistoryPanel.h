@@ -61,5 +61,6 @@ struct HistoryEntryDesign {
 };
 
 /// Builds under `parent` (a full-size element of an overlay canvas laid out for 720 × 1280) the
-/// 历史 button and the history window, and returns the HistoryPanel that drives them.
+/// 历史 button and the history window (窗口, a child of `parent` of its own, last for now: a
+/// builder may move it above what it adds later), and returns the HistoryPanel that drives them.
 HistoryPanel* BuildHistoryEntry(hs::Transform* parent, const HistoryEntryDesign& design = {});

@@ -84,7 +84,9 @@ void HouseController::房子堆叠(Vector3 posi, bool 完美) {
 void HouseController::连击清零(bool byWaiting) {
     const int lost = 完美次数;
     完美次数 = 0;
-    if (lost > 0 && GameEffects::Instance) GameEffects::Instance->连击中断(lost, byWaiting);
+    // After the end the crane swings on and drops the combo, but there is no game to lose.
+    const bool playing = !GameSystem::Instance || GameSystem::Instance->正常();
+    if (lost > 0 && playing && GameEffects::Instance) GameEffects::Instance->连击中断(lost, byWaiting);
 }
 
 std::string HouseController::夸奖文本(int count) {

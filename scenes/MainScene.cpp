@@ -149,15 +149,17 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-    // The sound settings: a gear beside the pause button, the window sliding in from the right.
-    BuildGameSettingWindow(root);
-
-    // The row under the start button: the history on the left; its window lies over the menu
-    // and the settings.
+    // The row under the start button: the history on the left.
     HistoryEntryDesign history;
     history.buttonPos = {-d.secondarySpacing, d.secondaryRowY};
     history.buttonSize = d.secondarySize;
     HistoryPanel* historyPanel = BuildHistoryEntry(root, history);
+
+    // The sound settings: a gear beside the pause button, the window sliding in from the right
+    // over a dimmed menu.
+    BuildGameSettingWindow(root);
+    // The history window lies over the menu and the settings.
+    historyPanel->窗口->transform()->MoveToLast();
 
     UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
                                           "", 0, d.ink);

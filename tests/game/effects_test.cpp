@@ -215,10 +215,14 @@ TEST_F(EffectsTest, LosingTheComboGivesACueByWaitingOrByAnOffCentreDropButNotWit
     RunUntil([&] { return hc->完美次数 == 0; }, 3);
     EXPECT_EQ(fx->中断次数(), 2);
     EXPECT_EQ(cue->text(), "等太久了  连击中断 X2");
-    // With no combo running, nothing is lost and nothing is said.
+    // With no combo running, nothing is lost and nothing is said; nor after the end.
     Crane::Instance->完美重置 = 2;
     StepSeconds(2.5f);
     EXPECT_EQ(fx->中断次数(), 2);
+    GameSystem::Instance->游戏结束("floor");
+    hc->完美次数 = 4;
+    RunUntil([&] { return hc->完美次数 == 0; }, 4);
+    EXPECT_EQ(fx->中断次数(), 2) << "the crane swinging on after the end loses no combo";
     EXPECT_FALSE(log->Contains("SFX音效未找到")) << "the cue's sound exists";
 }
 
