@@ -91,8 +91,8 @@ SprayDef GameEffects::尘土(bool hard, float width) {
     d.damping = 2.6f;
     d.area = {width * 0.95f, 20};
     d.startSize = hard ? ValueRange{70, 120} : ValueRange{50, 90};
-    d.endSize = hard ? ValueRange{170, 280} : ValueRange{120, 200};
-    d.startColor = Color{0.97f, 0.91f, 0.80f, hard ? 0.95f : 0.85f};
+    d.endSize = hard ? ValueRange{140, 230} : ValueRange{110, 180};
+    d.startColor = Color{0.97f, 0.91f, 0.80f, hard ? 0.9f : 0.8f};
     d.endColor = Color{0.90f, 0.84f, 0.74f, 0};
     d.colorCurve = Ease::OutQuad;
     d.sizeCurve = Ease::OutQuad;
@@ -112,11 +112,11 @@ SprayDef GameEffects::爆发(int combo) {
     d.gravity = {0, -900};
     d.damping = 2.4f;
     d.area = {200, 60};
-    d.startSize = {44.0f + 5 * n, 70.0f + 9 * n};
-    d.endSize = {10, 20};
+    d.startSize = {28.0f + 3 * n, 44.0f + 6 * n};
+    d.endSize = {6, 12};
     // Gold at first; from a combo of 4 on, a warmer, pinker gold.
-    d.startColor = n >= 4 ? Color{1.0f, 0.72f, 0.45f, 1} : Color{1.0f, 0.86f, 0.32f, 1};
-    d.endColor = Color{1, 1, 0.9f, 0};
+    d.startColor = n >= 4 ? Color{1.0f, 0.62f, 0.50f, 1} : Color{1.0f, 0.88f, 0.30f, 1};
+    d.endColor = Color{1, 1, 0.85f, 0};
     d.colorCurve = Ease::InQuad;
     d.spin = {-180, 180};
     d.destroyWhenDone = true;
@@ -257,10 +257,19 @@ void RecordMoment::Celebrate(float height) {
     if (横幅文本) 横幅文本->set_text("超过 " + 常规格式(GameSystem::Instance ? GameSystem::Instance->开局纪录() : 0) +
                                    "M  ·  现在 " + 常规格式(height) + "M");
     横幅->SetActive(true);
+    float scale = 1;
+    if (auto* rt = dynamic_cast<UiRect*>(横幅->transform())) {
+        const auto* parent = dynamic_cast<UiRect*>(rt->parent());
+        const bool wide = parent && parent->rect().width > parent->rect().height;
+        const Vector2 at = wide ? 横屏位置 : 竖屏位置;
+        rt->set_minAnchor(at);
+        rt->set_maxAnchor(at);
+        if (wide) scale = 横屏缩放;
+    }
     Transform* tf = 横幅->transform();
     Tweens::Kill(tf);
-    tf->set_localScale({0.6f, 0.6f, 1});
-    Tweens::To([tf] { return tf->localScale(); }, [tf](Vector3 s) { tf->set_localScale(s); }, Vector3{1, 1, 1}, 0.35f)
+    tf->set_localScale({0.6f * scale, 0.6f * scale, 1});
+    Tweens::To([tf] { return tf->localScale(); }, [tf](Vector3 s) { tf->set_localScale(s); }, Vector3{scale, scale, 1}, 0.35f)
         .Curve(Ease::OutBack)
         .Owner(tf);
     UiGroup* g = 横幅->Get<UiGroup>();

@@ -26,7 +26,8 @@ class GameEffects : public hs::Component {
 public:
     static inline GameEffects* Instance = nullptr;
 
-    /// Where the dust and the bursts are made: an element of the play field's world canvas.
+    /// Where the dust is made: an element of the play field's world canvas, behind the houses
+    /// (the bursts go beside the praise, under the house controller).
     hs::Transform* 世界层 = nullptr;
     /// The camera that shakes.
     hs::Camera* 相机 = nullptr;
@@ -108,6 +109,13 @@ public:
     float 渐显距离 = 2.5f;
     /// Game seconds the banner stays.
     float 横幅时长 = 2.2f;
+    /// Where the banner stands in its parent (anchor): between the hook and the tower top on a
+    /// tall screen, beside the play field on a wide one (where the hanging house is right under
+    /// the height counter).
+    hs::Vector2 竖屏位置{0.5f, 0.6f};
+    hs::Vector2 横屏位置{0.22f, 0.5f};
+    /// The banner's scale there (room is short beside the field).
+    float 横屏缩放 = 0.8f;
 
     /// The line's alpha now (0 hidden).
     float 线透明度() const { return lineAlpha_; }

@@ -214,7 +214,11 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         ground->sceneObject()->Add<Floor>();
     }
 
-    // Houses and the praise popups are made under the controller.
+    // The dust of the landings, behind the houses: it billows out at their sides and never
+    // covers the praise.
+    UiRect* effectsLayer = UiObject("Effects", field, centre, {0, 0}, {0, 0});
+
+    // Houses and the praise popups (with the bursts under them) are made under the controller.
     {
         UiRect* rt = UiObject("Houses", field, centre, {0, 0}, {0, 0});
         auto* hc = rt->sceneObject()->Add<HouseController>();
@@ -250,8 +254,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         crane->Rect = rect;
     }
 
-    // The best height of the game's start across the field (RecordMoment places and fades it),
-    // and the layer of the dust and bursts, over the houses.
+    // The best height of the game's start across the field (RecordMoment places and fades it).
     UiRect* bestLine = UiObject("BestLine", field, centre, {0, 0}, {3200, 34});
     {
         bestLine->sceneObject()->Add<UiGroup>()->blocksPointer = false;
@@ -269,7 +272,6 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         rim->color = Color{0.20f, 0.12f, 0.05f, 0.9f};
         rim->offset = {7, 7};
     }
-    UiRect* effectsLayer = UiObject("Effects", field, centre, {0, 0}, {0, 0});
 
     // The overlay: height, buttons, hint, game-over and pause views.
     SceneObject* hud = SceneObject::CreateIn(scene, "HUD");
