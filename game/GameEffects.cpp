@@ -28,6 +28,16 @@ using namespace hs;
 
 // ------------------------------------------------------------------------------ GameEffects
 
+namespace {
+// The player's preferences; the defaults in a scene that keeps no records (no save-slot
+// controller), which then reads no file either.
+const PreferencesData& Prefs() {
+    static const PreferencesData defaults;
+    return PlayersDataController::Instance ? PreferencesData::Shared() : defaults;
+}
+}  // namespace
+
+
 void GameEffects::OnCreate() {
     Instance = this;
     // The shake is put on after the frame's work and taken off before the next frame's input,
@@ -40,6 +50,11 @@ void GameEffects::OnCreate() {
     Engine::AddHook(Phase::Input, hookKey_, [self] {
         if (self) self->RemoveShake();
     });
+}
+
+void GameEffects::OnStart() {
+    // Read now, not at the first landing: the file is read once, before the game needs it.
+    (void)Prefs();
 }
 
 void GameEffects::OnDestroy() {
@@ -63,15 +78,6 @@ void GameEffects::OnFrame() {
         shakeAmp_ = 0;
     }
 }
-
-namespace {
-// The player's preferences; the defaults in a scene that keeps no records (no save-slot
-// controller), which then reads no file either.
-const PreferencesData& Prefs() {
-    static const PreferencesData defaults;
-    return PlayersDataController::Instance ? PreferencesData::Shared() : defaults;
-}
-}  // namespace
 
 bool GameEffects::减少动态() { return Prefs().减少动态; }
 

@@ -74,6 +74,7 @@ public:
     static hs::SprayDef 爆发(int combo);
 
     void OnCreate() override;
+    void OnStart() override;
     void OnFrame() override;
     void OnDestroy() override;
 
