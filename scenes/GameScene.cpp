@@ -255,15 +255,13 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     }
 
     // The best height of the game's start across the field (RecordMoment places and fades it).
-    UiRect* bestLine = UiObject("BestLine", field, centre, {0, 0}, {3200, 34});
+    // As wide as the widest screen's view (37 world units): a bright line on a dark band,
+    // readable over the sky and the houses.
+    UiRect* bestLine = UiObject("BestLine", field, centre, {0, 0}, {12000, 34});
     {
         bestLine->sceneObject()->Add<UiGroup>()->blocksPointer = false;
-        // Dashes: a row of short bars on a dark band, readable over the sky and the houses.
         AddImage(bestLine, "", Color{0.20f, 0.12f, 0.05f, 0.35f});
-        for (int i = 0; i < 40; ++i) {
-            UiRect* dash = UiObject("Dash", bestLine, {0.5f, 0.5f}, {-1560.0f + i * 80, 0}, {50, 22});
-            AddImage(dash, "", Color{1.0f, 0.90f, 0.35f, 1});
-        }
+        AddImage(UiObject("Line", bestLine, {0.5f, 0.5f}, {0, 0}, {12000, 12}), "", Color{1.0f, 0.90f, 0.35f, 1});
         // The figure beside the tower, clear of the houses.
         UiRect* label = UiObject("Label", bestLine, {0.5f, 0.5f}, {270, 84}, {900, 130}, {0, 0.5f});
         Text* t = AddText(label, "", 104, Color{1.0f, 0.90f, 0.35f, 1}, Alignment::MiddleLeft);
