@@ -2,6 +2,7 @@
 // defaults, changes without one are refused with one warning, and listeners hear every change of
 // the live record (whichever way it was made) with the values from before, and nothing else.
 #include "persistence/PlayersDataController.h"
+#include "persistence/Preferences.h"
 #include "persistence/Settings.h"
 #include "tests/persistence/persistence_fixture.h"
 
@@ -87,6 +88,31 @@ TEST_F(SettingsServiceTest, ListenersHearEveryChangeOfTheLiveRecordWithItsValues
     DestroyNow(c->sceneObject());
     EXPECT_EQ(Settings::Record(), nullptr) << "the controller takes its record with it";
     EXPECT_EQ(Settings::Read().最高记录, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The records loaded once per data folder (preferences, history) are live records of the same
+// service: a change through it is written and heard, and a new data folder brings a new record.
+TEST_F(SettingsServiceTest, OtherRecordsLoadedOnceUseTheSameService) {
+    PreferencesData& p = PreferencesData::Shared();
+    EXPECT_EQ(RecordService<PreferencesData>::Record(), &p);
+    std::vector<bool> heard;
+    const int id = RecordService<PreferencesData>::Listen(
+        [&](const RecordChange<PreferencesData>& c) { heard.push_back(c.before && c.before->震动 && !c.record.震动); });
+    ASSERT_TRUE(RecordService<PreferencesData>::ChangeAndSave([](PreferencesData& d) { d.震动 = false; }));
+    RecordService<PreferencesData>::Unlisten(id);
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    PreferencesData back;
+    back.Load();
+    EXPECT_FALSE(back.震动);
+
+    hs::testing::ScopedDataFolder other;
+    PreferencesData& q = PreferencesData::Shared();
+    EXPECT_EQ(RecordService<PreferencesData>::Record(), &q);
+    EXPECT_TRUE(q.震动) << "the new folder's own record";
 }
 
 }  // namespace
