@@ -237,10 +237,16 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
   t0 = Date.now();
   await send('Page.navigate', { url });
   const bar = [];  // [what the bar said, the share of the bytes that had arrived]
+  // Until the navigation has committed, the old blank document answers (it has no bar): the bar
+  // is gone only once it has been seen, or when the new page shows none at all.
+  let barSeen = false;
   for (const end = Date.now() + 40000; Date.now() < end; await sleep(100)) {
-    const text = await evaluate(`(() => { const l = document.getElementById('loading');
+    const text = await evaluate(`(() => { if (!document.getElementById('progress')) return 'absent';
+      const l = document.getElementById('loading');
       return l && getComputedStyle(l).display !== 'none' ? document.getElementById('progress').textContent : null; })()`);
+    if (text === 'absent') { if (barSeen || Date.now() - t0 > 10000) break; continue; }
     if (text === null) break;
+    barSeen = true;
     const m = /(\d+)%/.exec(text);
     const arrived = Object.keys(sizes).reduce((a, f) => a + (received[f] || 0), 0);
     if (m) bar.push([Number(m[1]), 100 * arrived / totalBytes]);
