@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "game/GlobalSystem.h"
+#include "game/Levels.h"
 #include "engine/core/log.h"
 #include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
@@ -113,8 +114,11 @@ void SetupGame(const AppOptions& options) {
     Scenes::onLoaded = loadedBefore;
     AutoplayState& st = State();
     st = AutoplayState{};
+    // --level: the coming game plays that level (the menu's buttons choose again).
+    关卡选择::待玩关卡 = options.level;
     if (!options.autoplay && !options.report) return;
     st.options.seed = options.hasSeed ? options.seed : 1;
+    st.options.timingErrorMs = static_cast<float>(options.botErrorMs);
     st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
     st.options.computerMode = options.computerMode;
     if (!options.autoplay) {
@@ -130,6 +134,7 @@ void SetupGame(const AppOptions& options) {
         Scenes::KeepAcrossLoads(go);
         auto* r = go->Add<AutoplayRoad>();
         r->games = options.autoplayGames;
+        r->level = options.level;
         r->computerMode = options.computerMode;
         r->onFinished = [] {
             State().finished = true;
@@ -169,6 +174,8 @@ std::string DefaultScene() { return scenes::kStartSceneName; }
 
 int FinishGame(const AppOptions& options, LoopEnd end) {
     AutoplayState& st = State();
+    // The level asked for was locked: nothing was played.
+    if (st.road && st.road->levelLocked()) return 1;
     if ((!options.autoplay && !options.report) || st.finished) return 0;
     // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
     const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";

@@ -72,6 +72,7 @@ void HouseController::房子堆叠(Vector3 posi, bool 完美) {
     if (GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束) return;
     if (完美) {
         完美次数 += 1;
+        完美总数 += 1;
         完美堆叠(posi);
     } else {
         完美次数 = 0;

@@ -21,6 +21,8 @@ public:
     hs::SceneObject* 完美 = nullptr;
     std::vector<hs::Ref<House>> Houses;
     int 完美次数 = 0;
+    /// Perfect landings of this game in all, combos or not (the levels' third star counts them).
+    int 完美总数 = 0;
 
     float 最高点() const { return 获取最高落地房子Y(); }
 

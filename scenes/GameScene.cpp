@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneKit.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "engine/tween/transform_tweens.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/Floor.h"
@@ -36,9 +38,13 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "game/LevelRun.h"
+#include "game/Levels.h"
 #include "game/Perfect.h"
 #include "game/PhysicsGizmos.h"
 #include "game/SimpleNumberRoller.h"
+#include "game/SkyBackdrop.h"
+#include "game/Wind.h"
 #include "shell/Diagnostics.h"
 #include "shell/DisplaySettings.h"
 #include "shell/TouchSystem.h"
@@ -140,9 +146,72 @@ Template PerfectTemplate(const GameSceneDesign& d) {
     }};
 }
 
+
+/// The sky by height on the backdrop canvas: the town's sky, the high sky, dusk and night over
+/// it, and the clouds of the cloud band (SkyBackdrop blends and moves them).
+void BuildSky(SceneObject* backdrop, Camera* cam, const GameSceneDesign& d) {
+    Transform* root = backdrop->transform();
+    auto* sky = backdrop->Add<SkyBackdrop>();
+    sky->相机 = cam;
+    sky->起点Y = 5;
+    sky->城镇 = AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
+    auto layer = [&](const char* name, const char* sprite) {
+        UiRect* rt = Stretch(name, root);
+        Image* img = AddImage(rt, sprite);
+        rt->sceneObject()->SetActive(false);
+        return img;
+    };
+    sky->高空 = layer("SkyHigh", "Sprite/Scene/sky_high");
+    sky->黄昏 = layer("SkyDusk", "Sprite/Scene/sky_dusk");
+    sky->夜空 = layer("SkyNight", "Sprite/Scene/sky_night");
+    // Clouds at fixed places in their own space, so every game passes the same ones.
+    struct Puff {
+        float x, height, scale, speed, alpha;
+    };
+    const Puff puffs[] = {{-220, 0.5f, 1.0f, 14, 0.95f}, {180, 2.6f, 0.7f, -9, 0.85f}, {-40, 4.7f, 1.2f, 11, 0.9f},
+                          {260, 6.9f, 0.8f, 16, 0.8f},   {-300, 9.1f, 0.9f, -12, 0.9f}, {60, 11.6f, 0.65f, 8, 0.75f},
+                          {-160, 13.8f, 1.1f, -15, 0.9f}};
+    (void)d;
+    for (const Puff& p : puffs) {
+        UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
+        SkyBackdrop::云 c;
+        c.rect = rt;
+        c.image = AddImage(rt, "Sprite/Scene/cloud");
+        c.高度 = p.height;
+        c.x = p.x;
+        c.速度 = p.speed;
+        c.透明 = p.alpha;
+        rt->sceneObject()->SetActive(false);
+        sky->云朵.push_back(c);
+    }
+}
+
+/// Three stars in a row under `parent`, dim until earned.
+std::array<Image*, 3> StarRow(Transform* parent, Vector2 anchor, Vector2 pos, float size, float gap) {
+    std::array<Image*, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        UiRect* rt = UiObject("Star" + std::to_string(i), parent, anchor, {pos.x + (i - 1) * (size + gap), pos.y}, {size, size});
+        out[i] = AddImage(rt, "Sprite/UI/star");
+    }
+    return out;
+}
+
 }  // namespace
 
-void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
+GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定& level) {
+    GameSceneDesign d = design;
+    d.单次动画时长 = level.摆动时长;
+    d.半角范围 = level.摆动半角;
+    d.houseSize.x = design.houseSize.x * level.房子宽度;
+    d.houseMass = level.房子质量;
+    return d;
+}
+
+void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
+    // The level of the coming game (0: the endless game, the design as given).
+    const int32_t levelNo = 关卡选择::待玩关卡;
+    const 关卡设定& level = 关卡表::Shipped().设定(levelNo);
+    const GameSceneDesign d = levelNo > 0 ? DesignForLevel(design, level) : design;
     // Templates live as long as the scene's objects that use them.
     auto houseTemplate = std::make_shared<Template>(HouseTemplate(d));
     auto perfectTemplate = std::make_shared<Template>(PerfectTemplate(d));
@@ -176,7 +245,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         canvas->camera = cam;
         canvas->planeDistance = 500;
         canvas->order = -100;
-        AddImage(Stretch("Sky", go->transform()), "Sprite/Scene/sky");
+        BuildSky(go, cam, d);
     }
 
     // The play field: a world canvas, 1 canvas pixel = 1/320 world unit, centred on the origin.
@@ -244,6 +313,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         crane->吊钩距离 = d.吊钩距离;
         crane->当前角度 = d.中心角度;
         crane->Rect = rect;
+        // A level whose swing speeds up builds each swing anew with the sweep time of the moment.
+        crane->每轮重算 = levelNo > 0 && level.提速 > 0;
     }
 
     // The overlay: height, buttons, hint, game-over and pause views.
@@ -284,7 +355,45 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     hintGroup->blocksPointer = false;
     TweenFade(hintGroup, 0.45f, 0.8f).Curve(Ease::InOutSine).Loops(-1, LoopMode::PingPong);
 
-    UiRect* over = ModalPanel("GameOver", ui, {560, 560}, "游戏结束");
+    // A level: its number and goal under the height, the wind sock where it blows, and the clear
+    // moment's view in the middle of the screen.
+    Text* levelLabel = nullptr;
+    SceneObject* clearView = nullptr;
+    UiGroup* clearGroup = nullptr;
+    Text* clearText = nullptr;
+    std::array<Image*, 3> clearStars{};
+    if (levelNo > 0) {
+        UiRect* lr = UiObject("LevelLabel", ui, {0.5f, 1}, {0, -148}, {460, 36});
+        AddImage(lr, "Sprite/UI/panel", Color{0, 0, 0, 0.28f});
+        levelLabel = AddText(Stretch("Text", lr), "", 26, Color{1, 1, 1, 0.95f});
+        UiRect* cv = UiObject("LevelClear", ui, {0.5f, 0.62f}, {0, 0}, {520, 260});
+        clearView = cv->sceneObject();
+        clearGroup = clearView->Add<UiGroup>();
+        clearGroup->blocksPointer = false;
+        AddImage(cv, "Sprite/UI/panel", Color{0, 0, 0, 0.45f});
+        clearText = AddText(UiObject("Text", cv, {0.5f, 1}, {0, -70}, {480, 100}), "过关!", 84, Color{1.0f, 0.84f, 0.25f, 1});
+        clearText->fontStyle = FontStyle::Bold;
+        auto* rim = clearText->sceneObject()->Add<Outline>();
+        rim->color = Color{0.42f, 0.20f, 0.05f, 1};
+        rim->offset = {4, 4};
+        clearStars = StarRow(cv, {0.5f, 0}, {0, 75}, 86, 18);
+        clearView->SetActive(false);
+    }
+    if (levelNo > 0 && level.有风()) {
+        UiRect* sockRt = UiObject("WindSock", ui, {0, 1}, {110, -250}, {180, 150});
+        AddImage(UiObject("Back", sockRt, {0.5f, 0.5f}, {0, 0}, {190, 170}), "Sprite/UI/panel", Color{0, 0, 0, 0.25f});
+        AddImage(UiObject("Pole", sockRt, {0, 0}, {34, 34}, {18, 110}, {0.5f, 0}), "Sprite/UI/wind_pole");
+        UiRect* bag = UiObject("Sock", sockRt, {0, 0}, {40, 128}, {120, 48}, {0, 0.5f});
+        AddImage(bag, "Sprite/UI/wind_sock");
+        Text* sockText = AddText(UiObject("Text", sockRt, {0.5f, 0}, {0, 16}, {180, 30}), "", 24, Color::white());
+        auto* sock = sockRt->sceneObject()->Add<WindSock>();
+        sock->风袋 = bag;
+        sock->文字 = sockText;
+        auto* blocks = sockRt->sceneObject()->Add<UiGroup>();
+        blocks->blocksPointer = false;
+    }
+
+    UiRect* over = ModalPanel("GameOver", ui, {560, levelNo > 0 ? 660.0f : 560.0f}, "游戏结束");
     Transform* overPanel = over->Find("Panel");
     auto* overView = over->sceneObject()->Add<GameOverView>();
     overView->高度 = AddText(UiObject("Height", overPanel, {0.5f, 1}, {0, -190}, {500, 70}), "", 48,
@@ -298,6 +407,13 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     overView->再来一次 = again;
     auto* toLobby = MakeButton<ReadyButton>("ToLobby", overPanel, {0.5f, 0}, {-130, 110}, {230, 110}, "返回大厅");
     overView->返回大厅 = toLobby;
+    Text* overLevel = nullptr;
+    std::array<Image*, 3> overStars{};
+    if (levelNo > 0) {
+        overLevel = AddText(UiObject("Level", overPanel, {0.5f, 1}, {0, -382}, {520, 46}), "", 30,
+                            Color{0.35f, 0.24f, 0.14f, 1});
+        overStars = StarRow(overPanel, {0.5f, 1}, {0, -448}, 64, 14);
+    }
     over->sceneObject()->SetActive(false);
 
     UiRect* pauseView = ModalPanel("PauseView", ui, {520, 500}, "已暂停");
@@ -328,6 +444,24 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     OnClick(toLobby, [] {
         if (GameSystem::Instance) GameSystem::Instance->返回大厅();
     });
+    if (levelNo > 0) {
+        auto* run = sys->Add<LevelRun>();
+        run->关卡 = levelNo;
+        run->设定 = level;
+        run->关卡标签 = levelLabel;
+        run->过关界面 = clearView;
+        run->过关透明 = clearGroup;
+        run->过关文字 = clearText;
+        run->过关星星 = clearStars;
+        run->结束文字 = overLevel;
+        run->结束星星 = overStars;
+        if (level.有风()) {
+            auto* wind = sys->Add<Wind>();
+            wind->风力 = level.风力;
+            wind->阵风 = level.阵风;
+            wind->风向随机 = level.风向随机;
+        }
+    }
     auto* game = sys->Add<Game>();
     game->MainCanvas = hudCanvas;
     game->WorldUI_Camera = cam;
@@ -366,7 +500,9 @@ const std::vector<std::string>& GameScenePictures() {
         "Sprite/UI/back_arrow",  "Sprite/UI/button",     "Sprite/UI/pause",       "Sprite/House/house_0",
         "Sprite/House/house_1",  "Sprite/House/house_2", "Sprite/House/house_3",  "Sprite/House/house_4",
         "Sprite/House/house_5",  "Sprite/UI/settings",  "Sprite/UI/toggle_on",   "Sprite/UI/toggle_off",
-        "Sprite/UI/slider_bg",   "Sprite/UI/slider_fill", "Sprite/UI/slider_handle",
+        "Sprite/UI/slider_bg",   "Sprite/UI/slider_fill", "Sprite/UI/slider_handle", "Sprite/Scene/cloud",
+        "Sprite/Scene/sky_high", "Sprite/Scene/sky_dusk", "Sprite/Scene/sky_night", "Sprite/UI/star",
+        "Sprite/UI/wind_sock",   "Sprite/UI/wind_pole",
     };
     return pictures;
 }
