@@ -211,6 +211,7 @@ void AutoplayBot::Aim() {
     if (hanging != aimedHouse_) {
         // A new house on the hook: think a moment, pick this drop's aiming error.
         aimedHouse_ = hanging;
+        lateTapAt_ = -1;
         std::uniform_real_distribution<float> delay(0.4f, 1.2f);
         std::normal_distribution<float> err(0.0f, options.aimError);
         readyAt_ = Time::now + delay(rng_);
@@ -220,6 +221,13 @@ void AutoplayBot::Aim() {
             std::normal_distribution<float> late(0.0f, options.timingErrorMs / 1000.0f);
             timingError_ = late(timingRng_);
         }
+    }
+    if (lateTapAt_ >= 0) {
+        if (Time::now + 1e-9 >= lateTapAt_) {
+            lateTapAt_ = -1;
+            Tap();
+        }
+        return;
     }
     if (Time::now < readyAt_) return;
     if (!crane->吊机摆动()) {
@@ -244,13 +252,14 @@ void AutoplayBot::Aim() {
     // The finger goes down next frame and lifts the frame after, and the house goes on the
     // lift: tap when the hook will cross the target between those two frames.
     const float v = diff - lastDiff_;
-    // A timing error lets go where the hook will be that much later (or was that much earlier)
-    // on its way: the target moves along the hook's motion.
-    const float shift = timingError_ != 0 && Time::delta > 0 ? v / Time::delta * timingError_ : 0.0f;
-    const float atPress = diff - shift + v * (kTapLatencyFrames - 1);
-    const float atLift = diff - shift + v * kTapLatencyFrames;
+    // An early tap (a negative timing error) looks that much further ahead for the crossing; a
+    // late one waits that long after it.
+    const float early = timingError_ < 0 && Time::delta > 0 ? -timingError_ / Time::delta : 0.0f;
+    const float atPress = diff + v * (kTapLatencyFrames - 1 + early);
+    const float atLift = diff + v * (kTapLatencyFrames + early);
     if (haveLastDiff_ && ((atPress <= 0) != (atLift <= 0))) {
-        Tap();
+        if (timingError_ > 0) lateTapAt_ = Time::now + timingError_;
+        else Tap();
         haveLastDiff_ = false;
         return;
     }

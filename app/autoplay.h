@@ -85,6 +85,7 @@ private:
     double readyAt_ = 0;
     float aimOffset_ = 0;
     float timingError_ = 0;  ///< seconds, this drop's
+    double lateTapAt_ = -1;  ///< game time of a late tap to come (< 0: none)
     float lastDiff_ = 0;
     bool haveLastDiff_ = false;
     Pending pending_ = Pending::None;

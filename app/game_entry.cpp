@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "app/autoplay.h"
 #include "app/demo_scene.h"
@@ -18,6 +19,7 @@
 #include "game/Levels.h"
 #include "engine/core/log.h"
 #include "persistence/PersistenceHooks.h"
+#include "persistence/SafeFile.h"
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
@@ -80,6 +82,19 @@ void WatchPlayer() {
 }  // namespace
 
 void SetupGame(const AppOptions& options) {
+    // --levels FILE: a designer's table in place of the built-in one; a fault in it stops the run
+    // with the level and the field.
+    if (!options.levelsPath.empty()) {
+        hs::FileRead r = hs::SafeFile::Read(options.levelsPath);
+        if (!r.ok())
+            throw std::runtime_error("--levels: cannot read " + options.levelsPath +
+                                     (r.error.empty() ? std::string(": no such file") : ": " + r.error));
+        关卡表 table = 关卡表::FromJson(r.text);
+        if (!table.ok()) throw std::runtime_error("--levels: " + options.levelsPath + ": " + table.error);
+        关卡表::Use(table);
+    } else {
+        关卡表::Use(关卡表::Shipped());
+    }
     // When frames will be shown or saved, the first scene's pictures are painted from now on, by
     // workers, while the window opens; any other picture when first drawn. A headless run that
     // saves no frame draws nothing and paints nothing.

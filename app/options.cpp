@@ -100,6 +100,8 @@ const std::vector<Flag>& Table() {
          Int(&AppOptions::botErrorMs, 0, 1000)},
         {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},
          Text(&AppOptions::configPath)},
+        {{"--levels", "FILE", "read the level table (LevelTable.json) from FILE instead of the built-in one"},
+         Text(&AppOptions::levelsPath)},
         {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does"}, Int(&AppOptions::fps, 1, 1000)},
         {{"--window", "WxH", "window size in pixels (also the frame size of a headless run)"},
          [](AppOptions& o, const std::string& v, std::string& why) {

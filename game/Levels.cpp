@@ -139,6 +139,25 @@ const 关卡表& 关卡表::Shipped() {
     return table;
 }
 
+namespace {
+const 关卡表*& CurrentTable() {
+    static const 关卡表* current = nullptr;
+    return current;
+}
+}  // namespace
+
+const 关卡表& 关卡表::Current() { return CurrentTable() ? *CurrentTable() : Shipped(); }
+
+void 关卡表::Use(const 关卡表& table) {
+    static 关卡表 held;
+    if (&table == &Shipped()) {
+        CurrentTable() = nullptr;
+        return;
+    }
+    held = table;
+    CurrentTable() = &held;
+}
+
 const 关卡设定& 关卡表::无尽() {
     static const 关卡设定 endless{};
     return endless;

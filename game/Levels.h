@@ -51,6 +51,11 @@ public:
     /// suite reads it, so a bad edit fails the tests).
     static const 关卡表& Shipped();
     static const std::string& ShippedText();
+    /// The table the game plays: the built-in one unless another was put in its place (a
+    /// designer trying a table with --levels FILE).
+    static const 关卡表& Current();
+    /// Plays `table` from now on (it must be ok); Use(Shipped()) goes back.
+    static void Use(const 关卡表& table);
 
     bool ok() const { return error.empty(); }
     /// Row of `level` (1 to 关卡数); the endless game's row for anything else.

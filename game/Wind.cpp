@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/Crane.h"
 #include "game/House.h"
+#include "game/HouseController.h"
 
 using namespace hs;
 
@@ -34,11 +35,14 @@ int Wind::风级(float newtons) {
 }
 
 void Wind::NewDrop() {
+    // The first house, the foundation, goes down with the first tap, at the middle of a swing not
+    // yet begun: no one could allow for the wind there, so it falls in calm air.
+    calm_ = !HouseController::Instance || HouseController::Instance->Houses.empty();
     std::uniform_real_distribution<float> strength(0.6f, 1.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float s = 风力 * strength(rng_);
     const float sign = 风向随机 && unit(rng_) < 0.5f ? -1.0f : 1.0f;
-    steady_ = s * sign;
+    steady_ = calm_ ? 0.0f : s * sign;
 }
 
 void Wind::OnStep() {
@@ -56,6 +60,7 @@ void Wind::OnStep() {
         }
         // Gusts swell and fade over about a tenth of a second rather than jumping.
         gust_ += (gustTarget_ - gust_) * std::min(1.0f, Time::step / 0.12f);
+        if (calm_) gust_ = 0;
     }
     House* h = house_.get();
     if (h && !h->被吊起 && !h->已落地 && h->Body) h->Body->Push({合力(), 0});

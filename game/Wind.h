@@ -3,7 +3,7 @@
 // the house falls it pushes it with that force plus gusts. Both come from a generator of its
 // own, seeded once from the game's shared generator, so a seed gives the same wind every time
 // and the other draws of the game stay as they were. The wind sock shows the drop's wind before
-// the player lets go.
+// the player lets go. The foundation, dropped by the tap that starts the swing, falls in calm air.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,7 @@ private:
     hs::Ref<House> house_;
     float steady_ = 0;
     float gust_ = 0;
+    bool calm_ = true;  ///< the foundation's drop: no wind
     float gustTarget_ = 0;
     double nextGustAt_ = 0;
 };

@@ -210,7 +210,7 @@ GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定
 void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     // The level of the coming game (0: the endless game, the design as given).
     const int32_t levelNo = 关卡选择::待玩关卡;
-    const 关卡设定& level = 关卡表::Shipped().设定(levelNo);
+    const 关卡设定& level = 关卡表::Current().设定(levelNo);
     const GameSceneDesign d = levelNo > 0 ? DesignForLevel(design, level) : design;
     // Templates live as long as the scene's objects that use them.
     auto houseTemplate = std::make_shared<Template>(HouseTemplate(d));
