@@ -17,15 +17,15 @@
 
 using namespace hs;
 
-void Wind::OnCreate() { Instance = this; }
+void Wind::OnCreate() {
+    Instance = this;
+    // One draw of the shared generator, while the scene is built (before any frame draws from it),
+    // seeds the wind's own: the same seed, the same wind.
+    rng_.seed(static_cast<uint32_t>(Random::Range(0, INT_MAX)));
+}
 
 void Wind::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-}
-
-void Wind::OnStart() {
-    // One draw of the shared generator seeds the wind's own: the same seed, the same wind.
-    rng_.seed(static_cast<uint32_t>(Random::Range(0, INT_MAX)));
 }
 
 int Wind::风级(float newtons) {

@@ -33,7 +33,6 @@ public:
     static int 风级(float newtons);
 
     void OnCreate() override;
-    void OnStart() override;
     void OnStep() override;
     void OnDestroy() override;
 

@@ -10,6 +10,7 @@
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "game/GamePause.h"
+#include "game/LevelProgress.h"
 #include "game/GameSetting.h"
 #include "game/GameSystem.h"
 #include "game/DialogueController.h"
@@ -54,6 +55,10 @@ protected:
                 if (auto* b = c->Get<UI_Button>()) out.push_back(b);
         return out;
     }
+    /// Progress in which every level is open (levels 1 to 19 cleared).
+    static void OpenAllLevels() {
+        for (int level = 1; level < 20; ++level) 关卡进度::Instance().记录成绩(level, 100, 1);
+    }
     /// Clicks a button the way a player's tap does (its click runs the ClickFun).
     static void Click(UI_Button* b) { b->button()->onClick.Invoke(); }
     static size_t Globals() { return FindAll<Global>(true).size(); }
@@ -79,6 +84,7 @@ TEST_F(MenuTest, TheRecordLineShowsTheBestHeightInTheGeneralFormat) {
 }
 
 TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLevel) {
+    OpenAllLevels();
     Scenes::Load("MainScene");
     auto* grid = FindFirst<GridLayout>();
     ASSERT_NE(grid, nullptr);
@@ -107,6 +113,7 @@ TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLeve
 }
 
 TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
+    OpenAllLevels();
     Scenes::Load(scenes::kStartSceneName);
     EXPECT_EQ(Globals(), 1u);
     // Through the notice and the logos by tapping.
