@@ -30,10 +30,10 @@ void Show(Image* image, float alpha) {
 
 SkyBackdrop::分层 SkyBackdrop::按高度(float m) {
     分层 l;
-    l.云量 = Smooth(40, 110, m) * (1 - Smooth(380, 520, m));
-    l.高空 = Smooth(150, 300, m);
-    l.黄昏 = Smooth(330, 460, m);
-    l.夜空 = Smooth(480, 620, m);
+    l.云量 = Smooth(40, 110, m) * (1 - Smooth(300, 400, m));
+    l.高空 = Smooth(120, 260, m);
+    l.黄昏 = Smooth(250, 360, m);
+    l.夜空 = Smooth(370, 480, m);
     return l;
 }
 
@@ -65,7 +65,9 @@ void SkyBackdrop::OnLateFrame() {
     // leaves at the bottom before it comes back at the top.
     const float span = viewUnits * 1.3f;
     const float centre = camY * 视差;
-    const float halfW = r.width * 0.5f;
+    // The clouds are laid out for a view 720 units wide and scaled with the view; they go round
+    // sideways within it.
+    const float k = r.width > 0 ? r.width / 720.0f : 1.0f;
     for (云& c : 云朵) {
         if (!c.rect) continue;
         const bool on = l.云量 > 0.003f;
@@ -73,14 +75,15 @@ void SkyBackdrop::OnLateFrame() {
         if (!on) continue;
         c.x += c.速度 * Time::delta;
         const float w = c.rect->rect().width;
-        const float wrapW = r.width + w;
-        c.x = std::fmod(c.x + halfW + w * 0.5f, wrapW);
+        const float wrapW = 720 + w;
+        c.x = std::fmod(c.x + 360 + w * 0.5f, wrapW);
         if (c.x < 0) c.x += wrapW;
-        c.x -= halfW + w * 0.5f;
+        c.x -= 360 + w * 0.5f;
         float dy = std::fmod(c.高度 - centre + span * 0.5f, span);
         if (dy < 0) dy += span;
         dy -= span * 0.5f;
-        c.rect->set_offset({c.x, dy * ppu});
+        c.rect->set_localScale({k, k, 1});
+        c.rect->set_offset({c.x * k, dy * ppu});
         if (c.image) c.image->color = Color{1, 1, 1, c.透明 * l.云量};
     }
 }

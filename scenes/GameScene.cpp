@@ -363,9 +363,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     Text* clearText = nullptr;
     std::array<Image*, 3> clearStars{};
     if (levelNo > 0) {
-        UiRect* lr = UiObject("LevelLabel", ui, {0.5f, 1}, {0, -148}, {460, 36});
+        // At the foot of the screen: the top is the crane's, and in landscape the hanging house's.
+        UiRect* lr = UiObject("LevelLabel", ui, {0.5f, 0}, {0, 40}, {400, 44});
         AddImage(lr, "Sprite/UI/panel", Color{0, 0, 0, 0.28f});
-        levelLabel = AddText(Stretch("Text", lr), "", 26, Color{1, 1, 1, 0.95f});
+        levelLabel = AddText(Stretch("Text", lr), "", 28, Color{1, 1, 1, 0.95f});
         UiRect* cv = UiObject("LevelClear", ui, {0.5f, 0.62f}, {0, 0}, {520, 260});
         clearView = cv->sceneObject();
         clearGroup = clearView->Add<UiGroup>();
@@ -380,12 +381,13 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         clearView->SetActive(false);
     }
     if (levelNo > 0 && level.有风()) {
-        UiRect* sockRt = UiObject("WindSock", ui, {0, 1}, {110, -250}, {180, 150});
-        AddImage(UiObject("Back", sockRt, {0.5f, 0.5f}, {0, 0}, {190, 170}), "Sprite/UI/panel", Color{0, 0, 0, 0.25f});
-        AddImage(UiObject("Pole", sockRt, {0, 0}, {34, 34}, {18, 110}, {0.5f, 0}), "Sprite/UI/wind_pole");
-        UiRect* bag = UiObject("Sock", sockRt, {0, 0}, {40, 128}, {120, 48}, {0, 0.5f});
+        // The pole stands in the middle, so the sock streams out to either side within the panel.
+        UiRect* sockRt = UiObject("WindSock", ui, {0, 1}, {120, -250}, {200, 150});
+        AddImage(Stretch("Back", sockRt), "Sprite/UI/panel", Color{0, 0, 0, 0.25f});
+        AddImage(UiObject("Pole", sockRt, {0.5f, 0}, {0, 42}, {18, 96}, {0.5f, 0}), "Sprite/UI/wind_pole");
+        UiRect* bag = UiObject("Sock", sockRt, {0.5f, 0}, {4, 126}, {86, 36}, {0, 0.5f});
         AddImage(bag, "Sprite/UI/wind_sock");
-        Text* sockText = AddText(UiObject("Text", sockRt, {0.5f, 0}, {0, 16}, {180, 30}), "", 24, Color::white());
+        Text* sockText = AddText(UiObject("Text", sockRt, {0.5f, 0}, {0, 20}, {190, 30}), "", 24, Color::white());
         auto* sock = sockRt->sceneObject()->Add<WindSock>();
         sock->风袋 = bag;
         sock->文字 = sockText;

@@ -333,9 +333,9 @@ TEST(SkyByHeight, TheLayersBlendInOrderAndAnOpaqueOneHidesThoseBelow) {
         last = progress;
     }
     EXPECT_EQ(SkyBackdrop::按高度(0).云量, 0);
-    EXPECT_GT(SkyBackdrop::按高度(200).云量, 0.9f);
+    EXPECT_GT(SkyBackdrop::按高度(180).云量, 0.9f);
     EXPECT_EQ(SkyBackdrop::按高度(2000).云量, 0);
-    const SkyBackdrop::分层 mid = SkyBackdrop::按高度(230);
+    const SkyBackdrop::分层 mid = SkyBackdrop::按高度(190);
     EXPECT_GT(mid.高空, 0.2f);
     EXPECT_LT(mid.高空, 0.8f);
 }
