@@ -15,7 +15,7 @@
 //
 // Then the page on phones that are not 9:16, 390x844 upright and 844x390 on its side (three
 // device pixels to a page pixel), where the picture is letterboxed inside the canvas: every
-// corner button of the menu and of the game, and two level buttons, tapped where they are drawn,
+// corner button of the menu and of the game, and three level buttons, tapped where they are drawn,
 // each checked by what it does (the page runs with ?log-level=info as well, so the game's own
 // lines show it). On the still pause views the page must stay idle: the browser's frames keep
 // their rate, the page's main thread is mostly free, and a key is answered within a few frames.
@@ -271,10 +271,18 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
   // Where each button is drawn, as fractions of the game's picture.
   const at = {
     menuGear: [0.75, 0.053], menuPause: [0.9, 0.053], menuMusicSwitch: [0.854, 0.219],
-    level11: [0.178, 0.834], level20: [0.822, 0.916],
+    level1: [0.178, 0.670], level11: [0.178, 0.834], level20: [0.822, 0.916],
     gameReturn: [0.1, 0.055], gamePause: [0.9, 0.055], gameGear: [0.9, 0.14], gameSettingsLeave: [0.68, 0.564],
   };
   const levelLine = n => new RegExp(`^${n - 1}  \\(`);  // the level buttons log the level (from 0)
+  const lockedLine = n => new RegExp(`^第 ${n} 关未解锁`);  // a level not opened yet says so
+  // A fresh page has only level 1 open: a locked button answers with its line and starts nothing.
+  const locked = async (n, shape) => {
+    const m = lines.length;
+    await tapPicture(...at[`level${n}`]);
+    check(await waitLine(lockedLine(n), m, 2000) !== null, `${shape}: the button of level ${n} says it is locked`);
+    check(await waitLine(/^game start /, m, 1500) === null, `${shape}: the locked level ${n} starts no game`);
+  };
   for (const [w, h] of [[390, 844], [844, 390]]) {
     const shape = `${w}x${h}`;
     console.log(`  a phone of ${shape} page pixels, three device pixels each`);
@@ -312,11 +320,12 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     await sleep(300);
     await tapPicture(...at.menuGear);
     await sleep(700);
-    // Level 20, the grid's last button: its level, then the game.
+    // Level 20, the grid's last button, is locked; level 1, the first, chooses level 1 and starts it.
+    await locked(20, shape);
     mark = lines.length;
-    await tapPicture(...at.level20);
-    check(await waitLine(levelLine(20), mark, 2000) !== null, `${shape}: the button of level 20 chooses level 20`);
-    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 20 starts the game`)) continue;
+    await tapPicture(...at.level1);
+    check(await waitLine(levelLine(1), mark, 2000) !== null, `${shape}: the button of level 1 chooses level 1`);
+    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 1 starts the game`)) continue;
     await sleep(500);
     await shot(`game_${shape}.png`);
     // The game's pause button, and its pause view left alone.
@@ -338,12 +347,14 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     await tapPicture(...at.gameSettingsLeave);
     check(await waitLine(/^menu record=/, mark, 15000) !== null,
           `${shape}: the game's gear opens the settings window (its 返回大厅 goes back to the menu)`);
-    // Level 11, the first of the grid's third row, then the game's return arrow.
+    // Level 11, the first of the grid's third row, is locked; level 1 again, then the game's
+    // return arrow.
     await sleep(800);
+    await locked(11, shape);
     mark = lines.length;
-    await tapPicture(...at.level11);
-    check(await waitLine(levelLine(11), mark, 2000) !== null, `${shape}: the button of level 11 chooses level 11`);
-    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 11 starts the game`)) continue;
+    await tapPicture(...at.level1);
+    check(await waitLine(levelLine(1), mark, 2000) !== null, `${shape}: the button of level 1 chooses it again`);
+    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 1 starts the game again`)) continue;
     await sleep(500);
     mark = lines.length;
     await tapPicture(...at.gameReturn);
