@@ -75,9 +75,10 @@ Canvas PaintCloudPuff() {
         for (const P& p : puffs) d = SmoothMin(d, SdCircle(x, y, p.x, p.y, p.r), 16);
         return SmoothMin(std::max(d, y - 30), SdRoundRect(x, y, -128, 6, 256, 30, 15), 12);
     });
+    // Its own translucency is in the picture: the game draws it at full colour.
     c.Fill(all, shape, [&](float, float py) {
         const float t = std::clamp((py - 20) / 110, 0.f, 1.f);
-        return Mix(Color::white(), Hex(0xD6E6F5), t * t);
+        return WithAlpha(Mix(Color::white(), Hex(0xD6E6F5), t * t), 0.88f);
     });
     return c;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 
@@ -19,12 +20,6 @@ float Smooth(float a, float b, float x) {
 }
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-void Show(Image* image, float alpha) {
-    if (!image) return;
-    const bool on = alpha > 0.003f;
-    if (image->sceneObject()->selfActive() != on) image->sceneObject()->SetActive(on);
-    if (on && image->color.a != alpha) image->color = Color{1, 1, 1, alpha};
 }
 }  // namespace
 
@@ -61,9 +56,9 @@ void SkyBackdrop::OnLateFrame() {
     const Rect r = root->rect();
     const float viewUnits = 相机 && 相机->orthoSize > 0 ? 相机->orthoSize * 2 : 12.0f;
     const float ppu = r.height / viewUnits;
-    // The clouds' space repeats every `span` units, a little more than the view, so a cloud
-    // leaves at the bottom before it comes back at the top.
-    const float span = viewUnits * 1.3f;
+    // The clouds' space repeats every `span` units, more than the view, so a cloud leaves at the
+    // bottom before it comes back at the top.
+    const float span = viewUnits * 1.6f;
     const float centre = camY * 视差;
     // The clouds are laid out for a view 720 units wide and scaled with the view; they go round
     // sideways within it.
@@ -84,17 +79,95 @@ void SkyBackdrop::OnLateFrame() {
         dy -= span * 0.5f;
         c.rect->set_localScale({k, k, 1});
         c.rect->set_offset({c.x * k, dy * ppu});
-        if (c.image) c.image->color = Color{1, 1, 1, c.透明 * l.云量};
+        // Full colour on the band's plateau: a picture drawn at its own alpha blends far faster
+        // than one faded by its colour.
+        const float alpha = l.云量 > 0.995f ? 1.0f : l.云量;
+        if (c.image && c.image->color.a != alpha) c.image->color = Color{1, 1, 1, alpha};
     }
 }
+
+namespace {
+// One channel of 0xAABBGGRR.
+inline float Ch(uint32_t p, int c) { return static_cast<float>((p >> (8 * c)) & 0xFF); }
+
+/// The colour of `t` at (u, v) in 0..1 from the top left, bilinear.
+void Sample(const Texture& t, float u, float v, float out[3]) {
+    const auto& px = t.pixels();
+    const int w = t.width(), h = t.height();
+    const float fx = std::clamp(u * w - 0.5f, 0.0f, static_cast<float>(w - 1));
+    const float fy = std::clamp(v * h - 0.5f, 0.0f, static_cast<float>(h - 1));
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    const float ax = fx - x0, ay = fy - y0;
+    const uint32_t a = px[y0 * w + x0], b = px[y0 * w + x1], c = px[y1 * w + x0], d = px[y1 * w + x1];
+    for (int k = 0; k < 3; ++k) {
+        const float top = Ch(a, k) + (Ch(b, k) - Ch(a, k)) * ax;
+        const float bottom = Ch(c, k) + (Ch(d, k) - Ch(c, k)) * ax;
+        out[k] = top + (bottom - top) * ay;
+    }
+}
+}  // namespace
 
 void SkyBackdrop::Apply(float metres) {
     高度_ = metres;
     const 分层 l = 按高度(metres);
-    // Each opaque layer hides the ones below it, which are then not drawn at all.
-    Show(夜空, l.夜空);
-    Show(黄昏, l.夜空 >= 1 ? 0 : l.黄昏);
-    Show(高空, l.夜空 >= 1 || l.黄昏 >= 1 ? 0 : l.高空);
-    Show(城镇, l.夜空 >= 1 || l.黄昏 >= 1 || l.高空 >= 1 ? 0 : 1);
     if (相机) 相机->clearColor = 天顶色(metres);
+    if (!天空) return;
+    // The blend in steps: a step a picture.
+    auto step = [](float a) { return static_cast<int>(std::lround(a * 混合级数)); };
+    const int high = step(l.高空), dusk = step(l.黄昏), night = step(l.夜空);
+    // A band wholly shown is its own picture; between two bands, their blend.
+    std::shared_ptr<Sprite> show;
+    if (night == 混合级数) show = 夜空图;
+    else if (dusk == 混合级数 && night == 0) show = 黄昏图;
+    else if (high == 混合级数 && dusk == 0) show = 高空图;
+    else if (high == 0) show = 城镇图;
+    if (!show) {
+        if (baked_[0] != high || baked_[1] != dusk || baked_[2] != night) Bake(high, dusk, night);
+        show = mix_;
+    }
+    if (show && 天空->sprite != show) 天空->sprite = show;
+}
+
+void SkyBackdrop::Bake(int high, int dusk, int night) {
+    baked_[0] = high;
+    baked_[1] = dusk;
+    baked_[2] = night;
+    ++bakes_;
+    if (!mix_) {
+        auto tex = std::make_shared<Texture>(混合宽, 混合高, "sky_mix");
+        mix_ = Sprite::Create(tex, "sky_mix");
+    }
+    const float a = static_cast<float>(high) / 混合级数, b = static_cast<float>(dusk) / 混合级数,
+                c = static_cast<float>(night) / 混合级数;
+    // Start from the highest band that covers the ones below it.
+    const Sprite* base = c >= 1 ? 夜空图.get() : b >= 1 ? 黄昏图.get() : a >= 1 ? 高空图.get() : 城镇图.get();
+    const float wa = base == 城镇图.get() ? a : 0, wb = (base == 城镇图.get() || base == 高空图.get()) ? b : 0;
+    std::vector<uint32_t>& out = mix_->texture->pixels();
+    out.resize(static_cast<size_t>(混合宽) * 混合高);
+    float col[3], over[3];
+    for (int y = 0; y < 混合高; ++y) {
+        const float v = (y + 0.5f) / 混合高;
+        // The high sky and dusk are upright gradients: one sample a row.
+        float hi[3] = {0, 0, 0}, du[3] = {0, 0, 0};
+        if (wa > 0 && 高空图) Sample(*高空图->texture, 0.5f, v, hi);
+        if (wb > 0 && 黄昏图) Sample(*黄昏图->texture, 0.5f, v, du);
+        for (int x = 0; x < 混合宽; ++x) {
+            const float u = (x + 0.5f) / 混合宽;
+            if (base && base->texture) Sample(*base->texture, u, v, col);
+            if (wa > 0)
+                for (int k = 0; k < 3; ++k) col[k] += (hi[k] - col[k]) * wa;
+            if (wb > 0)
+                for (int k = 0; k < 3; ++k) col[k] += (du[k] - col[k]) * wb;
+            if (c > 0 && c < 1 && 夜空图) {
+                Sample(*夜空图->texture, u, v, over);
+                for (int k = 0; k < 3; ++k) col[k] += (over[k] - col[k]) * c;
+            }
+            uint32_t p = 0xFF000000u;
+            for (int k = 0; k < 3; ++k)
+                p |= static_cast<uint32_t>(std::clamp(col[k] + 0.5f, 0.0f, 255.0f)) << (8 * k);
+            out[static_cast<size_t>(y) * 混合宽 + x] = p;
+        }
+    }
+    mix_->texture->MarkChanged();
 }

@@ -2,16 +2,19 @@
 // town's sky, with the camera's height, come bands of clouds, then the deep blue of the high
 // sky, then dusk, then the night with its stars, each blended in over a stretch of height rather
 // than switched. The clouds of the cloud band drift sideways and pass by slower than the tower
-// (their own parallax), so the climb shows even where the sky's colour stays. A layer wholly
-// covered by an opaque one above it is not drawn. Only the look changes: no rule reads it.
+// (their own parallax), so the climb shows even where the sky's colour stays. The sky is one
+// opaque picture whatever the height: a band's own picture, or, between two bands, a blend of
+// them painted anew at each step of the blend (not blended again in every frame). Only the look
+// changes: no rule reads it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
-namespace hs { class Camera; class Image; class UiRect; }
+namespace hs { class Camera; class Image; class UiRect; struct Sprite; }
 
 class SkyBackdrop : public hs::Component {
 public:
@@ -19,11 +22,14 @@ public:
     hs::Camera* 相机 = nullptr;
     /// Camera y at the start of a game (altitude 0).
     float 起点Y = 5;
-    /// Bottom to top: the town's sky (always opaque), the high sky, dusk, night.
-    hs::Image* 城镇 = nullptr;
-    hs::Image* 高空 = nullptr;
-    hs::Image* 黄昏 = nullptr;
-    hs::Image* 夜空 = nullptr;
+    /// The sky's one full-view picture.
+    hs::Image* 天空 = nullptr;
+    /// The bands' pictures, bottom to top: the town's sky, the high sky, dusk, night.
+    std::shared_ptr<hs::Sprite> 城镇图, 高空图, 黄昏图, 夜空图;
+    /// Steps of a blend between two bands: the blended picture is painted anew at each.
+    static constexpr int 混合级数 = 32;
+    /// The blended picture's size (a quarter of the 720 × 1280 design, drawn stretched).
+    static constexpr int 混合宽 = 360, 混合高 = 640;
     /// Clouds pass at this fraction of the camera's climb.
     float 视差 = 0.35f;
 
@@ -33,7 +39,6 @@ public:
         float 高度 = 0;   ///< world units in the clouds' own (parallax) space
         float x = 0;      ///< canvas pixels from the centre
         float 速度 = 0;   ///< canvas pixels a second
-        float 透明 = 1;   ///< this cloud's own opacity
     };
     std::vector<云> 云朵;
 
@@ -47,12 +52,19 @@ public:
 
     /// The altitude in metres the sky shows now.
     float 高度() const { return 高度_; }
+    /// The blended picture (shown between two bands), and how often it was painted.
+    const std::shared_ptr<hs::Sprite>& 混合图() const { return mix_; }
+    int 混合次数() const { return bakes_; }
 
     void OnStart() override;
     void OnLateFrame() override;
 
 private:
     void Apply(float metres);
+    void Bake(int high, int dusk, int night);
     float 高度_ = -1;
+    std::shared_ptr<hs::Sprite> mix_;
+    int baked_[3] = {-1, -1, -1};
+    int bakes_ = 0;
     float shownCamY_ = -1e9f;
 };

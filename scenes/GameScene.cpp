@@ -154,23 +154,17 @@ void BuildSky(SceneObject* backdrop, Camera* cam, const GameSceneDesign& d) {
     auto* sky = backdrop->Add<SkyBackdrop>();
     sky->相机 = cam;
     sky->起点Y = 5;
-    sky->城镇 = AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
-    auto layer = [&](const char* name, const char* sprite) {
-        UiRect* rt = Stretch(name, root);
-        Image* img = AddImage(rt, sprite);
-        rt->sceneObject()->SetActive(false);
-        return img;
-    };
-    sky->高空 = layer("SkyHigh", "Sprite/Scene/sky_high");
-    sky->黄昏 = layer("SkyDusk", "Sprite/Scene/sky_dusk");
-    sky->夜空 = layer("SkyNight", "Sprite/Scene/sky_night");
+    sky->天空 = AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
+    sky->城镇图 = sky->天空->sprite;
+    sky->高空图 = SpriteAt("Sprite/Scene/sky_high");
+    sky->黄昏图 = SpriteAt("Sprite/Scene/sky_dusk");
+    sky->夜空图 = SpriteAt("Sprite/Scene/sky_night");
     // Clouds at fixed places in their own space, so every game passes the same ones.
     struct Puff {
-        float x, height, scale, speed, alpha;
+        float x, height, scale, speed;
     };
-    const Puff puffs[] = {{-220, 0.5f, 1.0f, 14, 0.95f}, {180, 2.6f, 0.7f, -9, 0.85f}, {-40, 4.7f, 1.2f, 11, 0.9f},
-                          {260, 6.9f, 0.8f, 16, 0.8f},   {-300, 9.1f, 0.9f, -12, 0.9f}, {60, 11.6f, 0.65f, 8, 0.75f},
-                          {-160, 13.8f, 1.1f, -15, 0.9f}};
+    // Few and not too large: each cloud is a blended picture over the whole sky's height.
+    const Puff puffs[] = {{-200, 0.5f, 0.75f, 14}, {170, 5.0f, 0.55f, -9}, {-60, 9.5f, 0.8f, 11}, {230, 14.0f, 0.6f, -12}};
     (void)d;
     for (const Puff& p : puffs) {
         UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
@@ -180,7 +174,6 @@ void BuildSky(SceneObject* backdrop, Camera* cam, const GameSceneDesign& d) {
         c.高度 = p.height;
         c.x = p.x;
         c.速度 = p.speed;
-        c.透明 = p.alpha;
         rt->sceneObject()->SetActive(false);
         sky->云朵.push_back(c);
     }

@@ -346,15 +346,24 @@ TEST_F(LevelSceneTest, TheSkyFollowsTheCameraAndTheCloudsPassSlowerThanTheTower)
     ASSERT_NE(sky, nullptr);
     Transform* cam = sky->相机->transform();
     FindFirst<CameraFollow>()->set_enabled(false);  // the test moves the camera itself
-    auto layerOn = [](Image* i) { return i->sceneObject()->selfActive(); };
-    EXPECT_TRUE(layerOn(sky->城镇));
-    EXPECT_FALSE(layerOn(sky->高空));
+    EXPECT_EQ(sky->天空->sprite, sky->城镇图);
     EXPECT_FALSE(sky->云朵[0].rect->sceneObject()->selfActive());
-    // 20 units up (200 m): clouds and the high sky half in.
+    // 20 units up (200 m): clouds, and the town's sky blending into the high sky, painted once
+    // for the step of the blend however many frames show it.
     cam->set_position({0, 25, -10});
     Step();
-    EXPECT_TRUE(layerOn(sky->城镇));
-    EXPECT_TRUE(layerOn(sky->高空));
+    ASSERT_NE(sky->混合图(), nullptr);
+    EXPECT_EQ(sky->天空->sprite, sky->混合图());
+    const int bakes = sky->混合次数();
+    StepFrames(5);
+    EXPECT_EQ(sky->混合次数(), bakes);
+    // The blend lies between the two bands' colours (the top row's middle).
+    const uint32_t mixed = sky->混合图()->texture->pixels()[SkyBackdrop::混合宽 / 2];
+    const uint32_t town = sky->城镇图->texture->pixels()[360], high = sky->高空图->texture->pixels()[36];
+    const int blue = (mixed >> 16) & 0xFF, townBlue = (town >> 16) & 0xFF, highBlue = (high >> 16) & 0xFF;
+    EXPECT_LT(std::min(townBlue, highBlue), blue + 1);
+    EXPECT_GT(std::max(townBlue, highBlue), blue - 1);
+    EXPECT_NE(blue, townBlue);
     ASSERT_TRUE(sky->云朵[0].rect->sceneObject()->selfActive());
     const float y0 = sky->云朵[0].rect->offset().y;
     const float x0 = sky->云朵[0].rect->offset().x;
@@ -364,11 +373,8 @@ TEST_F(LevelSceneTest, TheSkyFollowsTheCameraAndTheCloudsPassSlowerThanTheTower)
     const float ppu = dynamic_cast<UiRect*>(sky->transform())->rect().height / (sky->相机->orthoSize * 2);
     EXPECT_NEAR(moved, 0.5f * sky->视差 * ppu, 0.5f) << "the cloud goes down slower than the camera goes up";
     EXPECT_NE(sky->云朵[0].rect->offset().x, x0) << "and drifts";
-    // Far up: night alone, drawn over nothing.
+    // Far up: the night's own picture, nothing blended.
     cam->set_position({0, 200, -10});
     Step();
-    EXPECT_TRUE(layerOn(sky->夜空));
-    EXPECT_FALSE(layerOn(sky->城镇));
-    EXPECT_FALSE(layerOn(sky->高空));
-    EXPECT_FALSE(layerOn(sky->黄昏));
+    EXPECT_EQ(sky->天空->sprite, sky->夜空图);
 }
