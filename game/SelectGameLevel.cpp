@@ -8,11 +8,9 @@
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/resources/resources.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_tweens.h"
 #include "game/LevelProgress.h"
 #include "game/Levels.h"
 #include "game/MainScene.h"
@@ -35,18 +33,8 @@ void LevelButtonView::显示(状态 state, int stars, bool next) {
         星星[i]->sceneObject()->SetActive(state == 状态::已通过);
         星星[i]->color = i < stars ? hs::Color::white() : hs::Color{0.15f, 0.12f, 0.1f, 0.45f};
     }
-    if (光圈) {
-        光圈->sceneObject()->SetActive(next);
-        hs::Tweens::Kill(光圈);
-        if (next) {
-            光圈->color = hs::Color{1, 1, 1, 1};
-            hs::TweenFade(光圈, 0.35f, 0.7f).Curve(hs::Ease::InOutSine).Loops(-1, hs::LoopMode::PingPong);
-        }
-    }
-}
-
-void LevelButtonView::OnDestroy() {
-    if (光圈) hs::Tweens::Kill(光圈);
+    // A ring that stands still: the menu stays a still screen, which the loop lets sleep.
+    if (光圈) 光圈->sceneObject()->SetActive(next);
 }
 
 void SelectGameLevel::OnStart() {

@@ -28,8 +28,6 @@ public:
     bool next() const { return next_; }
     int stars() const { return stars_; }
 
-    void OnDestroy() override;
-
 private:
     状态 state_ = 状态::可玩;
     bool next_ = false;

@@ -106,6 +106,39 @@ void Sample(const Texture& t, float u, float v, float out[3]) {
         out[k] = top + (bottom - top) * ay;
     }
 }
+
+/// The blend of the bands at a, b, c (high sky, dusk, night) into `out` (混合宽 × 混合高).
+void Paint(std::vector<uint32_t>& out, const Sprite* town, const Sprite* high, const Sprite* dusk, const Sprite* night,
+           float a, float b, float c) {
+    const int W = SkyBackdrop::混合宽, H = SkyBackdrop::混合高;
+    // Start from the highest band that covers the ones below it.
+    const Sprite* base = c >= 1 ? night : b >= 1 ? dusk : a >= 1 ? high : town;
+    const float wa = base == town ? a : 0, wb = (base == town || base == high) ? b : 0;
+    out.resize(static_cast<size_t>(W) * H);
+    float col[3] = {0, 0, 0}, over[3];
+    for (int y = 0; y < H; ++y) {
+        const float v = (y + 0.5f) / H;
+        // The high sky and dusk are upright gradients: one sample a row.
+        float hi[3] = {0, 0, 0}, du[3] = {0, 0, 0};
+        if (wa > 0 && high) Sample(*high->texture, 0.5f, v, hi);
+        if (wb > 0 && dusk) Sample(*dusk->texture, 0.5f, v, du);
+        for (int x = 0; x < W; ++x) {
+            const float u = (x + 0.5f) / W;
+            if (base && base->texture) Sample(*base->texture, u, v, col);
+            if (wa > 0)
+                for (int k = 0; k < 3; ++k) col[k] += (hi[k] - col[k]) * wa;
+            if (wb > 0)
+                for (int k = 0; k < 3; ++k) col[k] += (du[k] - col[k]) * wb;
+            if (c > 0 && c < 1 && night) {
+                Sample(*night->texture, u, v, over);
+                for (int k = 0; k < 3; ++k) col[k] += (over[k] - col[k]) * c;
+            }
+            uint32_t p = 0xFF000000u;
+            for (int k = 0; k < 3; ++k) p |= static_cast<uint32_t>(std::clamp(col[k] + 0.5f, 0.0f, 255.0f)) << (8 * k);
+            out[static_cast<size_t>(y) * W + x] = p;
+        }
+    }
+}
 }  // namespace
 
 void SkyBackdrop::Apply(float metres) {
@@ -134,40 +167,13 @@ void SkyBackdrop::Bake(int high, int dusk, int night) {
     baked_[1] = dusk;
     baked_[2] = night;
     ++bakes_;
-    if (!mix_) {
-        auto tex = std::make_shared<Texture>(混合宽, 混合高, "sky_mix");
-        mix_ = Sprite::Create(tex, "sky_mix");
-    }
+    // A new picture for each step, painted when first drawn: a run that draws nothing paints
+    // nothing, and the renderer's copies of the last step go with it.
     const float a = static_cast<float>(high) / 混合级数, b = static_cast<float>(dusk) / 混合级数,
                 c = static_cast<float>(night) / 混合级数;
-    // Start from the highest band that covers the ones below it.
-    const Sprite* base = c >= 1 ? 夜空图.get() : b >= 1 ? 黄昏图.get() : a >= 1 ? 高空图.get() : 城镇图.get();
-    const float wa = base == 城镇图.get() ? a : 0, wb = (base == 城镇图.get() || base == 高空图.get()) ? b : 0;
-    std::vector<uint32_t>& out = mix_->texture->pixels();
-    out.resize(static_cast<size_t>(混合宽) * 混合高);
-    float col[3], over[3];
-    for (int y = 0; y < 混合高; ++y) {
-        const float v = (y + 0.5f) / 混合高;
-        // The high sky and dusk are upright gradients: one sample a row.
-        float hi[3] = {0, 0, 0}, du[3] = {0, 0, 0};
-        if (wa > 0 && 高空图) Sample(*高空图->texture, 0.5f, v, hi);
-        if (wb > 0 && 黄昏图) Sample(*黄昏图->texture, 0.5f, v, du);
-        for (int x = 0; x < 混合宽; ++x) {
-            const float u = (x + 0.5f) / 混合宽;
-            if (base && base->texture) Sample(*base->texture, u, v, col);
-            if (wa > 0)
-                for (int k = 0; k < 3; ++k) col[k] += (hi[k] - col[k]) * wa;
-            if (wb > 0)
-                for (int k = 0; k < 3; ++k) col[k] += (du[k] - col[k]) * wb;
-            if (c > 0 && c < 1 && 夜空图) {
-                Sample(*夜空图->texture, u, v, over);
-                for (int k = 0; k < 3; ++k) col[k] += (over[k] - col[k]) * c;
-            }
-            uint32_t p = 0xFF000000u;
-            for (int k = 0; k < 3; ++k)
-                p |= static_cast<uint32_t>(std::clamp(col[k] + 0.5f, 0.0f, 255.0f)) << (8 * k);
-            out[static_cast<size_t>(y) * 混合宽 + x] = p;
-        }
-    }
-    mix_->texture->MarkChanged();
+    auto tex = std::make_shared<Texture>(混合宽, 混合高, "sky_mix",
+                                         [town = 城镇图, hi = 高空图, du = 黄昏图, ni = 夜空图, a, b, c](std::vector<uint32_t>& out) {
+                                             Paint(out, town.get(), hi.get(), du.get(), ni.get(), a, b, c);
+                                         });
+    mix_ = Sprite::Create(tex, "sky_mix");
 }

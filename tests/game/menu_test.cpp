@@ -11,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "game/GamePause.h"
 #include "game/LevelProgress.h"
+#include "game/LevelRun.h"
+#include "game/Levels.h"
 #include "game/GameSetting.h"
 #include "game/GameSystem.h"
 #include "game/DialogueController.h"
@@ -110,6 +112,48 @@ TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLeve
     Step();
     Click(LevelButtons()[0]);
     EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 0);
+}
+
+TEST_F(MenuTest, TheGridShowsLocksStarsAndTheNextLevelAndALockedButtonStartsNothing) {
+    关卡进度::Instance().记录成绩(1, 90, 2);
+    Scenes::Load("MainScene");
+    StepFrames(2);
+    std::vector<UI_Button*> buttons = LevelButtons();
+    ASSERT_EQ(buttons.size(), 20u);
+    auto view = [&](int level) { return buttons[level - 1]->sceneObject()->Get<LevelButtonView>(); };
+    using S = LevelButtonView::状态;
+    struct Case { int level; S state; int stars; bool next; };
+    for (Case c : {Case{1, S::已通过, 2, false}, Case{2, S::可玩, 0, true}, Case{3, S::未解锁, 0, false},
+                   Case{20, S::未解锁, 0, false}}) {
+        ASSERT_NE(view(c.level), nullptr);
+        EXPECT_EQ(view(c.level)->state(), c.state) << "level " << c.level;
+        EXPECT_EQ(view(c.level)->stars(), c.stars) << "level " << c.level;
+        EXPECT_EQ(view(c.level)->next(), c.next) << "level " << c.level;
+    }
+    EXPECT_TRUE(view(1)->星星[1]->sceneObject()->activeInTree());
+    EXPECT_FALSE(view(3)->数字->sceneObject()->activeInTree());  // the lock in the number's place
+    PlayersDataController::Instance->PlayersSaveData.当前关卡 = 7;
+    Click(buttons[2]);
+    EXPECT_FALSE(Loading());
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 7);
+    EXPECT_TRUE(log->Contains("第 3 关未解锁：先通过第 2 关"));
+}
+
+TEST_F(MenuTest, TheStartButtonPlaysTheEndlessGameAfterALevelWasChosen) {
+    Scenes::Load("MainScene");
+    StepFrames(2);
+    Click(LevelButtons()[0]);
+    EXPECT_EQ(关卡选择::待玩关卡, 1);
+    ASSERT_TRUE(Arrived("GameScene"));
+    ASSERT_NE(LevelRun::Instance, nullptr);
+    EXPECT_EQ(LevelRun::Instance->关卡, 1);
+    Scenes::Load("MainScene");
+    ASSERT_TRUE(Arrived("MainScene"));
+    StepFrames(2);
+    Click(MainScene::Instance->Button_开始游戏.get());
+    ASSERT_TRUE(Arrived("GameScene"));
+    EXPECT_EQ(LevelRun::Instance, nullptr);  // no goal: the endless game
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 0);  // still level 1's index
 }
 
 TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
