@@ -60,9 +60,10 @@ void SkyBackdrop::OnLateFrame() {
     // bottom before it comes back at the top.
     const float span = viewUnits * 1.6f;
     const float centre = camY * 视差;
-    // The clouds are laid out for a view 720 units wide and scaled with the view; they go round
-    // sideways within it.
-    const float k = r.width > 0 ? r.width / 720.0f : 1.0f;
+    // The clouds are laid out for the 720 × 1280 design and scaled with the view's area (a wide
+    // view does not make them tall); they go round sideways across the whole view.
+    const float k = r.width > 0 && r.height > 0 ? std::sqrt(r.width / 720.0f * (r.height / 1280.0f)) : 1.0f;
+    const float halfView = r.width / k * 0.5f;
     for (云& c : 云朵) {
         if (!c.rect) continue;
         const bool on = l.云量 > 0.003f;
@@ -70,10 +71,10 @@ void SkyBackdrop::OnLateFrame() {
         if (!on) continue;
         c.x += c.速度 * Time::delta;
         const float w = c.rect->rect().width;
-        const float wrapW = 720 + w;
-        c.x = std::fmod(c.x + 360 + w * 0.5f, wrapW);
+        const float wrapW = 2 * halfView + w;
+        c.x = std::fmod(c.x + halfView + w * 0.5f, wrapW);
         if (c.x < 0) c.x += wrapW;
-        c.x -= 360 + w * 0.5f;
+        c.x -= halfView + w * 0.5f;
         float dy = std::fmod(c.高度 - centre + span * 0.5f, span);
         if (dy < 0) dy += span;
         dy -= span * 0.5f;
