@@ -27,7 +27,6 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "engine/tween/transform_tweens.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/Floor.h"
@@ -146,10 +145,9 @@ Template PerfectTemplate(const GameSceneDesign& d) {
     }};
 }
 
-
-/// The sky by height on the backdrop canvas: the town's sky, the high sky, dusk and night over
-/// it, and the clouds of the cloud band (SkyBackdrop blends and moves them).
-void BuildSky(SceneObject* backdrop, Camera* cam, const GameSceneDesign& d) {
+/// The sky by height on the backdrop canvas: one picture for the town's sky, the high sky, dusk
+/// and night, and the clouds of the cloud band (SkyBackdrop blends and moves them).
+void BuildSky(SceneObject* backdrop, Camera* cam) {
     Transform* root = backdrop->transform();
     auto* sky = backdrop->Add<SkyBackdrop>();
     sky->相机 = cam;
@@ -163,9 +161,8 @@ void BuildSky(SceneObject* backdrop, Camera* cam, const GameSceneDesign& d) {
     struct Puff {
         float x, height, scale, speed;
     };
-    // Few and not too large: each cloud is a blended picture over the whole sky's height.
+    // Few and not too large: each is a picture blended over the sky in every frame it shows.
     const Puff puffs[] = {{-200, 0.5f, 0.75f, 14}, {170, 5.0f, 0.55f, -9}, {-60, 9.5f, 0.8f, 11}, {230, 14.0f, 0.6f, -12}};
-    (void)d;
     for (const Puff& p : puffs) {
         UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
         SkyBackdrop::云 c;
@@ -238,7 +235,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         canvas->camera = cam;
         canvas->planeDistance = 500;
         canvas->order = -100;
-        BuildSky(go, cam, d);
+        BuildSky(go, cam);
     }
 
     // The play field: a world canvas, 1 canvas pixel = 1/320 world unit, centred on the origin.
@@ -348,8 +345,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     hintGroup->blocksPointer = false;
     TweenFade(hintGroup, 0.45f, 0.8f).Curve(Ease::InOutSine).Loops(-1, LoopMode::PingPong);
 
-    // A level: its number and goal under the height, the wind sock where it blows, and the clear
-    // moment's view in the middle of the screen.
+    // A level: its number and goal, the wind sock where it blows, and the clear moment's view in
+    // the middle of the screen.
     Text* levelLabel = nullptr;
     SceneObject* clearView = nullptr;
     UiGroup* clearGroup = nullptr;
