@@ -5,7 +5,6 @@ ARGS ?=
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := settings player_save save_list json_table cipher
 
 .PHONY: all deps configure build run test test-sanitize bench fuzz web clean
 
@@ -44,19 +43,21 @@ test-sanitize: deps
 bench: build
 	@status=0; for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || status=1; done; exit $$status
 
-# Each loader's libFuzzer target for FUZZ_SECONDS (clang, ASan and UBSan). New inputs collect in
-# $(FUZZ_BUILD)/corpus; a crash input lands in tests/fuzz/crashes/<target>/, where the ordinary
-# test run replays it once it is committed.
+# Every libFuzzer target of tests/fuzz (one per loader; clang, ASan and UBSan), each for
+# FUZZ_SECONDS. New inputs collect in $(FUZZ_BUILD)/corpus; a crash input lands in
+# tests/fuzz/crashes/<target>/, where the ordinary test run replays it once it is committed.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHS_FUZZ=ON \
-	  -DHS_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" > /dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@for t in $(FUZZ_TARGETS); do \
+	  -DHS_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	@set -e; n=0; for exe in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	  t=$${exe##*/fuzz_}; n=$$((n + 1)); \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t tests/fuzz/crashes/$$t; \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=tests/fuzz/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
-	done
+	  $$exe -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
+	done; [ $$n -gt 0 ] || { echo "make fuzz: no fuzz target was built" >&2; exit 1; }
 
 # The browser build: libraries built once into ~/.cache/housestack-web, the page in
 # $(WEB_BUILD)/web (the script prints how to serve it). Not part of `make test`.

@@ -29,6 +29,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/layout.h"
+#include "persistence/SaveFailures.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -60,7 +61,8 @@ std::string AutoplayReport::SummaryLine() const {
     s << "summary houses=" << houses << " perfects=" << perfects << " best_combo=" << bestCombo
       << " height_m=" << 常规格式(heightM) << " ended=" << (ended.empty() ? "running" : ended)
       << " frames=" << frames << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2)
-      << " level=" << level << " cleared=" << (cleared ? 1 : 0) << " stars=" << stars;
+      << " level=" << level << " cleared=" << (cleared ? 1 : 0) << " stars=" << stars
+      << " failed_saves=" << failedSaves;
     return s.str();
 }
 
@@ -71,6 +73,7 @@ AutoplayReport AutoplayBot::ReportSoFar(const std::string& reason) const {
     r.frames = Time::frame - frameStart_;
     r.simSeconds = Time::now - timeStart_;
     r.wallSeconds = WallNow() - wallStart_;
+    r.failedSaves = SaveFailures::Count();
     return r;
 }
 
@@ -111,6 +114,7 @@ void AutoplayBot::OnFrame() {
             report_.frames = Time::frame - frameStart_;
             report_.simSeconds = Time::now - timeStart_;
             report_.wallSeconds = WallNow() - wallStart_;
+            report_.failedSaves = SaveFailures::Count();
             Out() << report_.SummaryLine() << std::endl;
             if (onFinished) onFinished(report_);
         }

@@ -41,6 +41,7 @@ struct AutoplayReport {
     int64_t frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
+    int failedSaves = 0;  ///< saves of the run so far that did not reach the disk
     std::string SummaryLine() const;
 };
 

@@ -21,6 +21,7 @@
 #include "persistence/PersistenceHooks.h"
 #include "persistence/SafeFile.h"
 #include "persistence/PlayersDataController.h"
+#include "persistence/SaveFailures.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScene.h"
@@ -127,6 +128,7 @@ void SetupGame(const AppOptions& options) {
     // first found: no bot, and none of the first one's scene-load handlers.
     static const std::function<void(Scene&)> loadedBefore = Scenes::onLoaded;
     Scenes::onLoaded = loadedBefore;
+    SaveFailures::Reset();
     AutoplayState& st = State();
     st = AutoplayState{};
     // --level: the coming game plays that level (the menu's buttons choose again).
@@ -199,6 +201,7 @@ int FinishGame(const AppOptions& options, LoopEnd end) {
     } else if (options.autoplay && !st.bot && !(st.road && st.road->gamesPlayed() > 0)) {
         AutoplayReport none;
         none.ended = reason;
+        none.failedSaves = SaveFailures::Count();
         std::printf("%s\n", none.SummaryLine().c_str());
     }
     std::fflush(stdout);

@@ -15,6 +15,7 @@
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/main_loop.h"
 #include "engine/platform/sdl_backend.h"
+#include "persistence/SaveFailures.h"
 #include "persistence/XOREncryptor.h"
 
 namespace {
@@ -106,6 +107,13 @@ int Run(int argc, char** argv) {
     int code = app::FinishGame(options, end);
     if (!closed) {
         std::fprintf(stderr, "housestack: %s\n", backend->lastError().c_str());
+        if (code == 0) code = 1;
+    }
+    // A script reads a headless run by its status: saves that did not reach the disk fail it. (In
+    // a window the player was told with a toast and played on.)
+    if (options.headless && SaveFailures::Count() > 0) {
+        std::fprintf(stderr, "housestack: %d save%s failed; the first: %s\n", SaveFailures::Count(),
+                     SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
         if (code == 0) code = 1;
     }
     if (signal != 0) {

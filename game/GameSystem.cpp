@@ -7,6 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/pressable.h"
 #include "game/Crane.h"
+#include "game/GameEffects.h"
+#include "game/GameResults.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
 #include "persistence/PlayersDataController.h"
@@ -57,6 +59,7 @@ float Best() {
 std::string GameSystem::最高str() { return "最高  " + 常规格式(Best()) + "M"; }
 
 void GameSystem::游戏开始() {
+    开局纪录_ = Best();
     if (Crane::Instance) Crane::Instance->吊起房子();
     游戏Status = 游戏状态::进行中;
 }
@@ -76,6 +79,9 @@ void GameSystem::游戏结束(const char* reason) {
     if (游戏结束界面) 游戏结束界面->SetActive(true);
     AudioFile::停止音乐();
     AudioFile::游戏失败音效();
+    if (GameEffects::Instance) GameEffects::Instance->游戏结束();
+    // Kept before the view reads it: the history the menu shows next holds this game.
+    GameResults::记录本局();
     if (结束回调) 结束回调();
 }
 

@@ -57,6 +57,8 @@ public:
     float 得分() const { return 得分_; }
     /// Whether this game raised the best height.
     bool 新纪录() const { return 新纪录_; }
+    /// The best height when this game started (metres).
+    float 开局纪录() const { return 开局纪录_; }
     /// Raises the best height to `h` when `h` beats it: the settings record's 数据改变存档, so the
     /// file is written before it returns.
     void 提高记录(float h);
@@ -81,6 +83,7 @@ private:
     float 显示高度_ = 0;
     float 得分_ = 0;
     bool 新纪录_ = false;
+    float 开局纪录_ = 0;
 };
 
 /// Shortest general format of a float ("12", "12.5").

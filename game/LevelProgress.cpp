@@ -1,95 +1,74 @@
 #include "game/LevelProgress.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/reflection_json.h"
 #include "game/Levels.h"
 #include "persistence/Asset.h"
-#include "persistence/JsonText.h"
+#include "persistence/SharedRecord.h"
 
 namespace {
 constexpr int32_t kLevels = 关卡表::关卡数;
 }
 
-关卡进度& 关卡进度::Instance() {
-    static 关卡进度 progress;
-    if (!progress.loaded_ || progress.loadedFrom_ != 文件路径()) progress.Load();
-    return progress;
+bool 关卡进度::InRange(std::string_view member, double value) {
+    if (member == "版本") return value >= 1;
+    return true;
 }
 
-std::string 关卡进度::文件路径() { return Asset::PathData("Save", 文件名, ""); }
+关卡进度& 关卡进度::Instance() { return SharedRecordOf<关卡进度>("LevelProgress"); }
 
-bool 关卡进度::FromText(const std::string& text, 关卡进度文件& out, std::vector<std::string>& warnings) {
-    std::string error;
-    auto root = hs::JsonText::Parse(text, &error);
-    if (!root || !root->is_object() || !root->contains("关卡") || !(*root)["关卡"].is_array()) return false;
-    out = 关卡进度文件{};
-    hs::JsonProblems problems;
-    if (root->contains("版本")) hs::ValueFromJson((*root)["版本"], out.版本, problems, "版本", 1);
+std::string 关卡进度::文件路径() { return Asset::PathData(SaveFilesName, 文件名, ""); }
+
+void 关卡进度::Load() {
+    const std::string path = 文件保存路径();
+    const bool existed = IsExists();
+    const bool read = SaveDataSystem::获取存档数据(*this, [this](SaveData& r) { SaveDataSystem::CopyDataFrom(*this, r); });
+    整理();
+    if (!existed || read) return;
+    // The record base has set the file aside (or, when it could not, holds the record back
+    // from saving over it) and said why; the player hears that the levels start again.
+    const bool kept = !IsExists();
+    hs::Log::Warning("关卡进度: " + path + " could not be read" + (kept ? " and was set aside" : "") +
+                     "; the levels start again from level 1");
+    提示 = kept ? "关卡进度文件已损坏，已另存备份；从第 1 关重新开始" : "关卡进度文件无法读取；从第 1 关重新开始";
+}
+
+void 关卡进度::整理() {
     std::vector<bool> seen(kLevels + 1, false);
-    const hs::json& list = (*root)["关卡"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string where = "关卡[" + std::to_string(i) + "]";
-        关卡记录 r;
-        if (!hs::FromJson(list[i], r, problems, where)) continue;
+    std::vector<关卡记录> kept;
+    for (size_t i = 0; i < 关卡.size(); ++i) {
+        关卡记录 r = 关卡[i];
+        const std::string where = 文件名 + std::string(": 关卡[") + std::to_string(i) + "]";
         if (r.关卡 < 1 || r.关卡 > kLevels) {
-            problems.Add(where + ".关卡: " + std::to_string(r.关卡) + " is not a level from 1 to 20");
+            hs::Log::Warning(where + ".关卡: " + std::to_string(r.关卡) + " is not a level from 1 to 20 (left out)");
             continue;
         }
         if (seen[r.关卡]) {
-            problems.Add(where + ": level " + std::to_string(r.关卡) + " appears twice (the first stays)");
+            hs::Log::Warning(where + ": level " + std::to_string(r.关卡) + " appears twice (the first stays)");
             continue;
         }
         seen[r.关卡] = true;
         if (r.星级 < 0 || r.星级 > 3) {
-            problems.Add(where + ".星级: " + std::to_string(r.星级) + " is not 0 to 3");
+            hs::Log::Warning(where + ".星级: " + std::to_string(r.星级) + " is not 0 to 3 (left out)");
             r.星级 = 0;
         }
         if (!std::isfinite(r.最高高度) || r.最高高度 < 0) {
-            problems.Add(where + ".最高高度: out of range");
+            hs::Log::Warning(where + ".最高高度: out of range (left out)");
             r.最高高度 = 0;
         }
-        out.关卡.push_back(r);
+        kept.push_back(r);
     }
-    warnings = std::move(problems.items);
-    return true;
-}
-
-void 关卡进度::Load() {
-    loaded_ = true;
-    loadedFrom_ = 文件路径();
-    levels_.assign(kLevels, 关卡记录{});
-    for (int32_t i = 0; i < kLevels; ++i) levels_[i].关卡 = i + 1;
-    hs::FileRead r = LevelProgressStore::Read(loadedFrom_);
-    if (r.status == hs::FileRead::Status::Missing) return;
-    关卡进度文件 file;
-    std::vector<std::string> warnings;
-    if (!r.ok() || !FromText(r.text, file, warnings)) {
-        // Set aside before anything can overwrite it: the player's progress may still be read
-        // out of it by hand.
-        const std::string aside = LevelProgressStore::SetAside(loadedFrom_);
-        const std::string why = r.ok() ? "not a progress file" : r.error;
-        hs::Log::Warning("关卡进度: " + loadedFrom_ + " cannot be read (" + why + ")" +
-                         (aside.empty() ? "" : "; kept as " + aside) + "; the levels start again from level 1");
-        提示 = "关卡进度文件已损坏，已另存备份；从第 1 关重新开始";
-        return;
-    }
-    for (const std::string& w : warnings) hs::Log::Warning("关卡进度: " + loadedFrom_ + ": " + w + " (left out)");
-    for (const 关卡记录& e : file.关卡) levels_[e.关卡 - 1] = e;
-}
-
-std::string 关卡进度::ToText() const {
-    关卡进度文件 file;
-    for (const 关卡记录& e : levels_)
-        if (e.已通过 || e.星级 > 0 || e.最高高度 > 0) file.关卡.push_back(e);
-    return hs::JsonText::Dump(hs::ToJson(file), 2) + "\n";
+    std::sort(kept.begin(), kept.end(), [](const 关卡记录& a, const 关卡记录& b) { return a.关卡 < b.关卡; });
+    关卡 = std::move(kept);
 }
 
 const 关卡记录& 关卡进度::记录(int32_t level) const {
     static const 关卡记录 none{};
-    if (level < 1 || level > static_cast<int32_t>(levels_.size())) return none;
-    return levels_[level - 1];
+    for (const 关卡记录& e : 关卡)
+        if (e.关卡 == level) return e;
+    return none;
 }
 
 bool 关卡进度::已解锁(int32_t level) const {
@@ -105,7 +84,10 @@ int32_t 关卡进度::下一关() const {
 
 hs::FileResult 关卡进度::记录成绩(int32_t level, float height, int32_t stars) {
     if (level < 1 || level > kLevels) return {};
-    关卡记录& e = levels_[level - 1];
+    auto it = std::lower_bound(关卡.begin(), 关卡.end(), level,
+                               [](const 关卡记录& e, int32_t l) { return e.关卡 < l; });
+    const bool fresh = it == 关卡.end() || it->关卡 != level;
+    关卡记录 e = fresh ? 关卡记录{level} : *it;
     bool changed = false;
     if (stars > 0 && !e.已通过) e.已通过 = changed = true;
     if (stars > e.星级) {
@@ -117,11 +99,10 @@ hs::FileResult 关卡进度::记录成绩(int32_t level, float height, int32_t s
         changed = true;
     }
     if (!changed) return {};
-    return Save();
-}
-
-hs::FileResult 关卡进度::Save() {
-    hs::FileResult r = LevelProgressStore::Write(文件路径(), ToText());
+    if (fresh) 关卡.insert(it, e);
+    else *it = e;
+    等待存档();
+    hs::FileResult r = Save();
     if (!r) hs::Log::Error("关卡进度: " + r.error);
     return r;
 }

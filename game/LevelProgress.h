@@ -1,17 +1,16 @@
 // LevelProgress: which levels the player has cleared, with the stars and the best height of each,
-// kept in a file of its own (P/Save/Progress.json) beside the records, whose files keep their
-// members. A level is open when it is the first or the one before it is cleared. The file is
-// written whole at each improvement through the safe store (LevelProgressStore.cpp); a file that
-// cannot be read is set aside first, and the grid starts again from level 1 with a message.
-// Main thread.
+// a record of its own (P/Save/Progress.json) beside the others, whose files keep their members.
+// A level is open when it is the first or the one before it is cleared. The file is written at
+// each improvement through the records' safe writer; a file that cannot be read is set aside like
+// any record's, and the grid starts again from level 1 with a message. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/reflection.h"
-#include "persistence/SafeFile.h"
+#include "persistence/SaveData.h"
 
 /// One level's entry of the progress file.
 struct 关卡记录 {
@@ -23,32 +22,28 @@ struct 关卡记录 {
               HS_FIELD(关卡记录, 最高高度))
 };
 
-/// The progress file's content: its version and the levels played, in level order.
-struct 关卡进度文件 {
-    int32_t 版本 = 1;
-    std::vector<关卡记录> 关卡;
-    HS_FIELDS(关卡进度文件, HS_FIELD(关卡进度文件, 版本), HS_FIELD(关卡进度文件, 关卡))
-};
-
-class 关卡进度 {
+class 关卡进度 : public SaveRecord<关卡进度> {
 public:
+    static constexpr const char* kTypeName = "Progress";
     static constexpr const char* 文件名 = "Progress.json";
 
-    /// The progress of the current data folder, loaded on first use (again when the folder
-    /// changes).
+    /// The format of the file.
+    int32_t 版本 = 1;
+    /// The levels played, in level order, each at most once.
+    std::vector<关卡记录> 关卡;
+    HS_FIELDS_BASE(关卡进度, SaveData, HS_FIELD(关卡进度, 版本), HS_FIELD(关卡进度, 关卡))
+    static bool InRange(std::string_view member, double value);
+
+    /// The progress of the present data folder, read on first use (and again after the folder
+    /// changes or the engine is reset).
     static 关卡进度& Instance();
     /// P/Save/Progress.json.
     static std::string 文件路径();
 
     /// Reads the file. Missing: nothing cleared. Unreadable: set aside (Progress.json.damaged-…),
-    /// nothing cleared, and 提示 says so. A member of the wrong kind or out of range is left out
-    /// with a warning.
-    void Load();
-    /// The progress as file text (pretty JSON).
-    std::string ToText() const;
-    /// Reads file text into `out`; false when the text is not a progress file at all.
-    /// `warnings` receives the members left out.
-    static bool FromText(const std::string& text, 关卡进度文件& out, std::vector<std::string>& warnings);
+    /// nothing cleared, and 提示 says so. A member of the wrong kind or out of range, and an entry
+    /// of no level or of a level already listed, is left out with a warning.
+    void Load() override;
 
     const 关卡记录& 记录(int32_t level) const;
     bool 已通过(int32_t level) const { return 记录(level).已通过; }
@@ -64,21 +59,9 @@ public:
     hs::FileResult 记录成绩(int32_t level, float height, int32_t stars);
 
     /// The message for the player after a damaged file was set aside; the menu shows it once and
-    /// clears it.
+    /// clears it. Never written.
     std::string 提示;
 
 private:
-    hs::FileResult Save();
-    std::string loadedFrom_;
-    bool loaded_ = false;
-    std::vector<关卡记录> levels_;  ///< index level − 1
+    void 整理();
 };
-
-// The store the progress goes through (LevelProgressStore.cpp): one small seam, so that the file
-// operations can follow the game's save store as it changes.
-namespace LevelProgressStore {
-hs::FileRead Read(const std::string& path);
-hs::FileResult Write(const std::string& path, const std::string& text);
-/// Moves an unreadable file aside; the new path, or empty when nothing was moved.
-std::string SetAside(const std::string& path);
-}  // namespace LevelProgressStore

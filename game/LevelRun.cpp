@@ -19,23 +19,39 @@
 
 using namespace hs;
 
-void LevelRun::OnCreate() { Instance = this; }
+void LevelRun::OnCreate() {
+    Instance = this;
+    GameResults::当前关卡结果 = [] {
+        return Instance ? std::optional<关卡结果>(Instance->结果()) : std::nullopt;
+    };
+}
 
 void LevelRun::OnDestroy() {
     // Left during the game (the return arrow, a restart): the best height still counts.
     if (!ended_) 记录();
     if (过关界面) Tweens::Kill(过关界面->transform());
     if (过关透明) Tweens::Kill(过关透明);
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        GameResults::当前关卡结果 = nullptr;
+    }
 }
 
 std::string LevelRun::标签文本() const {
     return "第 " + std::to_string(关卡) + " 关  目标 " + 常规格式(设定.目标高度) + "M";
 }
 
-std::string LevelRun::结束文本() const {
-    if (已过关()) return "第 " + std::to_string(关卡) + " 关 过关!";
-    return "第 " + std::to_string(关卡) + " 关 未过关  目标 " + 常规格式(设定.目标高度) + "M";
+关卡结果 LevelRun::结果() const {
+    关卡结果 r;
+    r.关卡 = 关卡;
+    r.目标 = "到达 " + 常规格式(设定.目标高度) + "M";
+    // The view opens and the history records in the frame the game ends, maybe before this
+    // run's own frame has seen the last score.
+    r.星数 = 星级_;
+    if (GameSystem* gs = GameSystem::Instance; gs && HouseController::Instance)
+        r.星数 = std::max(r.星数, 设定.星级(gs->得分(), HouseController::Instance->完美总数));
+    r.满星 = 3;
+    return r;
 }
 
 void LevelRun::显示星星(const std::array<Image*, 3>& stars, int n) {
@@ -48,7 +64,6 @@ void LevelRun::显示星星(const std::array<Image*, 3>& stars, int n) {
 
 void LevelRun::OnStart() {
     if (关卡标签) 关卡标签->set_text(标签文本());
-    显示星星(结束星星, 0);
 }
 
 void LevelRun::OnFrame() {
@@ -71,9 +86,8 @@ void LevelRun::OnFrame() {
     } else if (gs->游戏Status == 游戏状态::游戏结束) {
         ended_ = true;
         得分_ = gs->得分();
+        星级_ = 结果().星数;
         记录();
-        if (结束文字) 结束文字->set_text(结束文本());
-        显示星星(结束星星, 星级_);
     }
 }
 

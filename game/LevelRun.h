@@ -1,7 +1,8 @@
 // LevelRun: a level's game in the game scene. It speeds the swing up as the tower grows (where
 // the level says so), follows the score towards the level's goal and its stars, gives the clear
 // its moment (the win sound, "过关!" with the stars) while the game goes on, and writes each
-// improvement to the level progress at once. The endless game (level 0) has none of it.
+// improvement to the level progress at once; the game-over view and the history get its goal and
+// stars from it. The endless game (level 0) has none of it.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/GameResults.h"
 #include "game/Levels.h"
 
 namespace hs { class Text; class Image; class SceneObject; class UiGroup; }
@@ -27,9 +29,6 @@ public:
     hs::UiGroup* 过关透明 = nullptr;
     hs::Text* 过关文字 = nullptr;
     std::array<hs::Image*, 3> 过关星星{};
-    /// The level's line and stars on the game-over view.
-    hs::Text* 结束文字 = nullptr;
-    std::array<hs::Image*, 3> 结束星星{};
 
     /// Stars earned in this game so far (0: the goal not reached yet).
     int 星级() const { return 星级_; }
@@ -37,8 +36,10 @@ public:
 
     /// "第 5 关  目标 100M".
     std::string 标签文本() const;
-    /// The game-over view's line: "第 5 关 过关!" or "第 5 关 未过关  目标 100M".
-    std::string 结束文本() const;
+    /// The level's part of the results (the game-over view and the history read it through
+    /// GameResults::当前关卡结果 while this game's scene is up): its goal and the stars of the
+    /// score so far.
+    关卡结果 结果() const;
 
     void OnCreate() override;
     void OnStart() override;

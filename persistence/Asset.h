@@ -1,7 +1,7 @@
 // Asset: paths under the persistent data folder, JSON files of object graphs written and read
 // there, engine resources by path, deleting files and clearing folders. Every write is an atomic
-// replace (SafeFile); a file that cannot be read as JSON is set aside and reported, never thrown
-// out of a loader. When the data folder cannot be used, that is said once and nothing is
+// replace (engine/platform/file_output.h); a file that cannot be read as JSON is set aside and
+// reported, never thrown out of a loader. When the data folder cannot be used, that is said once and nothing is
 // written. Main thread only.
 #pragma once
 
@@ -36,7 +36,7 @@ struct Asset {
                                  const std::string& extension) {
         if (!SavingEnabled()) return hs::FileResult::Fail("saving is off: the data folder cannot be written");
         std::string path = PathData(file, name, extension);
-        return hs::SafeFile::Write(path, ConversionJson(obj));
+        return hs::WriteFileWhole(path, ConversionJson(obj));
     }
     /// The compact JSON that ToJsonFile writes.
     template <class T>
@@ -44,12 +44,13 @@ struct Asset {
         return hs::JsonText::Dump(hs::ValueToJson(obj, nullptr, ""));
     }
 
-    /// Reads a JSON file into a T; a missing file warns "文件不存在" and gives a default T, a damaged
-    /// one is set aside and reported and gives a default T.
+    /// Reads a JSON file into a T (a data table may be large: up to SafeFile::kMaxTableBytes); a
+    /// missing file warns "文件不存在" and gives a default T, a damaged one is set aside and
+    /// reported and gives a default T.
     template <class T>
     static T LoadJson(const std::string& file, const std::string& name, const std::string& extension) {
         T out{};
-        ReadJsonFile(PathData(file, name, extension), out);
+        ReadJsonFile(PathData(file, name, extension), out, hs::SafeFile::kMaxTableBytes);
         return out;
     }
     /// Reads a JSON array file; absent when the file is missing ("文件不存在") or damaged (set aside
@@ -88,8 +89,8 @@ struct Asset {
 private:
     /// Reads `path` into `out`. False when missing (warned) or damaged (set aside, reported).
     template <class T>
-    static bool ReadJsonFile(const std::string& path, T& out) {
-        hs::FileRead r = hs::SafeFile::Read(path);
+    static bool ReadJsonFile(const std::string& path, T& out, size_t maxBytes = hs::SafeFile::kMaxReadBytes) {
+        hs::FileRead r = hs::SafeFile::Read(path, maxBytes);
         if (r.status == hs::FileRead::Status::Missing) {
             hs::Log::Warning("文件不存在");
             return false;

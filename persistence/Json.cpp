@@ -119,7 +119,7 @@ hs::FileResult AssetsPath::SaveText(const CipherResult& text) {
         hs::Log::Warning("保存地图失败,地图路径不存在!");
         return hs::FileResult::Fail("no file " + file);
     }
-    hs::FileResult r = hs::SafeFile::Write(file, text.text);
+    hs::FileResult r = hs::WriteFileWhole(file, text.text);
     if (r.ok) hs::Log::Info("地图[]保存成功!");
     else hs::Log::Error(r.error);
     return r;

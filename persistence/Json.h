@@ -104,7 +104,8 @@ struct Tools {
             return std::nullopt;
         }
         const std::string path = hs::Application::dataFolder() + "/AssetBundle/json/" + JsonFileName + ".json";
-        hs::FileRead r = hs::SafeFile::Read(path);
+        // A table may be far larger than any record.
+        hs::FileRead r = hs::SafeFile::Read(path, hs::SafeFile::kMaxTableBytes);
         if (!r.ok()) {
             hs::Log::Error(r.error.empty() ? "no file " + path : r.error);
             return std::nullopt;

@@ -10,6 +10,7 @@
 #include "engine/platform/application.h"
 #include "persistence/Asset.h"
 #include "persistence/PersistenceHooks.h"
+#include "persistence/SaveFailures.h"
 #include "persistence/SaveTime.h"
 #include "util/StringExtensions.h"
 
@@ -84,8 +85,11 @@ bool PlayersDataController::CheckArchives(std::vector<std::string>& flies) {
     Log::Info("存档文件地址:" + path);
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        // A damaged list is set aside by the loader and read as empty.
+        // A damaged list is set aside by the loader and read as empty; one that could not even be
+        // set aside is still there, and writing the empty list over it would lose it.
+        listHeldBack_ = false;
         if (auto list = Asset::LoadJsonList<std::string>(SaveData::SaveFilesName, "FileData.json", "")) flies = *list;
+        else listHeldBack_ = fs::is_regular_file(fs::symlink_status(path, ec));
         return true;
     }
     Log::Info("没有存档文件");
@@ -201,11 +205,20 @@ hs::FileResult PlayersDataController::清空无用存档(const std::vector<std::
 hs::FileResult PlayersDataController::保存存档列表() {
     const size_t max = static_cast<size_t>(std::max(FileMax, 0));
     if (所有存档.size() > max) 所有存档.resize(max);
+    const std::string path = Asset::PathData(SaveData::SaveFilesName, "FileData.json", "");
+    if (listHeldBack_) {
+        std::string why = "the save list was not saved: " + path +
+                          " could not be read nor set aside, and a save would replace it; it is left as it is";
+        SaveFailures::Failed(path, why);
+        return hs::FileResult::Fail(why);
+    }
     hs::FileResult r = Asset::ToJsonFile(所有存档, SaveData::SaveFilesName, "FileData.json", "");
     if (!r.ok) {
-        if (Asset::SavingEnabled()) Log::Error("the save list was not saved: " + r.error);
+        // Saving that is off has been said once already.
+        if (Asset::SavingEnabled()) SaveFailures::Failed(path, "the save list was not saved: " + r.error);
         return r;
     }
+    SaveFailures::Written(path);
     Log::Info("<color=#FFC000>保存存档列表成功!</color> :" + hs::StringExtensions::Join(所有存档, ","));
     return r;
 }

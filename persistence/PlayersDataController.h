@@ -63,4 +63,6 @@ public:
 
 private:
     bool started_ = false;
+    /// The list file could neither be read nor set aside: it is not written over.
+    bool listHeldBack_ = false;
 };

@@ -23,6 +23,13 @@ void PersistenceHooks::显示提示(const std::string& text, float seconds) {
     else hs::Log::Info(text);
 }
 
+bool SettingData::InRange(std::string_view member, double value) {
+    if (member == "最高记录") return value >= 0;
+    if (member == "MainVolume" || member == "MusicVolume" || member == "SFXVolume" || member == "UIVolume")
+        return value >= 0 && value <= 100;
+    return true;
+}
+
 void SettingData::数据改变(const std::function<void(SettingData&)>& fun) { SaveDataSystem::数据改变(*this, fun); }
 
 hs::FileResult SettingData::数据改变存档(const std::function<void(SettingData&)>& fun) {

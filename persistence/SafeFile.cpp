@@ -3,7 +3,6 @@
 #include "engine/platform/persistent_storage.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <set>
 #include <vector>
 
 namespace hs {
@@ -24,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SafeFile::Stage g_failStage = SafeFile::Stage::None;
-int g_failError = 0;
-
-bool Injected(SafeFile::Stage stage) {
-    if (g_failStage != stage) return false;
-    g_failStage = SafeFile::Stage::None;
-    errno = g_failError;
-    return true;
-}
+int g_failRead = 0;
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -48,179 +38,63 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Temporary files are ".<name>.<pid>.tmp"; those of processes that died mid-write are removed
-// once per folder and process.
-void SweepStaleTemporaries(const std::string& folder) {
-    static std::set<std::string> swept;
-    if (!swept.insert(folder).second) return;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string n = it->path().filename().string();
-        if (n.size() < 6 || n[0] != '.' || n.compare(n.size() - 4, 4, ".tmp") != 0) continue;
-        std::string stem = n.substr(0, n.size() - 4);
-        auto dot = stem.find_last_of('.');
-        if (dot == std::string::npos) continue;
-        std::string pidText = stem.substr(dot + 1);
-        if (pidText.empty() || !std::all_of(pidText.begin(), pidText.end(), ::isdigit)) continue;
-        long pid = std::strtol(pidText.c_str(), nullptr, 10);
-        if (pid == getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            std::error_code rm;
-            fs::remove(it->path(), rm);
-        }
-    }
-}
-
 }  // namespace
 
-void SafeFile::FailNextWrite(Stage stage, int error) {
-    g_failStage = stage;
-    g_failError = error;
-}
+void SafeFile::FailNextRead(int error) { g_failRead = error; }
 
-FileResult SafeFile::Write(const std::string& path, std::string_view bytes) {
-    const std::string folder = FolderOf(path);
-    const std::string tmp = folder + "/." + NameOf(path) + "." + std::to_string(getpid()) + ".tmp";
-    auto fail = [&](const char* what, int fd) {
-        std::string why = std::string("cannot ") + what + " " + path + ": " + Errno();
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        return FileResult::Fail(why);
-    };
-
-    int fd = Injected(Stage::Open) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::string why = "cannot write " + path + ": " + Errno();
-        return FileResult::Fail(why);
-    }
-    if (Injected(Stage::Write) || !WriteAll(fd, bytes)) return fail("write", fd);
-    if (Injected(Stage::Sync) || ::fsync(fd) != 0) return fail("flush", fd);
-    if (::close(fd) != 0) return fail("close", -1);
-    if (Injected(Stage::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0) return fail("replace", -1);
-    // The rename itself is durable only once the folder is flushed.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    SweepStaleTemporaries(folder);
-    PersistentFilesChanged();
-    return {};
-}
-
-FileResult SafeFileWriter::Open(const std::string& path) {
-    Discard();
-    const std::string folder = FolderOf(path);
-    tmp_ = folder + "/." + NameOf(path) + "." + std::to_string(getpid()) + ".tmp";
-    path_ = path;
-    fd_ = Injected(SafeFile::Stage::Open) ? -1 : ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        std::string why = "cannot write " + path + ": " + Errno();
-        tmp_.clear();
-        return FileResult::Fail(why);
-    }
-    return {};
-}
-
-FileResult SafeFileWriter::Append(std::string_view bytes) {
-    if (fd_ < 0) return FileResult::Fail("cannot write " + path_ + ": not open");
-    if (Injected(SafeFile::Stage::Write) || !WriteAll(fd_, bytes)) {
-        std::string why = "cannot write " + path_ + ": " + Errno();
-        Discard();
-        return FileResult::Fail(why);
-    }
-    return {};
-}
-
-FileResult SafeFileWriter::Commit() {
-    if (fd_ < 0) return FileResult::Fail("cannot write " + path_ + ": not open");
-    auto fail = [&](const char* what) {
-        std::string why = std::string("cannot ") + what + " " + path_ + ": " + Errno();
-        Discard();
-        return FileResult::Fail(why);
-    };
-    if (Injected(SafeFile::Stage::Sync) || ::fsync(fd_) != 0) return fail("flush");
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return fail("close");
-    if (Injected(SafeFile::Stage::Rename) || ::rename(tmp_.c_str(), path_.c_str()) != 0) return fail("replace");
-    tmp_.clear();
-    const std::string folder = FolderOf(path_);
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    SweepStaleTemporaries(folder);
-    PersistentFilesChanged();  // a browser page writes its files back to storage
-    return {};
-}
-
-void SafeFileWriter::Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!tmp_.empty()) ::unlink(tmp_.c_str());
-    tmp_.clear();
-}
-
-FileRead SafeFile::Read(const std::string& path) {
+FileRead SafeFile::Read(const std::string& path, size_t maxBytes) {
     FileRead r;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return r;  // Missing
-        r.status = FileRead::Status::Error;
-        r.error = "cannot read " + path + ": " + Errno();
+    auto fail = [&](FileRead::Status status, std::string why) {
+        r.status = status;
+        r.error = std::move(why);
         return r;
+    };
+    auto tooLarge = [&] { return path + " is larger than " + std::to_string(maxBytes) + " bytes"; };
+    // Opened without waiting (a pipe would wait for a writer) and checked through the descriptor,
+    // so what is read is the regular file that was checked.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return r;  // Missing
+        return fail(FileRead::Status::Error, "cannot read " + path + ": " + Errno());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        std::string why = "cannot read " + path + ": " + Errno();
+        ::close(fd);
+        return fail(FileRead::Status::Error, why);
     }
     if (!S_ISREG(st.st_mode)) {
-        r.status = FileRead::Status::NotAFile;
-        r.error = path + " is not a regular file";
-        return r;
+        ::close(fd);
+        return fail(FileRead::Status::NotAFile, path + " is not a regular file");
     }
-    if (static_cast<size_t>(st.st_size) > kMaxReadBytes) {
-        r.status = FileRead::Status::Error;
-        r.error = path + " is larger than " + std::to_string(kMaxReadBytes) + " bytes";
-        return r;
-    }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        r.status = FileRead::Status::Error;
-        r.error = "cannot read " + path + ": " + Errno();
-        return r;
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(FileRead::Status::Error, tooLarge());
     }
     std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
     char buf[16384];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n;
+        if (g_failRead != 0) {
+            errno = g_failRead;
+            g_failRead = 0;
+            n = -1;
+        } else {
+            n = ::read(fd, buf, sizeof buf);
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
-            r.status = FileRead::Status::Error;
-            r.error = "cannot read " + path + ": " + Errno();
+            std::string why = "cannot read " + path + ": " + Errno();
             ::close(fd);
-            return r;
+            return fail(FileRead::Status::Error, why);
         }
         if (n == 0) break;
         text.append(buf, static_cast<size_t>(n));
-        if (text.size() > kMaxReadBytes) {
-            r.status = FileRead::Status::Error;
-            r.error = path + " is larger than " + std::to_string(kMaxReadBytes) + " bytes";
+        // The file may grow while it is read.
+        if (text.size() > maxBytes) {
             ::close(fd);
-            return r;
+            return fail(FileRead::Status::Error, tooLarge());
         }
     }
     ::close(fd);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "persistence/Asset.h"
+#include "persistence/SaveFailures.h"
 
 namespace fs = std::filesystem;
 
@@ -68,11 +69,18 @@ hs::FileResult SaveDataSystem::保存数据(const SaveData& obj, const std::stri
         fs::create_directories(fileData, ec);
         if (!ec) obj.Log("创建目录: " + fileData);
     }
-    hs::FileResult r = hs::SafeFile::Write(path, text);
+    if (!obj.heldBack_.empty() && obj.heldBack_ == path) {
+        std::string why = obj.文件类名() + " was not saved: " + path +
+                          " could not be read nor set aside, and a save would replace it; it is left as it is";
+        SaveFailures::Failed(path, why);
+        return hs::FileResult::Fail(why);
+    }
+    hs::FileResult r = hs::WriteFileWhole(path, text);
     if (!r.ok) {
-        hs::Log::Error(obj.文件类名() + " was not saved: " + r.error + "; the file on disk is unchanged");
+        SaveFailures::Failed(path, obj.文件类名() + " was not saved: " + r.error + "; the file on disk is unchanged");
         return r;
     }
+    SaveFailures::Written(path);
     obj.Log(obj.文件名() + " 保存数据成功,Type:[<color=#00F9FF>" + obj.文件类名() + "</color>]");
     return r;
 }
@@ -90,6 +98,7 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
         return false;
     }
     log("获取存档:" + path);
+    obj.heldBack_.clear();
     std::unique_ptr<SaveData> fresh = obj.NewRecord();
     auto fallBack = [&] {
         if (fun) fun(*fresh);
@@ -105,16 +114,28 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
         log(name + " 没有存档文件");
         return fallBack();
     }
-    if (!file.ok()) {
-        hs::Log::Error(name + " 加载存档时出错: " + file.error);
-        return fallBack();
-    }
-    std::string error;
-    std::optional<hs::json> j = hs::JsonText::Parse(file.text, &error);
     auto kept = [&] {
         std::string aside = hs::SafeFile::SetAside(path);
         return aside.empty() ? std::string() : " (kept as " + aside + ")";
     };
+    if (file.status == hs::FileRead::Status::NotAFile) {
+        // A folder cannot be saved over, and a pipe or a device holds nothing to lose.
+        hs::Log::Error(name + " 加载存档时出错: " + file.error);
+        return fallBack();
+    }
+    if (!file.ok()) {
+        // Unreadable now (a failing disk, too large) is not empty: the bytes are kept aside, or,
+        // when even that fails, nothing is saved over them.
+        std::string aside = kept();
+        if (aside.empty()) {
+            obj.heldBack_ = path;
+            aside = "; it cannot be set aside, so this record is not saved until it can be read";
+        }
+        hs::Log::Error(name + " 加载存档时出错: " + file.error + aside);
+        return fallBack();
+    }
+    std::string error;
+    std::optional<hs::json> j = hs::JsonText::Parse(file.text, &error);
     if (!j) {
         // Blank text is no record at all, as is a JSON value that is not an object.
         if (file.text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -126,6 +147,11 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
     }
     if (!j->is_object()) {
         hs::Log::Warning(name + " 存档文件损坏" + kept());
+        return fallBack();
+    }
+    if (j->size() > kMaxRecordMembers) {
+        hs::Log::Error(name + " 加载存档时出错: " + std::to_string(j->size()) + " members, far more than a " +
+                       obj.文件类名() + " has" + kept());
         return fallBack();
     }
     std::unique_ptr<SaveData> parsed = obj.NewRecord();

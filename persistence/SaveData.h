@@ -3,20 +3,28 @@
 // data folder: its declared fields in declaration order (base fields first) under their own
 // names, without 需要存档. Reading checks every member's type and range: a member of the wrong
 // type, out of range, non-finite or unknown leaves its field at the default with one warning
-// naming it; a file that cannot be read at all is set aside ("<file>.damaged-<time>") and the
-// record takes its defaults, so the next save cannot destroy what was there. Writing is an
-// atomic replace; a failed write is logged, returned to the caller, and leaves the old file and
-// the record's mark as they were. Main thread only.
+// naming it; a file that cannot be read at all (damaged, unreadable, too large, or with far more
+// members than a record has) is set aside ("<file>.damaged-<time>") and the record takes its
+// defaults, so the next save cannot destroy what was there; when it cannot even be set aside,
+// the record is not saved over it. Writing is an atomic replace; a failed write is counted
+// (SaveFailures), returned to the caller, and leaves the old file and the record's mark as they
+// were. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/reflection_json.h"
 #include "persistence/SafeFile.h"
+
+/// A record file with more members than this is refused at once (records have about ten).
+inline constexpr size_t kMaxRecordMembers = 256;
 
 /// Marks fields for SaveDataSystem::GetAllFieldNames: a record lists them with
 /// HS_INCLUDE_FIELDS(Class, HS_FIELD(Class, member), ...). No record of this game has any.
@@ -64,10 +72,22 @@ public:
     virtual void CopyFieldsFrom(const SaveData& source) = 0;
 
 protected:
+    friend struct SaveDataSystem;
     SaveData() = default;
     SaveData(const SaveData&) = default;
     SaveData& operator=(const SaveData&) = default;
+
+private:
+    /// The file that the last Load could neither read nor set aside; nothing is saved over it.
+    std::string heldBack_;
 };
+
+/// Whether record type R takes `value` for `member`: R::InRange when R has one, else always.
+template <class R>
+bool ValueInRange(std::string_view member, double value) {
+    if constexpr (requires { R::InRange(member, value); }) return R::InRange(member, value);
+    else return true;
+}
 
 /// Implements the serialisation seam of SaveData for a record type T over its declared fields.
 template <class T>
@@ -87,7 +107,18 @@ public:
         hs::Reflect::ForEachField(Self(), [&](auto& info, auto& value) {
             if (std::string_view(info.name) == "需要存档") return;
             auto it = j.find(info.name);
-            if (it != j.end()) hs::ValueFromJson(*it, value, problems, info.name, 1);
+            if (it == j.end()) return;
+            auto read = value;
+            if (!hs::ValueFromJson(*it, read, problems, info.name, 1)) return;
+            // A record may say which values it takes (T::InRange); others count as missing.
+            using V = std::decay_t<decltype(read)>;
+            if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+                if (!ValueInRange<T>(info.name, static_cast<double>(read))) {
+                    problems.Add(std::string(info.name) + ": " + it->dump() + " is out of range");
+                    return;
+                }
+            }
+            value = std::move(read);
         });
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "persistence/SaveData.h"
 
@@ -30,4 +31,8 @@ public:
     /// 数据改变, then Save at once; the result says whether the file was written.
     hs::FileResult 数据改变存档(const std::function<void(SettingData&)>& fun);
     void Load() override { SaveData::Load(); }
+
+    /// The values a file may bring: volumes are percentages from 0 to 100, and a best height is
+    /// never below 0. A member out of range keeps its default, as one of the wrong type does.
+    static bool InRange(std::string_view member, double value);
 };

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
-#include "persistence/SafeFile.h"
+#include "engine/platform/file_output.h"
 
 class XOREncryptor {
 public:
@@ -56,7 +56,7 @@ public:
         std::string inputPath_, outputPath_;
         std::string key_;
         std::ifstream in_;
-        hs::SafeFileWriter out_;
+        hs::FileWriter out_;
         std::vector<uint8_t> buffer_;
         int64_t read_ = 0, written_ = 0, length_ = 0;
         bool headDone_ = false;

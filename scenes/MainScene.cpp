@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/DialogueController.h"
 #include "game/GameSetting.h"
+#include "game/HistoryPanel.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
 #include "game/MenuPause.h"
@@ -116,9 +117,10 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
 
     // The backdrop fills the screen whatever its shape; the city and the ground sit on the bottom.
     AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
-    AddImage(UiObject("City", root, {0.5f, 0}, {0, 150}, {2600, 320}, {0.5f, 0}), "Sprite/Scene/city");
-    UiRect* ground = UiObject("Ground", root, {0.5f, 0}, {0, 0}, {2600, 170}, {0.5f, 0});
-    AddImage(ground, "Sprite/Scene/ground");
+    AddSceneryBand(UiObject("City", root, {0.5f, 0}, {0, 150}, {2600, 320}, {0.5f, 0}), "Sprite/Scene/city");
+    // A little past the bottom edge, so the picture's soft lower rim stays off the screen.
+    UiRect* ground = UiObject("Ground", root, {0.5f, 0}, {0, -6}, {2600, 176}, {0.5f, 0});
+    AddSceneryBand(ground, "Sprite/Scene/ground");
 
     // Title and emblem.
     UiRect* titleRt = UiObject("Title", root, {0.5f, 1}, {0, d.titleY}, {680, 130});
@@ -162,8 +164,17 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-    // The sound settings: a gear beside the pause button, the window sliding in from the right.
+    // The row under the start button: the history on the left.
+    HistoryEntryDesign history;
+    history.buttonPos = {-d.secondarySpacing, d.secondaryRowY};
+    history.buttonSize = d.secondarySize;
+    HistoryPanel* historyPanel = BuildHistoryEntry(root, history);
+
+    // The sound settings: a gear beside the pause button, the window sliding in from the right
+    // over a dimmed menu.
     BuildGameSettingWindow(root);
+    // The history window lies over the menu and the settings.
+    historyPanel->窗口->transform()->MoveToLast();
 
     UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
                                           "", 0, d.ink);
@@ -207,7 +218,7 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
     AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject()},
+                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口},
                         true);
 }
 

@@ -1,17 +1,22 @@
 #include "shell/BasicConfig.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "persistence/Json.h"
+#include "persistence/JsonText.h"
+#include "persistence/SafeFile.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
+
+// A configuration is a few hundred bytes with a handful of members; a file far beyond that is
+// not one, and is refused before it can take memory or time.
+constexpr size_t kMaxConfigBytes = 1024 * 1024;
+constexpr size_t kMaxConfigMembers = 256;
 
 template <class E>
 bool EnumFrom(const json& v, std::initializer_list<std::pair<const char*, E>> names, E& out) {
@@ -46,13 +51,18 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
     auto problem = [&](std::string p) {
         if (problems) problems->push_back(std::move(p));
     };
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    std::optional<json> parsed = hs::JsonText::Parse(text);
+    if (!parsed) {
         problem("not valid JSON");
         return c;
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         problem("the top level is not an object");
+        return c;
+    }
+    if (root.size() > kMaxConfigMembers) {
+        problem(std::to_string(root.size()) + " members, far more than a configuration has; none is read");
         return c;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -100,14 +110,16 @@ BasicConfig BasicConfig::Load(const std::string& path) {
     if (path.empty()) {
         text = ShippedText();
     } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            hs::Log::Warning("BasicConfig: cannot read " + source + "; the game runs with the default configuration");
+        // Only a regular file of a sane size: a pipe would wait for ever, /dev/zero never ends.
+        hs::FileRead r = hs::SafeFile::Read(path, kMaxConfigBytes);
+        if (!r.ok()) {
+            const std::string why = r.status == hs::FileRead::Status::Missing    ? "cannot read " + source
+                                    : r.status == hs::FileRead::Status::NotAFile ? "cannot read " + source + ": not a regular file"
+                                                                                 : r.error;
+            hs::Log::Warning("BasicConfig: " + why + "; the game runs with the default configuration");
             return BasicConfig{};
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
+        text = std::move(r.text);
     }
     std::vector<std::string> problems;
     BasicConfig c = FromJson(text, &problems);

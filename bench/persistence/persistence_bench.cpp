@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "persistence/Json.h"
+#include "persistence/JsonText.h"
 #include "persistence/PlayersDataController.h"
 #include "persistence/SaveTime.h"
 
@@ -95,6 +97,43 @@ void BM_SaveListOfSix(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveListOfSix)->Unit(benchmark::kMicrosecond);
+
+// Parsing an object of N members, the shape of a settings file padded with unknown members: the
+// cost per member must not grow with N (a builder that looks each key up among the earlier ones
+// took 25 s for 100,000).
+void BM_ParseObjectMembers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string text = "{";
+    for (int i = 0; i < n; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    text += "}";
+    for (auto _ : state) {
+        auto j = hs::JsonText::Parse(text);
+        if (!j || j->size() != static_cast<size_t>(n)) state.SkipWithError("the object lost members");
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ParseObjectMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole start-up load of such a settings file: refused at once and set aside.
+void BM_LoadSettingsOf100kMembers(benchmark::State& state) {
+    Scratch s;
+    std::string text = "{\"最高记录\": 12";
+    for (int i = 0; i < 100000; ++i) text += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    text += "}";
+    const fs::path file = s.dir / "Save" / "SettingData.json";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(s.dir / "Save");
+        fs::create_directories(file.parent_path());
+        { std::ofstream(file, std::ios::binary) << text; }
+        state.ResumeTiming();
+        SettingData r;
+        r.Load();
+        if (r.最高记录 != 0 || fs::exists(file)) state.SkipWithError("the file was not refused and set aside");
+    }
+}
+BENCHMARK(BM_LoadSettingsOf100kMembers)->Unit(benchmark::kMillisecond);
 
 const std::string& KilobyteText() {
     static const std::string t = [] {

@@ -23,9 +23,8 @@ HeadlessBackend::~HeadlessBackend() {
 bool HeadlessBackend::Open(std::string* error) {
     // A screenshot that cannot be written is known now, not after the whole run.
     if (!options_.screenshotPath.empty()) {
-        std::string why;
-        if (!CheckFileWritable(options_.screenshotPath, &why)) {
-            if (error) *error = "cannot save the screenshot to " + options_.screenshotPath + ": " + why;
+        if (FileResult r = CheckFileWritable(options_.screenshotPath); !r) {
+            if (error) *error = "cannot save the screenshot to " + options_.screenshotPath + ": " + r.error;
             return false;
         }
     }
@@ -134,9 +133,14 @@ bool HeadlessBackend::SaveFrame(const std::string& path, std::string* error) {
     if (Camera* cam = Camera::Primary()) clear = cam->clearColor;
     std::string why;
     std::vector<uint8_t> png;
-    if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, png, &why) ||
-        !WriteFileWhole(path, png, &why)) {
+    if (!RenderDrawListToPng(DrawList::Current(), Screen::width, Screen::height, clear, png, &why)) {
         if (error) *error = "cannot save the frame to " + path + ": " + why;
+        return false;
+    }
+    // The user named the path: a link there is written through, a device written in place.
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (FileResult r = WriteFileWhole(path, bytes, {.followUserPath = true}); !r) {
+        if (error) *error = "cannot save the frame: " + r.error;
         return false;
     }
     Log::Info("saved frame " + std::to_string(frame_) + " to " + path);

@@ -34,7 +34,7 @@ cmp -s "$dir/wind1.lines" "$dir/calm.lines" && fail "the wind changed no landing
 grep -q "autoplay: level 2 is locked in these saves" "$dir/locked.out" || fail "no word of the lock: $(cat "$dir/locked.out")"
 "$exe" --headless --autoplay --level 1 --seed 2 --data-dir "$data" --log-level warning >"$dir/one.out" 2>&1 ||
   fail "level 1 from the menu exited with $?"
-grep -q "summary .* level=1 cleared=1 stars=[1-3]$" "$dir/one.out" || fail "level 1 not cleared: $(grep summary "$dir/one.out")"
+grep -q "summary .* level=1 cleared=1 stars=[1-3] " "$dir/one.out" || fail "level 1 not cleared: $(grep summary "$dir/one.out")"
 grep -q '"已通过": true' "$progress" || fail "the clear is not in the progress file: $(cat "$progress")"
 "$exe" --headless --autoplay --level 2 --seed 2 --max-houses 3 --data-dir "$data" --log-level warning >"$dir/two.out" 2>&1 ||
   fail "level 2 after a restart exited with $?"
@@ -43,7 +43,8 @@ grep -q "summary houses=3 .* level=2 " "$dir/two.out" || fail "level 2 was not p
 printf '{"版本": 1, "关卡": [{"关卡": 1, "已通' >"$progress"
 "$exe" --headless --autoplay --level 2 --seed 2 --data-dir "$data" --log-level warning >"$dir/damaged.out" 2>&1 &&
   fail "level 2 was played from a damaged progress file"
-grep -q "关卡进度: .*Progress.json cannot be read .*kept as .*; the levels start again from level 1" "$dir/damaged.out" ||
+grep -q "Progress.json .*kept as .*Progress.json.damaged-" "$dir/damaged.out" &&
+  grep -q "关卡进度: .*Progress.json could not be read and was set aside; the levels start again from level 1" "$dir/damaged.out" ||
   fail "no warning about the damaged file: $(cat "$dir/damaged.out")"
 copy=$(ls "$data/Save/" | grep '^Progress.json.damaged-' | head -n 1)
 [ -n "$copy" ] || fail "the damaged file was not kept"

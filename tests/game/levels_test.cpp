@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
+#include "game/GameResults.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
@@ -26,6 +27,8 @@
 #include "game/Levels.h"
 #include "game/SkyBackdrop.h"
 #include "game/Wind.h"
+#include "persistence/GameHistory.h"
+#include "persistence/PlayersDataController.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -141,6 +144,7 @@ TEST_F(LevelProgressTest, ClearingALevelOpensTheNextAndSurvivesAReload) {
 }
 
 TEST_F(LevelProgressTest, ADamagedFileIsSetAsideAndTheLevelsStartAgainWithAMessage) {
+    allowErrors = true;  // the records' loader reports text that is no record as an error
     关卡进度::Instance().记录成绩(1, 55, 1);
     const std::string path = 关卡进度::文件路径();
     for (const char* damaged : {"{\"版本\": 1, \"关卡\": [{\"关卡\": 1, \"已通", "[1, 2, 3]", ""}) {
@@ -173,13 +177,16 @@ TEST_F(LevelProgressTest, AMemberOfTheWrongKindIsLeftOutWithAWarning) {
     EXPECT_TRUE(std::filesystem::exists(关卡进度::文件路径()));
     int warnings = 0;
     for (const auto& e : log->entries)
-        if (e.type == LogLevel::Warning && e.message.find("关卡进度") != std::string::npos) ++warnings;
+        if (e.type == LogLevel::Warning && e.message.find("Progress.json") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 3);
 }
 
 namespace {
 class LevelSceneTest : public GameSceneTest {
 protected:
+    static std::string OverText(const char* path) {
+        return FindAny("GameOver")->transform()->Find(path)->sceneObject()->Get<Text>()->text();
+    }
     AutoplayBot* StartBot(uint32_t seed, int maxHouses) {
         auto* bot = SceneObject::Create("Autoplay")->Add<AutoplayBot>();
         bot->options.seed = seed;
@@ -246,7 +253,9 @@ TEST_F(LevelSceneTest, TheWindSockShowsTheDropsWindAndTheFoundationFallsInCalmAi
     const float x0 = house->transform()->position().x;
     TouchTap(FieldPoint());
     StepFrames(20);
-    if (!house->已落地) EXPECT_GT((house->transform()->position().x - x0) * f, 0) << "drifts downwind";
+    if (!house->已落地) {
+        EXPECT_GT((house->transform()->position().x - x0) * f, 0) << "drifts downwind";
+    }
 }
 
 TEST_F(LevelSceneTest, TheSwingSpeedsUpAsTheTowerGrowsDownToItsFloor) {
@@ -305,11 +314,39 @@ TEST_F(LevelSceneTest, ReachingTheGoalClearsTheLevelWhileTheGameGoesOn) {
     ASSERT_TRUE(DropAndLand());
     ASSERT_TRUE(RunUntil([run] { return run->星级() == 2; }, 3));
     EXPECT_EQ(run->过关文字->text(), "二星!");
-    // The end shows the level's line and stars.
+    // The results view shows the level's goal and stars in its slot, and the history keeps
+    // the level.
     GameSystem::Instance->游戏结束("test");
     Step();
-    EXPECT_EQ(run->结束文字->text(), "第 3 关 过关!");
+    EXPECT_EQ(OverText("Panel/Level/Goal"), "第3关 过关!  ·  目标 到达 12M");
+    EXPECT_EQ(OverText("Panel/Level/Stars"), "★★☆");
     EXPECT_EQ(p.星级(3), 2);
+    ASSERT_FALSE(GameHistoryData::Shared().最近.empty());
+    EXPECT_EQ(GameHistoryData::Shared().最近.front().关卡, 3);
+}
+
+TEST_F(LevelSceneTest, ALevelEndedBelowItsGoalSaysSoAndTheNextGameIsTheEndlessOne) {
+    关卡表::Use(EasyTable());
+    关卡选择::待玩关卡 = 3;
+    Load();
+    ASSERT_TRUE(DropAndLand());
+    GameSystem::Instance->游戏结束("test");
+    Step();
+    EXPECT_TRUE(FindAny("GameOver")->transform()->Find("Panel/Level")->sceneObject()->selfActive());
+    EXPECT_EQ(OverText("Panel/Level/Goal"), "第3关 未过关  ·  目标 到达 12M");
+    EXPECT_EQ(OverText("Panel/Level/Stars"), "☆☆☆");
+    EXPECT_EQ(GameHistoryData::Shared().最近.front().关卡, 3);
+    // Once the level's scene is gone, an endless game has no level's part and records level 0.
+    Scenes::UnloadAll();
+    EXPECT_FALSE(GameResults::当前关卡结果);
+    关卡选择::待玩关卡 = 0;
+    if (!PlayersDataController::Instance) PlayersDataController::CreateKeptAcrossLoads();
+    Load();
+    ASSERT_TRUE(DropAndLand());
+    GameSystem::Instance->游戏结束("test");
+    Step();
+    EXPECT_FALSE(FindAny("GameOver")->transform()->Find("Panel/Level")->sceneObject()->selfActive());
+    EXPECT_EQ(GameHistoryData::Shared().最近.front().关卡, 0);
 }
 
 TEST_F(LevelSceneTest, TheEndlessGameHasNoGoalNoWindAndNoLevelViews) {

@@ -1,10 +1,12 @@
 // The save-slot controller: start-up cleaning of the save list in both modes, slot and new saves,
 // clearing, the automatic save of the settings, and save names that come from a file.
+#include <cerrno>
 #include <thread>
 
 #include "engine/core/core.h"
 #include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
+#include "persistence/SaveFailures.h"
 #include "tests/persistence/persistence_fixture.h"
 
 using namespace hs;
@@ -106,6 +108,21 @@ TEST_F(ControllerTest, ADamagedListIsKeptAsideAndReadAsEmpty) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(ControllerTest, AListThatCanNeitherBeReadNorSetAsideIsNotWrittenOver) {
+    Save("20240101_000000.json");
+    const std::string list = R"(["20240101_000000.json"])";
+    WriteList(list);
+    BlockSettingAside(data->Save("FileData.json"));
+    allowErrors = true;
+    SafeFile::FailNextRead(EIO);
+    auto* c = Start();
+    EXPECT_TRUE(c->所有存档.empty());
+    EXPECT_EQ(List(), list);
+    EXPECT_EQ(Count(LogLevel::Error, "the save list was not saved"), 1);
+    EXPECT_FALSE(c->保存存档列表());
+    EXPECT_EQ(List(), list);
+}
+
 TEST_F(ControllerTest, ASeventhNewSaveDropsTheOldestFromTheListButNotFromTheDisk) {
     std::string list = "[";
     for (int i = 6; i >= 1; --i) {
@@ -199,6 +216,34 @@ TEST_F(ControllerTest, TheAutomaticSaveWritesMarkedSettingsEveryInterval) {
     EXPECT_EQ(back.UIVolume, 42);
     EXPECT_FALSE(c->SettingData.需要存档);
     EXPECT_FALSE(fs::exists(data->Save("FileData/20240101_000000.json"))) << "the player record waits for a save";
+}
+
+// A disk that stays full through a game: every failed save is counted, each file's failure is
+// said once (not once per save), and the player sees one toast; once a file is written again,
+// its next failure is said again.
+TEST_F(ControllerTest, FailedSavesAreCountedSaidOncePerFileAndShownOnce) {
+    auto* c = Start();
+    allowErrors = true;
+    toasts.clear();
+    for (int i = 0; i < 66; ++i) {
+        FailNextFileWrite(FileWriteStage::Write, ENOSPC);
+        EXPECT_FALSE(c->SettingData.数据改变存档([i](SettingData& d) { d.最高记录 = float(i); }));
+    }
+    FailNextFileWrite(FileWriteStage::Rename, EIO);
+    EXPECT_FALSE(c->保存存档列表());
+    EXPECT_EQ(SaveFailures::Count(), 67);
+    EXPECT_EQ(Count(LogLevel::Error, "SettingData was not saved"), 1);
+    EXPECT_EQ(Count(LogLevel::Error, "the save list was not saved"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error), 2);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_NE(toasts[0].find("存档失败"), std::string::npos) << toasts[0];
+    EXPECT_NE(SaveFailures::First().find("No space left on device"), std::string::npos) << SaveFailures::First();
+
+    ASSERT_TRUE(c->SettingData.Save());
+    FailNextFileWrite(FileWriteStage::Sync, EIO);
+    EXPECT_FALSE(c->SettingData.Save());
+    EXPECT_EQ(Count(LogLevel::Error, "SettingData was not saved"), 2);
+    EXPECT_EQ(toasts.size(), 1u);
 }
 
 }  // namespace

@@ -33,6 +33,52 @@ TEST_F(JsonTest, JsonFilesKeepChineseReadableAndEscapesStayCorrect) {
     EXPECT_EQ(Json::ToObject<Row>(R"({"ID":3,"Name":"\u9ad8\u5ea6"})")->Name, "高度");
 }
 
+// The parser builds members its own way (so an object of many members costs no more per member
+// than a small one): it must give what the library's own parser gives, order and repeated keys
+// included, and the library's message for bad text.
+TEST_F(JsonTest, ParsingGivesWhatTheLibraryGives) {
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += (i ? "," : "") + std::string("\"k") + std::to_string(i % 30) + "\":" + std::to_string(i);
+    wide += ",\"nested\":{\"a\":[1,{\"b\":2,\"b\":3}]}}";
+    const std::vector<std::string> good = {
+        "{}", "[]", "null", "true", "-0", "7", "18446744073709551615", "-9223372036854775808", "1.5e300", "\"\\u9ad8\"",
+        R"({"b": 1, "a": 2, "b": 3})",
+        R"([{"ID": 7, "Name": "a"}, [], {}, [[null]], "x\"y"])",
+        " \n{\"显示Log\": false}\t",
+        wide,
+    };
+    for (const std::string& text : good) {
+        std::string error;
+        auto ours = JsonText::Parse(text, &error);
+        ASSERT_TRUE(ours) << text << ": " << error;
+        const json theirs = json::parse(text);
+        EXPECT_EQ(ours->dump(), theirs.dump()) << text;
+    }
+    for (const std::string text : {"", "{", "{\"a\" 1}", "[1,]", "{\"a\":1}{\"b\":2}", "\"\xff\"", "01"}) {
+        std::string error;
+        EXPECT_FALSE(JsonText::Parse(text, &error)) << text;
+        try {
+            const json taken = json::parse(text);
+            ADD_FAILURE() << "the library takes " << text << " as " << taken.dump();
+        } catch (const json::exception& e) {
+            EXPECT_EQ(error, e.what()) << text;
+        }
+    }
+}
+
+// A data table is not a record: one of ten megabytes loads whole.
+TEST_F(JsonTest, ATableFarLargerThanARecordLoads) {
+    std::string text = "[";
+    const int rows = 400000;
+    for (int i = 0; i < rows; ++i) text += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) + R"(,"Name":"row"})";
+    text += "]";
+    ASSERT_GT(text.size(), SafeFile::kMaxReadBytes) << "past the limit of a record";
+    WriteBytes(data->Save("table.json"), text);
+    auto table = Asset::LoadJson<std::vector<Row>>("Save", "table.json", "");
+    ASSERT_EQ(table.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(table.back().ID, rows - 1);
+}
+
 TEST_F(JsonTest, MissingJsonFilesWarnAndFallBack) {
     EXPECT_FALSE(Asset::LoadJsonList<std::string>("Save", "none.json", ""));
     Row r = Asset::LoadJson<Row>("Save", "none.json", "");

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "persistence/SaveFailures.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 
@@ -38,11 +40,25 @@ inline std::vector<std::string> Entries(const fs::path& dir) {
     return out;
 }
 
+/// Puts a non-empty folder under every name a damaged copy of `file` could take in the next ten
+/// seconds, so setting the file aside fails (a rename over such a folder does, even for root).
+inline void BlockSettingAside(const std::string& file) {
+    for (int i = 0; i < 10; ++i) {
+        std::time_t t = std::time(nullptr) + i;
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &tm);
+        WriteBytes(fs::path(file + ".damaged-" + stamp) / "x", "x");
+    }
+}
+
 class PersistenceTest : public hs::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         data = std::make_unique<hs::testing::ScopedDataFolder>();
+        SaveFailures::Reset();
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();

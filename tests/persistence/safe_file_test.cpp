@@ -1,5 +1,7 @@
-// The file store under every save: atomic replace, failures that leave the old bytes, damaged
-// files set aside, and which names count as plain file names.
+// The file store under every save: reads that take only regular files within a limit, damaged
+// files set aside, and which names count as plain file names. (Writing: file_output_test.)
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "persistence/SafeFile.h"
@@ -12,54 +14,43 @@ namespace {
 
 class SafeFileTest : public PersistenceTest {};
 
-TEST_F(SafeFileTest, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
-    fs::path f = data->path() / "a.json";
-    WriteBytes(f, std::string(5000, 'x'));
-    ASSERT_TRUE(SafeFile::Write(f.string(), "{}"));
-    EXPECT_EQ(ReadBytes(f), "{}");
-    EXPECT_EQ(Entries(data->path()), std::vector<std::string>{"a.json"});
-}
-
-TEST_F(SafeFileTest, AFailedWriteAtAnyStageLeavesTheOldFileByteForByte) {
-    fs::path f = data->path() / "SettingData.json";
-    const std::string old = "{\n    \"最高记录\": 12.5\n}";
-    struct Case { SafeFile::Stage stage; int error; const char* says; };
-    const Case cases[] = {
-        {SafeFile::Stage::Open, EACCES, "Permission denied"},
-        {SafeFile::Stage::Write, ENOSPC, "No space left on device"},
-        {SafeFile::Stage::Sync, EIO, "Input/output error"},
-        {SafeFile::Stage::Rename, EROFS, "Read-only file system"},
+// Only a regular file within the limit is read; a pipe would wait for ever and /dev/zero never
+// ends, so neither is even opened for reading.
+TEST_F(SafeFileTest, ReadTakesOnlyARegularFileWithinTheLimit) {
+    const fs::path d = data->path();
+    fs::create_directories(d / "dir.json");
+    ASSERT_EQ(mkfifo((d / "pipe.json").c_str(), 0600), 0);
+    WriteBytes(d / "ok.json", "[1]");
+    WriteBytes(d / "big.json", std::string(101, ' '));
+    fs::create_symlink(d / "ok.json", d / "link.json");
+    struct Case {
+        std::string path;
+        size_t limit;
+        FileRead::Status status;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {(d / "none.json").string(), 100, FileRead::Status::Missing, ""},
+        {(d / "ok.json" / "x").string(), 100, FileRead::Status::Missing, ""},
+        {(d / "dir.json").string(), 100, FileRead::Status::NotAFile, "not a regular file"},
+        {(d / "pipe.json").string(), 100, FileRead::Status::NotAFile, "not a regular file"},
+        {"/dev/zero", 100, FileRead::Status::NotAFile, "not a regular file"},
+        {(d / "big.json").string(), 100, FileRead::Status::Error, "is larger than 100 bytes"},
+        {(d / "big.json").string(), 101, FileRead::Status::Ok, ""},
+        {(d / "ok.json").string(), 100, FileRead::Status::Ok, ""},
+        {(d / "link.json").string(), 100, FileRead::Status::Ok, ""},
     };
     for (const Case& c : cases) {
-        WriteBytes(f, old);
-        SafeFile::FailNextWrite(c.stage, c.error);
-        FileResult r = SafeFile::Write(f.string(), "{\"最高记录\": 99}");
-        EXPECT_FALSE(r.ok) << c.says;
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find(f.string()), std::string::npos) << r.error;
-        EXPECT_EQ(ReadBytes(f), old) << c.says;
-        EXPECT_EQ(Entries(data->path()), std::vector<std::string>{"SettingData.json"}) << c.says;
+        FileRead r = SafeFile::Read(c.path, c.limit);
+        EXPECT_EQ(r.status, c.status) << c.path << " (limit " << c.limit << "): " << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.path << ": " << r.error;
     }
-}
-
-TEST_F(SafeFileTest, AMissingFolderOrAFileInItsPlaceIsAnErrorNotACrash) {
-    WriteBytes(data->path() / "file", "x");
-    for (fs::path target : {data->path() / "nope" / "a.json", data->path() / "file" / "a.json"}) {
-        FileResult r = SafeFile::Write(target.string(), "{}");
-        EXPECT_FALSE(r.ok) << target;
-        EXPECT_FALSE(r.error.empty());
-    }
-    EXPECT_EQ(ReadBytes(data->path() / "file"), "x");
-}
-
-TEST_F(SafeFileTest, ReadTellsMissingFromNotAFile) {
-    fs::create_directories(data->path() / "dir.json");
-    EXPECT_EQ(SafeFile::Read((data->path() / "none.json").string()).status, FileRead::Status::Missing);
-    EXPECT_EQ(SafeFile::Read((data->path() / "dir.json").string()).status, FileRead::Status::NotAFile);
-    WriteBytes(data->path() / "ok.json", "[1]");
-    FileRead r = SafeFile::Read((data->path() / "ok.json").string());
-    EXPECT_TRUE(r.ok());
-    EXPECT_EQ(r.text, "[1]");
+    EXPECT_EQ(SafeFile::Read((d / "ok.json").string()).text, "[1]");
+    SafeFile::FailNextRead(EIO);
+    FileRead failed = SafeFile::Read((d / "ok.json").string());
+    EXPECT_EQ(failed.status, FileRead::Status::Error);
+    EXPECT_NE(failed.error.find("Input/output error"), std::string::npos) << failed.error;
+    EXPECT_TRUE(SafeFile::Read((d / "ok.json").string()).ok()) << "the seam fails one read only";
 }
 
 TEST_F(SafeFileTest, SetAsideKeepsTheBytesAndOnlyTheThreeNewestCopies) {

@@ -2,6 +2,7 @@
 // members, the log gate, and writes that fail without losing the old file.
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "persistence/PlayersSaveData.h"
@@ -99,6 +100,12 @@ TEST_F(SaveDataTest, EachMemberIsTypeCheckedAndOnlyThatMemberFallsBack) {
         {"最高记录", "\"12\""},
         {"最高记录", "[1]"},
         {"显示Log", "{}"},
+        // Values of the right type that no setting takes.
+        {"MainVolume", "-5"},
+        {"MainVolume", "101"},
+        {"MainVolume", "2147483647"},
+        {"最高记录", "-1"},
+        {"最高记录", "-0.5"},
     };
     for (auto& c : cases) {
         log->Clear();
@@ -113,6 +120,20 @@ TEST_F(SaveDataTest, EachMemberIsTypeCheckedAndOnlyThatMemberFallsBack) {
         EXPECT_EQ(Count(LogLevel::Warning, c.member), 1) << c.member << "=" << c.value;
         EXPECT_TRUE(fs::exists(SettingsFile())) << "a readable file is not set aside";
     }
+}
+
+TEST_F(SaveDataTest, EveryVolumeIsRangeCheckedAndItsLimitsAreTaken) {
+    WriteBytes(SettingsFile(), R"({"MainVolume": 0, "MusicVolume": 100, "SFXVolume": -1, "UIVolume": 300, "最高记录": 0})");
+    SettingData s;
+    s.Load();
+    EXPECT_EQ(s.MainVolume, 0);
+    EXPECT_EQ(s.MusicVolume, 100);
+    EXPECT_EQ(s.SFXVolume, 100);
+    EXPECT_EQ(s.UIVolume, 100);
+    EXPECT_EQ(Count(LogLevel::Warning, "SFXVolume: -1 is out of range"), 1);
+    EXPECT_EQ(Count(LogLevel::Warning, "UIVolume: 300 is out of range"), 1);
+    ASSERT_TRUE(s.Save());
+    EXPECT_NE(ReadBytes(SettingsFile()).find("\"UIVolume\": 100"), std::string::npos) << "the default is what is saved back";
 }
 
 TEST_F(SaveDataTest, UnknownMembersAndTheSaveMarkInAFileAreIgnoredWithAWarning) {
@@ -153,6 +174,73 @@ TEST_F(SaveDataTest, DamagedFileIsSetAsideBeforeTheDefaultsCanOverwriteIt) {
     }
 }
 
+// A good file that could not be read this once (a failing disk, a file grown past the limit) must
+// still be there after the defaults are saved.
+TEST_F(SaveDataTest, AFileThatCannotBeReadIsSetAsideBeforeTheDefaultsAreSaved) {
+    const std::string good = "{\n    \"音乐静音\": true,\n    \"MainVolume\": 30,\n    \"最高记录\": 400.0\n}";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<void()> before;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a read error", good, [] { SafeFile::FailNextRead(EIO); }, "Input/output error"},
+        {"over the size limit", good + std::string(SafeFile::kMaxReadBytes, ' '), {}, "is larger than"},
+    };
+    allowErrors = true;
+    for (const Case& c : cases) {
+        fs::remove_all(data->Save());
+        log->Clear();
+        WriteBytes(SettingsFile(), c.bytes);
+        SettingData s;
+        if (c.before) c.before();
+        s.Load();
+        EXPECT_EQ(s.最高记录, 0.0f) << c.what;
+        EXPECT_EQ(Count(LogLevel::Error, c.says), 1) << c.what;
+        ASSERT_TRUE(s.数据改变存档([](SettingData& d) { d.最高记录 = 4.1f; })) << c.what;
+        std::string kept;
+        for (auto& n : Entries(data->Save()))
+            if (n.rfind("SettingData.json.damaged-", 0) == 0) kept = ReadBytes(data->Save(n));
+        EXPECT_EQ(kept, c.bytes) << c.what << ": the file read before is lost";
+    }
+}
+
+TEST_F(SaveDataTest, AFileThatCanNeitherBeReadNorSetAsideIsNotSavedOver) {
+    const std::string good = R"({"最高记录": 400})";
+    WriteBytes(SettingsFile(), good);
+    BlockSettingAside(SettingsFile());
+    allowErrors = true;
+    SettingData s;
+    SafeFile::FailNextRead(EIO);
+    s.Load();
+    EXPECT_EQ(Count(LogLevel::Error, "cannot be set aside"), 1);
+    FileResult r = s.数据改变存档([](SettingData& d) { d.最高记录 = 4.1f; });
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("left as it is"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadBytes(SettingsFile()), good);
+    s.Load();  // read well this time: saving goes on
+    EXPECT_EQ(s.最高记录, 400.0f);
+    EXPECT_TRUE(s.数据改变存档([](SettingData& d) { d.最高记录 = 401; }));
+}
+
+// A file with a hundred thousand members is no record: refused at once, kept aside, and said in
+// one line rather than a hundred thousand.
+TEST_F(SaveDataTest, ARecordWithFarMoreMembersThanItHasIsRefusedAtOnce) {
+    std::string text = "{\"最高记录\": 12";
+    for (int i = 0; i < 100000; ++i) text += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    text += "}";
+    WriteBytes(SettingsFile(), text);
+    allowErrors = true;
+    SettingData s;
+    s.Load();
+    EXPECT_EQ(s.最高记录, 0.0f);
+    EXPECT_EQ(Count(LogLevel::Error, "100001 members, far more than a SettingData has"), 1);
+    EXPECT_LT(log->entries.size(), 10u);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(Entries(data->Save()).size(), 3u) << "FileData, SettingData.json and the kept copy";
+}
+
 TEST_F(SaveDataTest, AFolderWhereTheFileShouldBeIsAnErrorAndDefaults) {
     fs::create_directories(SettingsFile());
     allowErrors = true;
@@ -183,7 +271,7 @@ TEST_F(SaveDataTest, AFailedSaveIsReportedKeepsTheMarkAndTheOldFile) {
     ASSERT_TRUE(s.Save());
     const std::string before = ReadBytes(SettingsFile());
     allowErrors = true;
-    SafeFile::FailNextWrite(SafeFile::Stage::Write, ENOSPC);
+    FailNextFileWrite(FileWriteStage::Write, ENOSPC);
     FileResult r = s.数据改变存档([](SettingData& d) { d.最高记录 = 20; });
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("No space left"), std::string::npos) << r.error;

@@ -131,11 +131,11 @@ TEST_F(XorTest, FailuresAreClearAndLeaveEveryFileAsItWas) {
     EXPECT_FALSE(XOREncryptor::Run(P("in.bin"), P("nowhere/out.bin"), XOREncryptor::Mode::Whole));
 
     // A write that fails mid-way: the target keeps its old bytes and no temporary stays.
-    SafeFile::FailNextWrite(SafeFile::Stage::Write, ENOSPC);
+    FailNextFileWrite(FileWriteStage::Write, ENOSPC);
     r = XOREncryptor::Run(P("in.bin"), P("out.bin"), XOREncryptor::Mode::Whole);
     EXPECT_FALSE(r);
     EXPECT_EQ(ReadBytes(P("out.bin")), "keep me");
-    SafeFile::FailNextWrite(SafeFile::Stage::Rename, EIO);
+    FailNextFileWrite(FileWriteStage::Rename, EIO);
     EXPECT_FALSE(XOREncryptor::Run(P("in.bin"), P("in.bin"), XOREncryptor::Mode::First1KB));
     EXPECT_EQ(ReadBytes(P("in.bin")), Pattern(3000));
     EXPECT_EQ(Entries(folder->path()).size(), 2u);

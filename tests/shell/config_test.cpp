@@ -2,7 +2,12 @@
 // file keeps the defaults for what it does not give well, saying what was wrong.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "persistence/Json.h"
 #include "shell/BasicConfig.h"
@@ -57,6 +62,32 @@ TEST_F(ShellTest, AMissingOrDamagedFileGivesTheDefaultsWithOneWarning) {
     BasicConfig broken = BasicConfig::Load(damaged);
     EXPECT_EQ(WarningsWith("damaged.json: not valid JSON"), 1);
     EXPECT_TRUE(broken.加载台词.empty());
+}
+
+// Only a regular file of a configuration's size is read: a pipe would wait for ever and
+// /dev/zero never ends; a file of thirty thousand members is refused without reading them.
+TEST_F(ShellTest, AFileThatIsNoConfigurationIsRefusedAtOnce) {
+    const std::filesystem::path d = data->path();
+    ASSERT_EQ(mkfifo((d / "pipe.json").c_str(), 0600), 0);
+    std::ofstream(d / "huge.json") << "{\"加载台词\": [\"" << std::string(2 * 1024 * 1024, 'x') << "\"]}";
+    std::string many = "{\"打包环境\": \"开发\"";
+    for (int i = 0; i < 30000; ++i) many += ",\"k" + std::to_string(i) + "\": 1";
+    std::ofstream(d / "many.json") << many << "}";
+    struct Case {
+        std::string path, says;
+    };
+    const std::vector<Case> cases = {
+        {(d / "pipe.json").string(), "pipe.json: not a regular file"},
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {(d / "huge.json").string(), "huge.json is larger than"},
+        {(d / "many.json").string(), "30001 members, far more than a configuration has"},
+    };
+    for (const Case& c : cases) {
+        BasicConfig cfg = BasicConfig::Load(c.path);
+        EXPECT_EQ(WarningsWith(c.says), 1) << c.path;
+        EXPECT_EQ(cfg.打包环境, ::打包环境::正式) << c.path;
+        EXPECT_TRUE(cfg.加载台词.empty()) << c.path;
+    }
 }
 
 TEST_F(ShellTest, TheCipherKeyComesFromTheConfigurationOrTheBuild) {

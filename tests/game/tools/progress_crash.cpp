@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "game/LevelProgress.h"
+#include "persistence/JsonText.h"
 #include "persistence/SafeFile.h"
 
 namespace {
@@ -27,6 +30,21 @@ namespace {
     float best = 0;
     for (int l = 1; l <= 20; ++l) best = std::max(best, p.记录(l).最高高度);
     for (long k = static_cast<long>(best) + 1;; ++k) p.记录成绩(static_cast<int>(k % 20) + 1, static_cast<float>(k), 1);
+}
+
+// The best height of a whole progress file, or -1 with `why` set when the text is not one.
+float Best(const std::string& text, std::string& why) {
+    std::optional<hs::json> j = hs::JsonText::Parse(text, &why);
+    if (!j) return -1;
+    if (!j->is_object() || !j->contains("关卡") || !(*j)["关卡"].is_array()) return why = "not a progress record", -1;
+    float best = 0;
+    for (const hs::json& e : (*j)["关卡"]) {
+        if (!e.is_object() || !e.contains("关卡") || !e.contains("已通过") || !e.contains("星级") ||
+            !e.contains("最高高度") || !e["最高高度"].is_number())
+            return why = "an entry is not whole", -1;
+        best = std::max(best, e["最高高度"].get<float>());
+    }
+    return best;
 }
 
 }  // namespace
@@ -53,14 +71,13 @@ int main(int argc, char** argv) {
         waitpid(pid, nullptr, 0);
         hs::FileRead f = hs::SafeFile::Read(path);
         if (f.status == hs::FileRead::Status::Missing) continue;  // killed before the first save
-        关卡进度文件 file;
-        std::vector<std::string> warnings;
-        if (!f.ok() || !关卡进度::FromText(f.text, file, warnings) || !warnings.empty()) {
-            std::fprintf(stderr, "FAIL: round %d left a file that does not read whole:\n%s\n", r, f.text.c_str());
+        std::string why;
+        const float best = f.ok() ? Best(f.text, why) : -1;
+        if (best < 0) {
+            std::fprintf(stderr, "FAIL: round %d left a file that does not read whole (%s):\n%s\n", r,
+                         f.ok() ? why.c_str() : f.error.c_str(), f.text.c_str());
             return 1;
         }
-        float best = 0;
-        for (const 关卡记录& e : file.关卡) best = std::max(best, e.最高高度);
         if (best < last) {
             std::fprintf(stderr, "FAIL: round %d went back from %g to %g\n", r, last, best);
             return 1;
