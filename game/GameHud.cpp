@@ -13,7 +13,7 @@
 #include "engine/ui/shadow.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/UiBuild.h"
-#include "persistence/SettingData.h"
+#include "persistence/Settings.h"
 #include "shell/TouchSystem.h"
 
 using namespace hs;
@@ -124,8 +124,7 @@ void BestHeightLabel::OnStart() {
 }
 
 void BestHeightLabel::OnLateFrame() {
-    const SettingData* s = GameSystem::SettingData();
-    const float best = s ? s->最高记录 : 0;
+    const float best = Settings::Read().最高记录;
     if (!text || shown_ == best) return;
     shown_ = best;
     text->set_text(GameSystem::最高str());

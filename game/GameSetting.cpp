@@ -16,8 +16,8 @@
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/widgets.h"
 #include "game/SettingPanel.h"
-#include "persistence/PlayersDataController.h"
 #include "persistence/Preferences.h"
+#include "persistence/Settings.h"
 #include "ui/EffectButton.h"
 #include "ui/FitInParent.h"
 #include "ui/UiBuild.h"
@@ -32,10 +32,6 @@ std::string TextForm(const T& v) {
     return os.str();
 }
 }  // namespace
-
-::SettingData* GameSetting::Record() {
-    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
-}
 
 void GameSetting::OnStart() {
     Ref<GameSetting> self(this);
@@ -74,17 +70,19 @@ void GameSetting::OnStart() {
         if (震动) 震动->ChangeStatus(p.震动);
         if (减少动态) 减少动态->ChangeStatus(p.减少动态);
     }
-    ::SettingData* s = Record();
-    if (!s) Log::Warning("GameSetting: 没有 PlayersDataController, 设置不会保存", sceneObject());
-    if (音乐) 音乐->ChangeStatus(s ? s->音乐静音 : false);
-    if (音效) 音效->ChangeStatus(s ? s->音效静音 : false);
+    // The window shows the record, or the defaults without one (the service then says once that
+    // nothing is kept).
+    Settings::Require();
+    const ::SettingData& s = Settings::Read();
+    if (音乐) 音乐->ChangeStatus(s.音乐静音);
+    if (音效) 音效->ChangeStatus(s.音效静音);
 
     auto bind = [&](Slider* slider, bool music) {
         if (!slider) return;
         slider->set_minValue(0);
         slider->set_maxValue(100);
         slider->set_integersOnly(true);
-        slider->SetValueQuietly(s ? static_cast<float>(music ? s->MusicVolume : s->SFXVolume) : 100.0f);
+        slider->SetValueQuietly(static_cast<float>(music ? s.MusicVolume : s.SFXVolume));
         slider->Refresh();
         音量改变(music, slider->value());
         slider->onChange.Add([self, music](float v) {
@@ -155,23 +153,14 @@ void GameSetting::窗口动画() {
     }
 }
 
+// The audio system follows the record (it listens to the settings service): the channel is set
+// from the record rather than toggled, so it cannot drift from it.
 void GameSetting::音乐静音() {
-    ::SettingData* s = Record();
-    if (!s) return;
-    s->数据改变存档([](::SettingData& d) {
-        d.音乐静音 = !d.音乐静音;
-        // Set from the record rather than toggled, so the channel cannot drift from it.
-        if (AudioSystem::Instance) AudioSystem::Instance->音乐静音(d.音乐静音);
-    });
+    Settings::ChangeAndSave([](::SettingData& d) { d.音乐静音 = !d.音乐静音; });
 }
 
 void GameSetting::音效静音() {
-    ::SettingData* s = Record();
-    if (!s) return;
-    s->数据改变存档([](::SettingData& d) {
-        d.音效静音 = !d.音效静音;
-        if (AudioSystem::Instance) AudioSystem::Instance->音效静音(d.音效静音);
-    });
+    Settings::ChangeAndSave([](::SettingData& d) { d.音效静音 = !d.音效静音; });
 }
 
 void GameSetting::音量改变(bool music, float value) {
@@ -186,12 +175,12 @@ void GameSetting::音量改变(bool music, float value) {
 }
 
 void GameSetting::音量存档(bool music) {
-    ::SettingData* s = Record();
+    const ::SettingData* s = Settings::Require();
     Slider* slider = music ? 音乐音量 : 音效音量;
     if (!s || !slider) return;
     const auto v = static_cast<int32_t>(std::lround(slider->value()));
     if ((music ? s->MusicVolume : s->SFXVolume) == v) return;
-    s->数据改变存档([music, v](::SettingData& d) { (music ? d.MusicVolume : d.SFXVolume) = v; });
+    Settings::ChangeAndSave([music, v](::SettingData& d) { (music ? d.MusicVolume : d.SFXVolume) = v; });
 }
 
 // ---- the window, built in code ----

@@ -21,7 +21,6 @@
 namespace hs { class UiRect; class Slider; class Text; class Transform; class Image; class Button; }
 class UI_Button;
 class ChangeButton;
-class SettingData;
 
 /// Sits beside a slider: reports the release of a press or drag on it.
 class SliderRelease : public hs::Component, public hs::PointerUpHandler {
@@ -76,7 +75,6 @@ private:
     void 音效静音();
     void 音量改变(bool music, float value);
     void 音量存档(bool music);
-    static ::SettingData* Record();
     hs::Sequence 设置窗口动画;
     static inline std::vector<GameSetting*> live_;
 };

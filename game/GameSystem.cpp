@@ -11,7 +11,7 @@
 #include "game/GameResults.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
-#include "persistence/PlayersDataController.h"
+#include "persistence/Settings.h"
 #include "shell/Global.h"
 #include "util/FloatExtensions.h"
 
@@ -45,15 +45,9 @@ float GameSystem::当前高度() const {
 
 std::string GameSystem::高度文本(float h) { return "高度  " + 常规格式(h) + "M"; }
 
-::SettingData* GameSystem::SettingData() {
-    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
-}
-
 namespace {
-float Best() {
-    const ::SettingData* s = GameSystem::SettingData();
-    return s ? s->最高记录 : 0;
-}
+// The best height of the settings record (written only by 提高记录); 0 without one.
+float Best() { return Settings::Read().最高记录; }
 }  // namespace
 
 std::string GameSystem::最高str() { return "最高  " + 常规格式(Best()) + "M"; }
@@ -120,16 +114,10 @@ std::string GameSystem::显示(float h) {
 }
 
 void GameSystem::提高记录(float h) {
-    ::SettingData* s = SettingData();
-    if (!s) {
-        // A scene without the save-slot controller is a set-up fault; the game plays on unsaved.
-        static bool said = false;
-        if (!said) Log::Warning("GameSystem: no PlayersDataController, so the best height is not kept");
-        said = true;
-        return;
-    }
-    if (!(h > s->最高记录)) return;
+    // A scene without the settings record is a set-up fault (said once); the game plays on unsaved.
+    const ::SettingData* s = Settings::Require();
+    if (!s || !(h > s->最高记录)) return;
     // Raised and written at once, while the game goes on.
-    s->数据改变存档([h](::SettingData& d) { d.最高记录 = h; });
+    Settings::ChangeAndSave([h](::SettingData& d) { d.最高记录 = h; });
     新纪录_ = true;
 }

@@ -11,7 +11,6 @@
 
 namespace hs { class SceneObject; class Button; }
 class SimpleNumberRoller;
-class SettingData;
 
 class GameSystem : public hs::Component {
 public:
@@ -23,10 +22,6 @@ public:
     SimpleNumberRoller* 高度text = nullptr;
     /// The return button: back to the menu.
     hs::Button* 返回按钮 = nullptr;
-
-    /// The settings record of the save-slot controller, which holds the best height (最高记录,
-    /// written only by 提高记录); null while there is no controller.
-    static ::SettingData* SettingData();
 
     /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
     /// tools such as the autoplay bot; the rules never read it.

@@ -4,7 +4,7 @@
 #include "engine/ui/text.h"
 #include "game/GameSystem.h"
 #include "game/Levels.h"
-#include "persistence/PlayersDataController.h"
+#include "persistence/Settings.h"
 #include "shell/Global.h"
 #include "ui/EffectButton.h"
 
@@ -26,7 +26,7 @@ void MainScene::OnStart() {
         };
     }
     AudioFile::播放主界面音乐();
-    const float best = PlayersDataController::Instance ? PlayersDataController::Instance->SettingData.最高记录 : 0.0f;
+    const float best = Settings::Read().最高记录;
     if (最高纪录) 最高纪录->set_text(纪录文本(best));
 }
 

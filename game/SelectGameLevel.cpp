@@ -18,7 +18,7 @@
 #include "ui/EffectButton.h"
 #include "ui/Panel.h"
 #include "ui/Tip.h"
-#include "util/SceneObjectExtensions.h"
+#include "util/scene/SceneObjectExtensions.h"
 
 void LevelButtonView::显示(状态 state, int stars, bool next) {
     state_ = state;
