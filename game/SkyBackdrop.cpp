@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/time.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
@@ -41,49 +41,111 @@ Color SkyBackdrop::天顶色(float m) {
     return c;
 }
 
-void SkyBackdrop::OnStart() { Apply(0); }
+void SkyBackdrop::OnStart() {
+    if (!云图 && !云朵.empty() && 云朵[0].image) 云图 = 云朵[0].image->sprite;
+    Apply(0);
+}
+
+Rect SkyBackdrop::Cover() {
+    auto* root = dynamic_cast<UiRect*>(transform());
+    if (!root) return {};
+    const Rect r = root->rect();
+    float left = 0, right = 0, below = 0, above = 0;
+    if (相机) {
+        // The canvas fills the camera's view; the screen round it is the unsafe bands.
+        const Rect view = 相机->pixelRect();
+        if (view.width > 0 && view.height > 0) {
+            const float sx = r.width / view.width, sy = r.height / view.height;
+            left = view.x * sx;
+            right = std::max(0.0f, static_cast<float>(Screen::width) - view.maxX()) * sx;
+            below = view.y * sy;
+            above = std::max(0.0f, static_cast<float>(Screen::height) - view.maxY()) * sy;
+        }
+    }
+    if (天空) {
+        if (auto* sky = 天空->sceneObject()->Get<UiRect>()) {
+            if (sky->minEdge() != Vector2{-left, -below}) sky->set_minEdge({-left, -below});
+            if (sky->maxEdge() != Vector2{right, above}) sky->set_maxEdge({right, above});
+        }
+    }
+    // From the canvas's centre, where the clouds are placed.
+    return {-r.width * 0.5f - left, -r.height * 0.5f - below, r.width + left + right, r.height + below + above};
+}
 
 void SkyBackdrop::OnLateFrame() {
     const float camY = 相机 ? 相机->transform()->position().y : 起点Y;
     const float metres = std::max(0.0f, camY - 起点Y) * 10.0f;
     if (metres != 高度_) Apply(metres);
-    // The clouds: drifting sideways on game time, passing by at their parallax.
-    const 分层 l = 按高度(metres);
-    if (l.云量 <= 0.003f && shownCamY_ == camY) return;
-    shownCamY_ = camY;
-    auto* root = dynamic_cast<UiRect*>(transform());
-    if (!root) return;
-    const Rect r = root->rect();
+    const Rect covered = Cover();
+    PlaceClouds(camY, 按高度(metres).云量, covered);
+}
+
+void SkyBackdrop::PlaceClouds(float camY, float fade, const Rect& covered) {
+    // The fade in steps, like the sky's blend: a step a picture, with the fade in its alpha,
+    // drawn at full colour (a picture faded by its colour blends far slower).
+    const int step = static_cast<int>(std::lround(std::clamp(fade, 0.0f, 1.0f) * 混合级数));
+    if (camY == placedCamY_ && step == placedStep_ && covered == placedFor_) return;
+    placedCamY_ = camY;
+    placedStep_ = step;
+    placedFor_ = covered;
+    if (step > 0 && step != cloudStep_ && 云图 && 云图->texture) {
+        cloudStep_ = step;
+        if (step == 混合级数) {
+            cloudShown_ = 云图;
+        } else {
+            const std::shared_ptr<Texture> full = 云图->texture;
+            const float k = static_cast<float>(step) / 混合级数;
+            auto tex = std::make_shared<Texture>(full->width(), full->height(), "cloud_fade",
+                                                 [full, k](std::vector<uint32_t>& out) {
+                                                     out = full->pixels();
+                                                     for (uint32_t& p : out) {
+                                                         const auto a = static_cast<uint32_t>((p >> 24) * k + 0.5f);
+                                                         p = (p & 0x00FFFFFFu) | (a << 24);
+                                                     }
+                                                 });
+            tex->filter = full->filter;
+            auto sprite = std::make_shared<Sprite>(*云图);
+            sprite->texture = tex;
+            sprite->name = "cloud_fade";
+            cloudShown_ = sprite;
+        }
+    }
     const float viewUnits = 相机 && 相机->orthoSize > 0 ? 相机->orthoSize * 2 : 12.0f;
-    const float ppu = r.height / viewUnits;
-    // The clouds' space repeats every `span` units, more than the view, so a cloud leaves at the
-    // bottom before it comes back at the top.
-    const float span = viewUnits * 1.6f;
+    auto* root = dynamic_cast<UiRect*>(transform());
+    const float viewHeight = root ? root->rect().height : 0;
+    const float ppu = viewHeight > 0 ? viewHeight / viewUnits : 1.0f;
+    // The clouds' space repeats every `span` units, more than the window, so a cloud leaves at
+    // the bottom before it comes back at the top.
+    const float span = covered.height / ppu * 1.6f;
+    const float middle = covered.center().y / ppu;
     const float centre = camY * 视差;
     // The clouds are laid out for the 720 × 1280 design and scaled with the view's area (a wide
-    // view does not make them tall); they go round sideways across the whole view.
-    const float k = r.width > 0 && r.height > 0 ? std::sqrt(r.width / 720.0f * (r.height / 1280.0f)) : 1.0f;
-    const float halfView = r.width / k * 0.5f;
+    // view does not make them tall); they go round sideways across the whole window.
+    const float w = root ? root->rect().width : 0;
+    const float k = w > 0 && viewHeight > 0 ? std::sqrt(w / 720.0f * (viewHeight / 1280.0f)) : 1.0f;
+    const float left = covered.x / k, right = covered.maxX() / k;
+    const float climbed = camY - 起点Y;
     for (云& c : 云朵) {
         if (!c.rect) continue;
-        const bool on = l.云量 > 0.003f;
+        const bool on = step > 0;
         if (c.rect->sceneObject()->selfActive() != on) c.rect->sceneObject()->SetActive(on);
         if (!on) continue;
-        c.x += c.速度 * Time::delta;
-        const float w = c.rect->rect().width;
-        const float wrapW = 2 * halfView + w;
-        c.x = std::fmod(c.x + halfView + w * 0.5f, wrapW);
-        if (c.x < 0) c.x += wrapW;
-        c.x -= halfView + w * 0.5f;
-        float dy = std::fmod(c.高度 - centre + span * 0.5f, span);
+        // Round a loop a cloud's width longer than the window and the cloud: it is out of
+        // sight for a while before it comes in at the other side.
+        const float cw = c.rect->rect().width;
+        const float wrapW = right - left + 2 * cw;
+        float x = std::fmod(c.x + c.漂移 * climbed - left + cw, wrapW);
+        if (x < 0) x += wrapW;
+        x += left - cw;
+        float dy = std::fmod(c.高度 - centre - middle + span * 0.5f, span);
         if (dy < 0) dy += span;
-        dy -= span * 0.5f;
+        dy += middle - span * 0.5f;
         c.rect->set_localScale({k, k, 1});
-        c.rect->set_offset({c.x * k, dy * ppu});
-        // Full colour on the band's plateau: a picture drawn at its own alpha blends far faster
-        // than one faded by its colour.
-        const float alpha = l.云量 > 0.995f ? 1.0f : l.云量;
-        if (c.image && c.image->color.a != alpha) c.image->color = Color{1, 1, 1, alpha};
+        c.rect->set_offset({x * k, dy * ppu});
+        if (c.image) {
+            if (c.image->sprite != cloudShown_) c.image->sprite = cloudShown_;
+            if (c.image->color != Color::white()) c.image->color = Color::white();
+        }
     }
 }
 

@@ -161,12 +161,14 @@ void BuildSky(SceneObject* backdrop, Camera* cam) {
     sky->高空图 = SpriteAt("Sprite/Scene/sky_high");
     sky->黄昏图 = SpriteAt("Sprite/Scene/sky_dusk");
     sky->夜空图 = SpriteAt("Sprite/Scene/sky_night");
-    // Clouds at fixed places in their own space, so every game passes the same ones.
+    sky->云图 = SpriteAt("Sprite/Scene/cloud");
+    // Clouds at fixed places in their own space, so every game passes the same ones; each drifts
+    // sideways by its own pixels for each unit the camera climbs.
     struct Puff {
-        float x, height, scale, speed;
+        float x, height, scale, drift;
     };
     // Few and not too large: each is a picture blended over the sky in every frame it shows.
-    const Puff puffs[] = {{-200, 0.5f, 0.75f, 14}, {170, 5.0f, 0.55f, -9}, {-60, 9.5f, 0.8f, 11}, {230, 14.0f, 0.6f, -12}};
+    const Puff puffs[] = {{-200, 0.5f, 0.75f, 22}, {170, 5.0f, 0.55f, -15}, {-60, 9.5f, 0.8f, 18}, {230, 14.0f, 0.6f, -20}};
     for (const Puff& p : puffs) {
         UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
         SkyBackdrop::云 c;
@@ -174,7 +176,7 @@ void BuildSky(SceneObject* backdrop, Camera* cam) {
         c.image = AddImage(rt, "Sprite/Scene/cloud");
         c.高度 = p.height;
         c.x = p.x;
-        c.速度 = p.speed;
+        c.漂移 = p.drift;
         rt->sceneObject()->SetActive(false);
         sky->云朵.push_back(c);
     }

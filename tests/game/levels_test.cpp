@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "engine/core/core.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/backend.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -377,6 +378,65 @@ TEST(SkyByHeight, TheLayersBlendInOrderAndAnOpaqueOneHidesThoseBelow) {
     EXPECT_LT(mid.高空, 0.8f);
 }
 
+// The sky covers the whole window, the unsafe bands the camera leaves out too, upright and on
+// its side; and as the camera climbs no cloud jumps round while any of it is in the window.
+TEST_F(LevelSceneTest, TheSkyAndItsCloudsCoverTheWholeWindowBandsIncluded) {
+    struct Shape { int w, h, top, bottom, left, right; };
+    for (Shape s : {Shape{1170, 2532, 141, 102, 0, 0}, Shape{2532, 1170, 0, 63, 141, 141}}) {
+        SetScreenViewport(s.w, s.h, s.top, s.bottom, s.left, s.right);
+        Scenes::UnloadAll();
+        Load();
+        const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        SkyBackdrop* sky = FindFirst<SkyBackdrop>();
+        ASSERT_NE(sky, nullptr);
+        Camera* cam = sky->相机;
+        FindFirst<CameraFollow>()->set_enabled(false);
+        auto screenBox = [cam](UiRect* r) {
+            Vector3 k[4];
+            r->WorldCorners(k);
+            Rect b(1e9f, 1e9f, -2e9f, -2e9f);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (Vector3 p : k) {
+                const Vector3 sp = cam->WorldToScreen(p);
+                x0 = std::min(x0, sp.x), y0 = std::min(y0, sp.y), x1 = std::max(x1, sp.x), y1 = std::max(y1, sp.y);
+            }
+            return Rect(x0, y0, x1 - x0, y1 - y0);
+        };
+        ASSERT_LT(cam->pixelRect().height, static_cast<float>(s.h)) << at << ": the camera leaves the bands out";
+        const Rect skyBox = screenBox(sky->天空->sceneObject()->Get<UiRect>());
+        EXPECT_TRUE(skyBox.x <= 0.5f && skyBox.y <= 0.5f && skyBox.maxX() >= s.w - 0.5f && skyBox.maxY() >= s.h - 0.5f)
+            << at << ": the sky spans " << skyBox.x << "," << skyBox.y << ".." << skyBox.maxX() << "," << skyBox.maxY();
+        const Rect window(0, 0, static_cast<float>(s.w), static_cast<float>(s.h));
+        auto inWindow = [&](Rect b) { return b.maxX() > 0 && b.x < window.maxX() && b.maxY() > 0 && b.y < window.maxY(); };
+        std::vector<Rect> last(sky->云朵.size());
+        std::vector<bool> seen(sky->云朵.size(), false);
+        bool reachedTop = false, reachedBottom = false;
+        for (float y = 12; y < 40; y += 0.05f) {
+            cam->transform()->set_position({0, y, -10});
+            Step();
+            for (size_t i = 0; i < sky->云朵.size(); ++i) {
+                UiRect* r = sky->云朵[i].rect;
+                if (!r->sceneObject()->activeInTree()) continue;
+                const Rect b = screenBox(r);
+                if (seen[i]) {
+                    const float jump = std::max(std::fabs(b.x - last[i].x), std::fabs(b.y - last[i].y));
+                    if (jump > b.width * 0.5f) {
+                        EXPECT_FALSE(inWindow(b) || inWindow(last[i]))
+                            << at << ": cloud " << i << " jumped in sight at y " << y << " from " << last[i].x << ","
+                            << last[i].y << " " << last[i].width << "x" << last[i].height << " to " << b.x << "," << b.y;
+                    }
+                }
+                reachedTop = reachedTop || (b.maxY() > s.h - s.top && b.y < s.h);
+                reachedBottom = reachedBottom || (b.y < s.bottom && b.maxY() > 0);
+                last[i] = b;
+                seen[i] = true;
+            }
+        }
+        EXPECT_TRUE(reachedTop && reachedBottom) << at << ": the clouds pass through both bands";
+    }
+    SetScreenViewport(720, 1280);
+}
+
 TEST_F(LevelSceneTest, TheSkyFollowsTheCameraAndTheCloudsPassSlowerThanTheTower) {
     Load();
     SkyBackdrop* sky = FindFirst<SkyBackdrop>();
@@ -410,6 +470,27 @@ TEST_F(LevelSceneTest, TheSkyFollowsTheCameraAndTheCloudsPassSlowerThanTheTower)
     const float ppu = dynamic_cast<UiRect*>(sky->transform())->rect().height / (sky->相机->orthoSize * 2);
     EXPECT_NEAR(moved, 0.5f * sky->视差 * ppu, 0.5f) << "the cloud goes down slower than the camera goes up";
     EXPECT_NE(sky->云朵[0].rect->offset().x, x0) << "and drifts";
+    // While the camera stays the clouds stay (the window keeps the still layers in one picture).
+    const Vector2 still = sky->云朵[0].rect->offset();
+    StepFrames(40);
+    EXPECT_EQ(sky->云朵[0].rect->offset(), still);
+    // On the band's plateau the cloud's own picture; fading in, a picture of the fade's step
+    // drawn at full colour.
+    EXPECT_EQ(sky->云的图(), sky->云图);
+    cam->set_position({0, 11, -10});  // 60 m
+    Step();
+    const auto& faded = sky->云的图();
+    ASSERT_NE(faded, nullptr);
+    ASSERT_NE(faded, sky->云图);
+    EXPECT_EQ(sky->云朵[0].image->sprite, faded);
+    EXPECT_EQ(sky->云朵[0].image->color, Color::white());
+    const float k = std::lround(SkyBackdrop::按高度(60).云量 * SkyBackdrop::混合级数) / float(SkyBackdrop::混合级数);
+    const auto& src = sky->云图->texture->pixels();
+    const auto& dst = faded->texture->pixels();
+    ASSERT_EQ(src.size(), dst.size());
+    const size_t mid = src.size() / 2 + sky->云图->texture->width() / 2;
+    EXPECT_NEAR(static_cast<float>(dst[mid] >> 24), (src[mid] >> 24) * k, 1.0f);
+    EXPECT_EQ(dst[mid] & 0xFFFFFF, src[mid] & 0xFFFFFF);
     // Far up: the night's own picture, nothing blended.
     cam->set_position({0, 200, -10});
     Step();
