@@ -20,7 +20,15 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "game/LevelProgress.h"
+#include "game/LevelRun.h"
 #include "game/MainScene.h"
+#include "game/SelectGameLevel.h"
+#include "game/Wind.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/layout.h"
 #include "persistence/SaveFailures.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
@@ -53,6 +61,7 @@ std::string AutoplayReport::SummaryLine() const {
     s << "summary houses=" << houses << " perfects=" << perfects << " best_combo=" << bestCombo
       << " height_m=" << 常规格式(heightM) << " ended=" << (ended.empty() ? "running" : ended)
       << " frames=" << frames << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2)
+      << " level=" << level << " cleared=" << (cleared ? 1 : 0) << " stars=" << stars
       << " failed_saves=" << failedSaves;
     return s.str();
 }
@@ -82,6 +91,8 @@ void AutoplayBot::OnCreate() {
 void AutoplayBot::OnStart() {
     // Options are set after the component is added, so seed here.
     rng_.seed(options.seed);
+    // The timing error has a generator of its own: the aiming draws stay those of the seed.
+    timingRng_.seed(options.seed ^ 0x9E3779B9u);
     wallStart_ = WallNow();
     frameStart_ = Time::frame;
     timeStart_ = Time::now;
@@ -148,6 +159,11 @@ void AutoplayBot::Observe() {
     // The score of the run: the height the tower held, which stops with the game, so neither a
     // collapse, a house that slid off nor a house that lands after the end changes it.
     report_.heightM = gs->得分();
+    if (LevelRun* run = LevelRun::Instance) {
+        report_.level = run->关卡;
+        report_.stars = run->星级();
+        report_.cleared = run->已过关();
+    }
 
     if (ending_) return;
     if (gs->游戏Status == 游戏状态::游戏结束) {
@@ -199,11 +215,23 @@ void AutoplayBot::Aim() {
     if (hanging != aimedHouse_) {
         // A new house on the hook: think a moment, pick this drop's aiming error.
         aimedHouse_ = hanging;
+        lateTapAt_ = -1;
         std::uniform_real_distribution<float> delay(0.4f, 1.2f);
         std::normal_distribution<float> err(0.0f, options.aimError);
         readyAt_ = Time::now + delay(rng_);
         aimOffset_ = err(rng_);
         haveLastDiff_ = false;
+        if (options.timingErrorMs > 0) {
+            std::normal_distribution<float> late(0.0f, options.timingErrorMs / 1000.0f);
+            timingError_ = late(timingRng_);
+        }
+    }
+    if (lateTapAt_ >= 0) {
+        if (Time::now + 1e-9 >= lateTapAt_) {
+            lateTapAt_ = -1;
+            Tap();
+        }
+        return;
     }
     if (Time::now < readyAt_) return;
     if (!crane->吊机摆动()) {
@@ -217,20 +245,37 @@ void AutoplayBot::Aim() {
     float targetX = gearX;
     if (!hc->Houses.empty() && hc->Houses.back()) targetX = hc->Houses.back()->transform()->position().x;
     const float reach = std::fabs(crane->吊钩距离 * std::sin(crane->半角范围 * 3.14159265f / 180.0f)) * 0.9f;
+    // The wind sock tells the steady push before the drop: let go that much upwind of the
+    // target (the gusts nobody can read).
+    if (Wind* wind = Wind::Instance; wind && hanging->Body && hanging->Body->mass() > 0) {
+        const float fall = crane->悬吊点().y - LandingY(hc, hanging);
+        if (fall > 0) targetX -= wind->本次风力() / hanging->Body->mass() * fall / std::fabs(Physics::gravity.y);
+    }
     targetX = std::clamp(targetX + aimOffset_, gearX - reach, gearX + reach);
     const float diff = crane->悬吊点().x - targetX;
     // The finger goes down next frame and lifts the frame after, and the house goes on the
     // lift: tap when the hook will cross the target between those two frames.
     const float v = diff - lastDiff_;
-    const float atPress = diff + v * (kTapLatencyFrames - 1);
-    const float atLift = diff + v * kTapLatencyFrames;
+    // An early tap (a negative timing error) looks that much further ahead for the crossing; a
+    // late one waits that long after it.
+    const float early = timingError_ < 0 && Time::delta > 0 ? -timingError_ / Time::delta : 0.0f;
+    const float atPress = diff + v * (kTapLatencyFrames - 1 + early);
+    const float atLift = diff + v * (kTapLatencyFrames + early);
     if (haveLastDiff_ && ((atPress <= 0) != (atLift <= 0))) {
-        Tap();
+        if (timingError_ > 0) lateTapAt_ = Time::now + timingError_;
+        else Tap();
         haveLastDiff_ = false;
         return;
     }
     lastDiff_ = diff;
     haveLastDiff_ = true;
+}
+
+float AutoplayBot::LandingY(HouseController* hc, House* hanging) {
+    // The hanging house comes to rest on the top of the tower, or on the floor.
+    const float h = hanging->Collider ? hanging->Collider->bounds().size().y : 0.8f;
+    if (hc->Houses.empty() || !hc->Houses.back()) return h * 0.5f;
+    return hc->Houses.back()->transform()->position().y + h;
 }
 
 void MenuRecordReport::OnFrame() {
@@ -319,7 +364,24 @@ void AutoplayRoad::OnFrame() {
             if (onFinished) onFinished();
             return;
         }
-        if (menu->Button_开始游戏) TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(menu->Button_开始游戏->transform())));
+        if (level > 0) {
+            // A level's button, if the saves have opened it.
+            if (!关卡进度::Instance().已解锁(level)) {
+                done_ = true;
+                levelLocked_ = true;
+                Out() << "autoplay: level " << level << " is locked in these saves (clear level " << level - 1
+                      << " first, or play it with --scene GameScene --level " << level << ")" << std::endl;
+                if (onFinished) onFinished();
+                return;
+            }
+            SelectGameLevel* levels = FindFirst<SelectGameLevel>();
+            if (!levels || !levels->Grid) return;
+            const auto& buttons = levels->Grid->sceneObject()->children();
+            if (buttons.size() < static_cast<size_t>(level)) return;
+            TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(buttons[static_cast<size_t>(level) - 1]->transform())));
+        } else if (menu->Button_开始游戏) {
+            TapAt(ScreenCentreOf(dynamic_cast<UiRect*>(menu->Button_开始游戏->transform())));
+        }
         nextActionAt_ = Time::realNow + 1.0;  // once; the loading screen takes over
     } else if (scene == LoadScene::游戏场景 && returnPending_) {
         GameSystem* gs = GameSystem::Instance;

@@ -12,10 +12,17 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+class House;
+class HouseController;
+
 struct AutoplayOptions {
     uint32_t seed = 1;         ///< seeds the aiming error and the reaction delays
     int maxHouses = 0;         ///< stop after this many landed houses (0: play until game over)
     float aimError = 0.08f;    ///< standard deviation of the aiming error, world units
+    /// Standard deviation of the timing error, milliseconds: each tap comes this much early or
+    /// late at random (a player's skill). 0 taps on time; its draws never touch the aiming
+    /// error's, so a seed plays the same game as before with it off.
+    float timingErrorMs = 0;
     float settleSeconds = 2.0f;///< game seconds to keep running after the end (camera glide)
     float stallSeconds = 30;   ///< game seconds without a landing before giving up
     bool computerMode = false; ///< tap with the left mouse button instead of a touch
@@ -28,6 +35,9 @@ struct AutoplayReport {
     int bestCombo = 0;
     float heightM = 0;
     std::string ended;  ///< floor, below_predecessor, max_houses, stalled; cut short: frames, quit, interrupted
+    int level = 0;      ///< the level played (0: the endless game)
+    bool cleared = false;
+    int stars = 0;
     int64_t frames = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
@@ -62,8 +72,11 @@ private:
     void Observe();
     void Finish(const std::string& reason);
     std::ostream& Out() const;
+    /// Where the centre of the hanging house will come to rest (world y).
+    static float LandingY(HouseController* hc, House* hanging);
 
     std::mt19937 rng_;
+    std::mt19937 timingRng_;
     AutoplayReport report_;
     bool finished_ = false;
     bool ending_ = false;
@@ -72,6 +85,8 @@ private:
     const void* aimedHouse_ = nullptr;
     double readyAt_ = 0;
     float aimOffset_ = 0;
+    float timingError_ = 0;  ///< seconds, this drop's
+    double lateTapAt_ = -1;  ///< game time of a late tap to come (< 0: none)
     float lastDiff_ = 0;
     bool haveLastDiff_ = false;
     Pending pending_ = Pending::None;
@@ -93,6 +108,7 @@ private:
 class AutoplayRoad : public hs::Component {
 public:
     int games = 1;              ///< games to play in a row
+    int level = 0;              ///< press this level's button instead of 开始游戏 (0: 开始游戏)
     bool computerMode = false;  ///< tap with the left mouse button instead of a touch
     std::ostream* out = nullptr;
     std::function<void()> onFinished;
@@ -102,6 +118,8 @@ public:
     float bestHeight() const { return best_; }
     /// The menu's record text as read after the last game.
     const std::string& menuRecord() const { return menuRecord_; }
+    /// Set when the level asked for is locked in these saves (the run then ends without a game).
+    bool levelLocked() const { return levelLocked_; }
     /// Called by the game's bot when its game is over.
     void GameFinished(const AutoplayReport& report);
 
@@ -121,6 +139,7 @@ private:
     float best_ = 0;
     bool returnPending_ = false;
     bool done_ = false;
+    bool levelLocked_ = false;
     double nextActionAt_ = 0;
     std::string lastScene_;
     std::string menuRecord_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "app/autoplay.h"
 #include "app/demo_scene.h"
@@ -15,7 +16,9 @@
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "game/GlobalSystem.h"
+#include "game/Levels.h"
 #include "engine/core/log.h"
+#include "persistence/SafeFile.h"
 #include "persistence/PlayersDataController.h"
 #include "persistence/SaveFailures.h"
 #include "scenes/GameScene.h"
@@ -79,6 +82,19 @@ void WatchPlayer() {
 }  // namespace
 
 void SetupGame(const AppOptions& options) {
+    // --levels FILE: a designer's table in place of the built-in one; a fault in it stops the run
+    // with the level and the field.
+    if (!options.levelsPath.empty()) {
+        hs::FileRead r = hs::SafeFile::Read(options.levelsPath);
+        if (!r.ok())
+            throw std::runtime_error("--levels: cannot read " + options.levelsPath +
+                                     (r.error.empty() ? std::string(": no such file") : ": " + r.error));
+        关卡表 table = 关卡表::FromJson(r.text);
+        if (!table.ok()) throw std::runtime_error("--levels: " + options.levelsPath + ": " + table.error);
+        关卡表::Use(table);
+    } else {
+        关卡表::Use(关卡表::Shipped());
+    }
     // When frames will be shown or saved, the first scene's pictures are painted from now on, by
     // workers, while the window opens; any other picture when first drawn. A headless run that
     // saves no frame draws nothing and paints nothing.
@@ -111,8 +127,11 @@ void SetupGame(const AppOptions& options) {
     SaveFailures::Reset();
     AutoplayState& st = State();
     st = AutoplayState{};
+    // --level: the coming game plays that level (the menu's buttons choose again).
+    关卡选择::待玩关卡 = options.level;
     if (!options.autoplay && !options.report) return;
     st.options.seed = options.hasSeed ? options.seed : 1;
+    st.options.timingErrorMs = static_cast<float>(options.botErrorMs);
     st.options.maxHouses = options.maxHouses > 0 ? options.maxHouses : 0;
     st.options.computerMode = options.computerMode;
     if (!options.autoplay) {
@@ -128,6 +147,7 @@ void SetupGame(const AppOptions& options) {
         Scenes::KeepAcrossLoads(go);
         auto* r = go->Add<AutoplayRoad>();
         r->games = options.autoplayGames;
+        r->level = options.level;
         r->computerMode = options.computerMode;
         r->onFinished = [] {
             State().finished = true;
@@ -167,6 +187,8 @@ std::string DefaultScene() { return scenes::kStartSceneName; }
 
 int FinishGame(const AppOptions& options, LoopEnd end) {
     AutoplayState& st = State();
+    // The level asked for was locked: nothing was played.
+    if (st.road && st.road->levelLocked()) return 1;
     if ((!options.autoplay && !options.report) || st.finished) return 0;
     // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
     const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";

@@ -94,8 +94,14 @@ const std::vector<Flag>& Table() {
              o.autoplay = true;
              return true;
          }},
+        {{"--level", "N", "play level N (1 to 20) instead of the endless game; from the start the bot presses its button"},
+         Int(&AppOptions::level, 1, 20)},
+        {{"--bot-error-ms", "MS", "the bot's timing error: each tap is off by a random time with this standard deviation (0 to 1000 ms; 0, the default, taps on time)"},
+         Int(&AppOptions::botErrorMs, 0, 1000)},
         {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},
          Text(&AppOptions::configPath)},
+        {{"--levels", "FILE", "read the level table (LevelTable.json) from FILE instead of the built-in one"},
+         Text(&AppOptions::levelsPath)},
         {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does"}, Int(&AppOptions::fps, 1, 1000)},
         {{"--window", "WxH", "window size in pixels (also the frame size of a headless run)"},
          [](AppOptions& o, const std::string& v, std::string& why) {

@@ -23,7 +23,10 @@ struct AppOptions {
     uint32_t seed = 0;             ///< random seed (when hasSeed)
     int maxHouses = -1;            ///< autoplay: stop after this many houses; report: sum up after them (-1: no limit)
     int autoplayGames = 1;         ///< autoplay from the start scene: games played in a row
+    int level = 0;                 ///< the level to play, 1 to 20 (0: the endless game of 开始游戏)
+    int botErrorMs = 0;            ///< the bot's timing error, ms (standard deviation; 0: on time)
     std::string configPath;        ///< read the configuration from this file (empty: the built-in one)
+    std::string levelsPath;        ///< read the level table from this file (empty: the built-in one)
     int fps = -1;                  ///< target frame rate (-1: the display's)
     int windowWidth = 0;           ///< window size in pixels (0: fit the desktop)
     int windowHeight = 0;

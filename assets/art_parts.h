@@ -26,6 +26,13 @@ Canvas PaintHook();
 Canvas PaintSky();
 Canvas PaintGround();
 Canvas PaintCity();
+Canvas PaintSkyHigh();
+Canvas PaintSkyDusk();
+Canvas PaintSkyNight();
+Canvas PaintCloudPuff();
+Canvas PaintWindSock();
+Canvas PaintWindPole();
+Canvas PaintLevelRing();
 
 Canvas PaintPanel();
 Canvas PaintButton(bool pressed);

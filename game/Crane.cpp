@@ -47,6 +47,10 @@ void Crane::OnFrame() {
 void Crane::开始摆动() {
     吊机摆动_ = true;
     当前角度 = 中心角度;
+    摆动一轮();
+}
+
+void Crane::摆动一轮() {
     const float upper = 中心角度 + 半角范围;
     const float lower = 中心角度 - 半角范围;
     auto get = [this] { return 当前角度; };
@@ -55,7 +59,15 @@ void Crane::开始摆动() {
     s.Then(Tweens::To(get, set, upper, 单次动画时长 * 0.5f).Curve(Ease::OutSine).OnDone([this] { 贴边(); }));
     s.Then(Tweens::To(get, set, lower, 单次动画时长).Curve(Ease::InOutSine).OnDone([this] { 贴边(); }));
     s.Then(Tweens::To(get, set, 中心角度, 单次动画时长 * 0.5f).Curve(Ease::InSine));
-    s.Loops(-1, LoopMode::Restart);
+    if (每轮重算) {
+        // Back at the centre: the next swing takes the sweep time of this moment.
+        Ref<Crane> self(this);
+        s.OnDone([self] {
+            if (self && self->吊机摆动_) self->摆动一轮();
+        });
+    } else {
+        s.Loops(-1, LoopMode::Restart);
+    }
     s.Owner(this);
     s.Play();
     seq = s;

@@ -29,6 +29,9 @@ public:
     hs::Ref<House> 吊起的房子;
     float 初始高度 = 0;
     bool 动画中 = false;    ///< true while the rectangle grows
+    /// Each full swing is built anew with the 单次动画时长 of that moment, so a level can speed
+    /// the swing up as the tower grows; off, the first swing loops for ever as built.
+    bool 每轮重算 = false;
 
     /// The gear's world position moved by 吊钩距离 along 当前角度, z 0.
     hs::Vector3 悬吊点() const;
@@ -51,6 +54,8 @@ public:
 
 private:
     void 贴边();
+    /// One full swing from the centre and back, looping for ever unless 每轮重算.
+    void 摆动一轮();
     bool 吊机摆动_ = false;
     hs::Tween seq;
 };

@@ -63,7 +63,7 @@ void GameOverView::OnActivate() {
 void GameOverView::显示关卡(const 关卡结果& level) {
     if (关卡区) 关卡区->SetActive(true);
     if (关卡文本) {
-        std::string s = "第" + std::to_string(level.关卡) + "关";
+        std::string s = "第" + std::to_string(level.关卡) + "关" + (level.星数 > 0 ? " 过关!" : " 未过关");
         if (!level.目标.empty()) s += "  ·  目标 " + level.目标;
         关卡文本->set_text(s);
     }

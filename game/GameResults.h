@@ -16,6 +16,7 @@ struct 关卡结果 {
     int32_t 关卡 = 0;
     /// The goal as the player reads it ("到达 30M").
     std::string 目标;
+    /// 0 until the goal is reached: a cleared level has at least one star.
     int32_t 星数 = 0;
     int32_t 满星 = 3;
 };

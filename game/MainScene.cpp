@@ -3,6 +3,7 @@
 #include "audio/AudioFile.h"
 #include "engine/ui/text.h"
 #include "game/GameSystem.h"
+#include "game/Levels.h"
 #include "persistence/Settings.h"
 #include "shell/Global.h"
 #include "ui/EffectButton.h"
@@ -18,7 +19,11 @@ void MainScene::OnDestroy() {
 void MainScene::OnStart() {
     if (Button_开始游戏) {
         Button_开始游戏->Audio = [] { AudioFile::点击游戏开始(); };
-        Button_开始游戏->ClickFun = [this] { 开始游戏(); };
+        // The start button plays the endless game, whatever level was chosen before.
+        Button_开始游戏->ClickFun = [this] {
+            关卡选择::待玩关卡 = 0;
+            开始游戏();
+        };
     }
     AudioFile::播放主界面音乐();
     const float best = Settings::Read().最高记录;

@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneKit.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,13 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "game/LevelRun.h"
+#include "game/Levels.h"
 #include "game/Perfect.h"
 #include "game/PhysicsGizmos.h"
 #include "game/SimpleNumberRoller.h"
+#include "game/SkyBackdrop.h"
+#include "game/Wind.h"
 #include "shell/Diagnostics.h"
 #include "shell/DisplaySettings.h"
 #include "shell/TouchSystem.h"
@@ -144,9 +149,65 @@ Template PerfectTemplate(const GameSceneDesign& d) {
     }};
 }
 
+/// The sky by height on the backdrop canvas: one picture for the town's sky, the high sky, dusk
+/// and night, and the clouds of the cloud band (SkyBackdrop blends and moves them).
+void BuildSky(SceneObject* backdrop, Camera* cam) {
+    Transform* root = backdrop->transform();
+    auto* sky = backdrop->Add<SkyBackdrop>();
+    sky->相机 = cam;
+    sky->起点Y = 5;
+    sky->天空 = AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
+    sky->城镇图 = sky->天空->sprite;
+    sky->高空图 = SpriteAt("Sprite/Scene/sky_high");
+    sky->黄昏图 = SpriteAt("Sprite/Scene/sky_dusk");
+    sky->夜空图 = SpriteAt("Sprite/Scene/sky_night");
+    sky->云图 = SpriteAt("Sprite/Scene/cloud");
+    // Clouds at fixed places in their own space, so every game passes the same ones; each drifts
+    // sideways by its own pixels for each unit the camera climbs.
+    struct Puff {
+        float x, height, scale, drift;
+    };
+    // Few and not too large: each is a picture blended over the sky in every frame it shows.
+    const Puff puffs[] = {{-200, 0.5f, 0.75f, 22}, {170, 5.0f, 0.55f, -15}, {-60, 9.5f, 0.8f, 18}, {230, 14.0f, 0.6f, -20}};
+    for (const Puff& p : puffs) {
+        UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
+        SkyBackdrop::云 c;
+        c.rect = rt;
+        c.image = AddImage(rt, "Sprite/Scene/cloud");
+        c.高度 = p.height;
+        c.x = p.x;
+        c.漂移 = p.drift;
+        rt->sceneObject()->SetActive(false);
+        sky->云朵.push_back(c);
+    }
+}
+
+/// Three stars in a row under `parent`, dim until earned.
+std::array<Image*, 3> StarRow(Transform* parent, Vector2 anchor, Vector2 pos, float size, float gap) {
+    std::array<Image*, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        UiRect* rt = UiObject("Star" + std::to_string(i), parent, anchor, {pos.x + (i - 1) * (size + gap), pos.y}, {size, size});
+        out[i] = AddImage(rt, "Sprite/UI/star");
+    }
+    return out;
+}
+
 }  // namespace
 
-void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
+GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定& level) {
+    GameSceneDesign d = design;
+    d.单次动画时长 = level.摆动时长;
+    d.半角范围 = level.摆动半角;
+    d.houseSize.x = design.houseSize.x * level.房子宽度;
+    d.houseMass = level.房子质量;
+    return d;
+}
+
+void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
+    // The level of the coming game (0: the endless game, the design as given).
+    const int32_t levelNo = 关卡选择::待玩关卡;
+    const 关卡设定& level = 关卡表::Current().设定(levelNo);
+    const GameSceneDesign d = levelNo > 0 ? DesignForLevel(design, level) : design;
     // Templates live as long as the scene's objects that use them.
     auto houseTemplate = std::make_shared<Template>(HouseTemplate(d));
     auto perfectTemplate = std::make_shared<Template>(PerfectTemplate(d));
@@ -180,7 +241,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         canvas->camera = cam;
         canvas->planeDistance = 500;
         canvas->order = -100;
-        AddImage(Stretch("Sky", go->transform()), "Sprite/Scene/sky");
+        BuildSky(go, cam);
     }
 
     // The play field: a world canvas, 1 canvas pixel = 1/320 world unit, centred on the origin.
@@ -252,6 +313,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         crane->吊钩距离 = d.吊钩距离;
         crane->当前角度 = d.中心角度;
         crane->Rect = rect;
+        // A level whose swing speeds up builds each swing anew with the sweep time of the moment.
+        crane->每轮重算 = levelNo > 0 && level.提速 > 0;
     }
 
     // The best height of the game's start across the field (RecordMoment places and fades it).
@@ -341,6 +404,46 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     hintGroup->blocksPointer = false;
     TweenFade(hintGroup, 0.45f, 0.8f).Curve(Ease::InOutSine).Loops(-1, LoopMode::PingPong);
 
+    // A level: its number and goal, the wind sock where it blows, and the clear moment's view in
+    // the middle of the screen.
+    Text* levelLabel = nullptr;
+    SceneObject* clearView = nullptr;
+    UiGroup* clearGroup = nullptr;
+    Text* clearText = nullptr;
+    std::array<Image*, 3> clearStars{};
+    if (levelNo > 0) {
+        // At the foot of the screen: the top is the crane's, and in landscape the hanging house's.
+        UiRect* lr = UiObject("LevelLabel", ui, {0.5f, 0}, {0, 40}, {400, 44});
+        AddImage(lr, "Sprite/UI/panel", Color{0, 0, 0, 0.28f});
+        levelLabel = AddText(Stretch("Text", lr), "", 28, Color{1, 1, 1, 0.95f});
+        UiRect* cv = UiObject("LevelClear", ui, {0.5f, 0.62f}, {0, 0}, {520, 260});
+        clearView = cv->sceneObject();
+        clearGroup = clearView->Add<UiGroup>();
+        clearGroup->blocksPointer = false;
+        AddImage(cv, "Sprite/UI/panel", Color{0, 0, 0, 0.45f});
+        clearText = AddText(UiObject("Text", cv, {0.5f, 1}, {0, -70}, {480, 100}), "过关!", 84, Color{1.0f, 0.84f, 0.25f, 1});
+        clearText->fontStyle = FontStyle::Bold;
+        auto* rim = clearText->sceneObject()->Add<Outline>();
+        rim->color = Color{0.42f, 0.20f, 0.05f, 1};
+        rim->offset = {4, 4};
+        clearStars = StarRow(cv, {0.5f, 0}, {0, 75}, 86, 18);
+        clearView->SetActive(false);
+    }
+    if (levelNo > 0 && level.有风()) {
+        // The pole stands in the middle, so the sock streams out to either side within the panel.
+        UiRect* sockRt = UiObject("WindSock", ui, {0, 1}, {120, -250}, {200, 150});
+        AddImage(Stretch("Back", sockRt), "Sprite/UI/panel", Color{0, 0, 0, 0.25f});
+        AddImage(UiObject("Pole", sockRt, {0.5f, 0}, {0, 42}, {18, 96}, {0.5f, 0}), "Sprite/UI/wind_pole");
+        UiRect* bag = UiObject("Sock", sockRt, {0.5f, 0}, {4, 126}, {86, 36}, {0, 0.5f});
+        AddImage(bag, "Sprite/UI/wind_sock");
+        Text* sockText = AddText(UiObject("Text", sockRt, {0.5f, 0}, {0, 20}, {190, 30}), "", 24, Color::white());
+        auto* sock = sockRt->sceneObject()->Add<WindSock>();
+        sock->风袋 = bag;
+        sock->文字 = sockText;
+        auto* blocks = sockRt->sceneObject()->Add<UiGroup>();
+        blocks->blocksPointer = false;
+    }
+
     UiRect* over = ModalPanel("GameOver", ui, {600, 800}, "游戏结束");
     Transform* overPanel = over->Find("Panel");
     // Whole on a landscape screen too.
@@ -381,6 +484,22 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     OnClick(toLobby, [] {
         if (GameSystem::Instance) GameSystem::Instance->返回大厅();
     });
+    if (levelNo > 0) {
+        auto* run = sys->Add<LevelRun>();
+        run->关卡 = levelNo;
+        run->设定 = level;
+        run->关卡标签 = levelLabel;
+        run->过关界面 = clearView;
+        run->过关透明 = clearGroup;
+        run->过关文字 = clearText;
+        run->过关星星 = clearStars;
+        if (level.有风()) {
+            auto* wind = sys->Add<Wind>();
+            wind->风力 = level.风力;
+            wind->阵风 = level.阵风;
+            wind->风向随机 = level.风向随机;
+        }
+    }
     auto* game = sys->Add<Game>();
     game->MainCanvas = hudCanvas;
     game->WorldUI_Camera = cam;
@@ -429,7 +548,9 @@ const std::vector<std::string>& GameScenePictures() {
         "Sprite/UI/back_arrow",  "Sprite/UI/button",     "Sprite/UI/pause",       "Sprite/House/house_0",
         "Sprite/House/house_1",  "Sprite/House/house_2", "Sprite/House/house_3",  "Sprite/House/house_4",
         "Sprite/House/house_5",  "Sprite/UI/settings",  "Sprite/UI/toggle_on",   "Sprite/UI/toggle_off",
-        "Sprite/UI/slider_bg",   "Sprite/UI/slider_fill", "Sprite/UI/slider_handle",
+        "Sprite/UI/slider_bg",   "Sprite/UI/slider_fill", "Sprite/UI/slider_handle", "Sprite/Scene/cloud",
+        "Sprite/Scene/sky_high", "Sprite/Scene/sky_dusk", "Sprite/Scene/sky_night", "Sprite/UI/star",
+        "Sprite/UI/wind_sock",   "Sprite/UI/wind_pole",
     };
     return pictures;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 
 namespace hs { class Scene; }
+struct 关卡设定;
 
 namespace scenes {
 
@@ -73,8 +74,12 @@ struct GameSceneDesign {
     float 触发阈值 = 1.5f;
 };
 
-/// Builds the game scene into `scene` with the given designer values.
+/// Builds the game scene into `scene` with the given designer values, changed for the level of
+/// the coming game (关卡选择::待玩关卡; the endless game keeps them as given).
 void BuildGameScene(hs::Scene& scene, const GameSceneDesign& design = {});
+
+/// `design` with a level's swing and houses.
+GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定& level);
 
 /// Registers the game's scenes with the scene manager.
 void RegisterScenes();

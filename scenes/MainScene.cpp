@@ -72,6 +72,20 @@ Template LevelButtonTemplate(const MainSceneDesign& d) {
         rim->offset = {2, 2};
         b->ButtonText = t;
         b->悬浮扩大倍率 = 1.1f;
+        // The progress: the stars of a cleared level along the bottom, the ring of the next one.
+        auto* view = rt->sceneObject()->Add<LevelButtonView>();
+        view->底图 = rt->sceneObject()->Get<Image>();
+        view->数字 = t;
+        const float star = d.cellSize.x * 0.3f;
+        for (int i = 0; i < 3; ++i) {
+            UiRect* s = UiObject("Star" + std::to_string(i), rt, {0.5f, 0}, {(i - 1) * star * 0.95f, star * 0.2f},
+                                 {star, star});
+            view->星星[i] = AddImage(s, "Sprite/UI/star");
+            s->sceneObject()->SetActive(false);
+        }
+        UiRect* ring = UiObject("Ring", rt, {0.5f, 0.5f}, {0, 0}, d.cellSize * 1.16f);
+        view->光圈 = AddImage(ring, "Sprite/UI/level_ring");
+        ring->sceneObject()->SetActive(false);
         return rt->sceneObject();
     }};
 }
@@ -211,7 +225,8 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
 const std::vector<std::string>& MainScenePictures() {
     static const std::vector<std::string> pictures = {
         "Sprite/Scene/sky", "Sprite/Scene/city", "Sprite/Scene/ground", "Sprite/Logo/game", "Sprite/UI/panel",
-        "Sprite/UI/button", "Sprite/UI/level_open", "Sprite/UI/pause",
+        "Sprite/UI/button", "Sprite/UI/level_open", "Sprite/UI/pause", "Sprite/UI/level_locked",
+        "Sprite/UI/star", "Sprite/UI/level_ring",
     };
     return pictures;
 }

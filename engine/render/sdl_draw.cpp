@@ -346,6 +346,10 @@ void SdlDrawListRenderer::DrawBatches(const DrawList& list, size_t from, size_t 
     for (size_t i = from; i < to && i < batches.size(); ++i) {
         const DrawBatch& b = batches[i];
         if (b.indices.empty()) continue;
+        // Every corner at zero alpha blends nothing in: a faded-out layer (a full-screen flash
+        // at rest) would otherwise cost a blend of every pixel it covers.
+        if (std::all_of(b.vertices.begin(), b.vertices.end(), [](const DrawVertex& v) { return To8(v.color.a) == 0; }))
+            continue;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
             Upload* u = Prepare(b.texture);

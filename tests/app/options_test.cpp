@@ -53,6 +53,9 @@ TEST(AppOptions, AcceptedFlagsSetTheirFields) {
         {{"--fps", "30", "--window", "540x960", "--fullscreen", "--mute"},
          [](auto& o) { return o.fps == 30 && o.windowWidth == 540 && o.windowHeight == 960 && o.fullscreen && o.mute; }},
         {{"--log-level", "warning"}, [](auto& o) { return o.logLevel == "warning"; }},
+        {{"--autoplay", "--level", "20", "--bot-error-ms", "80", "--levels", "t.json"},
+         [](auto& o) { return o.level == 20 && o.botErrorMs == 80 && o.levelsPath == "t.json"; }},
+        {{"--autoplay"}, [](auto& o) { return o.level == 0 && o.botErrorMs == 0; }},  // endless, on time
         {{"--help"}, [](auto& o) { return o.help; }},
         {{"--version"}, [](auto& o) { return o.version; }},
         {{"--scene", "a", "--scene", "b"}, [](auto& o) { return o.scene == "b"; }},  // last one wins
@@ -89,6 +92,9 @@ TEST(AppOptions, BadInputGivesOneLineErrorNamingTheProblem) {
         {{"--window", "720"}, "--window expects a size"},
         {{"--window", "10x10"}, "--window expects a size"},
         {{"--log-level", "verbose"}, "--log-level expects info, warning or error"},
+        {{"--level", "0"}, "--level expects a whole number from 1 to 20"},
+        {{"--level", "21"}, "--level expects a whole number from 1 to 20"},
+        {{"--bot-error-ms", "-3"}, "--bot-error-ms expects a whole number from 0 to 1000"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene="}, "--scene expects a non-empty value"},
         {{"--screenshot", "a.png"}, "--screenshot needs --headless"},

@@ -336,7 +336,7 @@ TEST_F(EffectsTest, TheResultsShowTheGameAndALevelsGoalAndStars) {
     GameSystem::Instance->游戏结束("floor");
     Step();
     EXPECT_TRUE(FindAny("GameOver")->transform()->Find("Panel/Level")->sceneObject()->selfActive());
-    EXPECT_EQ(text("Panel/Level/Goal"), "第3关  ·  目标 到达 30M");
+    EXPECT_EQ(text("Panel/Level/Goal"), "第3关 过关!  ·  目标 到达 30M");
     EXPECT_EQ(text("Panel/Level/Stars"), "★★☆");
     EXPECT_EQ(GameHistoryData::Shared().最近.front().关卡, 3);
 }

@@ -6,6 +6,7 @@
 #include "game/GameHud.h"
 #include "game/GameSystem.h"
 #include "game/HouseController.h"
+#include "game/Levels.h"
 #include "persistence/PlayersDataController.h"
 #include "shell/Global.h"
 #include "tests/testing/game_assets_once.h"
@@ -26,6 +27,9 @@ void GameSceneTest::SetUp() {
     data = std::make_unique<hs::testing::ScopedDataFolder>();
     PlayersDataController::CreateKeptAcrossLoads();
     DropHint::已提示 = false;
+    // Each test starts with the endless game and the built-in level table.
+    关卡选择::待玩关卡 = 0;
+    关卡表::Use(关卡表::Shipped());
     hs::testing::RegisterGameAssetsOnce();
 }
 

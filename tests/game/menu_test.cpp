@@ -8,6 +8,7 @@
 #include "audio/AudioSystem.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "game/GamePause.h"
+#include "game/LevelProgress.h"
+#include "game/LevelRun.h"
+#include "game/Levels.h"
 #include "game/GameSetting.h"
 #include "game/GameSystem.h"
 #include "game/DialogueController.h"
@@ -59,6 +63,10 @@ protected:
                 if (auto* b = c->Get<UI_Button>()) out.push_back(b);
         return out;
     }
+    /// Progress in which every level is open (levels 1 to 19 cleared).
+    static void OpenAllLevels() {
+        for (int level = 1; level < 20; ++level) 关卡进度::Instance().记录成绩(level, 100, 1);
+    }
     /// Clicks a button the way a player's tap does (its click runs the ClickFun).
     static void Click(UI_Button* b) { b->button()->onClick.Invoke(); }
     static size_t Globals() { return FindAll<Global>(true).size(); }
@@ -84,6 +92,7 @@ TEST_F(MenuTest, TheRecordLineShowsTheBestHeightInTheGeneralFormat) {
 }
 
 TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLevel) {
+    OpenAllLevels();
     Scenes::Load("MainScene");
     auto* grid = FindFirst<GridLayout>();
     ASSERT_NE(grid, nullptr);
@@ -111,7 +120,96 @@ TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLeve
     EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 0);
 }
 
+TEST_F(MenuTest, TheGridShowsLocksStarsAndTheNextLevelAndALockedButtonStartsNothing) {
+    关卡进度::Instance().记录成绩(1, 90, 2);
+    Scenes::Load("MainScene");
+    StepFrames(2);
+    std::vector<UI_Button*> buttons = LevelButtons();
+    ASSERT_EQ(buttons.size(), 20u);
+    auto view = [&](int level) { return buttons[level - 1]->sceneObject()->Get<LevelButtonView>(); };
+    using S = LevelButtonView::状态;
+    struct Case { int level; S state; int stars; bool next; };
+    for (Case c : {Case{1, S::已通过, 2, false}, Case{2, S::可玩, 0, true}, Case{3, S::未解锁, 0, false},
+                   Case{20, S::未解锁, 0, false}}) {
+        ASSERT_NE(view(c.level), nullptr);
+        EXPECT_EQ(view(c.level)->state(), c.state) << "level " << c.level;
+        EXPECT_EQ(view(c.level)->stars(), c.stars) << "level " << c.level;
+        EXPECT_EQ(view(c.level)->next(), c.next) << "level " << c.level;
+    }
+    EXPECT_TRUE(view(1)->星星[1]->sceneObject()->activeInTree());
+    EXPECT_FALSE(view(3)->数字->sceneObject()->activeInTree());  // the lock in the number's place
+    PlayersDataController::Instance->PlayersSaveData.当前关卡 = 7;
+    Click(buttons[2]);
+    EXPECT_FALSE(Loading());
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 7);
+    EXPECT_TRUE(log->Contains("第 3 关未解锁：先通过第 2 关"));
+}
+
+// The level grid, its stars and the next level's ring stay inside the level panel, under its
+// title, and clear of the row of secondary buttons under 开始游戏 (历史 on the left now; the
+// middle and right places come later), upright and on its side (screen pixels, y up).
+TEST_F(MenuTest, TheLevelGridFitsUnderTheRowOfSecondaryButtonsOnPhonesOfBothShapes) {
+    struct Box { float l, b, r, t; };
+    auto box = [](Component* c) {
+        Vector3 k[4];
+        c->Get<UiRect>()->WorldCorners(k);
+        return Box{k[0].x, k[0].y, k[2].x, k[2].y};
+    };
+    auto inside = [](Box in, Box out) { return in.l >= out.l && in.r <= out.r && in.b >= out.b && in.t <= out.t; };
+    auto apart = [](Box a, Box b) { return a.r <= b.l || b.r <= a.l || a.t <= b.b || b.t <= a.b; };
+    for (int level = 1; level <= 3; ++level) 关卡进度::Instance().记录成绩(level, 100, 3);  // stars on row 1, ring on 4
+    struct Shape { int w, h; };
+    for (Shape shape : {Shape{1170, 2532}, Shape{2532, 1170}, Shape{720, 1280}}) {
+        SetScreenViewport(shape.w, shape.h);
+        Scenes::Load("MainScene");
+        StepFrames(2);
+        const std::string at = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SceneObject* panel = FindAny("LevelPanel");
+        SceneObject* history = FindAny("历史");
+        ASSERT_TRUE(panel && history) << at;
+        const Box p = box(panel->transform());
+        const Box h = box(history->transform());
+        const Box title = box(panel->transform()->Find("Title"));
+        EXPECT_GT(h.b, p.t) << at << ": the secondary row stays above the panel";
+        std::vector<UI_Button*> buttons = LevelButtons();
+        ASSERT_EQ(buttons.size(), 20u) << at;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            auto* v = buttons[i]->sceneObject()->Get<LevelButtonView>();
+            std::vector<Box> parts{box(buttons[i]), box(v->光圈)};
+            for (Image* star : v->星星) parts.push_back(box(star));
+            for (Box part : parts) {
+                EXPECT_TRUE(inside(part, p)) << at << ": level " << i + 1 << " leaves the panel";
+                EXPECT_LE(part.t, title.b + 1) << at << ": level " << i + 1 << " reaches into the title";
+            }
+            // The stars and the ring touch no other level's button.
+            for (size_t j = 0; j < buttons.size(); ++j)
+                if (j != i)
+                    for (size_t k = 1; k < parts.size(); ++k)
+                        EXPECT_TRUE(apart(parts[k], box(buttons[j]))) << at << ": level " << i + 1 << " on " << j + 1;
+        }
+    }
+    SetScreenViewport(720, 1280);
+}
+
+TEST_F(MenuTest, TheStartButtonPlaysTheEndlessGameAfterALevelWasChosen) {
+    Scenes::Load("MainScene");
+    StepFrames(2);
+    Click(LevelButtons()[0]);
+    EXPECT_EQ(关卡选择::待玩关卡, 1);
+    ASSERT_TRUE(Arrived("GameScene"));
+    ASSERT_NE(LevelRun::Instance, nullptr);
+    EXPECT_EQ(LevelRun::Instance->关卡, 1);
+    Scenes::Load("MainScene");
+    ASSERT_TRUE(Arrived("MainScene"));
+    StepFrames(2);
+    Click(MainScene::Instance->Button_开始游戏.get());
+    ASSERT_TRUE(Arrived("GameScene"));
+    EXPECT_EQ(LevelRun::Instance, nullptr);  // no goal: the endless game
+    EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 0);  // still level 1's index
+}
+
 TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
+    OpenAllLevels();
     Scenes::Load(scenes::kStartSceneName);
     EXPECT_EQ(Globals(), 1u);
     // Through the notice and the logos by tapping.

@@ -17,8 +17,8 @@
 //
 // Then phones that are not 9:16, 390x844 upright and 844x390 on its side (three device pixels
 // to a page pixel, with a notch's and a home bar's safe-area insets), where the game fills the
-// screen: every corner button of the menu and of the game, and two level buttons, tapped where
-// they are drawn, each checked by what it does (the page runs with ?log-level=info as well, so
+// screen: every corner button of the menu and of the game, and three level buttons (two of them
+// locked on a fresh page), tapped where they are drawn, each checked by what it does (the page runs with ?log-level=info as well, so
 // the game's own lines show it); the insets reach the game's safe area; the first tap asks for
 // the whole screen. On the still pause views the page must stay idle: the browser's frames keep
 // their rate, the page's main thread is mostly free, and a key is answered within a few frames.
@@ -351,6 +351,7 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
       menuPause: at(menuScale, m.w - 72, 70),
       menuGear: at(menuScale, m.w - 180, 70),
       menuMusicSwitch: at(menuScale, m.w - 104, 140 + 140),
+      level1: at(menuScale, m.w / 2 + (0.178 - 0.5) * 720, m.h - (1 - 0.693) * 1280),
       level11: at(menuScale, m.w / 2 + (0.178 - 0.5) * 720, m.h - (1 - 0.834) * 1280),
       level20: at(menuScale, m.w / 2 + (0.822 - 0.5) * 720, m.h - (1 - 0.916) * 1280),
       gameReturn: at(gameScale, 72, 70),
@@ -360,6 +361,14 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     };
   };
   const levelLine = n => new RegExp(`^${n - 1}  \\(`);  // the level buttons log the level (from 0)
+  const lockedLine = n => new RegExp(`^第 ${n} 关未解锁`);  // a level not opened yet says so
+  // A fresh page has only level 1 open: a locked button answers with its line and starts nothing.
+  const locked = async (n, shape, at) => {
+    const m = lines.length;
+    await tapAt(...at[`level${n}`]);
+    check(await waitLine(lockedLine(n), m, 2000) !== null, `${shape}: the button of level ${n} says it is locked`);
+    check(await waitLine(/^game start /, m, 1500) === null, `${shape}: the locked level ${n} starts no game`);
+  };
   // A notch and a home bar upright; the rounded corners on its side.
   const phones = [{ w: 390, h: 844, inset: { top: 47, bottom: 34, left: 0, right: 0 } },
                   { w: 844, h: 390, inset: { top: 0, bottom: 0, left: 47, right: 47 } }];
@@ -412,11 +421,12 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     await sleep(300);
     await tapOn(at.menuGear);
     await sleep(700);
-    // Level 20, the grid's last button: its level, then the game.
+    // Level 20, the grid's last button, is locked; level 1, the first, chooses level 1 and starts it.
+    await locked(20, shape, at);
     mark = lines.length;
-    await tapOn(at.level20);
-    check(await waitLine(levelLine(20), mark, 2000) !== null, `${shape}: the button of level 20 chooses level 20`);
-    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 20 starts the game`)) continue;
+    await tapOn(at.level1);
+    check(await waitLine(levelLine(1), mark, 2000) !== null, `${shape}: the button of level 1 chooses level 1`);
+    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 1 starts the game`)) continue;
     await sleep(500);
     await shot(`game_${shape}.png`);
     // The game's pause button, and its pause view left alone.
@@ -438,12 +448,14 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     await tapOn(at.gameSettingsLeave);
     check(await waitLine(/^menu record=/, mark, 15000) !== null,
           `${shape}: the game's gear opens the settings window (its 返回大厅 goes back to the menu)`);
-    // Level 11, the first of the grid's third row, then the game's return arrow.
+    // Level 11, the first of the grid's third row, is locked; level 1 again, then the game's
+    // return arrow.
     await sleep(800);
+    await locked(11, shape, at);
     mark = lines.length;
-    await tapOn(at.level11);
-    check(await waitLine(levelLine(11), mark, 2000) !== null, `${shape}: the button of level 11 chooses level 11`);
-    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 11 starts the game`)) continue;
+    await tapOn(at.level1);
+    check(await waitLine(levelLine(1), mark, 2000) !== null, `${shape}: the button of level 1 chooses it again`);
+    if (!check(await waitLine(/^game start /, mark, 15000) !== null, `${shape}: level 1 starts the game again`)) continue;
     await sleep(500);
     mark = lines.length;
     await tapOn(at.gameReturn);

@@ -75,6 +75,24 @@ TEST(SoftwareFrame, TexturesTintsClipsAndLines) {
     EXPECT_TRUE(PixelIs(px, 30, 59, kBlue));
 }
 
+// A layer faded out to nothing (a full-screen flash at rest) is left out, plain or textured;
+// the faintest alpha above it still blends in.
+TEST(SoftwareFrame, AFadedOutLayerLeavesTheFrameAndTheFaintestOneStillShows) {
+    auto white = std::make_shared<Texture>(1, 1, "white");
+    white->SetPixel(0, 0, Color::white());
+    DrawList list;
+    Quad(list, {0, 0, W, H}, Color(1, 0, 0, 0));
+    Quad(list, {0, 0, W, H}, Color(0, 1, 0, 0.001f), white);  // rounds to no alpha at all
+    Quad(list, {0, 32, W, 32}, Color(1, 0, 0, 2.0f / 255), white);
+    auto px = RenderDrawListToPixels(list, W, H, kBlue);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(px[5 * W + 5], px[0]);
+    EXPECT_TRUE(PixelIs(px, 5, 5, kBlue, 0));
+    const uint32_t faint = px[40 * W + 5];
+    EXPECT_GE(faint & 0xFF, 1u) << "the faint red is blended in";
+    EXPECT_LE(faint & 0xFF, 3u);
+}
+
 TEST(SoftwareFrame, PiecesThatShareAnEdgeLeaveNoSeamAtAnyScale) {
     // The pieces of a sliced picture, laid out in canvas units and scaled to the frame as a
     // landscape window does (0.5625 puts many edges on half pixels): the edge one piece ends on
