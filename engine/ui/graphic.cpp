@@ -11,8 +11,26 @@ namespace hs {
 
 // ---- UiMesh ----
 
+void UiMesh::Clear() {
+    for (Part& p : parts) {
+        p.texture.reset();
+        p.vertices.clear();
+        p.indices.clear();
+        spare_.push_back(std::move(p));
+    }
+    parts.clear();
+}
+
 UiMesh::Part& UiMesh::PartFor(const std::shared_ptr<Texture>& tex) {
-    if (parts.empty() || parts.back().texture != tex) parts.push_back({tex, {}, {}});
+    if (parts.empty() || parts.back().texture != tex) {
+        if (spare_.empty()) {
+            parts.push_back({tex, {}, {}});
+        } else {
+            parts.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+            parts.back().texture = tex;
+        }
+    }
     return parts.back();
 }
 

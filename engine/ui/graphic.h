@@ -30,12 +30,16 @@ struct UiMesh {
         std::vector<int> indices;
     };
     std::vector<Part> parts;
-    void Clear() { parts.clear(); }
+    /// Empties the mesh; the parts' storage is kept for the next fill.
+    void Clear();
     /// A quad over `r` (local, y up); uvBL/uvTR are the uv at its bottom-left/top-right corners.
     void AddQuad(const std::shared_ptr<Texture>& tex, Rect r, Vector2 uvBL, Vector2 uvTR, Color c);
     /// A convex fan around the first point.
     void AddFan(const std::shared_ptr<Texture>& tex, const std::vector<UiVertex>& points);
     Part& PartFor(const std::shared_ptr<Texture>& tex);
+
+private:
+    std::vector<Part> spare_;  // emptied parts, their vectors' capacity kept
 };
 
 class Graphic : public Component {
