@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/DialogueController.h"
 #include "game/GameSetting.h"
+#include "game/HistoryPanel.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
 #include "game/MenuPause.h"
@@ -149,8 +150,17 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-    // The sound settings: a gear beside the pause button, the window sliding in from the right.
+    // The row under the start button: the history on the left.
+    HistoryEntryDesign history;
+    history.buttonPos = {-d.secondarySpacing, d.secondaryRowY};
+    history.buttonSize = d.secondarySize;
+    HistoryPanel* historyPanel = BuildHistoryEntry(root, history);
+
+    // The sound settings: a gear beside the pause button, the window sliding in from the right
+    // over a dimmed menu.
     BuildGameSettingWindow(root);
+    // The history window lies over the menu and the settings.
+    historyPanel->窗口->transform()->MoveToLast();
 
     UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
                                           "", 0, d.ink);
@@ -194,7 +204,7 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
     AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject()},
+                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口},
                         true);
 }
 
