@@ -24,6 +24,9 @@ struct EngineAccess {
     static bool& Started(Component* c) { return c->started_; }
     static bool& Created(Component* c) { return c->created_; }
     static int& RegistryIndex(Component* c) { return c->registryIndex_; }
+    static uint8_t CallsNow(const Component* c) {
+        return c->framePaused_ ? static_cast<uint8_t>(c->calls_ & ~detail::kCallsFrame) : c->calls_;
+    }
     static void ReleaseToken(Object* o) { o->releaseToken(); }
 };
 }  // namespace detail
@@ -144,7 +147,13 @@ void Engine::Register(Component* c) {
     auto& s = E();
     c->registryIndex_ = static_cast<int>(s.live.size());
     s.live.push_back(c);
-    s.liveCalls.push_back(c->calls_);
+    s.liveCalls.push_back(Access::CallsNow(c));
+}
+
+void Engine::RefreshCalls(Component* c) {
+    auto& s = E();
+    const int i = c->registryIndex_;
+    if (i >= 0 && i < static_cast<int>(s.live.size()) && s.live[i] == c) s.liveCalls[i] = Access::CallsNow(c);
 }
 
 void Engine::Unregister(Component* c) {
