@@ -75,12 +75,16 @@ void Visit(SceneObject* go, Canvas* unit, int node, GraphicCache& out, bool top)
         // A nested override-sorting canvas draws as its own unit.
         if (auto* c = go->Get<Canvas>(); c && c->enabled() && c->ownOrder) return;
     }
-    std::vector<UiGroup*> groups;
-    for (auto* cg : go->GetAll<UiGroup>())
-        if (cg->enabled()) groups.push_back(cg);
-    if (!groups.empty()) {
-        out.nodes.push_back({node, std::move(groups), {}});
-        node = static_cast<int>(out.nodes.size()) - 1;
+    bool grouped = false;
+    for (const auto& comp : go->components()) {
+        auto* cg = ComponentCast<UiGroup>(comp.get());
+        if (!cg || cg->destroyRequested() || !cg->enabled()) continue;
+        if (!grouped) {
+            out.nodes.push_back({node, {}, {}});
+            node = static_cast<int>(out.nodes.size()) - 1;
+            grouped = true;
+        }
+        out.nodes.back().groups.push_back(cg);
     }
     for (auto& comp : go->components())
         if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->isLive() && !g->destroyRequested()) {
