@@ -75,6 +75,12 @@ public:
     /// answer false, so the loop does not visit them).
     virtual bool WantsLifecycle() const { return true; }
 
+protected:
+    /// For a class that overrides OnFrame but has nothing to do in it for a while (a fade that
+    /// is not running): while paused the frame pass passes over it without reading it. Any
+    /// phase; a call resumed within the frame pass is made if the pass has not reached it yet.
+    void PauseFrameCalls(bool paused);
+
 private:
     // Engine bookkeeping, written only by the engine core.
     friend class Engine;
@@ -88,6 +94,7 @@ private:
     int registryIndex_ = -1;
     mutable uint32_t typeSlot_ = 0;  // dense id of the concrete class, 0 until first asked
     uint8_t calls_ = 0xFF;           // which per-step/per-frame calls the class overrides
+    bool framePaused_ = false;       // PauseFrameCalls
 
     template <class T> friend T* ComponentCast(Component* c);
 };

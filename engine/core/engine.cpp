@@ -24,7 +24,9 @@ struct EngineAccess {
     static bool& Started(Component* c) { return c->started_; }
     static bool& Created(Component* c) { return c->created_; }
     static int& RegistryIndex(Component* c) { return c->registryIndex_; }
-    static bool Calls(const Component* c, uint8_t call) { return (c->calls_ & call) != 0; }
+    static uint8_t CallsNow(const Component* c) {
+        return c->framePaused_ ? static_cast<uint8_t>(c->calls_ & ~detail::kCallsFrame) : c->calls_;
+    }
     static void ReleaseToken(Object* o) { o->releaseToken(); }
 };
 }  // namespace detail
@@ -34,6 +36,9 @@ namespace {
 struct EngineState {
     bool inFrame = false;
     std::vector<Component*> live;       // creation order, nullptr holes
+    // Beside each entry of `live`, the calls its class overrides (0 for a hole): a pass reads
+    // this dense list and touches only the components it calls, not every one in memory.
+    std::vector<uint8_t> liveCalls;
     size_t holes = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<SceneObject>> destroyObjects;
@@ -60,11 +65,12 @@ void RunHooks(Phase p) {
 
 template <class F>
 void ForEachLive(F&& f, uint8_t call = 0xFF) {
-    auto& live = E().live;
-    size_t n = live.size();
+    auto& s = E();
+    size_t n = s.live.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
-        if (c && Access::Calls(c, call) && c->isLive()) f(c);
+        if ((s.liveCalls[i] & call) == 0) continue;
+        Component* c = s.live[i];
+        if (c && c->isLive()) f(c);
     }
 }
 
@@ -90,10 +96,12 @@ void Compact() {
     for (size_t r = 0; r < s.live.size(); ++r) {
         if (!s.live[r]) continue;
         s.live[w] = s.live[r];
+        s.liveCalls[w] = s.liveCalls[r];
         Access::RegistryIndex(s.live[w]) = static_cast<int>(w);
         ++w;
     }
     s.live.resize(w);
+    s.liveCalls.resize(w);
     s.holes = 0;
 }
 
@@ -139,12 +147,20 @@ void Engine::Register(Component* c) {
     auto& s = E();
     c->registryIndex_ = static_cast<int>(s.live.size());
     s.live.push_back(c);
+    s.liveCalls.push_back(Access::CallsNow(c));
+}
+
+void Engine::RefreshCalls(Component* c) {
+    auto& s = E();
+    const int i = c->registryIndex_;
+    if (i >= 0 && i < static_cast<int>(s.live.size()) && s.live[i] == c) s.liveCalls[i] = Access::CallsNow(c);
 }
 
 void Engine::Unregister(Component* c) {
     auto& s = E();
     if (c->registryIndex_ >= 0 && c->registryIndex_ < static_cast<int>(s.live.size()) && s.live[c->registryIndex_] == c) {
         s.live[c->registryIndex_] = nullptr;
+        s.liveCalls[c->registryIndex_] = 0;
         ++s.holes;
     }
     c->registryIndex_ = -1;
@@ -320,6 +336,7 @@ void Engine::Reset() {
     Scenes::UnloadAll();
     Routines::Clear();
     s.live.clear();
+    s.liveCalls.clear();
     s.holes = 0;
     s.pendingStart.clear();
     s.destroyObjects.clear();

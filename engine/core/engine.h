@@ -49,6 +49,8 @@ public:
     // Used by SceneObject/Component.
     static void Register(Component* c);
     static void Unregister(Component* c);
+    /// Takes a change of the calls a registered component wants (PauseFrameCalls).
+    static void RefreshCalls(Component* c);
     static void QueueDestroy(SceneObject* go);
     static void QueueDestroy(Component* c);
     static void FlushDestroyQueue();

@@ -146,6 +146,12 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) {
 Component::Component() = default;
 Component::~Component() = default;
 
+void Component::PauseFrameCalls(bool paused) {
+    if (framePaused_ == paused) return;
+    framePaused_ = paused;
+    Engine::RefreshCalls(this);
+}
+
 Transform* Component::transform() const { return sceneObject_ ? sceneObject_->transform() : nullptr; }
 const std::string& Component::name() const {
     static const std::string empty;

@@ -186,6 +186,7 @@ void PhysicsWorld::Impl::WakeAround(BodyRecord* r) {
 
 void PhysicsWorld::Impl::DestroyRecord(BodyRecord* r) {
     ForgetRest(r);
+    if (r->moving) movers.erase(std::remove(movers.begin(), movers.end(), r), movers.end());
     world.DestroyBody(r->body);
     size_t i = r->index;
     if (i + 1 != records.size()) {
@@ -283,7 +284,11 @@ void PhysicsWorld::Impl::Attach(Collider* c, BodyRecord* r) {
     FixtureSlot s;
     s.collider = c;
     s.fixture = r->body->CreateFixture(&fd);
-    if (c->transform() != r->transform) s.relKey = detail::KeyOf(c->transform(), r->transform);
+    s.child = c->transform() != r->transform;
+    if (s.child) {
+        s.relKey = detail::KeyOf(c->transform(), r->transform);
+        ++r->childFixtures;
+    }
     r->fixtures.push_back(s);
     c->attached_ = r;
     ApplyMass(r);
@@ -296,6 +301,7 @@ void PhysicsWorld::Impl::Detach(Collider* c) {
     ForgetRest(r, c);
     for (size_t i = 0; i < r->fixtures.size(); ++i) {
         if (r->fixtures[i].collider != c) continue;
+        if (r->fixtures[i].child) --r->childFixtures;
         r->body->DestroyFixture(r->fixtures[i].fixture);
         r->fixtures.erase(r->fixtures.begin() + static_cast<long>(i));
         break;
@@ -412,9 +418,10 @@ void PhysicsWorld::Impl::Push() {
     ResolvePending();
     for (auto& up : records) {
         BodyRecord* r = up.get();
-        ChainKey k = detail::KeyOf(r->transform);
-        if (k != r->key) {
-            r->key = k;
+        // The world stamp moves with every change of pose along the chain, a new parent
+        // included, so an unchanged stamp needs no further look.
+        if (r->transform->worldStamp() != r->key.sum) {
+            r->key = detail::KeyOf(r->transform);
             Vector3 p = r->transform->position();
             float a = ZAngle(r->transform->rotation());
             b2Body* b = r->body;
@@ -434,8 +441,9 @@ void PhysicsWorld::Impl::Push() {
                 for (auto& slot : r->fixtures) ReshapeFixture(r, slot);
             }
         }
+        if (r->childFixtures == 0) continue;
         for (auto& slot : r->fixtures) {
-            if (slot.collider->transform() == r->transform) continue;
+            if (!slot.child) continue;
             ChainKey rk = detail::KeyOf(slot.collider->transform(), r->transform);
             if (rk != slot.relKey) { slot.relKey = rk; ReshapeFixture(r, slot); }
         }
@@ -448,8 +456,11 @@ void PhysicsWorld::Impl::Pull() {
     for (auto& up : records) {
         BodyRecord* r = up.get();
         if (!r->rigidbody) continue;
+        // A settled body is static to Box2D: once its last moves are read back it keeps its pose.
+        if (r->settled && r->settledPulled) continue;
         b2Body* b = r->body;
         if (!b->IsEnabled() || (b->GetType() == b2_staticBody && !r->settled)) continue;
+        if (r->settled) r->settledPulled = true;
         // Compare poses rather than read the awake flag: a body that fell asleep in this step
         // still moved during it.
         if (b->GetPosition() == r->syncedPosition && b->GetAngle() == r->syncedAngle) continue;
@@ -559,9 +570,7 @@ void PhysicsWorld::Simulate(float dt) {
 
     const auto started = std::chrono::steady_clock::now();
     m.Push();
-    for (auto& up : m.records) {
-        BodyRecord* r = up.get();
-        if (!r->moving) continue;
+    for (BodyRecord* r : m.movers) {
         b2Body* b = r->body;
         r->savedVelocity = b->GetLinearVelocity();
         r->savedAngularVelocity = b->GetAngularVelocity();
@@ -586,13 +595,12 @@ void PhysicsWorld::Simulate(float dt) {
     }
     w.ClearForces();
 
-    for (auto& up : m.records) {
-        BodyRecord* r = up.get();
-        if (!r->moving) continue;
+    for (BodyRecord* r : m.movers) {
         r->body->SetLinearVelocity(r->savedVelocity);
         r->body->SetAngularVelocity(r->savedAngularVelocity);
         r->moving = r->hasMoveTarget = r->hasRotTarget = false;
     }
+    m.movers.clear();
     m.ReleaseHeld();
     if (!atRest) {
         m.UpdateSettling(dt);

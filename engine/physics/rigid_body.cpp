@@ -169,7 +169,7 @@ void RigidBody::set_rotation(float degrees) {
 void RigidBody::MoveTo(Vector2 p) {
     if (!record_) { set_position(p); return; }
     Loosen(world_, record_);
-    record_->moving = true;
+    world_->impl().MarkMoving(record_);
     record_->hasMoveTarget = true;
     record_->moveTarget = p;
 }
@@ -177,7 +177,7 @@ void RigidBody::MoveTo(Vector2 p) {
 void RigidBody::TurnTo(float degrees) {
     if (!record_) { set_rotation(degrees); return; }
     Loosen(world_, record_);
-    record_->moving = true;
+    world_->impl().MarkMoving(record_);
     record_->hasRotTarget = true;
     record_->rotTarget = degrees * math::kDegToRad;
 }

@@ -118,6 +118,7 @@ void PhysicsWorld::Impl::SettleBody(BodyRecord* r) {
     // New contacts with the bodies on it are then looked for at the start of the next step.
     b->SetTransform(b->GetPosition(), b->GetAngle());
     r->settled = true;
+    r->settledPulled = false;
     settledOrder.push_back(r);
     ++settledVersion;
 }
@@ -246,8 +247,9 @@ void PhysicsWorld::Impl::UpdateSettling(float dt) {
     // The loads only change while a body that touches others moves, or when bodies settle or
     // are let go; otherwise the last pass still holds.
     bool loadsMoving = settledVersion != balancedVersion;
-    for (auto& up : records) {
-        b2Body* b = up->body;
+    // Newest first: the moving top of a stack was added last, the settled bodies below it first.
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        b2Body* b = (*it)->body;
         if (loadsMoving) break;
         if (!Moves(b) || !b->IsAwake()) continue;
         for (b2ContactEdge* ce = b->GetContactList(); ce && !loadsMoving; ce = ce->next)

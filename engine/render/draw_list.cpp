@@ -2,6 +2,17 @@
 
 namespace hs {
 
+void DrawList::Clear() {
+    for (DrawBatch& b : batches_) {
+        b.texture.reset();  // the list keeps no picture alive past its frame
+        b.vertices.clear();
+        b.indices.clear();
+        spare_.push_back(std::move(b));
+    }
+    batches_.clear();
+    lines_.clear();
+}
+
 DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& tex) {
     bool clip = !clipStack_.empty();
     if (!batches_.empty()) {
@@ -9,9 +20,13 @@ DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& tex) {
         if (last.texture == tex && last.hasClip == clip && (!clip || last.clip == clipStack_.back())) return last;
     }
     DrawBatch b;
+    if (!spare_.empty()) {
+        b = std::move(spare_.back());
+        spare_.pop_back();
+    }
     b.texture = tex;
     b.hasClip = clip;
-    if (clip) b.clip = clipStack_.back();
+    b.clip = clip ? clipStack_.back() : Rect{};
     batches_.push_back(std::move(b));
     return batches_.back();
 }

@@ -28,7 +28,8 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    void Clear() { batches_.clear(); lines_.clear(); }
+    /// Empties the list; the batches' storage is kept for the next frame.
+    void Clear();
     /// Quad from four corners in order top-left, top-right, bottom-right, bottom-left, with uv rect
     /// (u0, v0) top-left to (u1, v1) bottom-right.
     void AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 corners[4], Color color,
@@ -59,6 +60,7 @@ public:
 private:
     DrawBatch& BatchFor(const std::shared_ptr<Texture>& tex);
     std::vector<DrawBatch> batches_;
+    std::vector<DrawBatch> spare_;  // emptied batches, their vectors' capacity kept
     std::vector<Line> lines_;
     std::vector<Rect> clipStack_;
     static inline bool wanted_ = true;

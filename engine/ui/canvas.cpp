@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
@@ -149,12 +151,50 @@ void CanvasScale::Handle() {
 
 // ---- UiGroup ----
 
+namespace {
+// The groups met on the way from an object to the root, level by level, kept while the object
+// structure stays the same (SceneObject::structureVersion moves with every object, component,
+// activation, enabling and destruction request). Their fields may change in any frame, so only
+// the list is kept; the state is combined from it on every call.
+struct GroupChain {
+    std::vector<UiGroup*> groups;   // enabled groups, nearest level first, component order
+    std::vector<uint32_t> levelEnd;  // one past the last group of each level that has any
+};
+struct GroupChains {
+    uint64_t version = ~uint64_t{0};
+    std::unordered_map<const SceneObject*, GroupChain> chains;
+};
+
+const GroupChain& ChainOf(const SceneObject* go) {
+    static GroupChains cache;
+    if (cache.version != SceneObject::structureVersion()) {
+        cache.chains.clear();
+        cache.version = SceneObject::structureVersion();
+    }
+    auto [it, fresh] = cache.chains.try_emplace(go);
+    GroupChain& chain = it->second;
+    if (!fresh) return chain;
+    for (const SceneObject* g = go; g; g = g->parent()) {
+        const size_t before = chain.groups.size();
+        for (const auto& comp : g->components()) {
+            auto* cg = ComponentCast<UiGroup>(comp.get());
+            if (cg && !cg->destroyRequested() && cg->enabled()) chain.groups.push_back(cg);
+        }
+        if (chain.groups.size() != before) chain.levelEnd.push_back(static_cast<uint32_t>(chain.groups.size()));
+    }
+    return chain;
+}
+}  // namespace
+
 UiGroup::State UiGroup::Effective(const SceneObject* go) {
     State s;
-    for (const SceneObject* g = go; g; g = g->parent()) {
+    if (!go) return s;
+    const GroupChain& chain = ChainOf(go);
+    size_t i = 0;
+    for (uint32_t end : chain.levelEnd) {
         bool stop = false;
-        for (auto* cg : g->GetAll<UiGroup>()) {
-            if (!cg->enabled()) continue;
+        for (; i < end; ++i) {
+            const UiGroup* cg = chain.groups[i];
             s.alpha *= cg->alpha;
             s.interactable = s.interactable && cg->interactable;
             s.blocksPointer = s.blocksPointer && cg->blocksPointer;

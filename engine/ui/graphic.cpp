@@ -11,8 +11,26 @@ namespace hs {
 
 // ---- UiMesh ----
 
+void UiMesh::Clear() {
+    for (Part& p : parts) {
+        p.texture.reset();
+        p.vertices.clear();
+        p.indices.clear();
+        spare_.push_back(std::move(p));
+    }
+    parts.clear();
+}
+
 UiMesh::Part& UiMesh::PartFor(const std::shared_ptr<Texture>& tex) {
-    if (parts.empty() || parts.back().texture != tex) parts.push_back({tex, {}, {}});
+    if (parts.empty() || parts.back().texture != tex) {
+        if (spare_.empty()) {
+            parts.push_back({tex, {}, {}});
+        } else {
+            parts.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+            parts.back().texture = tex;
+        }
+    }
     return parts.back();
 }
 
@@ -40,6 +58,10 @@ void UiMesh::AddFan(const std::shared_ptr<Texture>& tex, const std::vector<UiVer
 
 // ---- Graphic ----
 
+Graphic::Graphic(bool framesOnlyForFades) : framesOnlyForFades_(framesOnlyForFades) {
+    if (framesOnlyForFades_) PauseFrameCalls(true);
+}
+
 void Graphic::OnCreate() { sceneObject()->Add<UiRect>(); }
 
 UiRect* Graphic::uiRect() const { return ComponentCast<UiRect>(transform()); }
@@ -54,6 +76,7 @@ void Graphic::FadeTint(Color target, float duration, bool ignoreTimeScale) {
     if (duration <= 0) {
         tint_ = tintFrom_ = tintTo_ = target;
         tintDuration_ = 0;
+        if (framesOnlyForFades_) PauseFrameCalls(true);
         return;
     }
     tintFrom_ = tint_;
@@ -61,6 +84,7 @@ void Graphic::FadeTint(Color target, float duration, bool ignoreTimeScale) {
     tintTime_ = 0;
     tintDuration_ = duration;
     tintIgnoreTimeScale_ = ignoreTimeScale;
+    if (framesOnlyForFades_) PauseFrameCalls(false);
 }
 
 void Graphic::OnFrame() {
@@ -68,7 +92,10 @@ void Graphic::OnFrame() {
     tintTime_ += tintIgnoreTimeScale_ ? Time::realDelta : Time::delta;
     float t = std::min(1.f, tintTime_ / tintDuration_);
     tint_ = Color::Lerp(tintFrom_, tintTo_, t);
-    if (t >= 1) tintDuration_ = 0;
+    if (t >= 1) {
+        tintDuration_ = 0;
+        if (framesOnlyForFades_) PauseFrameCalls(true);
+    }
 }
 
 // ---- Image ----

@@ -30,17 +30,25 @@ struct UiMesh {
         std::vector<int> indices;
     };
     std::vector<Part> parts;
-    void Clear() { parts.clear(); }
+    /// Empties the mesh; the parts' storage is kept for the next fill.
+    void Clear();
     /// A quad over `r` (local, y up); uvBL/uvTR are the uv at its bottom-left/top-right corners.
     void AddQuad(const std::shared_ptr<Texture>& tex, Rect r, Vector2 uvBL, Vector2 uvTR, Color c);
     /// A convex fan around the first point.
     void AddFan(const std::shared_ptr<Texture>& tex, const std::vector<UiVertex>& points);
     Part& PartFor(const std::shared_ptr<Texture>& tex);
+
+private:
+    std::vector<Part> spare_;  // emptied parts, their vectors' capacity kept
 };
 
 class Graphic : public Component {
 public:
     Graphic() = default;
+    /// `framesOnlyForFades`: the class's OnFrame is Graphic's own, which has work only while a
+    /// tint fades, so the frame pass may pass over the element the rest of the time. A class
+    /// with an OnFrame of its own leaves it false.
+    explicit Graphic(bool framesOnlyForFades);
     Color color = Color::white();
     /// Catches pointer events when true.
     bool hitTarget = true;
@@ -75,12 +83,14 @@ private:
     Color tintTo_ = Color::white();
     float tintTime_ = 0, tintDuration_ = 0;
     bool tintIgnoreTimeScale_ = true;
+    bool framesOnlyForFades_ = false;
 };
 
 class Image : public Graphic, public LayoutSizes {
 public:
     enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+    Image() : Graphic(true) {}
     /// Origins: horizontal Left 0 / Right 1; vertical Bottom 0 / Top 1; radial Bottom 0,
     /// Right 1, Top 2, Left 3.
     std::shared_ptr<Sprite> sprite;

@@ -25,6 +25,7 @@ enum class LineClip { Truncate = 0, Overflow = 1 };
 
 class Text : public Graphic, public LayoutSizes {
 public:
+    Text() : Graphic(true) {}
     const std::string& text() const { return text_; }
     void set_text(std::string t) {
         if (t == text_) return;

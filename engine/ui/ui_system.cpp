@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -38,13 +39,29 @@ struct GroupNode {
     UiGroup::State state;
 };
 
+// A box in the world, by centre and half size.
+struct WorldBox {
+    Vector3 center, half;
+};
+
+// What the draw pass keeps per entry: its group node, and for a plain Image (which draws inside
+// its rectangle or a part of it, whatever its type) the world box of the rectangle, remembered
+// while the rectangle's world pose stays the same (Transform::worldStamp), so that a resting
+// element far from the view is passed over with a handful of products a frame.
+struct EntrySlot {
+    int node = 0;
+    bool withinRect = false;
+    uint64_t stamp = 0;  // of the box; 0: not made yet
+    WorldBox box;
+};
+
 struct GraphicCache {
     uint64_t version = ~uint64_t{0};
     std::vector<std::pair<Canvas*, bool>> units;  // sorting canvas and its ownOrder when walked
     std::vector<GroupNode> nodes;                   // parents before children
     std::vector<int> unitRootNode;                  // per unit
-    std::vector<int> entryNode;                     // per entry
     std::vector<UiDrawEntry> entries;
+    std::vector<EntrySlot> slots;                   // per entry
 };
 
 GraphicCache& Cache() {
@@ -58,17 +75,24 @@ void Visit(SceneObject* go, Canvas* unit, int node, GraphicCache& out, bool top)
         // A nested override-sorting canvas draws as its own unit.
         if (auto* c = go->Get<Canvas>(); c && c->enabled() && c->ownOrder) return;
     }
-    std::vector<UiGroup*> groups;
-    for (auto* cg : go->GetAll<UiGroup>())
-        if (cg->enabled()) groups.push_back(cg);
-    if (!groups.empty()) {
-        out.nodes.push_back({node, std::move(groups), {}});
-        node = static_cast<int>(out.nodes.size()) - 1;
+    bool grouped = false;
+    for (const auto& comp : go->components()) {
+        auto* cg = ComponentCast<UiGroup>(comp.get());
+        if (!cg || cg->destroyRequested() || !cg->enabled()) continue;
+        if (!grouped) {
+            out.nodes.push_back({node, {}, {}});
+            node = static_cast<int>(out.nodes.size()) - 1;
+            grouped = true;
+        }
+        out.nodes.back().groups.push_back(cg);
     }
     for (auto& comp : go->components())
         if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->isLive() && !g->destroyRequested()) {
             out.entries.push_back({g, unit, {}, g->uiRect(), g->Get<Shadow>()});
-            out.entryNode.push_back(node);
+            EntrySlot slot;
+            slot.node = node;
+            slot.withinRect = typeid(*g) == typeid(Image);  // a class derived from it may draw elsewhere
+            out.slots.push_back(slot);
         }
     for (size_t i = 0; i < go->children().size(); ++i) Visit(go->children()[i].get(), unit, node, out, false);
 }
@@ -77,8 +101,8 @@ void Rebuild(GraphicCache& cache, const std::vector<Canvas*>& units) {
     cache.units.clear();
     cache.nodes.clear();
     cache.unitRootNode.clear();
-    cache.entryNode.clear();
     cache.entries.clear();
+    cache.slots.clear();
     for (Canvas* c : units) {
         cache.units.emplace_back(c, c->ownOrder);
         cache.nodes.push_back({-1, {}, {}});
@@ -113,16 +137,23 @@ void RecombineGroups(GraphicCache& cache) {
         }
         n.state = st;
     }
-    for (size_t i = 0; i < cache.entries.size(); ++i) cache.entries[i].group = cache.nodes[cache.entryNode[i]].state;
 }
+
+const UiGroup::State& GroupOf(const GraphicCache& cache, size_t i) { return cache.nodes[cache.slots[i].node].state; }
 
 // World to screen for one canvas, set up once per draw pass: the camera's inverse rotation as
 // the images of the three axes, so each vertex costs a few products instead of a rotation.
+// Overlay and orthographic canvases map the world to the screen affinely, which lets a whole
+// box be tested against the screen at the cost of one point (BoxOffScreen).
 struct Projector {
     bool overlay = true, orthographic = true;
     Vector3 eye, rx, ry, rz;  // world axes in the camera's space
     Vector2 halfExtent{1, 1};
     Rect pixels;
+    // Affine screen map (overlay, orthographic): screen x = dot(ax, w - eye) + bx, y likewise
+    // (taken from the eye, so that a camera far from the origin loses no precision).
+    Vector3 ax{1, 0, 0}, ay{0, 1, 0};
+    float bx = 0, by = 0;
 
     explicit Projector(const Canvas* canvas) {
         Camera* cam = canvas ? canvas->projectionCamera() : nullptr;
@@ -136,7 +167,15 @@ struct Projector {
         rz = inv * Vector3{0, 0, 1};
         halfExtent = cam->HalfExtent();
         pixels = cam->pixelRect();
+        if (orthographic) {
+            const float kx = 0.5f * pixels.width / halfExtent.x, ky = 0.5f * pixels.height / halfExtent.y;
+            ax = Vector3{rx.x, ry.x, rz.x} * kx;
+            ay = Vector3{rx.y, ry.y, rz.y} * ky;
+            bx = pixels.x + 0.5f * pixels.width;
+            by = pixels.y + 0.5f * pixels.height;
+        }
     }
+    bool affine() const { return overlay || orthographic; }
     Vector3 operator()(Vector3 w) const {
         if (overlay) return {w.x, w.y, 1};
         const Vector3 d = w - eye;
@@ -149,16 +188,64 @@ struct Projector {
         }
         return {pixels.x + (0.5f + 0.5f * v.x / sx) * pixels.width, pixels.y + (0.5f + 0.5f * v.y / sy) * pixels.height, v.z};
     }
+    /// Whether every point of the world box lands clearly off the screen (affine maps only). A
+    /// pixel of margin keeps the test on the safe side of rounding: what it lets through is
+    /// tested again, vertex by vertex, once its mesh is built.
+    bool BoxOffScreen(const WorldBox& b) const {
+        auto absDot = [](Vector3 a, Vector3 h) { return std::fabs(a.x) * h.x + std::fabs(a.y) * h.y + std::fabs(a.z) * h.z; };
+        constexpr float kMargin = 1;
+        const Vector3 d = b.center - eye;
+        const float cx = Vector3::Dot(ax, d) + bx, ex = absDot(ax, b.half) + kMargin;
+        if (cx + ex < 0 || cx - ex > static_cast<float>(Screen::width)) return true;
+        const float cy = Vector3::Dot(ay, d) + by, ey = absDot(ay, b.half) + kMargin;
+        return cy + ey < 0 || cy - ey > static_cast<float>(Screen::height);
+    }
 };
 
+// The world box of a local rectangle placed by a world basis.
+WorldBox BoxOf(Rect r, Vector3 o, Vector3 ax, Vector3 ay) {
+    auto abs3 = [](Vector3 v) { return Vector3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+    const Vector2 c = r.center();
+    WorldBox b;
+    b.center = o + ax * c.x + ay * c.y;
+    b.half = abs3(ax) * (0.5f * r.width) + abs3(ay) * (0.5f * r.height);
+    return b;
+}
+
 // Quads at least partly on screen are drawn; the rest are skipped.
-bool OnScreen(const Vector2* pts, size_t n) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (size_t i = 0; i < n; ++i) {
-        x0 = std::min(x0, pts[i].x); x1 = std::max(x1, pts[i].x);
-        y0 = std::min(y0, pts[i].y); y1 = std::max(y1, pts[i].y);
-    }
+bool OnScreen(float x0, float y0, float x1, float y1) {
     return x1 >= 0 && y1 >= 0 && x0 <= Screen::width && y0 <= Screen::height;
+}
+
+// Whether an element can be passed over without building its mesh: what it draws lies clearly
+// off the screen. Elements that can draw anywhere (no known bounds) or carry a shadow are built.
+// A plain Image whose world box is still good costs no basis and no bounds.
+bool SkipUnbuilt(EntrySlot& slot, const UiDrawEntry& e, const Projector& project) {
+    if (e.shadow) return false;
+    if (slot.withinRect && project.affine()) {
+        const uint64_t stamp = e.rect->worldStamp();
+        if (slot.stamp != stamp) {
+            Vector3 o, ax, ay;
+            e.rect->WorldBasis(o, ax, ay);
+            slot.box = BoxOf(e.rect->rect(), o, ax, ay);
+            slot.stamp = stamp;
+        }
+        return project.BoxOffScreen(slot.box);
+    }
+    Rect b;
+    if (!e.graphic->LocalBounds(b)) return false;
+    Vector3 o, ax, ay;
+    e.rect->WorldBasis(o, ax, ay);
+    if (project.affine()) return project.BoxOffScreen(BoxOf(b, o, ax, ay));
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const Vector2 local[4] = {{b.minX(), b.minY()}, {b.maxX(), b.minY()}, {b.maxX(), b.maxY()}, {b.minX(), b.maxY()}};
+    for (const Vector2& l : local) {
+        const Vector3 sp = project(o + ax * l.x + ay * l.y);
+        if (sp.z <= 0) return false;  // partly behind the camera: decided vertex by vertex
+        x0 = std::min(x0, sp.x); x1 = std::max(x1, sp.x);
+        y0 = std::min(y0, sp.y); y1 = std::max(y1, sp.y);
+    }
+    return !OnScreen(x0, y0, x1, y1);
 }
 }  // namespace
 
@@ -185,7 +272,7 @@ std::vector<Canvas*> UiSystem::SortedCanvases() {
     return units;
 }
 
-std::vector<UiDrawEntry> UiSystem::CollectGraphics() {
+const std::vector<UiDrawEntry>& UiSystem::Entries() {
     GraphicCache& cache = Cache();
     std::vector<Canvas*> units = SortedCanvases();
     if (cache.version != SceneObject::structureVersion() || !SameUnits(cache, units)) {
@@ -194,6 +281,13 @@ std::vector<UiDrawEntry> UiSystem::CollectGraphics() {
     }
     RecombineGroups(cache);
     return cache.entries;
+}
+
+std::vector<UiDrawEntry> UiSystem::CollectGraphics() {
+    GraphicCache& cache = Cache();
+    std::vector<UiDrawEntry> out = Entries();
+    for (size_t i = 0; i < out.size(); ++i) out[i].group = GroupOf(cache, i);
+    return out;
 }
 
 Vector3 UiSystem::Project(const Canvas* canvas, Vector3 w) {
@@ -209,54 +303,49 @@ void UiSystem::Draw(DrawList& out) {
     Layouts::RebuildAll();
     g_lastDrawn = 0;
     if (!DrawList::wanted()) return;  // a frame nobody sees or saves
-    static UiMesh mesh;  // kept between frames so its parts keep their storage
-    std::vector<DrawVertex> verts;
-    std::vector<Vector2> screen;
+    // Kept between frames so that their storage is reused.
+    static UiMesh mesh;
+    static std::vector<DrawVertex> verts;
+    GraphicCache& cache = Cache();
+    const std::vector<UiDrawEntry>& entries = Entries();
     const Canvas* projected = nullptr;
     Projector project(nullptr);
-    for (const UiDrawEntry& e : CollectGraphics()) {
+    const float height = static_cast<float>(Screen::height);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const UiDrawEntry& e = entries[i];
         Graphic* g = e.graphic;
         if (e.canvas != projected) {
             projected = e.canvas;
             project = Projector(e.canvas);
         }
-        if (e.group.alpha <= 0) continue;
+        const float alpha = GroupOf(cache, i).alpha;
+        if (alpha <= 0) continue;
         UiRect* rt = e.rect;
         if (!rt) continue;
+        if (SkipUnbuilt(cache.slots[i], e, project)) continue;
         // Local space is affine in world space: three points give the whole map.
         Vector3 o, ax, ay;
         rt->WorldBasis(o, ax, ay);
-        const Shadow* fx = e.shadow;
-        if (Rect b; !fx && g->LocalBounds(b)) {
-            Vector2 corners[4];
-            bool behind = false;
-            const Vector2 local[4] = {{b.minX(), b.minY()}, {b.maxX(), b.minY()}, {b.maxX(), b.maxY()}, {b.minX(), b.maxY()}};
-            for (int i = 0; i < 4; ++i) {
-                Vector3 sp = project(o + ax * local[i].x + ay * local[i].y);
-                if (sp.z <= 0) behind = true;
-                corners[i] = {sp.x, sp.y};
-            }
-            if (!behind && !OnScreen(corners, 4)) continue;
-        }
         Color mul = g->tintColor();
-        mul.a *= e.group.alpha;
+        mul.a *= alpha;
         mesh.Clear();
         g->Populate(mesh, mul);
         if (mesh.parts.empty()) continue;
-        if (fx) fx->Apply(mesh);
+        if (e.shadow) e.shadow->Apply(mesh);
         bool any = false;
         for (auto& part : mesh.parts) {
-            verts.clear();
-            screen.clear();
+            verts.resize(part.vertices.size());
             bool behind = false;
-            for (auto& v : part.vertices) {
-                Vector3 sp = project(o + ax * v.position.x + ay * v.position.y);
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (size_t k = 0; k < part.vertices.size(); ++k) {
+                const UiVertex& v = part.vertices[k];
+                const Vector3 sp = project(o + ax * v.position.x + ay * v.position.y);
                 if (sp.z <= 0) behind = true;
-                Vector2 flipped{sp.x, Screen::height - sp.y};
-                screen.push_back({sp.x, sp.y});
-                verts.push_back({flipped, v.color, v.uv});
+                x0 = std::min(x0, sp.x); x1 = std::max(x1, sp.x);
+                y0 = std::min(y0, sp.y); y1 = std::max(y1, sp.y);
+                verts[k] = {{sp.x, height - sp.y}, v.color, v.uv};
             }
-            if (behind || !OnScreen(screen.data(), screen.size())) continue;
+            if (behind || !OnScreen(x0, y0, x1, y1)) continue;
             out.AddTriangles(part.texture, verts, part.indices);
             any = true;
         }

@@ -39,6 +39,11 @@ struct UiSystem {
     static void Draw(DrawList& out);
     /// Number of quads/triangle fans emitted by the last Draw (diagnostics, benches).
     static int lastDrawnGraphics();
+
+private:
+    /// The kept list CollectGraphics copies, current for this frame but for the group states,
+    /// which CollectGraphics fills in.
+    static const std::vector<UiDrawEntry>& Entries();
 };
 
 }  // namespace hs

@@ -30,6 +30,7 @@ struct FixtureSlot {
     Collider* collider = nullptr;
     b2Fixture* fixture = nullptr;
     ChainKey relKey;  // collider's pose relative to the body's object, for child colliders
+    bool child = false;  // the collider sits on an object below the body's (it has a relKey)
 };
 
 struct BodyRecord {
@@ -38,6 +39,7 @@ struct BodyRecord {
     Collider* staticOwner = nullptr;  // that collider
     Transform* transform = nullptr;
     ChainKey key;
+    int childFixtures = 0;   // fixtures of colliders on objects below the body's
     b2Vec2 syncedPosition;   // body pose when it last matched the Transform
     float syncedAngle = 0;
     Vector3 scale{1, 1, 1};  // lossy scale the fixtures were built with
@@ -52,6 +54,7 @@ struct BodyRecord {
     float savedAngularVelocity = 0;
     // Settling (see Physics::settleDepth). While settled the Box2D body is static.
     bool settled = false;
+    bool settledPulled = false;  // its pose was read back once since it settled (it cannot move after)
     int restPairCount = 0;      // resting pairs it is part of
     float stillSeconds = 0;     // how long the body has been still, while dynamic
     float settledWeight = 0;    // mass × gravity scale when it settled (Box2D gives statics none)
@@ -107,6 +110,7 @@ struct PhysicsWorld::Impl {
     b2World world;
     detail::ContactQueue listener;
     std::vector<std::unique_ptr<detail::BodyRecord>> records;
+    std::vector<detail::BodyRecord*> movers;  // records with `moving` set, for the coming step
     std::vector<Ref<Collider>> pending;
     std::vector<detail::QueuedContact> events;
     /// Touching pairs whose contacts a body-type change destroyed: their end events are held
@@ -143,6 +147,11 @@ struct PhysicsWorld::Impl {
     void SetBodyType(detail::BodyRecord* r, b2BodyType type);
     /// Wakes the body and what touches it, settled ones included (moved or reshaped by code).
     void WakeAround(detail::BodyRecord* r);
+    /// The body is driven to a target in the coming step (MoveTo / TurnTo).
+    void MarkMoving(detail::BodyRecord* r) {
+        if (!r->moving) movers.push_back(r);
+        r->moving = true;
+    }
     /// Moves body and Transform together (RigidBody.position / rotation setters).
     void Teleport(detail::BodyRecord* r, Vector2 p, float radians);
 

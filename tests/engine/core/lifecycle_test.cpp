@@ -116,6 +116,58 @@ TEST_F(Lifecycle, Table) {
     }
 }
 
+// A component may pause its OnFrame calls while it has nothing to do in them; its other calls
+// go on, and a resume takes effect within the pass when the pass has not reached it yet.
+TEST_F(Lifecycle, PausedFrameCallsSkipOnlyOnFrame) {
+    struct Sleeper : Component {
+        std::string tag;
+        Sleeper* wakes = nullptr;  // resumed from this one's OnFrame
+        void Pause(bool p) { PauseFrameCalls(p); }
+        void OnFrame() override {
+            g_events.push_back(tag + ":OnFrame");
+            if (wakes) wakes->Pause(false);
+        }
+        void OnLateFrame() override { g_events.push_back(tag + ":OnLateFrame"); }
+    };
+    auto make = [](const std::string& tag) {
+        auto* s = SceneObject::Create(tag)->Add<Sleeper>();
+        s->tag = tag;
+        return s;
+    };
+    std::vector<SceneObject*> fillers;  // ahead of them in the live list, removed at the end
+    for (int i = 0; i < 100; ++i) fillers.push_back(SceneObject::Create("filler"));
+    for (SceneObject* go : fillers) go->Add<Recorder>();
+    Sleeper* early = make("early");
+    Sleeper* waker = make("waker");
+    Sleeper* late = make("late");
+    Frames(1);
+    early->Pause(true);
+    late->Pause(true);
+    g_events.clear();
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"waker:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+
+    // The waker resumes both: the one after it in the pass at once, the one before it next frame.
+    waker->wakes = late;
+    g_events.clear();
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+    waker->wakes = early;
+    Frames(1);
+    g_events.clear();
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"early:OnFrame", "waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+
+    // The pause stays with its component when the live list is compacted after many removals.
+    waker->wakes = nullptr;
+    early->Pause(true);
+    for (SceneObject* go : fillers) Destroy(go);
+    Frames(2);
+    g_events.clear();
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+}
+
 TEST_F(Lifecycle, RefTestsFalseAfterDestruction) {
     auto* g = SceneObject::Create("a");
     auto* r = g->Add<Recorder>();

@@ -205,6 +205,21 @@ TEST_F(Bodies, KinematicMovePositionPushesDynamicBodies) {
     EXPECT_NEAR(prb->velocity().x, 0, 1e-6f) << "a move lasts one step";
 }
 
+// A body driven to a target and taken away before the step leaves the others' moves alone.
+TEST_F(Bodies, ADrivenBodyRemovedBeforeTheStepIsForgotten) {
+    SceneObject* a = MakeBox("A", {-2, 0.5f}, {1, 1}, true);
+    SceneObject* b = MakeBox("B", {2, 0.5f}, {1, 1}, true);
+    for (SceneObject* go : {a, b}) go->Get<RigidBody>()->set_kind(BodyKind::Kinematic);
+    a->Get<RigidBody>()->MoveTo({-1, 0.5f});
+    b->Get<RigidBody>()->MoveTo({3, 0.5f});
+    DestroyNow(a);
+    Steps(1);
+    EXPECT_NEAR(b->Get<RigidBody>()->position().x, 3, 1e-4f);
+    b->Get<RigidBody>()->MoveTo({4, 0.5f});
+    Steps(1);
+    EXPECT_NEAR(b->Get<RigidBody>()->position().x, 4, 1e-4f);
+}
+
 // The same inputs give the same final poses, to the bit.
 std::vector<float> RunScene() {
     Engine::Reset();

@@ -55,6 +55,8 @@ TEST_F(Settling, BuriedBoxesSettleKeepingTheirContacts) {
     for (const std::string& line : journal) EXPECT_EQ(line.find(":exit:"), std::string::npos) << line;
     std::vector<Vector2> poses;
     for (RigidBody* b : boxes) poses.push_back(b->position());
+    // Each object shows where its body came to rest, to the bit.
+    for (RigidBody* b : boxes) EXPECT_EQ(Vector2(b->transform()->position()), b->position()) << b->name();
     Steps(250);
     for (int i = 0; i < kBoxes; ++i) EXPECT_EQ(boxes[i]->position(), poses[i]) << "box " << i;
 

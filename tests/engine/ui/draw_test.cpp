@@ -3,6 +3,11 @@
 // skipped; and the UI tween shortcuts driving elements over frames.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -111,6 +116,80 @@ TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
     for (int i = 0; i < 4; ++i) { minX = std::min(minX, v[i].position.x); maxX = std::max(maxX, v[i].position.x); }
     EXPECT_NEAR(minX, 350, 0.01);
     EXPECT_NEAR(maxX, 450, 0.01);
+}
+
+// The draw pass remembers where a resting element lies and passes over one far from the view
+// without building it; whatever brings it into view must bring it back, and taking it away again
+// must leave it out.
+TEST_F(Draw, AnElementOutOfViewIsDrawnAgainWhateverBringsItBack) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject* holder, UiRect* rt, Camera* cam)> bring, away;
+    };
+    const std::vector<Case> cases = {
+        {"its own move", [](SceneObject*, UiRect* rt, Camera*) { rt->set_offset({0, 0}); },
+         [](SceneObject*, UiRect* rt, Camera*) { rt->set_offset({50, 0}); }},
+        {"its parent's move", [](SceneObject* h, UiRect*, Camera*) { h->Get<UiRect>()->set_offset({-50, 0}); },
+         [](SceneObject* h, UiRect*, Camera*) { h->Get<UiRect>()->set_offset({0, 0}); }},
+        {"its rectangle growing", [](SceneObject*, UiRect* rt, Camera*) { rt->set_extraSize({110, 1}); },
+         [](SceneObject*, UiRect* rt, Camera*) { rt->set_extraSize({1, 1}); }},
+        {"its parent's shrinking", [](SceneObject* h, UiRect*, Camera*) { h->transform()->set_localScale({0.05f, 0.05f, 1}); },
+         [](SceneObject* h, UiRect*, Camera*) { h->transform()->set_localScale({1, 1, 1}); }},
+        {"the camera's move", [](SceneObject*, UiRect*, Camera* cam) { cam->transform()->set_position({50, 0, -10}); },
+         [](SceneObject*, UiRect*, Camera* cam) { cam->transform()->set_position({0, 0, -10}); }},
+        {"the camera's zoom", [](SceneObject*, UiRect*, Camera* cam) { cam->orthoSize = 40; },
+         [](SceneObject*, UiRect*, Camera* cam) { cam->orthoSize = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* camGo = SceneObject::Create("cam");
+        camGo->transform()->set_position({0, 0, -10});
+        auto* cam = camGo->Add<Camera>();
+        cam->orthographic = true;
+        cam->orthoSize = 3;  // 4 × 3 world units either side of the centre on 800 × 600
+        auto* world = MakeCanvas(CanvasMode::World, "world");
+        world->camera = cam;
+        world->uiRect()->set_extraSize({2, 2});
+        world->uiRect()->set_position({0, 0, 0});
+        SceneObject* holder = Element(world->transform(), "holder", {0, 0}, {1, 1});
+        SceneObject* far = Element(holder->transform(), "far", {50, 0}, {1, 1});
+        far->Add<Image>();
+        DrawFrame();
+        EXPECT_EQ(UiSystem::lastDrawnGraphics(), 0);
+        DrawFrame();  // a second frame, from what the first remembered
+        EXPECT_EQ(UiSystem::lastDrawnGraphics(), 0);
+        c.bring(holder, far->Get<UiRect>(), cam);
+        DrawFrame();
+        EXPECT_EQ(UiSystem::lastDrawnGraphics(), 1);
+        c.away(holder, far->Get<UiRect>(), cam);
+        DrawFrame();
+        EXPECT_EQ(UiSystem::lastDrawnGraphics(), 0);
+        Destroy(world->sceneObject());
+        Destroy(camGo);
+        Frames(1);
+    }
+}
+
+// The list keeps its batches' storage from frame to frame; a frame shows only what it added.
+TEST_F(Draw, EachFrameShowsOnlyWhatItDrew) {
+    auto* canvas = MakeCanvas();
+    std::vector<Image*> images;
+    for (int i = 0; i < 3; ++i) {
+        auto* img = Element(canvas->transform(), "img" + std::to_string(i), {20.f * i, 0}, {10, 10})->Add<Image>();
+        img->sprite = Sprite::Create(std::make_shared<Texture>(4, 4), "s" + std::to_string(i));  // a batch each
+        images.push_back(img);
+    }
+    EXPECT_EQ(DrawFrame().batches().size(), 3u);
+    std::weak_ptr<Texture> dropped = images[0]->sprite->texture;
+    images[0]->sprite.reset();
+    images[1]->set_enabled(false);
+    const DrawList& dl = DrawFrame();
+    ASSERT_EQ(dl.batches().size(), 2u);  // the untextured first picture, the third
+    EXPECT_EQ(dl.batches()[0].texture, nullptr);
+    EXPECT_EQ(dl.QuadCount(), 2u);
+    for (const DrawBatch& b : dl.batches()) EXPECT_EQ(b.vertices.size(), 4u);
+    DrawList::Current().Clear();
+    EXPECT_TRUE(dropped.expired()) << "a cleared list keeps no picture alive";
 }
 
 TEST_F(Draw, TextDrawsOneQuadPerRunAndGuiLabelsComeLast) {

@@ -184,6 +184,39 @@ TEST_F(Events, EachFingerIsItsOwnPointer) {
     EXPECT_TRUE(es->IsPointerOverUi());
 }
 
+// The combined group state of an element follows every change above it, in the frame it is made,
+// whatever the draw pass or an earlier question remembered.
+TEST_F(Events, GroupStateFollowsEveryChangeAbove) {
+    auto* canvas = MakeCanvas();
+    SceneObject* outer = Element(canvas->transform(), "outer", {0, 0}, {100, 100});
+    SceneObject* inner = Element(outer->transform(), "inner", {0, 0}, {50, 50});
+    SceneObject* leaf = Element(inner->transform(), "leaf", {0, 0}, {10, 10});
+    SceneObject* elsewhere = Element(canvas->transform(), "elsewhere", {0, 0}, {10, 10});
+    auto* og = outer->Add<UiGroup>();
+    og->alpha = 0.5f;
+    auto alpha = [&] { return UiGroup::Effective(leaf).alpha; };
+    EXPECT_FLOAT_EQ(alpha(), 0.5f);
+    og->alpha = 0.25f;  // a field, with no structural change
+    EXPECT_FLOAT_EQ(alpha(), 0.25f);
+    auto* ig = inner->Add<UiGroup>();
+    ig->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(alpha(), 0.125f);
+    ig->ignoreParents = true;
+    EXPECT_FLOAT_EQ(alpha(), 0.5f);
+    ig->set_enabled(false);
+    EXPECT_FLOAT_EQ(alpha(), 0.25f);
+    og->interactable = false;
+    EXPECT_FALSE(UiGroup::Effective(leaf).interactable);
+    leaf->transform()->SetParent(elsewhere->transform());
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    EXPECT_TRUE(UiGroup::Effective(leaf).interactable);
+    leaf->transform()->SetParent(inner->transform());
+    Destroy(og);
+    EXPECT_FLOAT_EQ(alpha(), 1) << "a group whose destruction is asked for no longer counts";
+    Frames(1);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+}
+
 TEST_F(Events, ButtonClicksOnlyWhileInteractable) {
     auto* canvas = MakeCanvas();
     auto* go = Box(canvas->transform(), "btn", {0, 0}, {100, 100});
