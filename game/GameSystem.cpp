@@ -102,7 +102,7 @@ void GameSystem::房子站稳() {
     if (游戏Status == 游戏状态::游戏结束) return;
     const float h = 站稳高度();
     if (h > 得分_) 得分_ = h;
-    if (h > Best()) 提高记录(h);
+    if (h > Best() && 计入纪录) 提高记录(h);
 }
 
 std::string GameSystem::显示(float h) {

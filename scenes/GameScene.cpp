@@ -34,6 +34,7 @@
 #include "game/GamePause.h"
 #include "game/GameSetting.h"
 #include "game/GameSystem.h"
+#include "game/GameTape.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/Perfect.h"
@@ -138,6 +139,17 @@ Template PerfectTemplate(const GameSceneDesign& d) {
         p->动画时间 = d.perfectSeconds;
         return rt->sceneObject();
     }};
+}
+
+/// "回放" under the height pill while a replay shows; it takes no tap.
+SceneObject* ReplayMark(Transform* ui) {
+    UiRect* mark = UiObject("ReplayMark", ui, {0.5f, 1}, {0, -160}, {150, 56});
+    AddImage(mark, "Sprite/UI/panel", Color{0.78f, 0.16f, 0.12f, 0.9f});
+    AddText(Stretch("Text", mark), "回放", 34, Color{1, 1, 1, 1})->fontStyle = FontStyle::Bold;
+    auto* group = mark->sceneObject()->Add<UiGroup>();
+    group->blocksPointer = false;
+    mark->sceneObject()->SetActive(false);
+    return mark->sceneObject();
 }
 
 }  // namespace
@@ -268,6 +280,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     UiRect* bestRt = UiObject("Best", ui, {0.5f, 1}, {0, -104}, {600, 34});
     Text* bestText = AddText(bestRt, GameSystem::最高str(), 24, Color{1, 1, 1, 0.85f});
     bestRt->sceneObject()->Add<BestHeightLabel>()->text = bestText;
+    SceneObject* replayMark = ReplayMark(ui);
 
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
     Button* pauseBtn = MakeButton("PauseButton", ui, {1, 1}, {-72, -70}, {92, 92}, "", "Sprite/UI/pause");
@@ -357,6 +370,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
 
     // The scene's objects hold the templates.
     sys->Add<TemplateHolder>()->templates = {houseTemplate, perfectTemplate};
+
+    // The tape comes last: it stands between the taps and the crane, which installed its own.
+    auto* tape = SceneObject::CreateIn(scene, "GameTape")->Add<GameTape>();
+    tape->回放标记 = replayMark;
 }
 
 const std::vector<std::string>& GameScenePictures() {

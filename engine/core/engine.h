@@ -9,6 +9,10 @@
 //   6. deferred destruction, then pending scene loads advance
 //   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, overlay text pass)
 // A frame never advances game time by more than Time::maxDelta.
+// With Time::wholeSteps on (and time not stopped), the game sees only frames of exactly one
+// fixed step: a call that has no step due runs none of the phases above (hook
+// Phase::FrameHeld, then the draw), and one that has several due runs as many frames, each with
+// one step (hook Phase::SubFrame before each further one), each with its draw phase.
 #pragma once
 
 #include <functional>
@@ -20,7 +24,11 @@ namespace hs {
 class Component;
 class SceneObject;
 
-enum class Phase { Input, Step, AfterFrame, LateFrame, Draw, Reset };
+enum class Phase {
+    Input, Step, AfterFrame, LateFrame, Draw, Reset,
+    FrameHeld,  ///< a call of Frame ran no frame: what the backend polled waits for the next one
+    SubFrame,   ///< before each further frame one call of Frame runs: nothing new came in
+};
 
 class Engine {
 public:

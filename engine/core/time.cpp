@@ -13,6 +13,7 @@ void Time::Reset() {
     targetFps = -1;
     vsync = 1;
     inStep = false;
+    wholeSteps = false;
 }
 
 }  // namespace hs

@@ -23,6 +23,10 @@ struct Time {
     static inline int targetFps = -1;     ///< -1: the platform default (display rate)
     static inline int vsync = 1;           ///< 0 off, 1 every vblank, 2 every second one
     static inline bool inStep = false;
+    /// Game frames of exactly one fixed step each, whatever the display's rate (see Engine):
+    /// the game then depends on the steps alone, so the same taps at the same steps give the
+    /// same game at 30, 60 or 144 frames a second.
+    static inline bool wholeSteps = false;
 
     static void Reset();
 };

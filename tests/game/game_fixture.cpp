@@ -44,6 +44,7 @@ void GameSceneTest::Load(const scenes::GameSceneDesign& design) {
 }
 
 void GameSceneTest::Step(const std::function<void()>& input, float dt) {
+    if (dt <= 0) dt = frameTime;
     Input::BeginFrame(dt);
     if (input) input();
     Engine::Frame(dt);
@@ -79,7 +80,7 @@ void GameSceneTest::TouchTapWithSyntheticMouse(Vector2 pos) {
 }
 
 bool GameSceneTest::RunUntil(const std::function<bool()>& pred, float seconds) {
-    const int frames = static_cast<int>(seconds * 60 + 0.5f);
+    const int frames = static_cast<int>(seconds / frameTime + 0.5f);
     for (int i = 0; i < frames; ++i) {
         if (pred()) return true;
         Step();

@@ -23,10 +23,15 @@ protected:
 
     /// Loads the game scene built with `design` and runs its first frame.
     void Load(const scenes::GameSceneDesign& design = {});
+    /// The game's frame: it runs in whole physics steps (Time::wholeSteps), one per frame, so
+    /// a frame of this length is one frame of the game.
+    static constexpr float kFrame = 0.02f;
+    /// The frame time of Step when none is given (kFrame; the shell's tests use 1/60).
+    float frameTime = kFrame;
     /// One frame on the virtual clock; `input` injects what the backend would deliver.
-    void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f);
-    void StepFrames(int n, float dt = 1.0f / 60.0f);
-    void StepSeconds(float s) { StepFrames(static_cast<int>(s * 60 + 0.5f)); }
+    void Step(const std::function<void()>& input = {}, float dt = 0);
+    void StepFrames(int n, float dt = 0);
+    void StepSeconds(float s) { StepFrames(static_cast<int>(s / frameTime + 0.5f)); }
     /// A touch that goes down and lifts on the next frame at `pos` (screen pixels, y up).
     void TouchTap(hs::Vector2 pos);
     /// A left click, down and up on successive frames.

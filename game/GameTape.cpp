@@ -1,0 +1,251 @@
+#include "game/GameTape.h"
+
+#include <climits>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "game/Crane.h"
+#include "game/Game.h"
+#include "game/GamePause.h"
+#include "game/GameSystem.h"
+#include "game/House.h"
+#include "game/HouseController.h"
+#include "persistence/GameReplays.h"
+#include "persistence/PlayersDataController.h"
+#include "persistence/SaveTime.h"
+#include "shell/TouchSystem.h"
+
+using namespace hs;
+
+namespace {
+// The player's own level while a replay or a challenge borrowed the level field.
+std::optional<int32_t>& PlayersLevel() {
+    static std::optional<int32_t> level;
+    return level;
+}
+
+PlayersSaveData* Player() {
+    return PlayersDataController::Instance ? &PlayersDataController::Instance->PlayersSaveData : nullptr;
+}
+
+int32_t Thousandths(float v) {
+    const double t = std::round(static_cast<double>(v) * 1000.0);
+    return static_cast<int32_t>(std::clamp(t, -1e9, 1e9));
+}
+
+// What playing a game again means: the same game for a replay, a challenge or the day; a fresh
+// seed for an ordinary one.
+GameSetup AgainOf(const GameSetup& s, uint32_t seed, int32_t level) {
+    GameSetup again;
+    switch (s.kind) {
+    case GameSetup::Kind::Replay:
+        again.seed = seed;
+        again.level = level;
+        break;
+    case GameSetup::Kind::Daily:
+        again.kind = GameSetup::Kind::Daily;
+        again.date = s.date;
+        again.level = level;
+        break;
+    case GameSetup::Kind::Play:
+        again.seed = s.seed;
+        again.level = s.level;
+        break;
+    }
+    return again;
+}
+}  // namespace
+
+void GameTape::安排(const GameSetup& setup) {
+    下一局 = setup;
+    if (!setup.level) return;
+    if (PlayersSaveData* p = Player()) {
+        if (!PlayersLevel()) PlayersLevel() = p->当前关卡;
+        // Written directly, as the level select does: the record is not marked for saving.
+        p->当前关卡 = *setup.level;
+    }
+}
+
+void GameTape::回到菜单() {
+    下一局 = GameSetup{};
+    if (PlayersLevel()) {
+        if (PlayersSaveData* p = Player()) p->当前关卡 = *PlayersLevel();
+        PlayersLevel().reset();
+    }
+}
+
+void GameTape::OnCreate() {
+    Instance = this;
+    setup_ = 下一局;
+    // The game depends on its steps alone from its first frame on.
+    Time::wholeSteps = true;
+
+    uint32_t seed = 0;
+    switch (setup_.kind) {
+    case GameSetup::Kind::Replay:
+        if (setup_.replay) seed = setup_.replay->seed;
+        break;
+    case GameSetup::Kind::Daily:
+        seed = DailySeed(setup_.date);
+        break;
+    case GameSetup::Kind::Play:
+        seed = setup_.seed ? *setup_.seed : static_cast<uint32_t>(FreshRandom::Between(1, INT_MAX));
+        break;
+    }
+    freshSeedBefore_ = FreshRandom::seed();
+    Random::Seed(seed);
+    // Never 0, which would hand the fresh generators back to entropy.
+    FreshRandom::SetSeed((uint64_t{1} << 32) | seed);
+
+    int32_t level = 0;
+    if (setup_.kind == GameSetup::Kind::Replay && setup_.replay) level = setup_.replay->level;
+    else if (setup_.level) level = *setup_.level;
+    else if (PlayersSaveData* p = Player()) level = p->当前关卡;
+    record_.program = Application::version();
+    record_.seed = seed;
+    record_.level = level;
+    下一局 = AgainOf(setup_, seed, level);
+}
+
+void GameTape::OnStart() {
+    // After the crane, which installs its own release: the tape stands between the taps and it.
+    if (TouchSystem* touch = TouchSystem::Instance) {
+        touch->单击 = [this] { 单击(); };
+        if (回放中()) touch->脚本单击 = [this] { 回放单击(); };
+    }
+    if (回放标记) 回放标记->SetActive(回放中());
+    if (!回放中()) return;
+    // A replay counts for no record, and Esc or Back leave it rather than pause it.
+    if (GameSystem::Instance) GameSystem::Instance->计入纪录 = false;
+    if (GamePause::Instance) GamePause::Instance->set_enabled(false);
+    const Replay& r = *setup_.replay;
+    if (r.program != Application::version())
+        Log::Warning("回放: recorded by housestack " + (r.program.empty() ? std::string("?") : r.program) +
+                     ", this is " + Application::version() + ": the landings may differ, and the check will say where");
+}
+
+void GameTape::单击() {
+    if (回放中()) return;  // the player's taps do not reach a replay
+    // A tap while the game holds (paused, the settings window open) drops nothing.
+    if (GamePause::Instance && GamePause::Instance->停住()) return;
+    if (!ended_) record_.taps.push_back(step_);
+    松开();
+}
+
+void GameTape::回放单击() {
+    const Replay& r = *setup_.replay;
+    while (nextTap_ < r.taps.size() && r.taps[nextTap_] <= step_) {
+        ++nextTap_;
+        if (!ended_) record_.taps.push_back(step_);
+        松开();
+    }
+}
+
+void GameTape::松开() {
+    if (Crane* crane = Crane::Instance) crane->松开();
+}
+
+void GameTape::OnStep() {
+    观察();
+    ++step_;
+    if (!回放中() || finished_) return;
+    const ReplayEnd& end = *setup_.replay->end;
+    if (!ended_ && (end.reason == "left" ? step_ >= end.step : step_ >= end.step + 等待结束步数)) 结束("left");
+    if (ended_) 回放结束();
+}
+
+void GameTape::观察() {
+    GameSystem* gs = GameSystem::Instance;
+    HouseController* hc = HouseController::Instance;
+    if (!gs || !hc) return;
+    if (!ended_) {
+        得分_ = gs->得分();
+        新纪录_ = 新纪录_ || gs->新纪录();
+        // Landings since the last step, where each house touched down.
+        for (; seenHouses_ < hc->Houses.size(); ++seenHouses_) {
+            House* h = hc->Houses[seenHouses_].get();
+            if (!h) continue;
+            const Vector3 p = h->transform()->position();
+            record_.landings.push_back({step_, Thousandths(p.x), Thousandths(p.y)});
+        }
+        if (gs->游戏Status == 游戏状态::游戏结束) 结束(gs->结束原因.empty() ? "game_over" : gs->结束原因);
+    }
+}
+
+void GameTape::结束(const std::string& reason) {
+    if (ended_) return;
+    ended_ = true;
+    record_.end = ReplayEnd{step_, reason, 得分_};
+    if (!回放中()) 保存();
+}
+
+void GameTape::回放结束() {
+    finished_ = true;
+    check_ = ReplayCheck::Compare(*setup_.replay, record_);
+    if (check_.matched) Log::Info("回放: every landing matched (" + std::to_string(check_.landingsChecked) + ")");
+    else Log::Warning("回放: the game drifted from the recording at " + check_.firstDrift);
+    if (!记录路径.empty()) {
+        记录失败 = ReplayFile::Write(记录路径, record_);
+        if (!记录失败.empty()) Log::Warning("--record: " + 记录失败);
+    }
+    if (Game::Instance) Game::提示(check_.matched ? "回放结束: 每次落地都与记录一致" : "回放与记录不同: " + check_.firstDrift, 4);
+    if (回放完成) 回放完成(check_);
+}
+
+void GameTape::保存() {
+    if (saved_) return;
+    saved_ = true;
+    if (!记录路径.empty()) {
+        记录失败 = ReplayFile::Write(记录路径, record_);
+        if (!记录失败.empty()) Log::Warning("--record: " + 记录失败);
+    }
+    if (!record_.end) return;
+    const std::string code = ChallengeCode::Encode(record_, true);
+    const std::string now = SaveTime::General(SaveTime::Clock::now());
+    // The game that holds the best height is kept to be watched from the menu.
+    if (新纪录_) {
+        BestGameData best;
+        best.显示Log = false;
+        best.高度 = 得分_;
+        best.时间 = now;
+        best.回放 = code;
+        best.Save();
+    }
+    if (setup_.kind == GameSetup::Kind::Daily && ValidDate(setup_.date)) {
+        DailyChallengeData day = DailyChallengeData::ForDay(setup_.date);
+        day.次数 += 1;
+        if (得分_ > day.最高记录 || day.回放.empty()) {
+            day.最高记录 = std::max(day.最高记录, 得分_);
+            day.回放 = code;
+        }
+        day.Save();
+    }
+}
+
+void GameTape::OnFrame() {
+    if (!回放中()) return;
+    // A replay can be left at any moment: Esc, or the phone's Back key.
+    if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) {
+        if (GameSystem::Instance) GameSystem::Instance->返回大厅();
+    }
+}
+
+void GameTape::OnDestroy() {
+    // A game left before its end is still a game: written, and kept if it raised the best.
+    if (!ended_ && !回放中()) {
+        ended_ = true;
+        record_.end = ReplayEnd{step_, "left", 得分_};
+        保存();
+    }
+    if (TouchSystem* touch = TouchSystem::Instance) touch->脚本单击 = nullptr;
+    if (Instance == this) Instance = nullptr;
+    Time::wholeSteps = false;
+    // An unseeded run goes back to fresh randomness after the game.
+    if (freshSeedBefore_ == 0) FreshRandom::SetSeed(0);
+}
