@@ -50,7 +50,12 @@ function(hs_find_web_dependencies)
   add_link_options(-fexceptions)
 endfunction()
 
-# The page: housestack.js/.wasm/.data and index.html in <build>/web.
+# The icons web/paint_icons.cpp paints (PAM pictures; build-web.sh paints them before configuring).
+set(HS_WEB_ICONS "${CMAKE_BINARY_DIR}/icons" CACHE PATH "Folder of the page's painted icons")
+
+# The page: housestack.js/.wasm/.data in <build>/web, and around them (the target web_page, which
+# builds the program first) index.html, the manifest, the icons, the service worker and the
+# compressed copies (web/pack_page.py).
 function(hs_web_program target)
   set(out ${CMAKE_BINARY_DIR}/web)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${out})
@@ -74,5 +79,16 @@ function(hs_web_program target)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/storage.js"
     "SHELL:--preload-file ${HS_WEB_FONT}@${HS_WEB_FONT_PATH}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js ${HS_WEB_FONT})
-  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html COPYONLY)
+  file(GLOB icons ${HS_WEB_ICONS}/*.pam)
+  if(NOT icons)
+    message(FATAL_ERROR "no icons in ${HS_WEB_ICONS}: scripts/build-web.sh paints them (web/paint_icons.cpp)")
+  endif()
+  set(src ${CMAKE_SOURCE_DIR}/web)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(OUTPUT ${out}/sw.js ${out}/index.html
+    COMMAND Python3::Interpreter ${src}/pack_page.py ${out} ${src} ${HS_WEB_ICONS}
+    DEPENDS ${target} ${src}/pack_page.py ${src}/index.html ${src}/sw.js ${src}/manifest.webmanifest ${icons}
+    COMMENT "Packing the page (icons, manifest, service worker, compressed copies)"
+    VERBATIM)
+  add_custom_target(web_page ALL DEPENDS ${out}/sw.js ${out}/index.html)
 endfunction()

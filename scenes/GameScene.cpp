@@ -207,14 +207,14 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
 
     {
         UiRect* city = UiObject("City", field, centre, {0, d.floorTopY * ppu}, {2400, 300}, {0.5f, 0});
-        AddImage(city, "Sprite/Scene/city");
+        AddSceneryBand(city, "Sprite/Scene/city");
     }
 
     // Ground and floor: the collider is much wider than the picture so that no house falls past it.
     {
         UiRect* ground = UiObject("Floor", field, centre, {0, d.floorTopY * ppu}, {2400, d.floorDepth * ppu},
                                          {0.5f, 1});
-        AddImage(ground, "Sprite/Scene/ground");
+        AddSceneryBand(ground, "Sprite/Scene/ground");
         auto* box = ground->sceneObject()->Add<BoxCollider>();
         box->set_size({d.floorWidth * ppu, d.floorDepth * ppu});
         box->set_offset({0, -d.floorDepth * ppu * 0.5f});

@@ -102,9 +102,10 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
 
     // The backdrop fills the screen whatever its shape; the city and the ground sit on the bottom.
     AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
-    AddImage(UiObject("City", root, {0.5f, 0}, {0, 150}, {2600, 320}, {0.5f, 0}), "Sprite/Scene/city");
-    UiRect* ground = UiObject("Ground", root, {0.5f, 0}, {0, 0}, {2600, 170}, {0.5f, 0});
-    AddImage(ground, "Sprite/Scene/ground");
+    AddSceneryBand(UiObject("City", root, {0.5f, 0}, {0, 150}, {2600, 320}, {0.5f, 0}), "Sprite/Scene/city");
+    // A little past the bottom edge, so the picture's soft lower rim stays off the screen.
+    UiRect* ground = UiObject("Ground", root, {0.5f, 0}, {0, -6}, {2600, 176}, {0.5f, 0});
+    AddSceneryBand(ground, "Sprite/Scene/ground");
 
     // Title and emblem.
     UiRect* titleRt = UiObject("Title", root, {0.5f, 1}, {0, d.titleY}, {680, 130});

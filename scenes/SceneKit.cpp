@@ -49,6 +49,23 @@ Image* AddImage(UiRect* rt, const std::string& sprite, Color color, bool hitTarg
     return UiBuild::AddImage(rt, sprite, color, hitTarget);
 }
 
+void AddSceneryBand(UiRect* rt, const std::string& sprite, Color color, int copies) {
+    AddImage(rt, sprite, color);
+    const Vector2 size = rt->rect().size();
+    // The pictures' own edges are soft (anti-aliased): neighbours overlap by a little, so no
+    // seam of the sky shows through between them.
+    constexpr float kOverlap = 6;
+    for (int side : {-1, 1}) {
+        for (int i = 1; i <= copies; ++i) {
+            // Every other copy is turned over, so each meets its neighbour at the same edge.
+            UiRect* copy = UiObject(std::string(side < 0 ? "Left" : "Right") + std::to_string(i), rt, {0.5f, 0.5f},
+                                    {static_cast<float>(side * i) * (size.x - kOverlap), 0}, size);
+            if (i % 2 == 1) copy->set_localScale({-1, 1, 1});
+            AddImage(copy, sprite, color);
+        }
+    }
+}
+
 Text* AddText(UiRect* rt, const std::string& s, int size, Color color, Alignment align) {
     return UiBuild::AddText(rt, s, size, color, align);
 }

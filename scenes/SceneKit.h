@@ -18,6 +18,10 @@ hs::UiRect* UiObject(const std::string& name, hs::Transform* parent, hs::Vector2
 hs::UiRect* Stretch(const std::string& name, hs::Transform* parent, float inset = 0);
 /// A picture on `rt` (sliced when the sprite has borders); `hitTarget` makes it catch pointers.
 hs::Image* AddImage(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(), bool hitTarget = false);
+/// A band of scenery (the city, the ground) on `rt`: its picture, continued on either side by
+/// `copies` mirror images each, so that the band reaches the edges of a screen much wider than
+/// the design without being stretched (each copy meets its neighbour edge to mirrored edge).
+void AddSceneryBand(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(), int copies = 2);
 hs::Text* AddText(hs::UiRect* rt, const std::string& s, int size, hs::Color color = hs::Color::white(),
                   hs::Alignment align = hs::Alignment::Center);
 /// A root object in `scene` (or under `parent`) with an overlay canvas scaled to fit a

@@ -48,7 +48,7 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     Image* back = AddImage(Stretch("Back", root), "", d.backColor, true);
     AddImage(Stretch("Sky", root), "Sprite/Scene/sky", Color{1, 1, 1, 0.35f});
     plane->加载图 = back;
-    AddImage(UiObject("City", root, {0.5f, 0}, {0, 0}, {3000, 240}, {0.5f, 0}), "Sprite/Scene/city", Color{1, 1, 1, 0.6f});
+    AddSceneryBand(UiObject("City", root, {0.5f, 0}, {0, 0}, {3000, 240}, {0.5f, 0}), "Sprite/Scene/city", Color{1, 1, 1, 0.6f});
     AddImage(UiObject("Logo", root, {0.5f, 0.5f}, {0, 160}, {360, 360}), "Sprite/Logo/game");
 
     UiRect* hintRt = UiObject("Hint", root, {0.5f, 0}, {0, d.barY + 70}, {680, 60});

@@ -26,7 +26,8 @@ log() { echo "build-web: $*"; }
 need=()
 # chromium: the browser test of the suite plays the page in it (tests/web).
 # fonttools: the page's font is cut down to the characters the game's texts use.
-for p in emscripten dpkg-dev cmake make nlohmann-json3-dev fonts-wqy-microhei fonttools chromium; do
+# brotli: the page's large files get compressed copies; g++ paints the page's icons.
+for p in emscripten dpkg-dev cmake make nlohmann-json3-dev fonts-wqy-microhei fonttools chromium brotli g++; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 SUDO=""
@@ -163,9 +164,23 @@ T_GAME=$SECONDS
 # punctuation and full-width forms of Chinese text. The whole font is 2.3 MB of a 3.5 MB
 # download; the cut one is written again only when the characters change.
 python3 "$ROOT/cmake/cut_font.py" "$ROOT" "$FONT" "$BUILD/font"
+# The icons of the page's manifest, painted from the game's emblem by the game's own drawing code
+# with this machine's compiler (a few seconds; again only when that code changes).
+ICON_SRC=("$ROOT/web/paint_icons.cpp" "$ROOT/assets/logo_art.cpp" "$ROOT/assets/crane_art.cpp" "$ROOT/assets/raster.cpp"
+          "$ROOT/engine/render/texture.cpp" "$ROOT/engine/core/math.cpp")
+ICON_DEPS=("${ICON_SRC[@]}" "$ROOT/assets/raster.h" "$ROOT/assets/art_parts.h" "$ROOT/engine/core/math.h")
+mkdir -p "$BUILD/icons"
+stale=0
+[ -f "$BUILD/icons/icon-512.pam" ] || stale=1
+for f in "${ICON_DEPS[@]}"; do if [ "$f" -nt "$BUILD/icons/icon-512.pam" ]; then stale=1; fi; done
+if [ $stale = 1 ]; then
+  log "painting the page's icons"
+  c++ -std=c++20 -O2 -I"$ROOT" "${ICON_SRC[@]}" -o "$BUILD/icons/paint_icons"
+  "$BUILD/icons/paint_icons" "$BUILD/icons"
+fi
 emcmake cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DHS_WEB=ON \
-  -DHS_WEB_PREFIX="$PREFIX" -DHS_WEB_FONT="$BUILD/font/housestack.ttf" -DHS_BUILD_TESTS=OFF \
-  -DHS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target housestack
+  -DHS_WEB_PREFIX="$PREFIX" -DHS_WEB_FONT="$BUILD/font/housestack.ttf" -DHS_WEB_ICONS="$BUILD/icons" \
+  -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target web_page
 log "game built in $((SECONDS - T_GAME)) s"
-log "serve $BUILD/web (e.g. python3 -m http.server -d $BUILD/web 8000)"
+log "serve it: python3 scripts/serve-web.py $BUILD/web   (http://127.0.0.1:8000/; --bind 0.0.0.0 for a phone on the network)"

@@ -10,7 +10,7 @@
 //     --tap X,Y,MS           one click at X,Y (page pixels), then MS more milliseconds
 //     --profile DIR          browser profile (default: a fresh one; reuse it to see saves kept)
 //
-// Serve the page first, e.g. python3 -m http.server -d build-web/web --bind 127.0.0.1 8765.
+// Serve the page first, e.g. python3 scripts/serve-web.py --port 8765 build-web/web.
 // Needs Node.js with WebSocket (20 with --experimental-websocket, or 22) and `chromium`.
 const fs = require('fs');
 const os = require('os');

@@ -128,6 +128,30 @@ void RenderLocked(float* out, int frames) {
     }
 }
 
+// Moves every sounding voice on by `frames` output frames without mixing them: what rendering
+// them would do to their positions and ends, for a clock that nobody listens to.
+void AdvanceLocked(int frames) {
+    auto& s = S();
+    if (s.listenerPaused) return;
+    for (Voice& v : s.voices) {
+        if (v.finished || v.channel->paused) continue;
+        const AudioClip& clip = *v.clip;
+        const double n = clip.frames();
+        const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.sampleRate() / s.sampleRate;
+        if (step <= 0) continue;  // pitch 0 holds the sound where it is
+        const bool loops = v.main && v.channel->loop;
+        double pos = v.position + step * frames;
+        if (pos >= n) {
+            if (!loops || n <= 0) {
+                v.finished = true;
+            } else {
+                pos = std::fmod(pos, n);
+            }
+        }
+        v.position = pos;
+    }
+}
+
 // Keeps what is played within full scale without the crackle of a hard clamp: a peak over the
 // ceiling lowers the gain at once (nothing passes above it), which then recovers with a 60 ms
 // time constant. Below the ceiling, with the gain recovered, samples pass untouched.
@@ -297,7 +321,11 @@ void AudioEngine::Update(float realDt) {
         s.clockDebt += static_cast<double>(realDt) * s.sampleRate;
         const int frames = static_cast<int>(s.clockDebt);
         s.clockDebt -= frames;
-        if (frames > 0) {
+        if (frames > 0 && !s.capturing && !s.metering) {
+            // No device, no capture, no meters: nothing is heard, so only time moves on.
+            audio_internal::Lock lock;
+            AdvanceLocked(frames);
+        } else if (frames > 0) {
             s.scratch.resize(static_cast<size_t>(frames) * 2);
             RenderLocked(s.scratch.data(), frames);
             Limit(s.scratch.data(), frames);

@@ -7,7 +7,8 @@
 // function is main-thread only and takes the device lock around what the audio thread reads.
 // Without a device (headless runs, tests), each frame's OnLateFrame advances the mix by the
 // frame's real time, so clips end, isPlaying turns false and PlayAt's objects go away
-// just as with a device; tests may also call Render themselves to measure the output.
+// just as with a device; the samples are only mixed while a capture or the meters want them.
+// Tests may also call Render themselves to measure the output.
 #pragma once
 
 #include <vector>

@@ -63,18 +63,15 @@ void BoxCollider::set_size(Vector2 s) {
 Bounds BoxCollider::bounds() const {
     const Transform* t = transform();
     if (boundsStamp_ == t->worldStamp() && boundsSize_ == size_ && boundsOffset_ == offset()) return bounds_;
-    Vector2 h = size_ * 0.5f;
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        Vector2 corner{offset().x + ((i & 1) ? h.x : -h.x), offset().y + ((i & 2) ? h.y : -h.y)};
-        Vector3 w = t->LocalToWorld(Vector3(corner));
-        minX = std::min(minX, w.x);
-        maxX = std::max(maxX, w.x);
-        minY = std::min(minY, w.y);
-        maxY = std::max(maxY, w.y);
-    }
-    Vector3 centre{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, t->position().z};
-    bounds_ = Bounds(centre, Vector3{maxX - minX, maxY - minY, 0});
+    // The box's corners are origin ± ex·hx ± ey·hy in the object's cached world basis, so the
+    // world box follows from the basis alone, without mapping each corner up the chain.
+    Vector3 o, ex, ey;
+    t->WorldBasis(o, ex, ey);
+    const Vector2 h = size_ * 0.5f;
+    const Vector3 c = o + ex * offset().x + ey * offset().y;
+    const float hx = std::fabs(ex.x) * std::fabs(h.x) + std::fabs(ey.x) * std::fabs(h.y);
+    const float hy = std::fabs(ex.y) * std::fabs(h.x) + std::fabs(ey.y) * std::fabs(h.y);
+    bounds_ = Bounds(Vector3{c.x, c.y, o.z}, Vector3{2 * hx, 2 * hy, 0});
     boundsStamp_ = t->worldStamp();
     boundsSize_ = size_;
     boundsOffset_ = offset();

@@ -61,12 +61,6 @@ void BuildShape(Collider* c, const BodyRecord* r, b2PolygonShape& out) {
     out.SetAsBox(std::max(u.Length(), kMinHalfExtent), std::max(v.Length(), kMinHalfExtent), centre, angle);
 }
 
-// Box2D does not wake what rests on a body that is teleported or reshaped; code that moves the
-// floor away expects the boxes on it to fall.
-void WakeTouching(b2Body* b) {
-    if (b->GetType() != b2_staticBody) b->SetAwake(true);
-    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
-}
 
 b2BodyType ToB2(BodyKind t) {
     switch (t) {
@@ -181,7 +175,17 @@ BodyRecord* PhysicsWorld::Impl::CreateRecord(Transform* t, b2BodyType type) {
     return r;
 }
 
+// Box2D does not wake what rests on a body that is teleported or reshaped; code that moves the
+// floor away expects the boxes on it to fall, settled ones included.
+void PhysicsWorld::Impl::WakeAround(BodyRecord* r) {
+    UnsettleAround(r);
+    b2Body* b = r->body;
+    if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+}
+
 void PhysicsWorld::Impl::DestroyRecord(BodyRecord* r) {
+    ForgetRest(r);
     world.DestroyBody(r->body);
     size_t i = r->index;
     if (i + 1 != records.size()) {
@@ -216,6 +220,7 @@ void PhysicsWorld::Impl::RemoveRigidbody(RigidBody* rb) {
     if (!r) return;
     rb->velocity_ = FromB2(r->body->GetLinearVelocity());
     rb->angularVelocity_ = r->body->GetAngularVelocity() * math::kRadToDeg;
+    ForgetRest(r);
     auto slots = r->fixtures;
     for (auto& s : slots) {
         r->body->DestroyFixture(s.fixture);
@@ -274,6 +279,7 @@ void PhysicsWorld::Impl::Attach(Collider* c, BodyRecord* r) {
     fd.density = 1;
     fd.isSensor = c->isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    UnsettleAround(r);  // a new shape on a settled body: it and what rests on it move again
     FixtureSlot s;
     s.collider = c;
     s.fixture = r->body->CreateFixture(&fd);
@@ -287,6 +293,7 @@ void PhysicsWorld::Impl::Detach(Collider* c) {
     BodyRecord* r = c->attached_;
     c->attached_ = nullptr;
     if (!r) return;
+    ForgetRest(r, c);
     for (size_t i = 0; i < r->fixtures.size(); ++i) {
         if (r->fixtures[i].collider != c) continue;
         r->body->DestroyFixture(r->fixtures[i].fixture);
@@ -301,7 +308,7 @@ void PhysicsWorld::Impl::ReshapeFixture(BodyRecord* r, FixtureSlot& s) {
     BuildShape(s.collider, r, *static_cast<b2PolygonShape*>(s.fixture->GetShape()));
     // Re-synchronising the body refreshes the broad-phase boxes of the changed shape.
     r->body->SetTransform(r->body->GetPosition(), r->body->GetAngle());
-    WakeTouching(r->body);
+    WakeAround(r);
     ApplyMass(r);
 }
 
@@ -349,7 +356,17 @@ void PhysicsWorld::Impl::ApplyMass(BodyRecord* r) {
 
 void PhysicsWorld::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
     b2Body* b = r->body;
+    if (r->settled) {
+        if (type == b2_staticBody) {
+            SettledBecomesStatic(r);
+            ApplyMass(r);
+            return;
+        }
+        Unsettle(r);
+    }
     if (b->GetType() == type) return;
+    // A static body that starts to move takes the fixed support from settled bodies on it.
+    if (type != b2_staticBody) UnsettleAround(r);
     // Box2D drops every contact of a body whose type changes and finds them again in the next
     // step. Hold the touching ones so a pair that is still touching sees no end/begin flicker.
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
@@ -373,7 +390,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
     t->set_position({p.x, p.y, t->position().z});
     t->set_rotation(Quaternion::FromEuler(0, 0, radians * math::kRadToDeg));
     r->body->SetTransform(ToB2(p), radians);
-    WakeTouching(r->body);
+    WakeAround(r);
     r->syncedPosition = r->body->GetPosition();
     r->syncedAngle = radians;
     r->key = detail::KeyOf(t);
@@ -407,7 +424,7 @@ void PhysicsWorld::Impl::Push() {
             // wake a resting body or reset its angle.
             if (d.LengthSquared() > 1e-12f || std::fabs(da) > 1e-6f) {
                 b->SetTransform(b2Vec2(p.x, p.y), a);
-                WakeTouching(b);
+                WakeAround(r);
                 r->syncedPosition = b->GetPosition();
                 r->syncedAngle = b->GetAngle();
             }
@@ -432,7 +449,7 @@ void PhysicsWorld::Impl::Pull() {
         BodyRecord* r = up.get();
         if (!r->rigidbody) continue;
         b2Body* b = r->body;
-        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        if (!b->IsEnabled() || (b->GetType() == b2_staticBody && !r->settled)) continue;
         // Compare poses rather than read the awake flag: a body that fell asleep in this step
         // still moved during it.
         if (b->GetPosition() == r->syncedPosition && b->GetAngle() == r->syncedAngle) continue;
@@ -566,9 +583,6 @@ void PhysicsWorld::Simulate(float dt) {
         if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) atRest = false;
     if (!atRest) {
         for (int i = 0; i < n; ++i) w.Step(dt / static_cast<float>(n), vi, pi);
-        m.stepBodies = w.GetBodyCount();
-        m.stepProxies = w.GetProxyCount();
-        m.stepContacts = w.GetContactCount();
     }
     w.ClearForces();
 
@@ -580,6 +594,12 @@ void PhysicsWorld::Simulate(float dt) {
         r->moving = r->hasMoveTarget = r->hasRotTarget = false;
     }
     m.ReleaseHeld();
+    if (!atRest) {
+        m.UpdateSettling(dt);
+        m.stepBodies = w.GetBodyCount();
+        m.stepProxies = w.GetProxyCount();
+        m.stepContacts = w.GetContactCount();
+    }
     m.Pull();
     simulatedWallSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++steps_;
@@ -592,8 +612,17 @@ int PhysicsWorld::touchingContactCount() const {
     int n = 0;
     for (b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext())
         if (c->IsTouching()) ++n;
+    return n + static_cast<int>(impl_->restPairs.size());
+}
+
+int PhysicsWorld::awakeBodyCount() const {
+    int n = 0;
+    for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) ++n;
     return n;
 }
+
+int PhysicsWorld::settledBodyCount() const { return static_cast<int>(impl_->settledOrder.size()); }
 
 size_t PhysicsWorld::pendingEventCount() const { return impl_->events.size(); }
 
@@ -608,6 +637,10 @@ void Physics::ResetSettings() {
     allowSleeping = true;
     warmStarting = true;
     continuousPhysics = true;
+    settleDepth = 3;
+    settleSeconds = 0.5f;
+    settleSpeed = 0.02f;
+    settleTurn = 2;
 }
 
 void Physics::Simulate(float step) {

@@ -3,7 +3,8 @@
 //   1. colliders that became active attach to their bodies; Transforms changed by code since
 //      the last step (moved, rotated, scaled, re-parented) are pushed to their bodies;
 //   2. Box2D steps (contact callbacks only queue events);
-//   3. the poses of moving bodies are pulled back into their Transforms;
+//   3. settling (see Physics::settleDepth) lets go of and holds bodies; the poses of moving
+//      bodies are pulled back into their Transforms;
 //   4. queued contact begin/end events go to every active, enabled component of both objects,
 //      each call carrying the other object; an event whose objects are gone is dropped.
 // Settings may be changed from any main-thread phase; they apply from the next step.
@@ -38,6 +39,20 @@ struct Physics {
     static inline bool warmStarting = true;
     /// Time-of-impact handling for fast and bullet bodies.
     static inline bool continuousPhysics = true;
+    /// Settling. A dynamic body that has stayed still for settleSeconds, rests only on bodies
+    /// that do not move, and has a chain of at least settleDepth bodies resting on it (one on
+    /// another) is held where it is and costs the solver nothing; its contacts stay as they
+    /// are. It moves again when code moves, pushes, wakes or reshapes it or what it rests on,
+    /// when what holds it up goes, or when the load above it (its own weight and everything
+    /// resting on it) comes to lie beyond what holds it up, so a stack out of balance still
+    /// falls. 0 turns settling off (and lets every settled body go).
+    static inline int settleDepth = 3;
+    /// Seconds a body must stay still before it may settle.
+    static inline float settleSeconds = 0.5f;
+    /// Metres per second below which a body counts as still.
+    static inline float settleSpeed = 0.02f;
+    /// Degrees per second below which a body's turning counts as still.
+    static inline float settleTurn = 2;
 
     /// Restores every setting above to its default.
     static void ResetSettings();
@@ -61,8 +76,12 @@ public:
     Scene& scene() const { return scene_; }
     /// Box2D bodies, static collider bodies included.
     int bodyCount() const;
-    /// Pairs of fixtures currently touching.
+    /// Pairs of fixtures currently touching (settled bodies' pairs included).
     int touchingContactCount() const;
+    /// Bodies the solver is working on: dynamic, simulated, awake and not settled.
+    int awakeBodyCount() const;
+    /// Bodies held in place by settling.
+    int settledBodyCount() const;
     /// Events queued and not yet delivered.
     size_t pendingEventCount() const;
     /// Steps simulated since the world was created.

@@ -16,6 +16,10 @@ b2BodyType ToB2(BodyKind t) {
         default: return b2_dynamicBody;
     }
 }
+// Code that sets how a body moves wants it moving: a settled body is let go first.
+void Loosen(PhysicsWorld* w, detail::BodyRecord* r) {
+    if (w && r && r->settled) w->impl().Unsettle(r);
+}
 float ZRadians(const Transform* t) {
     Vector3 r = t->rotation() * Vector3::right();
     return std::atan2(r.y, r.x);
@@ -54,6 +58,7 @@ void RigidBody::ApplyAll() {
 void RigidBody::set_simulated(bool on) {
     if (simulated_ == on) return;
     simulated_ = on;
+    Loosen(world_, record_);
     if (b2Body* b = BodyOf(record_)) {
         b->SetEnabled(on);
         if (on) b->SetAwake(true);
@@ -76,6 +81,7 @@ void RigidBody::set_angularDrag(float d) {
 }
 
 void RigidBody::set_gravityScale(float g) {
+    if (g != gravityScale_) Loosen(world_, record_);
     gravityScale_ = g;
     if (b2Body* b = BodyOf(record_)) b->SetGravityScale(g);
 }
@@ -89,11 +95,13 @@ float RigidBody::mass() const {
 void RigidBody::set_mass(float m) {
     // Box2D turns a massless dynamic body into a 1 kg one; keep the smallest mass instead.
     mass_ = std::max(m, 1e-4f);
+    Loosen(world_, record_);
     if (record_) world_->impl().ApplyMass(record_);
 }
 
 void RigidBody::set_massFromShapes(bool on) {
     useAutoMass_ = on;
+    Loosen(world_, record_);
     if (record_) world_->impl().ApplyMass(record_);
 }
 
@@ -104,6 +112,7 @@ void RigidBody::set_detection(CollisionDetection m) {
 
 void RigidBody::set_sleepMode(SleepMode m) {
     sleepMode_ = m;
+    if (m == SleepMode::NeverSleep) Loosen(world_, record_);
     if (b2Body* b = BodyOf(record_)) b->SetSleepingAllowed(m != SleepMode::NeverSleep);
 }
 
@@ -122,6 +131,7 @@ Vector2 RigidBody::velocity() const {
 
 void RigidBody::set_velocity(Vector2 v) {
     velocity_ = v;
+    Loosen(world_, record_);
     if (b2Body* b = BodyOf(record_)) b->SetLinearVelocity({v.x, v.y});
 }
 
@@ -132,6 +142,7 @@ float RigidBody::angularVelocity() const {
 
 void RigidBody::set_angularVelocity(float w) {
     angularVelocity_ = w;
+    Loosen(world_, record_);
     if (b2Body* b = BodyOf(record_)) b->SetAngularVelocity(w * math::kDegToRad);
 }
 
@@ -157,6 +168,7 @@ void RigidBody::set_rotation(float degrees) {
 
 void RigidBody::MoveTo(Vector2 p) {
     if (!record_) { set_position(p); return; }
+    Loosen(world_, record_);
     record_->moving = true;
     record_->hasMoveTarget = true;
     record_->moveTarget = p;
@@ -164,12 +176,14 @@ void RigidBody::MoveTo(Vector2 p) {
 
 void RigidBody::TurnTo(float degrees) {
     if (!record_) { set_rotation(degrees); return; }
+    Loosen(world_, record_);
     record_->moving = true;
     record_->hasRotTarget = true;
     record_->rotTarget = degrees * math::kDegToRad;
 }
 
 void RigidBody::Push(Vector2 f, ForceKind mode) {
+    Loosen(world_, record_);
     b2Body* b = BodyOf(record_);
     if (!b) return;
     if (mode == ForceKind::Impulse) b->ApplyLinearImpulseToCenter({f.x, f.y}, true);
@@ -177,6 +191,7 @@ void RigidBody::Push(Vector2 f, ForceKind mode) {
 }
 
 void RigidBody::PushAt(Vector2 f, Vector2 p, ForceKind mode) {
+    Loosen(world_, record_);
     b2Body* b = BodyOf(record_);
     if (!b) return;
     if (mode == ForceKind::Impulse) b->ApplyLinearImpulse({f.x, f.y}, {p.x, p.y}, true);
@@ -184,18 +199,23 @@ void RigidBody::PushAt(Vector2 f, Vector2 p, ForceKind mode) {
 }
 
 void RigidBody::Twist(float t, ForceKind mode) {
+    Loosen(world_, record_);
     b2Body* b = BodyOf(record_);
     if (!b) return;
     if (mode == ForceKind::Impulse) b->ApplyAngularImpulse(t, true);
     else b->ApplyTorque(t, true);
 }
 
+bool RigidBody::IsSettled() const { return record_ && record_->settled; }
+
 bool RigidBody::IsAsleep() const {
+    if (record_ && record_->settled) return true;
     if (b2Body* b = BodyOf(record_)) return !b->IsAwake();
     return sleepMode_ == SleepMode::StartAsleep;
 }
 
 void RigidBody::Wake() {
+    Loosen(world_, record_);
     if (b2Body* b = BodyOf(record_)) b->SetAwake(true);
 }
 

@@ -90,8 +90,11 @@ public:
     /// Torque in newton-metres (Force) or an angular impulse (Impulse).
     void Twist(float torque, ForceKind mode = ForceKind::Force);
 
+    /// Asleep: Box2D's own sleep, or settled (see Physics::settleDepth).
     bool IsAsleep() const;
     bool IsAwake() const { return !IsAsleep(); }
+    /// Held in place under a stack of resting bodies until something moves it again.
+    bool IsSettled() const;
     void Wake();
     void Sleep();
     /// True while a Box2D body exists (the component is active and enabled).

@@ -20,6 +20,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/persistent_storage.h"
 
 extern char** environ;
 
@@ -33,6 +34,8 @@ struct AppState {
     std::string dataDirOverride;
     bool dataFolderChecked = false;
     Application::DataFolderCheck dataFolderCheck;
+    // The browser storage's problem when the folder was last checked (web build).
+    std::string storageProblem;
     bool focused = true;
     bool minimized = false;
     std::map<int, std::function<void(bool)>> focusListeners;
@@ -145,11 +148,19 @@ void Application::SetPersistentDataFolder(const std::string& given) {
 
 const Application::DataFolderCheck& Application::CheckPersistentDataFolder() {
     AppState& a = A();
-    if (a.dataFolderChecked) return a.dataFolderCheck;
+    // In a page the folder is memory that the browser's storage keeps: when that storage turns
+    // out to keep nothing, the folder cannot be used for saves any more than a full disk.
+    const std::string storage = PersistentStorageProblem();
+    if (a.dataFolderChecked && storage == a.storageProblem) return a.dataFolderCheck;
     a.dataFolderChecked = true;
+    a.storageProblem = storage;
     DataFolderCheck& c = a.dataFolderCheck;
     c = {};
     c.folder = persistentDataFolder();
+    if (!storage.empty()) {
+        c.problem = storage;
+        return c;
+    }
     if (c.folder.empty()) {
         c.problem = "there is no home folder (HOME is not set) and no --data-dir was given";
         return c;

@@ -9,13 +9,16 @@
 
 namespace hs {
 
-void SetScreenViewport(int w, int h, int safeTop, int safeBottom) {
+void SetScreenViewport(int w, int h, int safeTop, int safeBottom, int safeLeft, int safeRight) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     safeTop = std::clamp(safeTop, 0, h);
     safeBottom = std::clamp(safeBottom, 0, h - safeTop);
+    safeLeft = std::clamp(safeLeft, 0, w);
+    safeRight = std::clamp(safeRight, 0, w - safeLeft);
     Screen::SetSize(w, h);
-    Rect safe(0, static_cast<float>(safeBottom), static_cast<float>(w), static_cast<float>(h - safeTop - safeBottom));
+    Rect safe(static_cast<float>(safeLeft), static_cast<float>(safeBottom), static_cast<float>(w - safeLeft - safeRight),
+              static_cast<float>(h - safeTop - safeBottom));
     if (!(Screen::safeArea == safe)) {
         Screen::safeArea = safe;
         ++Screen::version;

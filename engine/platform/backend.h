@@ -32,9 +32,10 @@ protected:
     std::string lastError_;
 };
 
-/// Sets Screen's size to a viewport of w×h pixels with simulated unsafe bands of `top` and
-/// `bottom` pixels (a notch, a home bar); bands are clamped so the safe area never goes negative.
-void SetScreenViewport(int w, int h, int safeTop = 0, int safeBottom = 0);
+/// Sets Screen's size to a viewport of w×h pixels with unsafe bands of `top`, `bottom`, `left` and
+/// `right` pixels (a notch, a home bar, a phone's rounded corners on its side); bands are clamped
+/// so the safe area never goes negative.
+void SetScreenViewport(int w, int h, int safeTop = 0, int safeBottom = 0, int safeLeft = 0, int safeRight = 0);
 
 /// Backends call this when a frame starts: empties DrawList::Current() (the last frame stays in
 /// it until then, for screenshots) and keeps the debug overlay drawing last.

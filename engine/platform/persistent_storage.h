@@ -4,12 +4,18 @@
 // already and this does nothing.
 #pragma once
 
+#include <string>
+
 namespace hs {
 
 #ifdef __EMSCRIPTEN__
 void PersistentFilesChanged();
+/// Why the browser keeps no saves (it has no IndexedDB, its storage could not be read, or it
+/// refused a write), or empty while it keeps them. Once not empty it stays so for the visit.
+std::string PersistentStorageProblem();
 #else
 inline void PersistentFilesChanged() {}
+inline std::string PersistentStorageProblem() { return {}; }
 #endif
 
 }  // namespace hs

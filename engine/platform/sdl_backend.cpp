@@ -18,6 +18,10 @@
 #include "engine/render/debug_overlay.h"
 #include "engine/render/sdl_draw.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace hs {
 
 namespace detail {
@@ -75,7 +79,30 @@ constexpr bool kFramesMayWait = false;
 constexpr bool kFramesMayWait = true;
 #endif
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// The page's safe-area insets (the browser's env(safe-area-inset-*), which web/index.html
+// measures) in drawable pixels, `pixelsPerPoint` to a CSS pixel; none on the desktop.
+struct Insets { int top = 0, bottom = 0, left = 0, right = 0; };
+Insets PageInsets(float pixelsPerPoint) {
+    Insets in;
+#ifdef __EMSCRIPTEN__
+    auto side = [&](int which) {
+        const double css = EM_ASM_DOUBLE({
+            var f = Module.hsInsets;
+            var v = typeof f === 'function' ? f()[$0] : 0;
+            return isFinite(v) && v > 0 ? v : 0;
+        }, which);
+        return static_cast<int>(std::lround(css * pixelsPerPoint));
+    };
+    in.top = side(0);
+    in.right = side(1);
+    in.bottom = side(2);
+    in.left = side(3);
+#else
+    (void)pixelsPerPoint;
+#endif
+    return in;
+}
+
 
 // A 64-bit digest of everything that decides what a frame looks like: two frames with the
 // same digest put the same pixels on the screen.
@@ -194,23 +221,6 @@ SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>()), op
 }
 
 SdlBackend::~SdlBackend() { Close(); }
-
-SdlBackend::Viewport SdlBackend::FitViewport(int w, int h) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    Viewport v;
-    // Widest 9:16 area that fits; integer pixels, centred.
-    if (static_cast<long long>(w) * kDesignHeight > static_cast<long long>(h) * kDesignWidth) {
-        v.height = h;
-        v.width = std::max(1, static_cast<int>(static_cast<long long>(h) * kDesignWidth / kDesignHeight));
-    } else {
-        v.width = w;
-        v.height = std::max(1, static_cast<int>(static_cast<long long>(w) * kDesignHeight / kDesignWidth));
-    }
-    v.x = (w - v.width) / 2;
-    v.y = (h - v.height) / 2;
-    return v;
-}
 
 void SdlBackend::StartSize(int usableW, int usableH, int& width, int& height) {
     height = std::max(64, static_cast<int>(std::lround(usableH * 0.9)));
@@ -369,8 +379,12 @@ void SdlBackend::Impl::UpdateViewport() {
         m.drawableW = m.windowW;
         m.drawableH = m.windowH;
     }
-    m.viewport = FitViewport(m.drawableW, m.drawableH);
-    SetScreenViewport(m.viewport.width, m.viewport.height, options->safeAreaTop, options->safeAreaBottom);
+    // The game draws on the whole window, whatever its shape: the scenes' backdrops fill it and
+    // their interfaces keep to the safe area.
+    m.viewport = {0, 0, std::max(m.drawableW, 1), std::max(m.drawableH, 1)};
+    const Insets page = PageInsets(static_cast<float>(m.drawableH) / static_cast<float>(std::max(m.windowH, 1)));
+    SetScreenViewport(m.viewport.width, m.viewport.height, std::max(options->safeAreaTop, page.top),
+                      std::max(options->safeAreaBottom, page.bottom), page.left, page.right);
 }
 
 void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
@@ -539,23 +553,13 @@ void SdlBackend::EndFrame() {
         m.unchangedFrames = 0;
         m.shownDigest = digest;
         m.redrawNeeded = false;
-        // Black bars around the viewport, the camera's background inside it.
-        SDL_RenderSetViewport(m.renderer, nullptr);
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m.renderer);
-        SDL_Rect vp{m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height};
-        SDL_RenderSetViewport(m.renderer, &vp);
-        SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-        SDL_RenderFillRect(m.renderer, nullptr);
+        // The camera's background under the whole window (unless a picture covers it), the
+        // frame's draw list over it. SDL's renderer rewrites the position of every finger event,
+        // as it is queued, relative to its viewport of the moment: the viewport is the whole
+        // window, so finger positions stay relative to the window like the mouse's.
+        m.draw->PrepareWindow(DrawList::Current(), m.viewport.x, m.viewport.y, m.viewport.width, m.viewport.height, bg);
         m.draw->Render(DrawList::Current());
         SDL_RenderPresent(m.renderer);
-        // SDL's renderer rewrites the position of every finger event, as it is queued, relative
-        // to its viewport of the moment (and clamps it to that viewport's edges). Between frames
-        // the viewport is the whole window again, so finger positions stay relative to the
-        // window like the mouse's, and MapWindowPoint alone places them in the picture, bars
-        // beside it included.
-        SDL_RenderSetViewport(m.renderer, nullptr);
         ++m.presented;
     }
 

@@ -1,5 +1,6 @@
-// SdlBackend: the windowed driver. A resizable portrait window letterboxed to 9:16 (Screen
-// reports the viewport in pixels), touch, mouse, keys and text from SDL events, vsync and
+// SdlBackend: the windowed driver. A resizable window, portrait at the start, drawn on whole at
+// any shape (Screen reports its drawable size in pixels; in a page the browser's safe-area insets
+// make the safe area, as --safe-area's bands do on the desktop), touch, mouse, keys and text from SDL events, vsync and
 // frame-rate pacing (Time::targetFps caps the rate whatever vsync does), F11 full screen, F3 the
 // debug overlay, the audio device, and the frame's draw list rendered with SDL's renderer.
 // A frame that looks exactly like the one on screen is not drawn again. Time stands still while
@@ -42,10 +43,9 @@ public:
     bool Close() override;
     const char* name() const override { return "sdl"; }
 
-    /// The letterboxed viewport for a window's drawable of w × h pixels: x, y (top-left, y down),
-    /// width and height of the largest 9:16 area centred in it.
+    /// The area the game draws on, x, y (top-left, y down), width and height in drawable
+    /// pixels: the whole window.
     struct Viewport { int x = 0, y = 0, width = 1, height = 1; };
-    static Viewport FitViewport(int drawableWidth, int drawableHeight);
     /// The starting window size for a usable display area of w × h: 90% of its height, 9:16.
     static void StartSize(int usableWidth, int usableHeight, int& width, int& height);
 

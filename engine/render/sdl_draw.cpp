@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -19,20 +20,28 @@ Uint8 To8(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f +
 int PixelEdge(float v) { return static_cast<int>(std::floor(v + 0.5f + 1e-3f)); }
 }  // namespace
 
+struct SdlDrawListRenderer::RectCopy {
+    SDL_Rect src;
+    SDL_Rect dst;  ///< whole pixels, from edges rounded alike (see PixelEdge)
+    Color color;
+    SDL_Texture* from = nullptr;  ///< the texture it is copied from (the picture or a resampled copy)
+};
+
 struct SdlDrawListRenderer::Scratch {
     std::vector<SDL_Vertex> vertices;
-    struct RectCopy {
-        SDL_Rect src;
-        SDL_Rect dst;  ///< whole pixels, from edges rounded alike (see PixelEdge)
-        Color color;
-    };
+    std::vector<int> indices;
     std::vector<RectCopy> rects;
 };
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {}
+    : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {
+    SDL_RendererInfo info{};
+    accelerated_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    targets_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
+}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
+    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
     for (auto& [key, c] : resampled_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& [id, u] : uploads_)
@@ -42,6 +51,7 @@ SdlDrawListRenderer::~SdlDrawListRenderer() {
 SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<Texture>& tex) {
     Upload& u = uploads_[tex->id()];
     if (u.texture && (u.width != tex->width() || u.height != tex->height())) {
+        tints_.erase(u.texture);
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
     }
@@ -79,6 +89,7 @@ void SdlDrawListRenderer::EvictDead() {
     // for a new size every frame and never gets one made).
     for (auto it = resampled_.begin(); it != resampled_.end();) {
         if (it->second.lastFrame + 2 < frame_) {
+            tints_.erase(it->second.texture);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = resampled_.erase(it);
         } else {
@@ -88,6 +99,7 @@ void SdlDrawListRenderer::EvictDead() {
     ++frame_;
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (it->second.source.expired()) {
+            tints_.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = uploads_.erase(it);
         } else {
@@ -129,7 +141,7 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
         const float y0 = 0.5f * (v[0].position.y + v[1].position.y), y1 = 0.5f * (v[2].position.y + v[3].position.y);
         // Mirrored quads (a flipped picture) keep the triangle path.
         if (!(u1 > u0) || !(t1 > t0) || !(x1 > x0) || !(y1 > y0)) return false;
-        Scratch::RectCopy r;
+        RectCopy r;
         r.src = {static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(t0 * static_cast<float>(th))),
                  0, 0};
         r.src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - r.src.x;
@@ -142,34 +154,79 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
         r.color = v[0].color;
         rects.push_back(r);
     }
-    for (const auto& r : rects) {
-        // A stretched picture that stays put is drawn from a copy made at its drawn size, so
-        // each frame is a plain copy instead of a resampling.
+    // Each rectangle's source: a stretched picture that stays put is drawn from a copy made at
+    // its drawn size, so each frame is a plain copy instead of a resampling.
+    for (auto& r : rects) {
+        r.from = tex;
         const int w = r.dst.w, h = r.dst.h;
-        if (w <= 0 || h <= 0) continue;  // narrower than half a pixel: nothing to copy
-        SDL_Texture* from = tex;
-        SDL_Rect src = r.src;
+        if (w <= 0 || h <= 0) { r.from = nullptr; continue; }  // narrower than half a pixel: nothing to copy
         if (w != r.src.w || h != r.src.h) {
             if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
-                from = copy;
-                src = {0, 0, w, h};
+                r.from = copy;
+                r.src = {0, 0, w, h};
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(tex, &mode);
                 SDL_SetTextureBlendMode(copy, mode);
             }
         }
-        SDL_SetTextureColorMod(from, To8(r.color.r), To8(r.color.g), To8(r.color.b));
-        SDL_SetTextureAlphaMod(from, To8(r.color.a));
-        const int rc = SDL_RenderCopy(renderer_, from, &src, &r.dst);
-        if (rc != 0) Log::Error(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
-        if (from != tex) {
-            SDL_SetTextureColorMod(from, 255, 255, 255);
-            SDL_SetTextureAlphaMod(from, 255);
-        }
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    for (size_t i = 0; i < rects.size();) {
+        SDL_Texture* from = rects[i].from;
+        size_t j = i + 1;
+        while (j < rects.size() && rects[j].from == from) ++j;
+        if (from) DrawRun(from, &rects[i], j - i);
+        i = j;
+    }
     return true;
+}
+
+void SdlDrawListRenderer::Tint(SDL_Texture* t, Color c) {
+    const uint32_t mod = static_cast<uint32_t>(To8(c.r)) | static_cast<uint32_t>(To8(c.g)) << 8 |
+                         static_cast<uint32_t>(To8(c.b)) << 16 | static_cast<uint32_t>(To8(c.a)) << 24;
+    auto [it, fresh] = tints_.try_emplace(t, 0xFFFFFFFFu);
+    if (!fresh && it->second == mod) return;
+    if (fresh && mod == 0xFFFFFFFFu) return;  // a texture starts untinted
+    it->second = mod;
+    SDL_SetTextureColorMod(t, mod & 255, (mod >> 8) & 255, (mod >> 16) & 255);
+    SDL_SetTextureAlphaMod(t, mod >> 24);
+}
+
+void SdlDrawListRenderer::DrawRun(SDL_Texture* from, const RectCopy* r, size_t n) {
+    if (n > 1 && accelerated_) {
+        // One draw for the run, each rectangle's colour in its corners: a hardware renderer
+        // pays per draw and per colour change, not per rectangle.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(from, nullptr, nullptr, &tw, &th);
+        auto& v = scratch_->vertices;
+        auto& ix = scratch_->indices;
+        v.clear();
+        ix.clear();
+        const float iw = 1.0f / static_cast<float>(tw), ih = 1.0f / static_cast<float>(th);
+        for (size_t k = 0; k < n; ++k) {
+            const SDL_Rect& d = r[k].dst;
+            const SDL_Rect& s = r[k].src;
+            const SDL_Color c{To8(r[k].color.r), To8(r[k].color.g), To8(r[k].color.b), To8(r[k].color.a)};
+            const float x0 = static_cast<float>(d.x), y0 = static_cast<float>(d.y);
+            const float x1 = static_cast<float>(d.x + d.w), y1 = static_cast<float>(d.y + d.h);
+            const float u0 = static_cast<float>(s.x) * iw, v0 = static_cast<float>(s.y) * ih;
+            const float u1 = static_cast<float>(s.x + s.w) * iw, v1 = static_cast<float>(s.y + s.h) * ih;
+            const int base = static_cast<int>(v.size());
+            v.push_back({{x0, y0}, c, {u0, v0}});
+            v.push_back({{x1, y0}, c, {u1, v0}});
+            v.push_back({{x1, y1}, c, {u1, v1}});
+            v.push_back({{x0, y1}, c, {u0, v1}});
+            for (int o : {0, 1, 2, 0, 2, 3}) ix.push_back(base + o);
+        }
+        Tint(from, Color::white());
+        if (SDL_RenderGeometry(renderer_, from, v.data(), static_cast<int>(v.size()), ix.data(), static_cast<int>(ix.size())) != 0)
+            Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        return;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        Tint(from, r[k].color);
+        if (SDL_RenderCopy(renderer_, from, &r[k].src, &r[k].dst) != 0)
+            Log::Error(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+    }
 }
 
 bool SdlDrawListRenderer::ResampleKey::operator<(const ResampleKey& o) const {
@@ -236,9 +293,58 @@ bool SdlDrawListRenderer::FirstBatchCoversOpaquely(const DrawList& list, int wid
     return u && u->opaque;
 }
 
-void SdlDrawListRenderer::Render(const DrawList& list) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawBatch& b : list.batches()) {
+void SdlDrawListRenderer::PrepareWindow(const DrawList& list, int x, int y, int w, int h, Color background) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) ow = oh = 0;
+    const SDL_Rect vp{x, y, w, h};
+    const bool covered = FirstBatchCoversOpaquely(list, w, h);
+    windowCovered_ = covered;
+    windowW_ = w;
+    windowH_ = h;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (!covered) {
+        SDL_RenderClear(renderer_);
+    } else if (x > 0 || y > 0 || x + w < ow || y + h < oh) {
+        // Only the bars: above, below, left and right of the viewport.
+        const SDL_Rect bars[] = {{0, 0, ow, y}, {0, y + h, ow, oh - (y + h)}, {0, y, x, h}, {x + w, y, ow - (x + w), h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+    }
+    SDL_RenderSetViewport(renderer_, &vp);
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, To8(background.r), To8(background.g), To8(background.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+}
+
+namespace {
+// A batch's picture, geometry, colours and clip: equal digests draw the same pixels.
+uint64_t DigestBatch(const DrawBatch& b) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto bits = [](float f) { uint32_t u; std::memcpy(&u, &f, 4); return static_cast<uint64_t>(u); };
+    add(b.texture ? b.texture->id() : 0);
+    add(b.texture ? b.texture->version() : 0);
+    add(b.texture ? static_cast<uint64_t>(b.texture->filter) : 0);
+    add(b.hasClip ? bits(b.clip.x) << 32 ^ bits(b.clip.y) ^ bits(b.clip.width) << 16 ^ bits(b.clip.height) << 48 : 7);
+    for (const DrawVertex& v : b.vertices) {
+        add(bits(v.position.x) << 32 | bits(v.position.y));
+        add(bits(v.uv.x) << 32 | bits(v.uv.y));
+        add(bits(v.color.r) << 32 | bits(v.color.g));
+        add(bits(v.color.b) << 32 | bits(v.color.a));
+    }
+    for (int i : b.indices) add(static_cast<uint64_t>(i));
+    return h;
+}
+}  // namespace
+
+void SdlDrawListRenderer::DrawBatches(const DrawList& list, size_t from, size_t to) {
+    const auto& batches = list.batches();
+    for (size_t i = from; i < to && i < batches.size(); ++i) {
+        const DrawBatch& b = batches[i];
         if (b.indices.empty()) continue;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
@@ -266,17 +372,99 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         }
         if (tex && DrawAsRects(b, tex)) continue;
         scratch_->vertices.resize(b.vertices.size());
-        for (size_t i = 0; i < b.vertices.size(); ++i) {
-            const DrawVertex& v = b.vertices[i];
-            scratch_->vertices[i] = SDL_Vertex{{v.position.x, v.position.y},
+        for (size_t k = 0; k < b.vertices.size(); ++k) {
+            const DrawVertex& v = b.vertices[k];
+            scratch_->vertices[k] = SDL_Vertex{{v.position.x, v.position.y},
                                       {To8(v.color.r), To8(v.color.g), To8(v.color.b), To8(v.color.a)},
                                       {v.uv.x, v.uv.y}};
         }
+        if (tex) Tint(tex, Color::white());  // the vertices carry the colours
         if (SDL_RenderGeometry(renderer_, tex, scratch_->vertices.data(), static_cast<int>(scratch_->vertices.size()), b.indices.data(),
                                static_cast<int>(b.indices.size())) != 0)
             Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+size_t SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
+    // Only for a window whose first batch paints the whole viewport opaquely: what lies on it
+    // and stays the same from frame to frame (the sky, the city, the ground) is drawn once into
+    // a picture of the viewport's size, and each later frame copies that picture instead of
+    // blending the layers again.
+    Backdrop& bd = backdrop_;
+    const auto& batches = list.batches();
+    std::vector<uint64_t>& now = bd.digests;
+    std::vector<uint64_t> last;
+    last.swap(now);
+    now.clear();
+    if (!targets_ || !windowCovered_ || batches.empty()) {
+        bd.runs.clear();
+        return 0;
+    }
+    // For each leading batch, how many frames it and all before it have stayed the same.
+    constexpr int kSettleFrames = 30;  // a layer joins the picture once it has kept still this long
+    size_t stable = 0;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        now.push_back(DigestBatch(batches[i]));
+        const bool same = i < last.size() && last[i] == now[i];
+        int run = same && i < bd.runs.size() ? bd.runs[i] + 1 : 0;  // the last frame's count, one on
+        if (i > 0) run = std::min(run, bd.runs[i - 1]);              // this frame's, for those before
+        if (i < bd.runs.size()) bd.runs[i] = run;
+        else bd.runs.push_back(run);
+        if (stable == i && run >= kSettleFrames) ++stable;
+    }
+    bd.runs.resize(batches.size());
+    const int w = windowW_, h = windowH_;
+    auto keyOf = [&](size_t n) {
+        uint64_t k = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(w) << 20 ^ static_cast<uint64_t>(h);
+        for (size_t i = 0; i < n; ++i) k = (k ^ now[i]) * 1099511628211ull;
+        return k;
+    };
+    const bool reuse = bd.texture && bd.batches > 0 && bd.batches <= now.size() && bd.w == w && bd.h == h && bd.key == keyOf(bd.batches);
+    if (!reuse || stable > bd.batches) {
+        // Worth a picture once at least two layers have stayed put.
+        if (stable < 2) return reuse ? Copy(bd) : 0;
+        if (!bd.texture || bd.w != w || bd.h != h) {
+            if (bd.texture) SDL_DestroyTexture(bd.texture);
+            bd.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            bd.w = w;
+            bd.h = h;
+            if (!bd.texture) {
+                targets_ = false;  // this renderer cannot draw into pictures: draw every layer
+                return 0;
+            }
+            SDL_SetTextureBlendMode(bd.texture, SDL_BLENDMODE_NONE);
+        }
+        SDL_Rect viewport;
+        SDL_RenderGetViewport(renderer_, &viewport);
+        if (SDL_SetRenderTarget(renderer_, bd.texture) != 0) {
+            targets_ = false;
+            return 0;
+        }
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        DrawBatches(list, 0, stable);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetViewport(renderer_, &viewport);
+        bd.batches = stable;
+        bd.key = keyOf(stable);
+    }
+    return Copy(bd);
+}
+
+size_t SdlDrawListRenderer::Copy(const Backdrop& bd) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect dst{0, 0, bd.w, bd.h};
+    if (SDL_RenderCopy(renderer_, bd.texture, nullptr, &dst) != 0) return 0;
+    return bd.batches;
+}
+
+void SdlDrawListRenderer::Render(const DrawList& list) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const size_t done = DrawBackdrop(list);
+    windowCovered_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawBatches(list, done, list.batches().size());
     for (const DrawList::Line& l : list.lines()) {
         SDL_SetRenderDrawColor(renderer_, To8(l.color.r), To8(l.color.g), To8(l.color.b), To8(l.color.a));
         SDL_RenderDrawLineF(renderer_, l.a.x, l.a.y, l.b.x, l.b.y);

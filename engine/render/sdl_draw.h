@@ -28,6 +28,11 @@ public:
     /// Draws the list over what the render target holds (the caller clears and presents).
     /// Positions are pixels of the current render target, y down.
     void Render(const DrawList& list);
+    /// Readies a window's target for the list to be drawn into the viewport (x, y, w, h pixels
+    /// of the output): black bars around the viewport and `background` inside it. Where the
+    /// list's first batch covers the viewport opaquely it overwrites every pixel there, so only
+    /// the bars are painted; nothing is blended. Leaves the viewport set.
+    void PrepareWindow(const DrawList& list, int x, int y, int w, int h, Color background);
     /// Whether the list's first batch is one opaque picture at full alpha over the whole
     /// width × height target (a background), so clearing the target first would be wasted.
     bool FirstBatchCoversOpaquely(const DrawList& list, int width, int height);
@@ -46,15 +51,42 @@ private:
         bool opaque = false;   // every pixel of the uploaded version has full alpha
         bool blending = true;  // the blend mode set on the SDL texture
     };
+    struct RectCopy;
+    /// The layers under everything that moves, drawn once into a picture (see DrawBackdrop).
+    struct Backdrop {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        size_t batches = 0;          ///< how many of the list's first batches the picture holds
+        uint64_t key = 0;            ///< their digests and the size
+        std::vector<uint64_t> digests;  ///< every batch of the last frame
+        std::vector<int> runs;          ///< frames each leading batch has stayed the same
+    };
+    void DrawBatches(const DrawList& list, size_t from, size_t to);
+    /// On a window prepared by PrepareWindow: copies the picture of the list's leading batches
+    /// that have not changed since the last frame, making it when they first stay put, and
+    /// returns how many batches it stands for (0: none; draw them all).
+    size_t DrawBackdrop(const DrawList& list);
+    size_t Copy(const Backdrop& bd);
     Upload* Prepare(const std::shared_ptr<Texture>& tex);
     bool DrawAsRects(const DrawBatch& batch, SDL_Texture* texture);
+    /// Draws `n` rectangles copied from `from`: one geometry draw on a hardware renderer,
+    /// rectangle copies (tinted only when the colour changes) in software.
+    void DrawRun(SDL_Texture* from, const RectCopy* r, size_t n);
+    /// Sets a texture's colour and alpha modulation unless it already has them.
+    void Tint(SDL_Texture* t, Color c);
     /// A copy of part of `tex` resampled to w × h pixels, made once the same stretch was drawn
     /// in two frames running (a resting picture), nullptr until then.
     SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h);
     void EvictDead();
 
     SDL_Renderer* renderer_;
+    bool accelerated_ = false;
+    bool targets_ = false;         // the renderer can draw into pictures
+    bool windowCovered_ = false;   // PrepareWindow found the viewport covered by the first batch
+    int windowW_ = 0, windowH_ = 0;
+    Backdrop backdrop_;
     std::unordered_map<uint64_t, Upload> uploads_;
+    std::unordered_map<SDL_Texture*, uint32_t> tints_;  // modulation last set, RGBA bytes
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;  // vertex buffer reused between batches
     uint64_t uploadCount_ = 0;

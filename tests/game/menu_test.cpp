@@ -3,10 +3,15 @@
 // object all the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/AudioSystem.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/render/camera.h"
+#include "engine/platform/backend.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "game/GamePause.h"
@@ -219,6 +224,48 @@ TEST_F(MenuTest, TheMenuPausesOnEscAndOnFocusLossHoldingTheMusic) {
     EXPECT_FALSE(pause->paused());
     held.push_back(audio->声音暂停中());
     EXPECT_EQ(held, (std::vector<bool>{true, false, true, false}));
+}
+
+// The bands of scenery reach both edges of a screen of any shape, however wide: the menu's city
+// and ground, and the game's city and floor, each with the copies beside it (screen pixels).
+TEST_F(MenuTest, TheSceneryReachesBothEdgesOfAnyScreen) {
+    auto span = [](SceneObject* band, const Camera* cam) {
+        float lo = 1e9f, hi = -1e9f;
+        std::vector<UiRect*> rects{band->Get<UiRect>()};
+        for (auto& c : band->children())
+            if (auto* r = c->Get<UiRect>()) rects.push_back(r);
+        for (UiRect* r : rects) {
+            Vector3 corner[4];
+            r->WorldCorners(corner);
+            for (Vector3 p : corner) {
+                const float x = cam ? cam->WorldToScreen(p).x : p.x;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    struct Shape { int w, h; };
+    for (Shape shape : {Shape{720, 1280}, Shape{2532, 1170}, Shape{3440, 1440}, Shape{768, 1024}}) {
+        SetScreenViewport(shape.w, shape.h);
+        const float w = static_cast<float>(shape.w);
+        Scenes::Load("MainScene");
+        StepFrames(2);
+        for (const char* name : {"City", "Ground"}) {
+            SceneObject* band = FindAny(name);
+            ASSERT_NE(band, nullptr) << name;
+            auto [lo, hi] = span(band, nullptr);
+            EXPECT_TRUE(lo <= 0 && hi >= w) << "menu " << name << " on " << shape.w << "x" << shape.h << ": " << lo << ".." << hi;
+        }
+        Load();
+        for (const char* name : {"City", "Floor"}) {
+            SceneObject* band = FindAny(name);
+            ASSERT_NE(band, nullptr) << name;
+            auto [lo, hi] = span(band, Camera::Primary());
+            EXPECT_TRUE(lo <= 0 && hi >= w) << "game " << name << " on " << shape.w << "x" << shape.h << ": " << lo << ".." << hi;
+        }
+    }
+    SetScreenViewport(720, 1280);
 }
 
 }  // namespace

@@ -50,6 +50,32 @@ struct BodyRecord {
     float rotTarget = 0;  // radians
     b2Vec2 savedVelocity;
     float savedAngularVelocity = 0;
+    // Settling (see Physics::settleDepth). While settled the Box2D body is static.
+    bool settled = false;
+    int restPairCount = 0;      // resting pairs it is part of
+    float stillSeconds = 0;     // how long the body has been still, while dynamic
+    float settledWeight = 0;    // mass × gravity scale when it settled (Box2D gives statics none)
+    float settledCentre = 0;    // its centre of mass along the level axis
+    /// What it rests on while settled: the body below and the span of the touching points
+    /// along the level axis.
+    struct Support { BodyRecord* lower; float lo, hi; };
+    std::vector<Support> supports;
+    // Scratch of the balance pass.
+    uint32_t loadPass = 0;
+    bool loadVisiting = false;
+    float loadWeight = 0, loadMoment = 0;
+};
+
+/// Two touching colliders of which at least one belongs to a settled body and neither to a
+/// body that moves: Box2D keeps no contact between such bodies, so the world keeps the pair as
+/// touching until one of them moves again.
+struct RestPair {
+    BodyRecord* upper;  ///< resting on `lower` when `support`; either side when not
+    BodyRecord* lower;
+    Collider* cu;
+    Collider* cl;
+    Ref<Collider> ru, rl;
+    bool support = false;
 };
 
 struct QueuedContact {
@@ -91,6 +117,11 @@ struct PhysicsWorld::Impl {
     /// they stay the same and no body is awake, a step would change nothing and is skipped.
     int stepBodies = -1, stepProxies = -1, stepContacts = -1;
     bool holdingEnds = false;
+    std::vector<detail::RestPair> restPairs;
+    std::vector<detail::BodyRecord*> settledOrder;  // in the order they settled: each after its supports
+    uint32_t loadPass = 0;
+    uint64_t settledVersion = 0, balancedVersion = ~uint64_t{0};  // pairs changed / last balance pass
+    b2Vec2 settleDown{0, -1};  // gravity's direction at the last settling pass
     std::vector<RigidBody*> rigidbodies;  // registered, for teardown
     std::vector<Collider*> colliders;     // registered, for teardown
 
@@ -110,6 +141,8 @@ struct PhysicsWorld::Impl {
     void UpdateMaterial(Collider* c);
     void ApplyMass(detail::BodyRecord* r);
     void SetBodyType(detail::BodyRecord* r, b2BodyType type);
+    /// Wakes the body and what touches it, settled ones included (moved or reshaped by code).
+    void WakeAround(detail::BodyRecord* r);
     /// Moves body and Transform together (RigidBody.position / rotation setters).
     void Teleport(detail::BodyRecord* r, Vector2 p, float radians);
 
@@ -120,6 +153,27 @@ struct PhysicsWorld::Impl {
     void Deliver();
 
     void QueueEnd(Collider* a, Collider* b);
+
+    // Settling (settling.cpp).
+    /// After a solver step: thaws settled bodies whose load no longer lies over their support,
+    /// then settles still, buried bodies that rest on bodies that do not move.
+    void UpdateSettling(float dt);
+    void SettleBody(detail::BodyRecord* r);
+    /// Makes a settled body dynamic again, with every settled body that rests on it.
+    void Unsettle(detail::BodyRecord* r);
+    /// Something moved `r` or changed its shape: it moves again, and so do the settled bodies
+    /// resting on it (every settled body touching it, when it is static of its own).
+    void UnsettleAround(detail::BodyRecord* r);
+    /// `c` leaves the world (or its body does, `r`): its resting pairs end at once and settled
+    /// bodies that rested on it move again.
+    void ForgetRest(detail::BodyRecord* r, Collider* c = nullptr);
+    void UnsettleAll();
+    void AddPair(const detail::RestPair& p);
+    void RemovePair(size_t i);
+    /// Takes `r` off the settled list (its Box2D type is the caller's business).
+    void DropSettled(detail::BodyRecord* r);
+    /// A settled body turned static by its owner: it stays where it is and stops being settled.
+    void SettledBecomesStatic(detail::BodyRecord* r);
 };
 
 }  // namespace hs

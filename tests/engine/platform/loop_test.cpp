@@ -212,22 +212,14 @@ TEST_F(LoopTest, SafeAreaBandsShrinkTheSafeRectFromTopAndBottom) {
     SetScreenViewport(720, 1280, 5000, 5000);  // clamped: never negative
     EXPECT_EQ(Screen::safeArea, Rect(0, 0, 720, 0));
     EXPECT_GT(Screen::version, v);
+    // A phone on its side: its rounded corners and notch take bands at the left and right.
+    SetScreenViewport(2532, 1170, 0, 63, 141, 141);
+    EXPECT_EQ(Screen::safeArea, Rect(141, 63, 2250, 1107));
+    SetScreenViewport(100, 50, 0, 0, 80, 80);  // clamped as well
+    EXPECT_EQ(Screen::safeArea, Rect(80, 0, 0, 50));
 }
 
-TEST(SdlBackendLayout, ViewportIsTheLargestCentred9By16Area) {
-    struct Case { int w, h; SdlBackend::Viewport expected; };
-    const std::vector<Case> cases = {
-        {720, 1280, {0, 0, 720, 1280}},
-        {1920, 1080, {656, 0, 607, 1080}},  // wide window: bars left and right
-        {720, 1600, {0, 160, 720, 1280}},   // tall window: bars top and bottom
-        {1, 1, {0, 0, 1, 1}},
-    };
-    for (auto& c : cases) {
-        auto v = SdlBackend::FitViewport(c.w, c.h);
-        EXPECT_EQ(std::vector<int>({v.x, v.y, v.width, v.height}),
-                  std::vector<int>({c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
-            << c.w << "x" << c.h;
-    }
+TEST(SdlBackendLayout, AWindowStartsPortraitAtNineTenthsOfTheDisplayHeight) {
     int w = 0, h = 0;
     SdlBackend::StartSize(1920, 1040, w, h);
     EXPECT_EQ(h, 936);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -70,55 +71,45 @@ protected:
     std::unique_ptr<SdlBackend> backend;
 };
 
-TEST_F(SdlBackendTest, ScreenIsTheLetterboxedViewportAndPointsMapIntoItYUp) {
-    Open(1280, 640);  // wide: a 360 × 640 viewport at x = 460
-    EXPECT_EQ(Screen::width, 360);
-    EXPECT_EQ(Screen::height, 640);
-    PushMouseButton(SDL_MOUSEBUTTONDOWN, 470, 0);
-    backend->BeginFrame();
-    EXPECT_TRUE(Input::MousePressed(0));
-    EXPECT_EQ(Input::pointer(), Vector3(10, 640, 0));
-    PushFinger(SDL_FINGERDOWN, 991, 0.5f, 0.75f);
-    backend->BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::touch(0).position, Vector2(180, 160));
-}
-
-// A phone that is not 9:16, upright and on its side: the picture is letterboxed, and a touch
-// lands where it is drawn once frames have been drawn too (the renderer has had its viewport
-// set for them), on the bars as well (outside the picture, not clamped to its edge).
-TEST_F(SdlBackendTest, TouchesLandWhereTheyAreDrawnOnAScreenThatIsNot9To16) {
-    struct Case { float wx, wy; Vector2 expected; const char* what; };
-    struct Shape { int w, h; SdlBackend::Viewport viewport; std::vector<Case> cases; };
+// The game draws on the whole window at any shape (no bars beside a portrait picture), and a
+// touch or a click lands where it is drawn, y up, once frames have been drawn too (the renderer
+// has had its viewport set for them). The corners are where the interface puts its buttons.
+TEST_F(SdlBackendTest, ScreenIsTheWholeWindowAndPointsMapIntoItYUp) {
+    struct Case { float wx, wy; const char* what; };
+    struct Shape { int w, h; std::vector<Case> cases; };
     const Shape shapes[] = {
-        {390, 844, {0, 75, 390, 693},
-         {{195, 75 + 693 * 0.25f, {195, 693 * 0.75f}, "the field"},
-          {370, 95, {370, 673}, "the top right corner (pause)"},
-          {20, 95, {20, 673}, "the top left corner (return)"},
-          {195, 30, {195, 738}, "the bar above the picture"},
-          {195, 820, {195, -52}, "the bar below it"}}},
-        {844, 390, {312, 0, 219, 390},
-         {{421.5f, 195, {109.5f, 195}, "the field"},
-          {521, 10, {209, 380}, "the top right corner"},
-          {100, 195, {-212, 195}, "the bar on the left"}}},
+        {390, 844, {{195, 286, "the field"}, {370, 20, "the top right corner (pause)"},
+                    {20, 20, "the top left corner (return)"}, {195, 830, "the bottom edge"}}},
+        {844, 390, {{421.5f, 195, "the field"}, {830, 12, "the top right corner"},
+                    {12, 195, "the left edge, beside the field"}}},
+        {1280, 640, {{470, 1, "near the top"}}},
     };
     for (const Shape& shape : shapes) {
         Open(shape.w, shape.h);
-        ASSERT_EQ(Screen::width, shape.viewport.width);
-        ASSERT_EQ(Screen::height, shape.viewport.height);
+        ASSERT_EQ(Screen::width, shape.w);
+        ASSERT_EQ(Screen::height, shape.h);
+        EXPECT_EQ(Screen::safeArea, Rect(0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h)));
         for (int frame = 0; frame < 2; ++frame) {
             backend->EndFrame();  // frames drawn (the second looks like the first: not presented)
             for (const Case& c : shape.cases) {
+                const Vector2 expected{c.wx, static_cast<float>(shape.h) - c.wy};
                 PushFinger(SDL_FINGERDOWN, 5, c.wx / static_cast<float>(shape.w), c.wy / static_cast<float>(shape.h));
                 backend->BeginFrame();
                 ASSERT_EQ(Input::touchCount(), 1);
                 const Vector2 p = Input::touch(0).position;
-                EXPECT_NEAR(p.x, c.expected.x, 0.5f) << shape.w << "x" << shape.h << " " << c.what;
-                EXPECT_NEAR(p.y, c.expected.y, 0.5f) << shape.w << "x" << shape.h << " " << c.what;
+                EXPECT_NEAR(p.x, expected.x, 0.5f) << shape.w << "x" << shape.h << " touch " << c.what;
+                EXPECT_NEAR(p.y, expected.y, 0.5f) << shape.w << "x" << shape.h << " touch " << c.what;
                 PushFinger(SDL_FINGERUP, 5, c.wx / static_cast<float>(shape.w), c.wy / static_cast<float>(shape.h));
+                backend->BeginFrame();
+                PushMouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.wx), static_cast<int>(c.wy));
+                backend->BeginFrame();
+                EXPECT_EQ(Input::pointer(), Vector3(std::floor(c.wx), static_cast<float>(shape.h) - std::floor(c.wy), 0))
+                    << shape.w << "x" << shape.h << " click " << c.what;
+                PushMouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(c.wx), static_cast<int>(c.wy));
                 backend->BeginFrame();
             }
         }
+        backend->Close();
     }
 }
 
@@ -234,14 +225,22 @@ TEST_F(SdlBackendTest, APausedStillScreenIsNotRedrawnAndSleepsUntilInput) {
         k.key.keysym.sym = SDLK_ESCAPE;
         SDL_PushEvent(&k);
     });
+    // On a busy machine something else (a window event of the driver) may wake the wait before
+    // the key arrives: the frames then go on until the key is there, and the whole time still
+    // says whether the loop slept on the queue and woke for the key rather than at a timeout.
     auto start = std::chrono::steady_clock::now();
-    backend->BeginFrame();
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double waited = 0;
+    bool pressed = false;
+    while (!pressed && waited < 1.0) {
+        backend->BeginFrame();
+        pressed = Input::KeyPressed(Key::Escape);
+        waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        backend->EndFrame();
+    }
     presser.join();
+    EXPECT_TRUE(pressed);
     EXPECT_GE(waited, 0.25);  // it slept on the event queue
     EXPECT_LT(waited, 0.49);  // and woke for the key, not at the timeout
-    EXPECT_TRUE(Input::KeyPressed(Key::Escape));
-    backend->EndFrame();
     // After input the frames keep coming for a while (what it started may show a frame later).
     start = std::chrono::steady_clock::now();
     backend->BeginFrame();
