@@ -62,14 +62,21 @@ GameSetup AgainOf(const GameSetup& s, uint32_t seed, int32_t level) {
 }
 }  // namespace
 
+namespace {
+// Puts `level` in the player record for a game that names its own, keeping the player's.
+void 借用关卡(int32_t level) {
+    PlayersSaveData* p = Player();
+    if (!p || p->当前关卡 == level) return;
+    if (!PlayersLevel()) PlayersLevel() = p->当前关卡;
+    // Written directly, as the level select does: the record is not marked for saving.
+    p->当前关卡 = level;
+}
+}  // namespace
+
 void GameTape::安排(const GameSetup& setup) {
     下一局 = setup;
-    if (!setup.level) return;
-    if (PlayersSaveData* p = Player()) {
-        if (!PlayersLevel()) PlayersLevel() = p->当前关卡;
-        // Written directly, as the level select does: the record is not marked for saving.
-        p->当前关卡 = *setup.level;
-    }
+    if (setup.kind == GameSetup::Kind::Replay && setup.replay) 借用关卡(setup.replay->level);
+    else if (setup.level) 借用关卡(*setup.level);
 }
 
 void GameTape::回到菜单() {
@@ -107,6 +114,8 @@ void GameTape::OnCreate() {
     if (setup_.kind == GameSetup::Kind::Replay && setup_.replay) level = setup_.replay->level;
     else if (setup_.level) level = *setup_.level;
     else if (PlayersSaveData* p = Player()) level = p->当前关卡;
+    // The records load after the program's first set-up: the level goes in again now.
+    if (setup_.level || 回放中()) 借用关卡(level);
     record_.program = Application::version();
     record_.seed = seed;
     record_.level = level;

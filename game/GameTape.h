@@ -47,6 +47,11 @@ public:
     /// The menu is back: the next game is an ordinary one, at the player's own level.
     static void 回到菜单();
 
+    /// --date: the day taken as today (empty: the clock's).
+    static inline std::string 指定日期;
+    /// Today for the daily challenge, "YYYY-MM-DD" (UTC).
+    static std::string 今天() { return 指定日期.empty() ? TodayUtc() : 指定日期; }
+
     /// --record: every finished game of the run is written here (empty: nowhere).
     static inline std::string 记录路径;
     /// The reason the last write to 记录路径 failed; empty while none did.

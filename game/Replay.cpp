@@ -241,7 +241,8 @@ std::string ReplayFile::ToText(const Replay& r) {
     json e = json::object();
     e["step"] = end.step;
     e["reason"] = end.reason;
-    e["height"] = std::isfinite(end.height) ? end.height : 0.0f;
+    // The score has one decimal; written as that decimal, not as the float's binary digits.
+    e["height"] = std::isfinite(end.height) ? std::round(static_cast<double>(end.height) * 10.0) / 10.0 : 0.0;
     j["end"] = e;
     // One line per member, with the lists kept on one line each: a replay stays readable.
     std::string out = "{\n";

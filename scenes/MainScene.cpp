@@ -19,6 +19,7 @@
 #include "game/GameSetting.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
+#include "game/MenuReplays.h"
 #include "game/MenuPause.h"
 #include "game/SelectGameLevel.h"
 #include "scenes/SceneKit.h"
@@ -83,6 +84,28 @@ Template LevelUpTemplate() {
     }};
 }
 
+/// The row of secondary buttons under the start button (slots -1 left, 0 middle, 1 right).
+UiRect* SecondaryRow(Transform* root, const MainSceneDesign& d) {
+    const Vector2 size{3 * d.secondarySize.x + 2 * d.secondaryGap, d.secondarySize.y};
+    return UiObject("SecondaryRow", root, {0.5f, 1}, {0, d.secondaryY}, size);
+}
+
+Vector2 SecondarySlot(const MainSceneDesign& d, int slot) {
+    return {slot * (d.secondarySize.x + d.secondaryGap), 0};
+}
+
+/// 每日挑战, in the middle of the row.
+UI_Button* DailyChallengeButton(UiRect* row, const MainSceneDesign& d) {
+    return EffectButton("DailyButton", row, {0.5f, 0.5f}, SecondarySlot(d, 0), d.secondarySize, "Sprite/UI/button",
+                        "每日挑战", d.secondaryFontSize, d.ink);
+}
+
+/// 回放 (the game that set the best height), on the right of the row.
+UI_Button* ReplayButton(UiRect* row, const MainSceneDesign& d) {
+    return EffectButton("ReplayButton", row, {0.5f, 0.5f}, SecondarySlot(d, 1), d.secondarySize, "Sprite/UI/button",
+                        "回放", d.secondaryFontSize, d.ink);
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
@@ -125,6 +148,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
 
     UI_Button* start = EffectButton("StartButton", root, {0.5f, 1}, {0, d.startY}, d.startSize, "Sprite/UI/button",
                                     d.startCaption, d.startFontSize, d.ink);
+    UiRect* secondary = SecondaryRow(root, d);
+    UI_Button* daily = DailyChallengeButton(secondary, d);
+    UI_Button* replay = ReplayButton(secondary, d);
 
     // The level panel: a title and a grid that SelectGameLevel fills.
     UiRect* panel = UiObject("LevelPanel", root, {0.5f, 0}, {0, d.panelBottom}, d.panelSize, {0.5f, 0});
@@ -171,6 +197,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     auto* menu = sys->Add<MainScene>();
     menu->Button_开始游戏 = start;
     menu->最高纪录 = record;
+    auto* replays = sys->Add<MenuReplays>();
+    replays->每日挑战按钮 = daily;
+    replays->回放按钮 = replay;
     auto* levels = sys->Add<SelectGameLevel>();
     auto* levelPanel = panel->sceneObject()->Add<Panel>();
     levelPanel->隐藏模式 = true;  // always on the menu; nothing closes it

@@ -22,16 +22,21 @@ struct MainSceneDesign {
     std::string subtitle = "HOUSESTACK";
     int titleFontSize = 104;
     float titleY = -150;              ///< from the top edge, canvas pixels
-    hs::Vector2 logoSize{230, 230};
-    float logoY = -355;
-    float recordY = -515;
+    hs::Vector2 logoSize{210, 210};
+    float logoY = -350;
+    float recordY = -495;
     int recordFontSize = 40;
     hs::Vector2 startSize{400, 116};
-    float startY = -628;
+    float startY = -600;
     std::string startCaption = "开始游戏";
     int startFontSize = 48;
+    // The row of secondary buttons under the start button: left, middle and right slots.
+    float secondaryY = -712;
+    hs::Vector2 secondarySize{200, 72};
+    float secondaryGap = 16;
+    int secondaryFontSize = 28;
     // The level panel at the bottom.
-    hs::Vector2 panelSize{650, 540};
+    hs::Vector2 panelSize{650, 500};
     float panelBottom = 30;           ///< from the bottom edge
     std::string panelTitle = "选择关卡";
     int columns = 5;
