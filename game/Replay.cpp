@@ -349,6 +349,7 @@ std::string ChallengeCode::Encode(const Replay& r, bool withGame) {
 }
 
 bool ChallengeCode::LooksLikeCode(const std::string& text) {
+    if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) return true;
     if (text.find("?c=") != std::string::npos || text.find("&c=") != std::string::npos || text.rfind("c=", 0) == 0)
         return true;
     if (text.empty() || text.size() > kMaxCodeChars) return false;
