@@ -178,6 +178,18 @@ int PrepareGameOptions(const AppOptions& options) {
         if (read.replay->HasGame()) c.replay = std::move(read.replay);
         else c.challenge = std::move(read.replay);
     }
+    if (!options.challenge.empty()) {
+        // From a page's address: a bad link is said, and the game starts as it would without it.
+        ReplayRead read = ChallengeCode::Decode(options.challenge);
+        if (!read) {
+            std::fprintf(stderr, "housestack: --challenge: %s; the game starts as usual\n", read.error.c_str());
+            Log::Warning("挑战链接打不开: " + read.error);
+        } else if (read.replay->HasGame()) {
+            c.replay = std::move(read.replay);
+        } else {
+            c.challenge = std::move(read.replay);
+        }
+    }
     c.startInGame = c.replay || c.challenge || options.daily;
     return 0;
 }

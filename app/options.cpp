@@ -102,6 +102,8 @@ const std::vector<Flag>& Table() {
          Text(&AppOptions::recordPath)},
         {{"--replay", "FILE", "play back a replay: a replay file, or a challenge link or code; says whether every landing matched"},
          Text(&AppOptions::replay)},
+        {{"--challenge", "CODE", "open a challenge link or code as --replay does; a bad one is said and the game starts as usual"},
+         Text(&AppOptions::challenge)},
         {{"--daily", nullptr, "play the day's challenge (the same game for everyone that UTC day)"}, Switch(&AppOptions::daily)},
         {{"--date", "YYYY-MM-DD", "take DATE as today's date for the daily challenge"},
          [](AppOptions& o, const std::string& v, std::string& why) {
@@ -195,6 +197,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
         return fail("--screenshot needs --headless");
     if (!r.options.replay.empty() && r.options.autoplay)
         return fail("--replay plays a recorded game: it takes no --autoplay");
+    if (!r.options.challenge.empty() && (!r.options.replay.empty() || r.options.daily || r.options.autoplay))
+        return fail("--challenge chooses the game: it takes no --replay, --daily or --autoplay");
     if (!r.options.replay.empty() && r.options.daily)
         return fail("--replay and --daily each choose the game: give one of them");
     return r;

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/platform/share.h"
 #include "game/Crane.h"
 #include "game/Game.h"
 #include "game/GamePause.h"
@@ -122,17 +123,34 @@ void GameTape::OnCreate() {
     下一局 = AgainOf(setup_, seed, level);
 }
 
+std::string GameTape::分享() {
+    // A finished game goes whole (a friend can watch it, then play it); one still running goes as
+    // its seed and level.
+    Replay r = record_;
+    if (!r.end) r.end = ReplayEnd{step_, "left", 得分_};
+    const std::string code = ChallengeCode::Encode(r, ended_ || 回放中());
+    Log::Info("挑战链接: ?c=" + code);
+    const std::string shared = ShareLink("叠叠楼挑战", "?c=" + code);
+    if (Game::Instance) Game::提示(shared.empty() ? "没能复制挑战链接" : "挑战链接已复制, 发给朋友吧", 3);
+    return shared;
+}
+
 void GameTape::OnStart() {
     // After the crane, which installs its own release: the tape stands between the taps and it.
     if (TouchSystem* touch = TouchSystem::Instance) {
         touch->单击 = [this] { 单击(); };
         if (回放中()) touch->脚本单击 = [this] { 回放单击(); };
     }
+    static const char* kKinds[] = {"play", "replay", "daily"};
+    Log::Info("对局 seed=" + std::to_string(record_.seed) + " level=" + std::to_string(record_.level) + " kind=" +
+              kKinds[static_cast<int>(setup_.kind)]);
     if (回放标记) 回放标记->SetActive(回放中());
     if (!回放中()) return;
     // A replay counts for no record, and Esc or Back leave it rather than pause it.
     if (GameSystem::Instance) GameSystem::Instance->计入纪录 = false;
-    if (GamePause::Instance) GamePause::Instance->set_enabled(false);
+    if (GamePause::Instance) GamePause::Instance->离开 = [] {
+        if (GameSystem::Instance) GameSystem::Instance->返回大厅();
+    };
     const Replay& r = *setup_.replay;
     if (r.program != Application::version())
         Log::Warning("回放: recorded by housestack " + (r.program.empty() ? std::string("?") : r.program) +
@@ -234,14 +252,6 @@ void GameTape::保存() {
             day.回放 = code;
         }
         day.Save();
-    }
-}
-
-void GameTape::OnFrame() {
-    if (!回放中()) return;
-    // A replay can be left at any moment: Esc, or the phone's Back key.
-    if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) {
-        if (GameSystem::Instance) GameSystem::Instance->返回大厅();
     }
 }
 

@@ -75,6 +75,11 @@ public:
     bool 回放完毕() const { return finished_; }
     const ReplayCheck& 结果() const { return check_; }
 
+    /// Hands this game on as a challenge link (the whole game once it is over, else its seed and
+    /// level): the share sheet or the clipboard; says so in a toast. Returns what was handed
+    /// over, empty when nothing took it.
+    std::string 分享();
+
     /// A tap that reached the play field: the house goes now; the tape notes how many steps the
     /// game had run.
     void 单击();
@@ -82,7 +87,6 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnStep() override;
-    void OnFrame() override;
     void OnDestroy() override;
 
 private:

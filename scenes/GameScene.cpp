@@ -152,6 +152,11 @@ SceneObject* ReplayMark(Transform* ui) {
     return mark->sceneObject();
 }
 
+/// 复制挑战链接 under the game-over panel: the game just played, for a friend.
+Button* ShareButton(UiRect* over) {
+    return MakeButton("ShareButton", over, {0.5f, 0.5f}, {0, -350}, {340, 84}, "复制挑战链接", "Sprite/UI/button", 32);
+}
+
 }  // namespace
 
 void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
@@ -311,6 +316,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     overView->再来一次 = again;
     auto* toLobby = MakeButton<ReadyButton>("ToLobby", overPanel, {0.5f, 0}, {-130, 110}, {230, 110}, "返回大厅");
     overView->返回大厅 = toLobby;
+    Button* share = ShareButton(over);
     over->sceneObject()->SetActive(false);
 
     UiRect* pauseView = ModalPanel("PauseView", ui, {520, 500}, "已暂停");
@@ -374,6 +380,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     // The tape comes last: it stands between the taps and the crane, which installed its own.
     auto* tape = SceneObject::CreateIn(scene, "GameTape")->Add<GameTape>();
     tape->回放标记 = replayMark;
+    Ref<GameTape> tapeRef(tape);
+    OnClick(share, [tapeRef] {
+        if (tapeRef) tapeRef->分享();
+    });
 }
 
 const std::vector<std::string>& GameScenePictures() {

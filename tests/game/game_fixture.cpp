@@ -5,6 +5,7 @@
 #include "game/Crane.h"
 #include "game/GameHud.h"
 #include "game/GameSystem.h"
+#include "game/GameTape.h"
 #include "game/HouseController.h"
 #include "persistence/PlayersDataController.h"
 #include "shell/Global.h"
@@ -31,6 +32,7 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     Scenes::UnloadAll();
+    GameTape::回到菜单();
     data.reset();
     Input::Reset();
     Time::scale = 1;
@@ -77,6 +79,20 @@ void GameSceneTest::TouchTapWithSyntheticMouse(Vector2 pos) {
         Input::InjectTouchEnded(0, pos);
         Input::InjectMouseButton(0, false);
     });
+}
+
+void GameSceneTest::LoadWithTaps(const std::vector<int64_t>& taps, const scenes::GameSceneDesign& design) {
+    Replay r;
+    r.program = Application::version();
+    r.seed = 1;
+    r.taps = taps;
+    // Left long after the last tap: the test, not the replay's end, decides when to stop.
+    r.end = ReplayEnd{(taps.empty() ? 0 : taps.back()) + 1000000, "left", 0};
+    GameSetup s;
+    s.kind = GameSetup::Kind::Replay;
+    s.replay = r;
+    GameTape::安排(s);
+    Load(design);
 }
 
 bool GameSceneTest::RunUntil(const std::function<bool()>& pred, float seconds) {

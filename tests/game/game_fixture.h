@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -46,6 +48,15 @@ protected:
     bool RunUntil(const std::function<bool()>& pred, float seconds);
     /// Releases the hanging house and waits until it has landed (listed).
     bool DropAndLand(float seconds = 4);
+    /// Loads the game scene playing `taps` back the way a replay does: each tap lets the house
+    /// go once the game has run that many physics steps (a house dropped at a chosen moment,
+    /// without reaching into the crane). The player's taps are ignored meanwhile.
+    void LoadWithTaps(const std::vector<int64_t>& taps, const scenes::GameSceneDesign& design = {});
+    /// The swing's timing in steps, counted from the tap that starts it: at an end of the arc
+    /// 25 steps after it (the upper end first), back over the middle 50 steps after, one whole
+    /// swing every 100 steps.
+    static constexpr int64_t kStepsToUpperEnd = 25;
+    static constexpr int64_t kStepsPerSwing = 100;
 
     /// Each test keeps its saves in a folder of its own, with the save-slot controller that the
     /// program makes at start.

@@ -214,3 +214,4 @@ TEST_F(ReplayTest, TheGameThatSetTheBestHeightIsKeptAndPlaysBackFromTheMenuEntry
     ASSERT_TRUE(tape && tape->回放完毕());
     EXPECT_TRUE(tape->结果().matched) << tape->结果().firstDrift;
 }
+

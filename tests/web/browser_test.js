@@ -512,6 +512,58 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     if (added) await send('Page.removeScriptToEvaluateOnNewDocument', { identifier: added.identifier });
   }
 
+  // --- a challenge link, opened in a browser that has never seen the game -----------------------
+  // The link carries a seed and a level (the code as the game writes it: a layout byte, flags,
+  // the two numbers, four bytes of their MD5); the game it opens must be that seed's. A link
+  // whose code was changed is refused with a message on the page, and the game starts as usual.
+  {
+    const varint = n => { const out = []; while (n >= 0x80) { out.push((n & 0x7f) | 0x80); n = Math.floor(n / 128); } out.push(n); return out; };
+    const challengeCode = (seed, level) => {
+      const body = Buffer.from([1, 0, ...varint(seed), ...varint(level)]);
+      const check = require('crypto').createHash('md5').update(body).digest().subarray(0, 4);
+      return Buffer.concat([body, check]).toString('base64url');
+    };
+    const seed = 31337, level = 3;
+    const good = challengeCode(seed, level);
+    const freshProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'housestack-fresh-'));
+    const fresh = await openChromium({ width: W, height: H, profile: freshProfile });
+    const freshLines = [];
+    fresh.onEvent = d => { if (d.method === 'Runtime.consoleAPICalled') freshLines.push(consoleText(d.params)); };
+    try {
+      await fresh.send('Runtime.enable');
+      await fresh.send('Page.enable');
+      await fresh.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+      const freshWait = async (re, ms) => {
+        for (const end = Date.now() + ms; Date.now() < end; await sleep(100))
+          for (const l of freshLines) if (re.test(l)) return l;
+        return null;
+      };
+      await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${good}` });
+      const game = await freshWait(/^对局 seed=\d+ level=\d+ kind=\w+/, 30000);
+      check(game === `对局 seed=${seed} level=${level} kind=play`,
+            `a challenge link in a fresh profile plays the seed and level it carries (${game || 'no game started'})`);
+      await sleep(1500);
+      const png = await fresh.send('Page.captureScreenshot', { format: 'png' });
+      fs.writeFileSync(path.join(outDir, 'challenge_link.png'), Buffer.from(png.data, 'base64'));
+
+      const bad = good.slice(0, -2) + (good.slice(-2) === 'AA' ? 'BB' : 'AA');
+      freshLines.length = 0;
+      await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${bad}` });
+      const said = await freshWait(/^housestack: --challenge: the challenge code is damaged/, 30000);
+      check(said !== null, `a changed challenge link is refused in the log (${said || 'nothing said'})`);
+      let text = '';
+      for (let i = 0; i < 100 && !text; i++, await sleep(100))
+        text = await fresh.evaluate(`(() => { const m = document.getElementById('message');
+          return m && getComputedStyle(m).display !== 'none' ? m.textContent : ''; })()`);
+      check(/挑战链接打不开/.test(text), `a changed challenge link: the page says so (${text.replace(/\s+/g, ' ').slice(0, 120)})`);
+      check(await freshWait(/housestack: first frame/, 20000) !== null && !(await freshWait(/^对局 /, 1500)),
+            'a changed challenge link: the game starts as usual (the start scene, no game of the link)');
+    } finally {
+      await fresh.close();
+      try { fs.rmSync(freshProfile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch {}
+    }
+  }
+
   const unexpected = errors.filter(e => !/ExitStatus/.test(e));
   check(unexpected.length === 0, `no uncaught error in the page${unexpected.length ? ': ' + unexpected.join(' | ') : ''}`);
   console.log(failures.length ? `${failures.length} checks failed` : 'all checks held');
