@@ -21,7 +21,6 @@
 #include "game/Replay.h"
 #include "game/GlobalSystem.h"
 #include "engine/core/log.h"
-#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
 #include "persistence/SaveFailures.h"
 #include "scenes/GameScene.h"
@@ -29,7 +28,7 @@
 #include "scenes/StartScene.h"
 #include "shell/BasicConfig.h"
 #include "shell/Global.h"
-#include "ui/Tip.h"
+#include "ui/SaveNoticeToasts.h"
 
 namespace hs::app {
 namespace {
@@ -211,10 +210,7 @@ void SetupGame(const AppOptions& options) {
     GlobalSystem::打包环境 = static_cast<打包环境类型>(config->打包环境);
 
     // The records' notices ("存档成功!") are the game's toasts, in whichever scene shows them.
-    PersistenceHooks::提示 = [](const std::string& text, float seconds) {
-        if (TipController::Instance) TipController::Instance->提示(text, seconds);
-        else Log::Info("提示: " + text);
-    };
+    SaveNoticeToasts::Show();
 
     // The audio system comes first: the controller, loading the records before the first
     // scene, has it apply the volumes and mutes. These, and the global object with the loading

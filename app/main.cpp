@@ -48,8 +48,6 @@ int Run(int argc, char** argv) {
         FreshRandom::SetSeed(options.seed);
     }
     if (options.fps > 0) Application::SetTargetFps(options.fps);
-    // Phone mode on a desktop: the mouse stands in for a finger (see Input).
-    Input::mouseAsFinger = !options.computerMode;
     // Ctrl-C or a kill ends the frame loop instead of the process: the summary and the
     // screenshot still come out, and the status says which signal it was.
     Application::CatchStopSignals();

@@ -40,6 +40,8 @@ Canvas PaintBackArrow();
 Canvas PaintPause();
 Canvas PaintSettings();
 Canvas PaintCircle();
+/// A mood's face (0 anger, 1 cursing, 2 happiness, 3 satisfaction), frame 0 or 1.
+Canvas PaintFace(int mood, int frame);
 
 inline constexpr int kMapWidth = 1600;
 inline constexpr int kMapHeight = 1000;

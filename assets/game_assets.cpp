@@ -38,6 +38,8 @@ art::Canvas ToggleOff() { return art::PaintToggle(false); }
 art::Canvas ToggleOn() { return art::PaintToggle(true); }
 art::Canvas LevelLocked() { return art::PaintLevelButton(true); }
 art::Canvas LevelOpen() { return art::PaintLevelButton(false); }
+template <int Mood, int Frame>
+art::Canvas Face() { return art::PaintFace(Mood, Frame); }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 
@@ -72,6 +74,10 @@ const std::vector<SpriteDef>& Defs() {
         {"Sprite/UI/pause", art::PaintPause},
         {"Sprite/UI/settings", art::PaintSettings},
         {"Sprite/UI/circle", art::PaintCircle},
+        {"Sprite/Face/愤怒_0", Face<0, 0>}, {"Sprite/Face/愤怒_1", Face<0, 1>},
+        {"Sprite/Face/咒骂_0", Face<1, 0>}, {"Sprite/Face/咒骂_1", Face<1, 1>},
+        {"Sprite/Face/幸福_0", Face<2, 0>}, {"Sprite/Face/幸福_1", Face<2, 1>},
+        {"Sprite/Face/满意_0", Face<3, 0>}, {"Sprite/Face/满意_1", Face<3, 1>},
         {"Sprite/Logo/studio", art::PaintStudioLogo, {}, kCentre, 4},
         {"Sprite/Logo/game", art::PaintGameLogo, {}, kCentre, 4},
         {"Sprite/Logo/engine", art::PaintEngineLogo, {}, kCentre, 4},

@@ -692,6 +692,40 @@ std::shared_ptr<AudioClip> CraneRelease(const std::string& name) {
     return MakeClip(name, std::move(b));
 }
 
+// The combo lost: a soft two-note fall (a minor third down) with a muted knock under it, short
+// enough not to cover the landing that caused it.
+std::shared_ptr<AudioClip> ComboLost(const std::string& name) {
+    Buffer b(kSfxRate, 0.5, false);
+    Tone hi = SoftPluck(Midi(E5), 0.45f, 0.08);
+    hi.glide = 0.98;
+    AddTone(b, 0, hi);
+    Tone lo = SoftPluck(Midi(C5 + 1), 0.5f, 0.2);
+    lo.glide = 0.94;
+    lo.vibratoHz = 6;
+    lo.vibratoDepth = 0.01f;
+    AddTone(b, 0.11, lo);
+    AddBurst(b, 0, {.length = 0.05, .amp = 0.15f, .decay = 60, .lowpass = 700, .seed = 41});
+    LowPass(b, 3500);
+    FadeTail(b, 0.05);
+    Normalize(b, 0.5f);
+    return MakeClip(name, std::move(b));
+}
+
+// Passing the best height: a quick rising fanfare (fifth, octave, tenth) over a held major
+// chord, with a sparkle on top.
+std::shared_ptr<AudioClip> RecordFanfare(const std::string& name) {
+    Buffer b(kSfxRate, 1.6, false);
+    const int run[4] = {G4, C5, E5, G5};
+    for (int i = 0; i < 4; ++i) AddTone(b, i * 0.08, Chip(Midi(run[i]), 0.3f, 0.07));
+    const double chordAt = 0.32;
+    for (int n : {C5, E5, G5, C6}) AddTone(b, chordAt, Bell(Midi(n), 0.28f, 0.8, 1.2f));
+    for (int i = 0; i < 6; ++i) AddTone(b, chordAt + 0.06 * i, Bell(Midi(C6 + 4 + (i % 3) * 3), 0.07f, 0.08, 1.3f));
+    AddBurst(b, chordAt, {.length = 0.25, .amp = 0.05f, .decay = 12, .highpass = 6000, .seed = 42});
+    FadeTail(b, 0.15);
+    Normalize(b, 0.72f);
+    return MakeClip(name, std::move(b));
+}
+
 std::string LastSegment(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -705,6 +739,7 @@ const std::vector<std::string>& GameSoundPaths() {
         "Audios/SFX/松开",      "Audios/SFX/完美_1",     "Audios/SFX/完美_2",    "Audios/SFX/完美_3",
         "Audios/SFX/完美_4",    "Audios/SFX/完美_5",     "Audios/SFX/完美_6",    "Audios/SFX/失败",
         "Audios/SFX/胜利",      "Audios/music/登录界面", "Audios/music/主界面",  "Audios/music/游戏界面",
+        "Audios/SFX/连击中断",  "Audios/SFX/新纪录",
     };
     return paths;
 }
@@ -719,6 +754,8 @@ std::shared_ptr<AudioClip> GenerateGameSound(const std::string& path) {
     if (name.rfind("完美_", 0) == 0) return PerfectChime(name, std::stoi(name.substr(name.rfind('_') + 1)));
     if (name == "失败") return FailJingle(name);
     if (name == "胜利") return WinJingle(name);
+    if (name == "连击中断") return ComboLost(name);
+    if (name == "新纪录") return RecordFanfare(name);
     if (name == "登录界面") return LoginMusic(name);
     if (name == "主界面") return MenuMusic(name);
     if (name == "游戏界面") return GameMusic(name);

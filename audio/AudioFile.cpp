@@ -60,6 +60,29 @@ void AudioFile::房子堆叠音效() {
     if (auto* a = AudioSystem()) a->PlaySFX(a->AudioConfig.房子落地sfx);
 }
 
+namespace {
+void PlayPath(::AudioSystem& a, const std::string& path) {
+    auto clip = hs::Resources::TryLoad<hs::AudioClip>(path);
+    if (!clip) {
+        hs::Log::Warning("SFX音效未找到: " + path);
+        return;
+    }
+    a.PlaySFX(clip);
+}
+}  // namespace
+
+void AudioFile::地基落地音效() {
+    if (auto* a = AudioSystem()) a->PlaySFX(a->AudioConfig.房子落地sfx);
+}
+
+void AudioFile::连击中断音效() {
+    if (auto* a = AudioSystem()) PlayPath(*a, "Audios/SFX/连击中断");
+}
+
+void AudioFile::新纪录音效() {
+    if (auto* a = AudioSystem()) PlayPath(*a, "Audios/SFX/新纪录");
+}
+
 void AudioFile::完美落地音效(int32_t v) {
     auto* a = AudioSystem();
     if (!a) return;

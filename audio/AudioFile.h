@@ -55,6 +55,12 @@ public:
     /// nothing (with a warning).
     static void 完美落地音效(int32_t v = 1);
     static void 游戏胜利音效();
+    /// The first house reaching the ground: the landing sound of a house on a house.
+    static void 地基落地音效();
+    /// The combo lost ("Audios/SFX/连击中断").
+    static void 连击中断音效();
+    /// The best height passed during a game ("Audios/SFX/新纪录").
+    static void 新纪录音效();
     static void 游戏失败音效();
     static void 点击游戏开始();
     static void 鼠标点击音效();

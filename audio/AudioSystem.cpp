@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/AudioFile.h"
 #include "audio/SoundSourceEx.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -14,8 +15,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/resources/resources.h"
-#include "persistence/PersistenceHooks.h"
-#include "persistence/PlayersDataController.h"
+#include "persistence/Settings.h"
+#include "shell/Global.h"
 
 using hs::AudioClip;
 using hs::AudioSource;
@@ -79,16 +80,31 @@ AudioSystem* AudioSystem::CreateKeptAcrossLoads() {
     auto* self = go->Add<AudioSystem>(design);
     if (Instance != self) return Instance;
     InstallHook();
-    // Created after the records were loaded (the hook was not there then): apply them now.
-    if (PlayersDataController::Instance) self->Init();
+    // Created after the records were loaded (nobody listened then): apply them now.
+    if (Settings::Record()) self->Init();
     return self;
 }
 
+namespace {
+int settingsListener = 0;
+}
+
 void AudioSystem::InstallHook() {
-    PersistenceHooks::初始化音频 = [] {
-        if (Instance) Instance->Init();
-        else Log::Warning("AudioSystem: 没有音频系统, 音量与静音未应用 (先创建 AudioSystem)");
-    };
+    RemoveHook();
+    settingsListener = Settings::Listen([](const RecordChange<::SettingData>& c) {
+        if (!c.before) {
+            // The records have just been loaded.
+            if (Instance) Instance->Init();
+            else Log::Warning("AudioSystem: 没有音频系统, 音量与静音未应用 (先创建 AudioSystem)");
+        } else if (Instance) {
+            Instance->ApplyChanges(c.record, *c.before);
+        }
+    });
+}
+
+void AudioSystem::RemoveHook() {
+    if (settingsListener) Settings::Unlisten(settingsListener);
+    settingsListener = 0;
 }
 
 void AudioSystem::OnCreate() {
@@ -99,6 +115,16 @@ void AudioSystem::OnCreate() {
     }
     Instance = this;
     InitializeAudioDictionaries();
+    // Every scene load begins in silence: the shell says when one begins, the cues stop the music
+    // and the effects of whichever audio system there is then. Listened to once per program.
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        Global::场景加载开始.Add([] {
+            AudioFile::停止音乐();
+            AudioFile::停止音效();
+        });
+    }
 }
 
 void AudioSystem::OnDestroy() {
@@ -127,25 +153,29 @@ void AudioSystem::手动添加背景音乐() {
     sfxClips = hs::Resources::LoadAll<AudioClip>("Audios/SFX");
 }
 
-::SettingData* AudioSystem::SettingData() const {
-    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
-}
-
 // ---- volumes and mutes ----
 
 void AudioSystem::Init() {
     Log::Info("设置系统音量");
-    ::SettingData* s = SettingData();
-    if (!s) {
-        Log::Warning("AudioSystem.Init: 没有 PlayersDataController, 音量与静音保持不变");
-        return;
-    }
+    // Without a record the volumes and mutes stay as they are (the service says so once).
+    const ::SettingData* s = Settings::Require();
+    if (!s) return;
     SetMasterVolume(static_cast<float>(s->MainVolume) / 100.0f);
     SetMusicVolume(static_cast<float>(s->MusicVolume) / 100.0f);
     SetSFXVolume(static_cast<float>(s->SFXVolume) / 100.0f);
     SetUIVolume(static_cast<float>(s->UIVolume) / 100.0f);
     音乐静音(s->音乐静音);
     音效静音(s->音效静音);
+}
+
+void AudioSystem::ApplyChanges(const ::SettingData& now, const ::SettingData& before) {
+    // Only what changed: a change of the best height leaves a mute made here (全部静音) alone.
+    if (now.MainVolume != before.MainVolume) SetMasterVolume(static_cast<float>(now.MainVolume) / 100.0f);
+    if (now.MusicVolume != before.MusicVolume) SetMusicVolume(static_cast<float>(now.MusicVolume) / 100.0f);
+    if (now.SFXVolume != before.SFXVolume) SetSFXVolume(static_cast<float>(now.SFXVolume) / 100.0f);
+    if (now.UIVolume != before.UIVolume) SetUIVolume(static_cast<float>(now.UIVolume) / 100.0f);
+    if (now.音乐静音 != before.音乐静音) 音乐静音(now.音乐静音);
+    if (now.音效静音 != before.音效静音) 音效静音(now.音效静音);
 }
 
 void AudioSystem::全部静音(std::optional<bool> b) {

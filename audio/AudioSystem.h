@@ -4,7 +4,9 @@
 // them, and sets the four group volumes (in decibels) from the settings record's percentages.
 // Sounds known by name come from musicClips and sfxClips (interface sounds by name come from
 // the effect clips too); sounds known by role from AudioConfig. Game code goes through the
-// cues of AudioFile. The save-slot controller calls Init once the settings record is loaded.
+// cues of AudioFile. It follows the settings record through the settings service: Init once the
+// save-slot controller has loaded the records, and every later change of a volume or a mute.
+// Each scene load begins with the music and the effects stopped (Global::场景加载开始).
 // A channel runs one fade at a time: a new fade or stop on it ends the one before. The game's
 // pause holds the music and the effects (暂停声音). Main thread only; the fades run as routines
 // on this object, once per frame.
@@ -50,15 +52,19 @@ public:
     bool ShowData = false;
 
     /// Makes a root object kept across scene loads carrying the audio system, its three
-    /// channels on the game's mixer, the game's clips and configuration, and installs the
-    /// save-slot controller's audio hook. A controller that already loaded its records has them
-    /// applied at once.
+    /// channels on the game's mixer, the game's clips and configuration, and listens to the
+    /// settings (InstallHook). Settings already loaded are applied at once.
     static AudioSystem* CreateKeptAcrossLoads();
-    /// Points the save-slot controller's audio hook at Init of the current audio system.
+    /// Listens to the settings service for the current audio system: Init when the records have
+    /// been loaded, ApplyChanges on every change. Installing again replaces the listener.
     static void InstallHook();
+    /// Stops listening (tests).
+    static void RemoveHook();
 
     /// Applies the settings record's volumes and mutes.
     void Init();
+    /// Applies the volumes and mutes that differ between `before` and `now`.
+    void ApplyChanges(const ::SettingData& now, const ::SettingData& before);
     void 全部静音(std::optional<bool> b = std::nullopt);
     void 音乐静音(std::optional<bool> b = std::nullopt);
     /// Mutes (or unmutes) the effects and the interface channel together.
@@ -103,7 +109,6 @@ private:
     enum Channel { kMusic, kSfx, kUi, kChannels };
     void InitializeAudioDictionaries();
     void 手动添加背景音乐();
-    ::SettingData* SettingData() const;
     void SetVolume(const char* parameter, float volume);
     hs::AudioSource* Source(Channel channel) const;
     /// Starts `r` as the fade of `channel`, ending the fade that channel had running.

@@ -6,11 +6,11 @@
 #include "ui/WorldUi.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
-#include "shell/Global.h"
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
@@ -30,7 +30,7 @@ const char* NameOf(TouchPhase p) {
 
 void SimpleCameraDrag::OnCreate() {
     Instance = this;
-    模式 = Global::手机模式 ? 操控模式::触屏 : 操控模式::鼠标;
+    模式 = hs::Input::phoneMode ? 操控模式::触屏 : 操控模式::鼠标;
     BindFilter();
 }
 

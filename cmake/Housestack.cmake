@@ -5,9 +5,11 @@
 # other folder) and their tests also get cmake/forbidden first on their include path: its
 # headers stand in for SDL, Box2D, fontconfig and libcurl and stop the build with a message
 # saying which engine module to use instead. The include graph (internal headers, declared
-# module dependencies) is checked by the test `layering.IncludeGraph` (cmake/check_layering.cmake).
+# module dependencies, the ranks of cmake/Ranks.cmake) is checked by the test
+# `layering.IncludeGraph` (cmake/check_layering.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/Font.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Ranks.cmake)
 
 function(hs_find_dependencies)
   find_package(PkgConfig REQUIRED)
@@ -45,9 +47,16 @@ function(hs_guard_layer target)
   endif()
 endfunction()
 
-# Records a module's folder and the modules it declares, for the include-graph check.
+# Records a module's folder, its rank and the modules it declares, for the include-graph check.
 function(hs_record_module target)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  hs_module_rank("${rel}" rank)
+  if(rel MATCHES "^tests/")
+    set(rank "test")  # test support may reach any module
+  elseif(rank STREQUAL "")
+    message(FATAL_ERROR "${target} (${rel}) has no rank: give its folder one in cmake/Ranks.cmake, "
+                        "above every module it uses and below every module that uses it")
+  endif()
   set(deps)
   foreach(d IN LISTS ARGN)
     if(d MATCHES "^hs_")
@@ -56,18 +65,39 @@ function(hs_record_module target)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY HS_MODULES "${target}")
   set_property(GLOBAL PROPERTY HS_MODULE_DIR_${target} "${rel}")
+  set_property(GLOBAL PROPERTY HS_MODULE_RANK_${target} "${rank}")
   set_property(GLOBAL PROPERTY HS_MODULE_DEPS_${target} "${deps}")
 endfunction()
 
+# The .cpp files of the current folder and its subfolders, leaving out every subfolder that is a
+# module of its own (one with a CMakeLists.txt).
+function(hs_module_sources out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(l IN LISTS lists)
+    get_filename_component(sub ${l} DIRECTORY)
+    string(LENGTH "${sub}/" n)
+    set(kept)
+    foreach(s IN LISTS srcs)
+      string(SUBSTRING "${s}" 0 ${n} head)
+      if(NOT head STREQUAL "${sub}/")
+        list(APPEND kept ${s})
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # hs_module(<name> [DEPS modules...] [LIBS libraries...] [PUBLIC_LIBS libraries...]): a library
-# hs_<name> from the .cpp files of the current folder (recursively); a folder with no sources
-# yields an interface library.
+# hs_<name> from the .cpp files of the current folder (recursively, but not those of a subfolder
+# that is a module of its own); a folder with no sources yields an interface library.
 #   DEPS         our modules whose headers this one uses (linked PUBLIC)
 #   LIBS         third-party libraries used only inside the module (linked PRIVATE)
 #   PUBLIC_LIBS  third-party libraries that the module's public headers include
 function(hs_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS;PUBLIC_LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  hs_module_sources(srcs)
   if(srcs)
     add_library(hs_${name} STATIC ${srcs})
     target_include_directories(hs_${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -127,9 +157,10 @@ function(hs_write_layering_manifest path)
   set(text "")
   foreach(m IN LISTS mods)
     get_property(dir GLOBAL PROPERTY HS_MODULE_DIR_${m})
+    get_property(rank GLOBAL PROPERTY HS_MODULE_RANK_${m})
     get_property(deps GLOBAL PROPERTY HS_MODULE_DEPS_${m})
     string(REPLACE ";" " " deps "${deps}")
-    string(APPEND text "${m}|${dir}|${deps}\n")
+    string(APPEND text "${m}|${dir}|${rank}|${deps}\n")
   endforeach()
   file(WRITE ${path} "${text}")
 endfunction()

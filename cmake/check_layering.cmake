@@ -5,6 +5,10 @@
 #   3. The engine never includes a game-layer header.
 #   4. SDL, Box2D, fontconfig and libcurl are included only by the engine modules that wrap them,
 #      by engine tests, by benchmarks and by tools (tests/<folder>/tools).
+#   5. Ranks (cmake/Ranks.cmake): a module depends only on modules of a lower rank, both in its
+#      DEPS and in what it includes; an equal rank is a sibling and as much refused as a higher.
+# Tests may reach any module (a module under tests/ has the rank "test"). The manifest has one
+# line per module: target|folder|rank|deps.
 # Prints every violation and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
@@ -19,14 +23,43 @@ foreach(row IN LISTS rows)
   list(GET parts 0 target)
   list(GET parts 1 dir)
   list(LENGTH parts n)
-  set(deps "")
+  set(rank "")
   if(n GREATER 2)
-    list(GET parts 2 deps)
+    list(GET parts 2 rank)
+  endif()
+  set(deps "")
+  if(n GREATER 3)
+    list(GET parts 3 deps)
     string(REPLACE " " ";" deps "${deps}")
   endif()
   list(APPEND dirs ${dir})
+  list(APPEND targets ${target})
   set(TARGET_OF_${dir} ${target})
   set(DEPS_OF_${target} ${deps})
+  set(RANK_OF_${target} ${rank})
+endforeach()
+
+set(problems 0)
+
+# 5. ranks of the declared dependencies (dependencies that are no recorded module, such as a
+#    library of the same folder, are not ranked).
+foreach(t IN LISTS targets)
+  if(RANK_OF_${t} STREQUAL "test")
+    continue()
+  elseif(NOT RANK_OF_${t} MATCHES "^[0-9]+$")
+    message("${t}: has no rank (give its folder one in cmake/Ranks.cmake)")
+    math(EXPR problems "${problems} + 1")
+    continue()
+  endif()
+  foreach(d IN LISTS DEPS_OF_${t})
+    if(NOT RANK_OF_${d} MATCHES "^[0-9]+$" OR d STREQUAL t)
+      continue()
+    endif()
+    if(NOT RANK_OF_${d} LESS RANK_OF_${t})
+      message("${t} (rank ${RANK_OF_${t}}) lists ${d} (rank ${RANK_OF_${d}}) in its DEPS: a module may use only modules of a lower rank")
+      math(EXPR problems "${problems} + 1")
+    endif()
+  endforeach()
 endforeach()
 
 # The module folder that contains `path` (longest match), or "" for none.
@@ -56,7 +89,6 @@ set(wrapped_curl "engine/platform")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
-set(problems 0)
 foreach(f IN LISTS files)
   if(f MATCHES "^(build[^/]*|\\.git|cmake)/")
     continue()
@@ -105,6 +137,12 @@ foreach(f IN LISTS files)
         message("${f}: includes ${inc} of ${inc_target}, which ${own_target} does not list in its DEPS")
         math(EXPR problems "${problems} + 1")
       endif()
+      # 5. ranks of what is included
+      if(RANK_OF_${own_target} MATCHES "^[0-9]+$" AND RANK_OF_${inc_target} MATCHES "^[0-9]+$"
+         AND NOT RANK_OF_${inc_target} LESS RANK_OF_${own_target})
+        message("${f}: includes ${inc} of ${inc_target} (rank ${RANK_OF_${inc_target}}), not below ${own_target} (rank ${RANK_OF_${own_target}})")
+        math(EXPR problems "${problems} + 1")
+      endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<(SDL|box2d|fontconfig|curl)")
       set(lib ${CMAKE_MATCH_1})
       if(in_tests AND (f MATCHES "^tests/engine/" OR tool))
@@ -122,4 +160,4 @@ endforeach()
 if(problems GREATER 0)
   message(FATAL_ERROR "${problems} layering problem(s)")
 endif()
-message("layering: the include graph follows the declared modules")
+message("layering: the include graph follows the declared modules and their ranks")

@@ -65,7 +65,7 @@ void Crane::贴边() {
     完美重置 += 1;
     if (完美重置 >= 3) {
         完美重置 = 0;
-        if (HouseController::Instance) HouseController::Instance->完美次数 = 0;
+        if (HouseController::Instance) HouseController::Instance->连击清零(true);
     }
 }
 

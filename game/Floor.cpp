@@ -1,5 +1,6 @@
 #include "game/Floor.h"
 
+#include "game/GameEffects.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 
@@ -7,6 +8,7 @@ void Floor::落到地板上(House* house) {
     if (!落地房子) {
         落地房子 = house;
         house->成为地基();
+        if (GameEffects::Instance) GameEffects::Instance->地基落地();
     } else if (house != 落地房子.get()) {
         if (GameSystem::Instance) GameSystem::Instance->游戏结束("floor");
     }

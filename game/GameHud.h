@@ -7,7 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/ui/pressable.h"
 
-namespace hs { class Text; }
+namespace hs { class Text; class Transform; class SceneObject; }
+struct 关卡结果;
 
 /// "点击屏幕放下房子" until the first drop of the first game of this run.
 class DropHint : public hs::Component {
@@ -26,15 +27,30 @@ public:
     void OnPointerClick(hs::PointerEvent& e) override;
 };
 
-/// The game-over view: shows the score the counter ended on, the best height and whether this
-/// game set it. For its first half second it takes no press, so a tap meant for the falling
-/// house cannot start a new game; after that Enter and Space press 再来一次.
+/// The game-over view: shows the score the counter ended on, how far it is from the best height
+/// the game started with (or by how much it beat it), the best height, whether this game set
+/// it, this game's houses, perfects and best combo, and in a level its goal and stars. For its
+/// first half second it takes no press, so a tap meant for the falling house cannot start a new
+/// game; after that Enter and Space press 再来一次.
 class GameOverView : public hs::Component {
 public:
     hs::Text* 高度 = nullptr;
     hs::Text* 最高 = nullptr;
     /// "新纪录!", shown only when this game raised the best height.
     hs::Text* 新纪录 = nullptr;
+    /// "距纪录还差 3.5M" / "超过纪录 2.1M" (GameResults::纪录差距).
+    hs::Text* 差距 = nullptr;
+    /// The figures of the game: houses, perfects, best combo.
+    hs::Text* 房子数 = nullptr;
+    hs::Text* 完美数 = nullptr;
+    hs::Text* 最佳连击 = nullptr;
+    /// The level's part, inactive in a free game: "第3关 · 目标 …" and the stars.
+    hs::SceneObject* 关卡区 = nullptr;
+    hs::Text* 关卡文本 = nullptr;
+    hs::Text* 星星文本 = nullptr;
+
+    /// Shows a level's goal and stars (GameResults::当前关卡结果 gives them when the view opens).
+    void 显示关卡(const 关卡结果& level);
     ReadyButton* 再来一次 = nullptr;
     /// Back to the menu from the end of a game (the view's dimmer covers the return arrow).
     ReadyButton* 返回大厅 = nullptr;
@@ -43,6 +59,10 @@ public:
     void OnActivate() override;
     void OnFrame() override;
 };
+
+/// Lays out the results inside the game-over view's `panel` (600 × 800 canvas units, its title
+/// at the top, the two buttons at the bottom) and wires them to `view`.
+void BuildGameOverResults(GameOverView* view, hs::Transform* panel);
 
 /// "最高  {0}M": the best height, refreshed when it changes. It looks after the tweens of the
 /// frame, so it is never a frame behind the height counter that raised it.

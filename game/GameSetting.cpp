@@ -16,7 +16,8 @@
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/widgets.h"
 #include "game/SettingPanel.h"
-#include "persistence/PlayersDataController.h"
+#include "persistence/Preferences.h"
+#include "persistence/Settings.h"
 #include "ui/EffectButton.h"
 #include "ui/FitInParent.h"
 #include "ui/UiBuild.h"
@@ -31,10 +32,6 @@ std::string TextForm(const T& v) {
     return os.str();
 }
 }  // namespace
-
-::SettingData* GameSetting::Record() {
-    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
-}
 
 void GameSetting::OnStart() {
     Ref<GameSetting> self(this);
@@ -55,17 +52,37 @@ void GameSetting::OnStart() {
         Vertical->set_offset({r.width, Vertical->offset().y});
         if (auto* g = Vertical->sceneObject()->Get<UiGroup>()) g->alpha = 0;
     }
-    ::SettingData* s = Record();
-    if (!s) Log::Warning("GameSetting: 没有 PlayersDataController, 设置不会保存", sceneObject());
-    if (音乐) 音乐->ChangeStatus(s ? s->音乐静音 : false);
-    if (音效) 音效->ChangeStatus(s ? s->音效静音 : false);
+    if (震动) 震动->ClickFun = [self] {
+        if (self) self->震动开关();
+    };
+    if (减少动态) 减少动态->ClickFun = [self] {
+        if (self) self->减少动态开关();
+    };
+    if (关闭) 关闭->onClick.Add([self] {
+        if (self && self->Show) self->窗口动画();
+    });
+    if (遮罩) {
+        遮罩->color.a = 0;
+        遮罩->sceneObject()->SetActive(false);
+    }
+    {
+        const PreferencesData& p = PreferencesData::Shared();
+        if (震动) 震动->ChangeStatus(p.震动);
+        if (减少动态) 减少动态->ChangeStatus(p.减少动态);
+    }
+    // The window shows the record, or the defaults without one (the service then says once that
+    // nothing is kept).
+    Settings::Require();
+    const ::SettingData& s = Settings::Read();
+    if (音乐) 音乐->ChangeStatus(s.音乐静音);
+    if (音效) 音效->ChangeStatus(s.音效静音);
 
     auto bind = [&](Slider* slider, bool music) {
         if (!slider) return;
         slider->set_minValue(0);
         slider->set_maxValue(100);
         slider->set_integersOnly(true);
-        slider->SetValueQuietly(s ? static_cast<float>(music ? s->MusicVolume : s->SFXVolume) : 100.0f);
+        slider->SetValueQuietly(static_cast<float>(music ? s.MusicVolume : s.SFXVolume));
         slider->Refresh();
         音量改变(music, slider->value());
         slider->onChange.Add([self, music](float v) {
@@ -82,6 +99,28 @@ void GameSetting::OnStart() {
 }
 
 void GameSetting::OnCreate() { live_.push_back(this); }
+
+void GameSetting::OnLateFrame() {
+    if (!遮罩 || !Vertical) return;
+    UiGroup* g = Vertical->sceneObject()->Get<UiGroup>();
+    const float a = (g ? g->alpha : (Show ? 1.0f : 0.0f)) * 遮罩透明度;
+    // Shown while the window is (or fades out); it takes taps only while the window is open, so
+    // the first tap after closing reaches the game.
+    const bool on = Show || a > 0.001f;
+    if (遮罩->sceneObject()->selfActive() != on) 遮罩->sceneObject()->SetActive(on);
+    遮罩->color.a = on ? a : 0;
+    遮罩->hitTarget = Show;
+}
+
+void GameSetting::震动开关() {
+    PreferencesData& p = PreferencesData::Shared();
+    p.数据改变存档([](PreferencesData& d) { d.震动 = !d.震动; });
+}
+
+void GameSetting::减少动态开关() {
+    PreferencesData& p = PreferencesData::Shared();
+    p.数据改变存档([](PreferencesData& d) { d.减少动态 = !d.减少动态; });
+}
 
 void GameSetting::OnDestroy() {
     Tweens::Kill(this);
@@ -114,23 +153,14 @@ void GameSetting::窗口动画() {
     }
 }
 
+// The audio system follows the record (it listens to the settings service): the channel is set
+// from the record rather than toggled, so it cannot drift from it.
 void GameSetting::音乐静音() {
-    ::SettingData* s = Record();
-    if (!s) return;
-    s->数据改变存档([](::SettingData& d) {
-        d.音乐静音 = !d.音乐静音;
-        // Set from the record rather than toggled, so the channel cannot drift from it.
-        if (AudioSystem::Instance) AudioSystem::Instance->音乐静音(d.音乐静音);
-    });
+    Settings::ChangeAndSave([](::SettingData& d) { d.音乐静音 = !d.音乐静音; });
 }
 
 void GameSetting::音效静音() {
-    ::SettingData* s = Record();
-    if (!s) return;
-    s->数据改变存档([](::SettingData& d) {
-        d.音效静音 = !d.音效静音;
-        if (AudioSystem::Instance) AudioSystem::Instance->音效静音(d.音效静音);
-    });
+    Settings::ChangeAndSave([](::SettingData& d) { d.音效静音 = !d.音效静音; });
 }
 
 void GameSetting::音量改变(bool music, float value) {
@@ -145,12 +175,12 @@ void GameSetting::音量改变(bool music, float value) {
 }
 
 void GameSetting::音量存档(bool music) {
-    ::SettingData* s = Record();
+    const ::SettingData* s = Settings::Require();
     Slider* slider = music ? 音乐音量 : 音效音量;
     if (!s || !slider) return;
     const auto v = static_cast<int32_t>(std::lround(slider->value()));
     if ((music ? s->MusicVolume : s->SFXVolume) == v) return;
-    s->数据改变存档([music, v](::SettingData& d) { (music ? d.MusicVolume : d.SFXVolume) = v; });
+    Settings::ChangeAndSave([music, v](::SettingData& d) { (music ? d.MusicVolume : d.SFXVolume) = v; });
 }
 
 // ---- the window, built in code ----
@@ -159,18 +189,18 @@ namespace {
 
 constexpr Color kInk{0.30f, 0.20f, 0.12f, 1};
 
-ChangeButton* Switch(const std::string& name, Transform* parent, Vector2 pos) {
+/// A switch; `onMeansOff`: its active state shows the off picture (a mute: on means silent).
+ChangeButton* Switch(const std::string& name, Transform* parent, Vector2 pos, bool onMeansOff = true) {
     UiRect* rt = UiBuild::Element(name, parent, {1, 1}, pos, {120, 64}, {1, 0.5f});
     // The switch's own image only takes the press; the two state pictures draw it.
     Image* hit = UiBuild::AddImage(rt, "", Color{1, 1, 1, 0}, true);
     rt->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
     auto* b = rt->sceneObject()->Add<ChangeButton>();
     b->Image = hit;
-    // On means muted: the switch shows off.
     UiRect* soundOn = UiBuild::Stretch("未激活状态", rt);
-    UiBuild::AddImage(soundOn, "Sprite/UI/toggle_on");
+    UiBuild::AddImage(soundOn, onMeansOff ? "Sprite/UI/toggle_on" : "Sprite/UI/toggle_off");
     UiRect* muted = UiBuild::Stretch("激活状态", rt);
-    UiBuild::AddImage(muted, "Sprite/UI/toggle_off");
+    UiBuild::AddImage(muted, onMeansOff ? "Sprite/UI/toggle_off" : "Sprite/UI/toggle_on");
     b->未激活状态 = soundOn->sceneObject();
     b->激活状态 = muted->sceneObject();
     return b;
@@ -225,10 +255,15 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     UiRect* root = UiBuild::Stretch("GameSetting", parent);
     auto* setting = root->sceneObject()->Add<GameSetting>();
 
+    // The dimmer over the rest of the screen while the window is open: it takes the taps meant
+    // for what lies behind. The settings button stays above it and closes the window again.
+    UiRect* dim = UiBuild::Stretch("遮罩", root);
+    setting->遮罩 = UiBuild::AddImage(dim, "", Color{0, 0, 0, 0}, true);
+
     setting->设置 = UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
                                           "Sprite/UI/settings");
 
-    const float height = d.返回大厅按钮 ? 560.0f : 440.0f;
+    const float height = d.返回大厅按钮 ? 720.0f : 600.0f;
     UiRect* window = UiBuild::Element("Vertical", root, {1, 1}, {0, -d.windowTop}, {d.windowWidth, height}, {1, 1});
     UiBuild::AddImage(window, "Sprite/UI/panel", Color::white(), true);
     window->sceneObject()->Add<UiGroup>();
@@ -246,6 +281,17 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     RowLabel("音效", window, -298);
     setting->音效 = Switch("音效", window, {-44, -298});
     setting->音效音量 = VolumeSlider("音效音量", window, -370, sliderWidth, &setting->音效音量text);
+    RowLabel("震动", window, -456);
+    setting->震动 = Switch("震动", window, {-44, -456}, false);
+    RowLabel("减少动态", window, -536);
+    setting->减少动态 = Switch("减少动态", window, {-44, -536}, false);
+
+    // The close button in the window's top-right corner.
+    UiRect* close = UiBuild::Element("关闭", window, {1, 1}, {-46, -46}, {72, 72});
+    UiBuild::AddImage(close, "Sprite/UI/panel", Color{0.86f, 0.55f, 0.35f, 1}, true);
+    close->sceneObject()->Add<Button>();
+    UiBuild::AddText(UiBuild::Stretch("Text", close), "×", 54, Color::white())->fontStyle = FontStyle::Bold;
+    setting->关闭 = close->sceneObject()->Get<Button>();
 
     auto* placement = root->sceneObject()->Add<SettingPlacement>();
     placement->button = setting->设置->sceneObject()->Get<UiRect>();

@@ -2,8 +2,11 @@
 // (fading in) and back out; the music and effects toggles flip the settings record's mutes
 // (saved at once) and the audio system's; a toggle that is on means muted. Two sliders set the
 // music and effects volumes (0..100): the mixer follows while dragging, the record is saved
-// when the slider is let go. BuildGameSettingWindow makes the button and the window in code,
-// for the game scene and for any other canvas (the main menu). Main thread only.
+// when the slider is let go. Two more switches hold the player's preferences (PreferencesData):
+// vibration, and reduced motion (no camera shake, no flash). A close button in the window's
+// corner closes it too, and a dimmer lies over the screen behind it while it is open. BuildGameSettingWindow makes the button
+// and the window in code, for the game scene and for any other canvas (the main menu). Main
+// thread only.
 #pragma once
 
 #include <functional>
@@ -15,10 +18,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/pointer_router.h"
 
-namespace hs { class UiRect; class Slider; class Text; class Transform; }
+namespace hs { class UiRect; class Slider; class Text; class Transform; class Image; class Button; }
 class UI_Button;
 class ChangeButton;
-class SettingData;
 
 /// Sits beside a slider: reports the release of a press or drag on it.
 class SliderRelease : public hs::Component, public hs::PointerUpHandler {
@@ -42,6 +44,16 @@ public:
     /// The numbers beside the sliders; may be absent.
     hs::Text* 音乐音量text = nullptr;
     hs::Text* 音效音量text = nullptr;
+    /// The preference switches (on: vibration on, reduced motion on); may be absent.
+    ChangeButton* 震动 = nullptr;
+    ChangeButton* 减少动态 = nullptr;
+    /// Closes the window; may be absent.
+    hs::Button* 关闭 = nullptr;
+    /// The dimmer over what lies behind the window: it follows the window's fade and takes the
+    /// taps meant for what lies behind; may be absent.
+    hs::Image* 遮罩 = nullptr;
+    /// The dimmer's alpha while the window is fully shown.
+    float 遮罩透明度 = 0.5f;
     bool Show = false;
 
     /// Opens the window when hidden, closes it when shown.
@@ -53,14 +65,16 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnLateFrame() override;
     void OnDestroy() override;
 
 private:
+    void 震动开关();
+    void 减少动态开关();
     void 音乐静音();
     void 音效静音();
     void 音量改变(bool music, float value);
     void 音量存档(bool music);
-    static ::SettingData* Record();
     hs::Sequence 设置窗口动画;
     static inline std::vector<GameSetting*> live_;
 };

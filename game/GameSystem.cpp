@@ -7,9 +7,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/pressable.h"
 #include "game/Crane.h"
+#include "game/GameEffects.h"
+#include "game/GameResults.h"
 #include "game/HouseController.h"
 #include "game/SimpleNumberRoller.h"
-#include "persistence/PlayersDataController.h"
+#include "persistence/Settings.h"
 #include "shell/Global.h"
 #include "util/FloatExtensions.h"
 
@@ -43,20 +45,15 @@ float GameSystem::当前高度() const {
 
 std::string GameSystem::高度文本(float h) { return "高度  " + 常规格式(h) + "M"; }
 
-::SettingData* GameSystem::SettingData() {
-    return PlayersDataController::Instance ? &PlayersDataController::Instance->SettingData : nullptr;
-}
-
 namespace {
-float Best() {
-    const ::SettingData* s = GameSystem::SettingData();
-    return s ? s->最高记录 : 0;
-}
+// The best height of the settings record (written only by 提高记录); 0 without one.
+float Best() { return Settings::Read().最高记录; }
 }  // namespace
 
 std::string GameSystem::最高str() { return "最高  " + 常规格式(Best()) + "M"; }
 
 void GameSystem::游戏开始() {
+    开局纪录_ = Best();
     if (Crane::Instance) Crane::Instance->吊起房子();
     游戏Status = 游戏状态::进行中;
 }
@@ -76,6 +73,9 @@ void GameSystem::游戏结束(const char* reason) {
     if (游戏结束界面) 游戏结束界面->SetActive(true);
     AudioFile::停止音乐();
     AudioFile::游戏失败音效();
+    if (GameEffects::Instance) GameEffects::Instance->游戏结束();
+    // Kept before the view reads it: the history the menu shows next holds this game.
+    GameResults::记录本局();
     if (结束回调) 结束回调();
 }
 
@@ -114,16 +114,10 @@ std::string GameSystem::显示(float h) {
 }
 
 void GameSystem::提高记录(float h) {
-    ::SettingData* s = SettingData();
-    if (!s) {
-        // A scene without the save-slot controller is a set-up fault; the game plays on unsaved.
-        static bool said = false;
-        if (!said) Log::Warning("GameSystem: no PlayersDataController, so the best height is not kept");
-        said = true;
-        return;
-    }
-    if (!(h > s->最高记录)) return;
+    // A scene without the settings record is a set-up fault (said once); the game plays on unsaved.
+    const ::SettingData* s = Settings::Require();
+    if (!s || !(h > s->最高记录)) return;
     // Raised and written at once, while the game goes on.
-    s->数据改变存档([h](::SettingData& d) { d.最高记录 = h; });
+    Settings::ChangeAndSave([h](::SettingData& d) { d.最高记录 = h; });
     新纪录_ = true;
 }

@@ -11,7 +11,6 @@
 
 namespace hs { class SceneObject; class Button; }
 class SimpleNumberRoller;
-class SettingData;
 
 class GameSystem : public hs::Component {
 public:
@@ -23,10 +22,6 @@ public:
     SimpleNumberRoller* 高度text = nullptr;
     /// The return button: back to the menu.
     hs::Button* 返回按钮 = nullptr;
-
-    /// The settings record of the save-slot controller, which holds the best height (最高记录,
-    /// written only by 提高记录); null while there is no controller.
-    static ::SettingData* SettingData();
 
     /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
     /// tools such as the autoplay bot; the rules never read it.
@@ -57,6 +52,8 @@ public:
     float 得分() const { return 得分_; }
     /// Whether this game raised the best height.
     bool 新纪录() const { return 新纪录_; }
+    /// The best height when this game started (metres).
+    float 开局纪录() const { return 开局纪录_; }
     /// Raises the best height to `h` when `h` beats it: the settings record's 数据改变存档, so the
     /// file is written before it returns.
     void 提高记录(float h);
@@ -84,6 +81,7 @@ private:
     float 显示高度_ = 0;
     float 得分_ = 0;
     bool 新纪录_ = false;
+    float 开局纪录_ = 0;
 };
 
 /// Shortest general format of a float ("12", "12.5").

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/Crane.h"
 #include "game/Floor.h"
+#include "game/GameEffects.h"
 #include "game/GameSystem.h"
 #include "game/GlobalSystem.h"
 #include "game/HouseController.h"
@@ -151,6 +152,13 @@ void House::OnContactBegin(const Contact& c) {
     if (!已落地) {
         已落地 = true;
         if (Body) Body->set_detection(CollisionDetection::Discrete);
+        if (GameEffects::Instance) {
+            // Under the middle of the house, at the height where it touched.
+            const Vector3 own = transform()->position();
+            const Vector3 at = c.points.empty() ? own : Vector3{own.x, c.points.front().point.y, 0};
+            GameEffects::Instance->房子落地(this, c.relativeVelocity.length(), at,
+                                            HousePiles.empty() ? -1.0f : HousePiles.front().偏离系数);
+        }
         if (::HouseController::Instance) ::HouseController::Instance->房子落地(this);
     }
     // The foundation stands on the floor, where it stays (listed first, so its height counts).

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
 #include "game/Crane.h"
+#include "game/GameEffects.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/Perfect.h"
@@ -72,10 +73,20 @@ void HouseController::房子堆叠(Vector3 posi, bool 完美) {
     if (GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束) return;
     if (完美) {
         完美次数 += 1;
+        完美总数 += 1;
+        最高连击 = std::max(最高连击, 完美次数);
         完美堆叠(posi);
     } else {
-        完美次数 = 0;
+        连击清零(false);
     }
+}
+
+void HouseController::连击清零(bool byWaiting) {
+    const int lost = 完美次数;
+    完美次数 = 0;
+    // After the end the crane swings on and drops the combo, but there is no game to lose.
+    const bool playing = !GameSystem::Instance || GameSystem::Instance->正常();
+    if (lost > 0 && playing && GameEffects::Instance) GameEffects::Instance->连击中断(lost, byWaiting);
 }
 
 std::string HouseController::夸奖文本(int count) {
@@ -87,6 +98,7 @@ std::string HouseController::夸奖文本(int count) {
 }
 
 void HouseController::完美堆叠(Vector3 posi) {
+    if (GameEffects::Instance) GameEffects::Instance->完美(posi, 完美次数);
     if (完美预制体) {
         SceneObject* go = Spawn(*完美预制体, transform());
         go->transform()->set_position(posi);

@@ -21,6 +21,9 @@ public:
     hs::SceneObject* 完美 = nullptr;
     std::vector<hs::Ref<House>> Houses;
     int 完美次数 = 0;
+    /// This game's perfects in all and its longest combo (for the results and the history).
+    int 完美总数 = 0;
+    int 最高连击 = 0;
 
     float 最高点() const { return 获取最高落地房子Y(); }
 
@@ -33,6 +36,9 @@ public:
     void 房子落地(House* house);
     void 房子堆叠(hs::Vector3 posi, bool 完美);
     void 完美堆叠(hs::Vector3 posi);
+    /// Ends the combo (完美次数 to 0); a combo that was running gives the combo-lost cue.
+    /// `byWaiting`: the crane swung too long without a drop.
+    void 连击清零(bool byWaiting);
 
     /// The praise text for a combo of `count` in a row (the table, then " X{n}" from 2 on).
     static std::string 夸奖文本(int count);

@@ -3,7 +3,7 @@
 #include "audio/AudioFile.h"
 #include "engine/ui/text.h"
 #include "game/GameSystem.h"
-#include "persistence/PlayersDataController.h"
+#include "persistence/Settings.h"
 #include "shell/Global.h"
 #include "ui/EffectButton.h"
 
@@ -21,7 +21,7 @@ void MainScene::OnStart() {
         Button_开始游戏->ClickFun = [this] { 开始游戏(); };
     }
     AudioFile::播放主界面音乐();
-    const float best = PlayersDataController::Instance ? PlayersDataController::Instance->SettingData.最高记录 : 0.0f;
+    const float best = Settings::Read().最高记录;
     if (最高纪录) 最高纪录->set_text(纪录文本(best));
 }
 

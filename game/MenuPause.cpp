@@ -3,6 +3,7 @@
 #include "audio/AudioFile.h"
 #include "engine/core/scene_object.h"
 #include "game/GameSetting.h"
+#include "game/HistoryPanel.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 
@@ -28,9 +29,11 @@ void MenuPause::OnDestroy() {
 
 void MenuPause::OnFrame() {
     if (Input::KeyPressed(Key::Escape) || Input::KeyPressed(Key::Back)) {
-        // The topmost panel goes first: the pause view, then the settings window.
+        // The topmost panel goes first: the pause view, then the history or the settings window.
         GameSetting* window = GameSetting::打开的窗口();
-        if (!paused_ && window) {
+        if (!paused_ && HistoryPanel::Instance && HistoryPanel::Instance->打开中()) {
+            HistoryPanel::Instance->关闭();
+        } else if (!paused_ && window) {
             window->窗口动画();
         } else if (paused_) {
             Resume();

@@ -5,9 +5,16 @@
 #include "game/GameTape.h"
 #include "game/Replay.h"
 #include "persistence/GameReplays.h"
-#include "persistence/PersistenceHooks.h"
 #include "shell/Global.h"
 #include "ui/EffectButton.h"
+#include "ui/Tip.h"
+
+namespace {
+void 提示(const std::string& text) {
+    if (TipController::Instance) TipController::Instance->提示(text, 3);
+    else hs::Log::Info("提示: " + text);
+}
+}  // namespace
 
 std::string MenuReplays::每日挑战文字(float dayBest) {
     return dayBest > 0 ? "每日挑战 " + 常规格式(dayBest) + "m" : "每日挑战";
@@ -45,13 +52,13 @@ void MenuReplays::每日挑战() {
 void MenuReplays::回放() {
     const BestGameData best = BestGameData::Read();
     if (best.回放.empty()) {
-        PersistenceHooks::显示提示("还没有可以回放的最佳对局", 3);
+        提示("还没有可以回放的最佳对局");
         return;
     }
     ReplayRead read = ChallengeCode::Decode(best.回放);
     if (!read || !read.replay->HasGame()) {
         hs::Log::Warning("回放: the kept best game cannot be read: " + (read ? std::string("it holds no game") : read.error));
-        PersistenceHooks::显示提示("最佳对局的回放已损坏, 无法播放", 3);
+        提示("最佳对局的回放已损坏, 无法播放");
         return;
     }
     GameSetup s;

@@ -12,7 +12,7 @@
 #include "persistence/PlayersDataController.h"
 #include "ui/EffectButton.h"
 #include "ui/Panel.h"
-#include "util/SceneObjectExtensions.h"
+#include "util/scene/SceneObjectExtensions.h"
 
 void SelectGameLevel::OnStart() { 创建(); }
 

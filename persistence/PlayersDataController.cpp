@@ -9,9 +9,10 @@
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "persistence/Asset.h"
-#include "persistence/PersistenceHooks.h"
 #include "persistence/SaveFailures.h"
+#include "persistence/SaveNotices.h"
 #include "persistence/SaveTime.h"
+#include "persistence/Settings.h"
 #include "util/StringExtensions.h"
 
 namespace fs = std::filesystem;
@@ -53,11 +54,15 @@ PlayersDataController* PlayersDataController::CreateKeptAcrossLoads() {
 }
 
 void PlayersDataController::OnCreate() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    Settings::Attach(&SettingData);
 }
 
 void PlayersDataController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    Settings::Detach(&SettingData);
 }
 
 void PlayersDataController::OnActivate() {
@@ -76,7 +81,8 @@ void PlayersDataController::初始化所有存档() {
         PlayersSaveData.FileName = 所有存档.front();
         PlayersSaveData.Load();
     }
-    if (PersistenceHooks::初始化音频) PersistenceHooks::初始化音频();
+    // The records are there: whoever follows the settings (the audio system) takes them now.
+    Settings::Announce(SettingData, nullptr);
 }
 
 bool PlayersDataController::CheckArchives(std::vector<std::string>& flies) {
@@ -129,7 +135,7 @@ bool PlayersDataController::存档() {
     }
     if (!PlayersSaveData.Save()) return false;
     保存存档列表();
-    PersistenceHooks::显示提示("存档成功!", 3);
+    SaveNotices::Send({SaveNotice::Kind::Saved});
     return true;
 }
 
@@ -146,7 +152,7 @@ bool PlayersDataController::栏位存档(int32_t index) {
     if (!PlayersSaveData.Save()) return false;
     所有存档[static_cast<size_t>(index)] = name;
     保存存档列表();
-    PersistenceHooks::显示提示("存档成功!", 3);
+    SaveNotices::Send({SaveNotice::Kind::Saved});
     return true;
 }
 
@@ -154,7 +160,7 @@ bool PlayersDataController::栏位删除(int32_t index) {
     if (!SlotExists("栏位删除", index, 所有存档.size())) return false;
     所有存档[static_cast<size_t>(index)].clear();
     保存存档列表();
-    PersistenceHooks::显示提示("删除存档!", 3);
+    SaveNotices::Send({SaveNotice::Kind::Deleted});
     return true;
 }
 

@@ -4,7 +4,9 @@
 // every SaveInterval seconds of game time while they are marked. It lives on an object kept
 // across scene loads; everything else reaches it through Instance. Names read from the save list
 // are untrusted: only plain file names match a save, and no operation reads, writes or deletes
-// anything outside P/Save/FileData (besides the list file itself). Main thread only.
+// anything outside P/Save/FileData (besides the list file itself). The first controller's
+// settings record is the live one of the settings service (persistence/Settings.h), whose
+// listeners hear when the records have been loaded. Main thread only.
 #pragma once
 
 #include <cstdint>

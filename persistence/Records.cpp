@@ -4,11 +4,10 @@
 
 #include "engine/core/log.h"
 #include "persistence/Asset.h"
-#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersSaveData.h"
+#include "persistence/SaveNotices.h"
 #include "persistence/SaveTime.h"
 #include "persistence/SettingData.h"
-#include "util/StringExtensions.h"
 
 namespace {
 // Sums of two 32-bit counts stay in range instead of wrapping.
@@ -17,11 +16,6 @@ int32_t Saturate(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
-
-void PersistenceHooks::显示提示(const std::string& text, float seconds) {
-    if (提示) 提示(text, seconds);
-    else hs::Log::Info(text);
-}
 
 bool SettingData::InRange(std::string_view member, double value) {
     if (member == "最高记录") return value >= 0;
@@ -67,10 +61,13 @@ PlayersSaveData PlayersSaveData::新数据(std::chrono::system_clock::time_point
 
 bool PlayersSaveData::点数改变提示(int32_t newV, int32_t oldV, const std::string& str) const {
     if (newV == oldV) return false;
-    const int64_t d = static_cast<int64_t>(newV) - oldV;
-    std::string text = "#" + str + " " + (d > 0 ? "+" : "-") + std::to_string(d > 0 ? d : -d) + "#";
-    text = hs::StringExtensions::ReplaceColorAdvanced(text, "#", d > 0 ? hs::Color{0, 1, 0, 1} : hs::Color{1, 0, 0, 1}, true);
-    PersistenceHooks::显示提示(text, 3);
+    // The toast ("金币 -6" in red) is worded by whoever shows notices.
+    SaveNotice n;
+    n.kind = SaveNotice::Kind::ValueChanged;
+    n.name = str;
+    n.before = oldV;
+    n.after = newV;
+    SaveNotices::Send(n);
     Log(str + "前后对比:" + std::to_string(oldV) + "=>" + std::to_string(newV));
     return true;
 }

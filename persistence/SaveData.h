@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/reflection_json.h"
+#include "persistence/RecordService.h"
 #include "persistence/SafeFile.h"
 
 /// A record file with more members than this is refused at once (records have about ten).
@@ -140,11 +141,19 @@ private:
 
 struct SaveDataSystem {
     static bool 存档存在(const SaveData& obj) { return obj.IsExists(); }
-    /// Runs the change (when given), then marks the record for saving.
+    /// Runs the change (when given), then marks the record for saving. A change of the live
+    /// record of its type is then announced to the listeners of RecordService<T>.
     template <class T>
     static void 数据改变(T& obj, const std::function<void(T&)>& fun) {
+        if (!RecordService<T>::Told(obj)) {
+            if (fun) fun(obj);
+            obj.等待存档();
+            return;
+        }
+        const T before = obj;
         if (fun) fun(obj);
         obj.等待存档();
+        RecordService<T>::Announce(obj, &before);
     }
     /// Writes `obj` to its file, or to `保存文件名` in its folder.
     static hs::FileResult 保存数据(const SaveData& obj, const std::string& 保存文件名 = "");

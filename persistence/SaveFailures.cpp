@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "persistence/PersistenceHooks.h"
+#include "persistence/SaveNotices.h"
 
 namespace {
 
@@ -32,7 +32,11 @@ void SaveFailures::Failed(const std::string& path, const std::string& line) {
     if (s.failing.insert(path).second) hs::Log::Error(line);
     if (!s.told) {
         s.told = true;
-        PersistenceHooks::显示提示("存档失败! 记录未能写入磁盘", 3);
+        SaveNotice n;
+        n.kind = SaveNotice::Kind::SaveFailed;
+        n.file = path;
+        n.reason = line;
+        SaveNotices::Send(n);
     }
 }
 

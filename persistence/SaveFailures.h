@@ -1,8 +1,9 @@
 // SaveFailures: the writes of records and of the save list that failed in this run. The first
 // failure of a file since it was last written is logged as an error with the reason (later ones
 // are only counted, so a disk that has filled up is one line per file, not one per save); the
-// run's first failure also tells the player with one toast. The count goes into the run's
-// summary, and a headless run with a failed save ends with a failing status. Main thread only.
+// run's first failure also tells the player (a SaveFailed notice, one toast). The count goes
+// into the run's summary, and a headless run with a failed save ends with a failing status.
+// Main thread only.
 #pragma once
 
 #include <string>

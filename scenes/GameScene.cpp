@@ -30,6 +30,7 @@
 #include "game/Crane.h"
 #include "game/Floor.h"
 #include "game/Game.h"
+#include "game/GameEffects.h"
 #include "game/GameHud.h"
 #include "game/GamePause.h"
 #include "game/GameSetting.h"
@@ -44,6 +45,7 @@
 #include "shell/DisplaySettings.h"
 #include "shell/TouchSystem.h"
 #include "ui/EffectButton.h"
+#include "ui/FitInParent.h"
 #include "ui/Tip.h"
 
 using namespace hs;
@@ -127,13 +129,15 @@ Template HouseTemplate(const GameSceneDesign& d) {
 
 Template PerfectTemplate(const GameSceneDesign& d) {
     return Template{"Perfect", [d](Transform* parent) {
-        UiRect* rt = UiObject("Perfect", parent, {0.5f, 0.5f}, {0, 0}, {700, 140});
-        Text* text = AddText(rt, "", d.perfectFontSize, Color{1.0f, 0.84f, 0.25f, 0.0f});
+        UiRect* rt = UiObject("Perfect", parent, {0.5f, 0.5f}, {0, 0}, {960, 170});
+        // Full alpha from the first frame, large, on a thick dark rim: readable over the sky, the
+        // city and any house colour.
+        Text* text = AddText(rt, "", d.perfectFontSize, Color{1.0f, 0.86f, 0.28f, 1.0f});
         text->fontStyle = FontStyle::Bold;
-        // A dark rim keeps the gold readable over any house colour.
         auto* rim = rt->sceneObject()->Add<Outline>();
-        rim->color = Color{0.42f, 0.20f, 0.05f, 1};
-        rim->offset = {4, 4};
+        rim->color = Color{0.24f, 0.10f, 0.02f, 1};
+        rim->offset = {6, 6};
+        rim->followAlpha = true;
         auto* p = rt->sceneObject()->Add<Perfect>();
         p->Text = text;
         p->动画时间 = d.perfectSeconds;
@@ -227,7 +231,11 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         ground->sceneObject()->Add<Floor>();
     }
 
-    // Houses and the praise popups are made under the controller.
+    // The dust of the landings, behind the houses: it billows out at their sides and never
+    // covers the praise.
+    UiRect* effectsLayer = UiObject("Effects", field, centre, {0, 0}, {0, 0});
+
+    // Houses and the praise popups (with the bursts under them) are made under the controller.
     {
         UiRect* rt = UiObject("Houses", field, centre, {0, 0}, {0, 0});
         auto* hc = rt->sceneObject()->Add<HouseController>();
@@ -263,6 +271,23 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
         crane->Rect = rect;
     }
 
+    // The best height of the game's start across the field (RecordMoment places and fades it).
+    // As wide as the widest screen's view (37 world units): a bright line on a dark band,
+    // readable over the sky and the houses.
+    UiRect* bestLine = UiObject("BestLine", field, centre, {0, 0}, {12000, 34});
+    {
+        bestLine->sceneObject()->Add<UiGroup>()->blocksPointer = false;
+        AddImage(bestLine, "", Color{0.20f, 0.12f, 0.05f, 0.35f});
+        AddImage(UiObject("Line", bestLine, {0.5f, 0.5f}, {0, 0}, {12000, 12}), "", Color{1.0f, 0.90f, 0.35f, 1});
+        // The figure beside the tower, clear of the houses.
+        UiRect* label = UiObject("Label", bestLine, {0.5f, 0.5f}, {270, 84}, {900, 130}, {0, 0.5f});
+        Text* t = AddText(label, "", 104, Color{1.0f, 0.90f, 0.35f, 1}, Alignment::MiddleLeft);
+        t->fontStyle = FontStyle::Bold;
+        auto* rim = label->sceneObject()->Add<Outline>();
+        rim->color = Color{0.20f, 0.12f, 0.05f, 0.9f};
+        rim->offset = {7, 7};
+    }
+
     // The overlay: height, buttons, hint, game-over and pause views.
     SceneObject* hud = SceneObject::CreateIn(scene, "HUD");
     hud->Add<UiRect>();
@@ -275,6 +300,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     scaler->widthHeightBlend = 0.5f;
     Transform* ui = hud->transform();
 
+    // The flash of a perfect, under the rest of the overlay; it never takes a tap.
+    UiRect* flashRt = Stretch("Flash", ui);
+    Image* flash = AddImage(flashRt, "", Color{1, 0.97f, 0.85f, 0}, false);
+
     // Height and best height share one pill above the crane's jib.
     UiRect* pill = UiObject("HeightBack", ui, {0.5f, 1}, {0, -72}, {380, 108});
     AddImage(pill, "Sprite/UI/panel", Color{0, 0, 0, 0.35f});
@@ -286,6 +315,34 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     Text* bestText = AddText(bestRt, GameSystem::最高str(), 24, Color{1, 1, 1, 0.85f});
     bestRt->sceneObject()->Add<BestHeightLabel>()->text = bestText;
     SceneObject* replayMark = ReplayMark(ui);
+
+    // The combo-lost cue, under the pill.
+    UiRect* lostRt = UiObject("ComboLost", ui, {0.5f, 1}, {0, -178}, {640, 60});
+    Text* lostText = AddText(lostRt, "", 40, Color{1.0f, 0.55f, 0.45f, 0});
+    lostText->fontStyle = FontStyle::Bold;
+    {
+        auto* rim = lostRt->sceneObject()->Add<Outline>();
+        rim->color = Color{0.18f, 0.06f, 0.04f, 1};
+        rim->offset = {3, 3};
+    }
+
+    // The record banner: a ribbon across the upper third, shown once per game.
+    // Between the hanging house and the top of the tower.
+    UiRect* banner = UiObject("RecordBanner", ui, {0.5f, 0.6f}, {0, 0}, {620, 170});
+    {
+        auto* g = banner->sceneObject()->Add<UiGroup>();
+        g->blocksPointer = false;
+        AddImage(banner, "Sprite/UI/panel", Color{0.86f, 0.24f, 0.16f, 0.96f});
+    }
+    UiRect* bannerTitle = UiObject("Title", banner, {0.5f, 1}, {0, -64}, {600, 96});
+    Text* bannerText = AddText(bannerTitle, "新纪录!", 80, Color{1.0f, 0.93f, 0.55f, 1});
+    bannerText->fontStyle = FontStyle::Bold;
+    {
+        auto* rim = bannerTitle->sceneObject()->Add<Outline>();
+        rim->color = Color{0.35f, 0.05f, 0.02f, 1};
+        rim->offset = {5, 5};
+    }
+    Text* bannerSub = AddText(UiObject("Sub", banner, {0.5f, 0}, {0, 36}, {600, 44}), "", 32, Color::white());
 
     Button* back = MakeButton("Return", ui, {0, 1}, {72, -70}, {92, 92}, "", "Sprite/UI/back_arrow");
     Button* pauseBtn = MakeButton("PauseButton", ui, {1, 1}, {-72, -70}, {92, 92}, "", "Sprite/UI/pause");
@@ -302,16 +359,12 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     hintGroup->blocksPointer = false;
     TweenFade(hintGroup, 0.45f, 0.8f).Curve(Ease::InOutSine).Loops(-1, LoopMode::PingPong);
 
-    UiRect* over = ModalPanel("GameOver", ui, {560, 560}, "游戏结束");
+    UiRect* over = ModalPanel("GameOver", ui, {600, 800}, "游戏结束");
     Transform* overPanel = over->Find("Panel");
+    // Whole on a landscape screen too.
+    overPanel->sceneObject()->Add<FitInParent>();
     auto* overView = over->sceneObject()->Add<GameOverView>();
-    overView->高度 = AddText(UiObject("Height", overPanel, {0.5f, 1}, {0, -190}, {500, 70}), "", 48,
-                            Color{0.35f, 0.24f, 0.14f, 1});
-    overView->最高 = AddText(UiObject("Best", overPanel, {0.5f, 1}, {0, -260}, {500, 50}), "", 32,
-                            Color{0.45f, 0.34f, 0.22f, 1});
-    overView->新纪录 = AddText(UiObject("NewRecord", overPanel, {0.5f, 1}, {0, -318}, {500, 50}), "新纪录!", 36,
-                              Color{0.86f, 0.30f, 0.12f, 1});
-    overView->新纪录->fontStyle = FontStyle::Bold;
+    BuildGameOverResults(overView, overPanel);
     auto* again = MakeButton<ReadyButton>("Again", overPanel, {0.5f, 0}, {120, 110}, {230, 110}, "再来一次");
     overView->再来一次 = again;
     auto* toLobby = MakeButton<ReadyButton>("ToLobby", overPanel, {0.5f, 0}, {-130, 110}, {230, 110}, "返回大厅");
@@ -351,6 +404,16 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     game->MainCanvas = hudCanvas;
     game->WorldUI_Camera = cam;
     sys->Add<PhysicsGizmos>();
+    auto* effects = sys->Add<GameEffects>();
+    effects->世界层 = effectsLayer->transform();
+    effects->相机 = cam;
+    effects->闪光 = flash;
+    effects->中断文本 = lostText;
+    auto* record = sys->Add<RecordMoment>();
+    record->线 = bestLine->transform();
+    record->线文本 = bestLine->Find("Label")->sceneObject()->Get<Text>();
+    record->横幅 = banner->sceneObject();
+    record->横幅文本 = bannerSub;
     auto* keys = sys->Add<GameKeys>();
     keys->restart = reload;
     keys->quit = [] { Application::Quit(); };
@@ -371,7 +434,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
     // The interface keeps clear of notches; the two dimmers still cover the whole screen. Where
     // the safe area is lower than the design, the overlay shrinks with the play field's view
     // (SafeAreaCamera), so the crane stays below the height counter as laid out.
-    AdaptCanvasToScreen(hud, {over->sceneObject(), pauseView->sceneObject()}, true);
+    AdaptCanvasToScreen(hud, {over->sceneObject(), pauseView->sceneObject(), flashRt->sceneObject()}, true);
     BuildDiagnosticsOverlay(scene);
 
     // The scene's objects hold the templates.

@@ -56,7 +56,7 @@ struct GameSceneDesign {
     int subSteps = 2;
 
     // Praise popup.
-    int perfectFontSize = 80;
+    int perfectFontSize = 96;
     float perfectSeconds = 1;
 
     // Overlay: toasts and the settings window (canvas units of the 720 × 1280 layout).

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/DialogueController.h"
 #include "game/GameSetting.h"
+#include "game/HistoryPanel.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
 #include "game/MenuReplays.h"
@@ -84,25 +85,18 @@ Template LevelUpTemplate() {
     }};
 }
 
-/// The row of secondary buttons under the start button (slots -1 left, 0 middle, 1 right).
-UiRect* SecondaryRow(Transform* root, const MainSceneDesign& d) {
-    const Vector2 size{3 * d.secondarySize.x + 2 * d.secondaryGap, d.secondarySize.y};
-    return UiObject("SecondaryRow", root, {0.5f, 1}, {0, d.secondaryY}, size);
-}
-
-Vector2 SecondarySlot(const MainSceneDesign& d, int slot) {
-    return {slot * (d.secondarySize.x + d.secondaryGap), 0};
-}
+/// A place of the row under the start button: -1 left (历史), 0 middle, 1 right.
+Vector2 SecondarySlot(const MainSceneDesign& d, int slot) { return {slot * d.secondarySpacing, d.secondaryRowY}; }
 
 /// 每日挑战, in the middle of the row.
-UI_Button* DailyChallengeButton(UiRect* row, const MainSceneDesign& d) {
-    return EffectButton("DailyButton", row, {0.5f, 0.5f}, SecondarySlot(d, 0), d.secondarySize, "Sprite/UI/button",
+UI_Button* DailyChallengeButton(Transform* root, const MainSceneDesign& d) {
+    return EffectButton("DailyButton", root, {0.5f, 1}, SecondarySlot(d, 0), d.secondarySize, "Sprite/UI/button",
                         "每日挑战", d.secondaryFontSize, d.ink);
 }
 
 /// 回放 (the game that set the best height), on the right of the row.
-UI_Button* ReplayButton(UiRect* row, const MainSceneDesign& d) {
-    return EffectButton("ReplayButton", row, {0.5f, 0.5f}, SecondarySlot(d, 1), d.secondarySize, "Sprite/UI/button",
+UI_Button* ReplayButton(Transform* root, const MainSceneDesign& d) {
+    return EffectButton("ReplayButton", root, {0.5f, 1}, SecondarySlot(d, 1), d.secondarySize, "Sprite/UI/button",
                         "回放", d.secondaryFontSize, d.ink);
 }
 
@@ -148,9 +142,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
 
     UI_Button* start = EffectButton("StartButton", root, {0.5f, 1}, {0, d.startY}, d.startSize, "Sprite/UI/button",
                                     d.startCaption, d.startFontSize, d.ink);
-    UiRect* secondary = SecondaryRow(root, d);
-    UI_Button* daily = DailyChallengeButton(secondary, d);
-    UI_Button* replay = ReplayButton(secondary, d);
+    // The row under the start button: 每日挑战 in the middle, 回放 on the right.
+    UI_Button* daily = DailyChallengeButton(root, d);
+    UI_Button* replay = ReplayButton(root, d);
 
     // The level panel: a title and a grid that SelectGameLevel fills.
     UiRect* panel = UiObject("LevelPanel", root, {0.5f, 0}, {0, d.panelBottom}, d.panelSize, {0.5f, 0});
@@ -175,8 +169,17 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The level-up effects appear in the middle of the screen.
     UiRect* levelUpRt = UiObject("LevelUp", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-    // The sound settings: a gear beside the pause button, the window sliding in from the right.
+    // The row under the start button: the history on the left.
+    HistoryEntryDesign history;
+    history.buttonPos = {-d.secondarySpacing, d.secondaryRowY};
+    history.buttonSize = d.secondarySize;
+    HistoryPanel* historyPanel = BuildHistoryEntry(root, history);
+
+    // The sound settings: a gear beside the pause button, the window sliding in from the right
+    // over a dimmed menu.
     BuildGameSettingWindow(root);
+    // The history window lies over the menu and the settings.
+    historyPanel->窗口->transform()->MoveToLast();
 
     UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
                                           "", 0, d.ink);
@@ -223,7 +226,7 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
     AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject()},
+                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口},
                         true);
 }
 

@@ -22,26 +22,27 @@ struct MainSceneDesign {
     std::string subtitle = "HOUSESTACK";
     int titleFontSize = 104;
     float titleY = -150;              ///< from the top edge, canvas pixels
-    hs::Vector2 logoSize{210, 210};
-    float logoY = -350;
-    float recordY = -495;
+    hs::Vector2 logoSize{190, 190};
+    float logoY = -340;
+    float recordY = -478;
     int recordFontSize = 40;
     hs::Vector2 startSize{400, 116};
-    float startY = -600;
+    float startY = -580;
     std::string startCaption = "开始游戏";
     int startFontSize = 48;
-    // The row of secondary buttons under the start button: left, middle and right slots.
-    float secondaryY = -712;
-    hs::Vector2 secondarySize{200, 72};
-    float secondaryGap = 16;
-    int secondaryFontSize = 28;
+    /// The row of secondary buttons under the start button: history on the left, then the
+    /// middle and the right places.
+    float secondaryRowY = -700;
+    hs::Vector2 secondarySize{190, 80};
+    float secondarySpacing = 215;  ///< from one button's centre to the next
+    int secondaryFontSize = 32;    ///< 每日挑战 and 回放
     // The level panel at the bottom.
     hs::Vector2 panelSize{650, 500};
     float panelBottom = 30;           ///< from the bottom edge
     std::string panelTitle = "选择关卡";
     int columns = 5;
     hs::Vector2 cellSize{92, 92};
-    hs::Vector2 cellSpacing{24, 12};
+    hs::Vector2 cellSpacing{24, 10};
     int levelFontSize = 40;
     // Corner buttons.
     hs::Vector2 cornerButtonSize{92, 92};

@@ -1,6 +1,5 @@
 #include "shell/Global.h"
 
-#include "audio/AudioFile.h"
 #include "engine/core/scene.h"
 #include "shell/GameDataSystem.h"
 #include "shell/LoadPlane.h"
@@ -26,13 +25,11 @@ void Global::加载场景(const std::string& sceneName) {
     if (!LoadPlane) {
         // A global object made on demand has no loading screen: the scene still changes.
         hs::Log::Warning("Global: no loading screen; " + sceneName + " loads without one", this);
-        AudioFile::停止音乐();
-        AudioFile::停止音效();
+        场景加载开始.Called(sceneName);
         hs::Scenes::Load(sceneName);
         return;
     }
-    // The loading screen stops the music and the effects as each load begins: a request it
-    // ignores (the scene already loading) or keeps for later leaves the sound of the scene
-    // under it alone until then.
+    // The loading screen raises 场景加载开始 as each load begins: a request it ignores (the scene
+    // already loading) or keeps for later leaves the sound of the scene under it alone until then.
     LoadPlane->加载场景(sceneName);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/AudioFile.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -40,9 +39,8 @@ void LoadPlane::加载场景(const std::string& sceneName) {
 
 void LoadPlane::开始(const std::string& sceneName) {
     // Each load begins in silence, the one that waited its turn too: the scene under the
-    // screen may have started its music while the bar filled.
-    AudioFile::停止音乐();
-    AudioFile::停止音效();
+    // screen may have started its music while the bar filled (the audio system listens).
+    Global::场景加载开始.Called(sceneName);
     目标场景 = sceneName;
     const std::vector<std::string>& lines = Global::全局配置().加载台词;
     // The line is drawn from the independent generator, so a loading screen leaves the seeded

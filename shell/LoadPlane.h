@@ -5,8 +5,8 @@
 //
 // Only one load runs at a time: a load asked for while the screen shows waits for the bar to
 // fill and then starts (the latest ask wins; asking again for the scene being loaded, until its
-// bar is full, changes nothing), each with a warning. Every load begins by stopping the music
-// and the effects.
+// bar is full, changes nothing), each with a warning. Every load begins with
+// Global::场景加载开始, on which the music and the effects stop.
 #pragma once
 
 #include <cstdint>

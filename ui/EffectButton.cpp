@@ -4,12 +4,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "shell/Global.h"
 
 using namespace hs;
 
@@ -40,7 +40,7 @@ void EffectManager::点击效果() {
 }
 
 void EffectManager::悬停效果(bool 进入悬停) {
-    if (Global::手机模式 || 进入悬停 == 是否悬停) return;
+    if (hs::Input::phoneMode || 进入悬停 == 是否悬停) return;
     是否悬停 = 进入悬停;
     TweenScale(transform(), 进入悬停 ? originalScale * 悬浮扩大倍率 : originalScale, 动画时间).Curve(Ease::OutBack);
     if (图片变化 && Image && 悬浮后图片) Image->sprite = 进入悬停 ? 悬浮后图片 : 正常图片;

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
 #include "util/ComponentExtensions.h"
-#include "util/ScreenHitTest.h"
+#include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
 

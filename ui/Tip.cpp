@@ -12,7 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "ui/UiBuild.h"
 #include "util/ComponentExtensions.h"
-#include "util/SceneObjectExtensions.h"
+#include "util/scene/SceneObjectExtensions.h"
 
 using namespace hs;
 

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "util/ScreenHitTest.h"
+#include "util/scene/ScreenHitTest.h"
 
 namespace hs { class UiGroup; class UiRect; class SceneObject; }
 

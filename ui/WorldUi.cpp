@@ -6,6 +6,7 @@
 
 #include "engine/core/core.h"
 #include "engine/core/screen.h"
+#include "engine/fx/animation_states.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
@@ -280,22 +281,6 @@ void BindObj::PreDrawPass() {
 
 // ------------------------------------------------------------------------------------------- Mood
 
-void ExpressionAnim::Play(const std::string& state) {
-    state_ = state;
-    struct Look { const char* name; const char* face; Color color; };
-    static const Look looks[] = {
-        {"愤怒", ">_<", Color{0.90f, 0.28f, 0.22f, 1}},
-        {"咒骂", "#@!", Color{0.62f, 0.22f, 0.55f, 1}},
-        {"幸福", "^_^", Color{1.00f, 0.70f, 0.25f, 1}},
-        {"满意", "^-^", Color{0.35f, 0.75f, 0.40f, 1}},
-    };
-    const Look* look = nullptr;
-    for (const Look& l : looks)
-        if (state == l.name) look = &l;
-    if (Face) Face->set_text(look ? look->face : state);
-    if (Back) Back->color = look ? look->color : Color{0.6f, 0.6f, 0.6f, 1};
-}
-
 std::string Mood::StateName(Mood类型 type) {
     switch (type) {
         case Mood类型::愤怒: return "愤怒";
@@ -311,6 +296,33 @@ void Mood::播放表情(Mood类型 type) {
 }
 
 // ------------------------------------------------------------------------------------- ChatBubble
+
+// The four expressions: each a colour on the bubble's round backdrop and a face on its "Face"
+// child whose second frame (a twitch, a jitter, a wider smile, a blink) comes in for the last
+// part of each pass, with a small pulse of the whole.
+static void AddMoodStates(AnimationStateMachine& anim) {
+    struct Look { const char* name; Color color; float altAt; float pulse; float seconds; };
+    static const Look looks[] = {
+        {"愤怒", Color{0.90f, 0.28f, 0.22f, 1}, 0.5f, 1.10f, 0.6f},
+        {"咒骂", Color{0.62f, 0.22f, 0.55f, 1}, 0.5f, 1.08f, 0.4f},
+        {"幸福", Color{1.00f, 0.70f, 0.25f, 1}, 0.55f, 1.06f, 1.2f},
+        {"满意", Color{0.35f, 0.75f, 0.40f, 1}, 0.85f, 1.03f, 2.4f},
+    };
+    for (const Look& l : looks) {
+        AnimationStateDef s;
+        s.name = l.name;
+        s.duration = l.seconds;
+        s.loop = true;
+        const std::string face = std::string("Sprite/Face/") + l.name + "_";
+        s.frames.push_back(FrameTrack{"Face", {{0, Resources::TryLoad<Sprite>(face + "0")},
+                                               {l.altAt, Resources::TryLoad<Sprite>(face + "1")}}});
+        s.tracks.push_back(PropertyTrack{AnimatedProperty::Color, "", {TrackKey::At(0, l.color), TrackKey::At(1, l.color)}});
+        s.tracks.push_back(PropertyTrack{AnimatedProperty::Scale, "",
+                                         {TrackKey::At(0, 1.0f, Ease::InOutSine), TrackKey::At(0.5f, l.pulse, Ease::InOutSine),
+                                          TrackKey::At(1, 1.0f)}});
+        anim.AddState(std::move(s));
+    }
+}
 
 struct ChatBubbleBuild {
     static SceneObject* Build(Transform* parent, bool mood) {
@@ -335,11 +347,11 @@ struct ChatBubbleBuild {
         Mood* moodC = nullptr;
         if (mood) {
             UiRect* m = UiBuild::Element("Mood", root, {0.5f, 0.5f}, {0, 0}, {52, 52});
-            auto* back = UiBuild::AddImage(m, "", Color{1, 0.7f, 0.25f, 1});
+            UiBuild::AddImage(m, "Sprite/UI/circle", Color{1, 0.7f, 0.25f, 1});
             UiBuild::Sized(m, 52, 52);
-            auto* anim = m->sceneObject()->Add<ExpressionAnim>();
-            anim->Back = back;
-            anim->Face = UiBuild::AddText(UiBuild::Stretch("Face", m), "", 20, UiBuild::kInk);
+            UiBuild::AddImage(UiBuild::Stretch("Face", m), "Sprite/Face/幸福_0");
+            auto* anim = m->sceneObject()->Add<AnimationStateMachine>();
+            AddMoodStates(*anim);
             moodC = m->sceneObject()->Add<Mood>();
             moodC->Anim = anim;
             m->sceneObject()->SetActive(false);

@@ -28,7 +28,7 @@
 #include "engine/core/object.h"
 #include "util/AliveTime.h"
 
-namespace hs { class Camera; class Text; class Image; class UiGroup; class UiRect; class LayoutItem; class LayoutGroup; class Transform; }
+namespace hs { class Camera; class Text; class Image; class UiGroup; class UiRect; class LayoutItem; class LayoutGroup; class Transform; class AnimationStateMachine; }
 
 class BindObj : public hs::Component {
 public:
@@ -90,22 +90,14 @@ private:
 
 enum class Mood类型 : int { 愤怒 = 0, 咒骂 = 1, 幸福 = 101, 满意 = 102 };
 
-/// A small expression player: one state per Mood类型 member, shown as a face and a colour.
-class ExpressionAnim : public hs::Component {
-public:
-    hs::Text* Face = nullptr;
-    hs::Image* Back = nullptr;
-    /// Plays the state named `state`; an unknown name shows its name.
-    void Play(const std::string& state);
-    const std::string& state() const { return state_; }
-
-private:
-    std::string state_;
-};
-
+/// Plays an expression on its animation state machine, whose states are named exactly like the
+/// members of Mood类型 (the mood bubble's machine has the four, each a colour and a face that
+/// moves).
 class Mood : public hs::Component {
 public:
-    ExpressionAnim* Anim = nullptr;
+    hs::AnimationStateMachine* Anim = nullptr;
+    /// Plays the state named like `type`; a value outside the enumeration asks for a state named
+    /// like the number, which warns and changes nothing.
     void 播放表情(Mood类型 type);
     static std::string StateName(Mood类型 type);
 };

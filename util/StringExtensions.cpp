@@ -6,8 +6,6 @@
 #include <regex>
 
 #include "engine/core/log.h"
-#include "engine/render/rich_text.h"
-#include "engine/ui/text.h"
 
 namespace hs {
 
@@ -118,45 +116,6 @@ std::vector<std::string> StringExtensions::ParsePatternGroups(const std::string&
     for (std::sregex_iterator it(pattern.begin(), pattern.end(), groups), end; it != end; ++it)
         out.push_back((*it)[1].str());
     return out;
-}
-
-bool TextExtensions::CheckTextLines(Text* uiText, std::vector<std::string>& lines) {
-    lines.clear();
-    if (!uiText) return false;
-    const std::string& full = uiText->text();
-    const auto& infos = uiText->lines();
-    for (size_t i = 0; i < infos.size(); ++i) {
-        size_t start = static_cast<size_t>(std::clamp(infos[i].firstByte, 0, static_cast<int>(full.size())));
-        size_t end = i + 1 < infos.size()
-                         ? static_cast<size_t>(std::clamp(infos[i + 1].firstByte, 0, static_cast<int>(full.size())))
-                         : full.size();
-        std::string line = full.substr(start, end > start ? end - start : 0);
-        const char* ws = " \t\r\n";
-        size_t a = line.find_first_not_of(ws);
-        size_t b = line.find_last_not_of(ws);
-        lines.push_back(a == std::string::npos ? std::string() : line.substr(a, b - a + 1));
-    }
-    for (size_t i = 0; i < lines.size(); ++i)
-        Log::Info("第" + std::to_string(i + 1) + "行: '" + lines[i] + "'");
-    return lines.size() > 1;
-}
-
-Color ColorExtensions::ToColor(const std::string& colorString) {
-    Color c;
-    if (ParseRichTextColor(colorString, c)) return c;
-    Log::Error("Invalid color string: " + colorString);
-    return Color::white();
-}
-
-Color ColorExtensions::GetBatteryColor(float value, float max) {
-    float t = std::clamp(max != 0 ? value / max : 0.0f, 0.0f, 1.0f);
-    if (std::isnan(t)) t = 0;
-    if (t <= 0.5f) {
-        float s = t * 2;
-        return {1, 0.2f + 0.8f * s, 0.2f - 0.2f * s, 1};
-    }
-    float s = (t - 0.5f) * 2;
-    return {1 - 0.8f * s, 1, 0.2f * s, 1};
 }
 
 void BoolExtensions::SetOnce(bool& self, bool value, const std::function<void(bool)>& fun) {

@@ -1,6 +1,6 @@
-// Text helpers: joins, rich-text colour tags between markers, bracket groups; the lines of a laid
-// out text element; colours from text and the battery colour ramp; a boolean set once. Stateless;
-// main thread (TextExtensions lays out a text element).
+// Text helpers: joins, rich-text colour tags between markers, bracket groups; a boolean set once.
+// Stateless. The lines of a laid out text element and colours from text are in util/scene
+// (TextExtensions.h, ColorExtensions.h), beside the interface they need.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include "engine/core/math.h"
 
 namespace hs {
-
-class Text;
 
 struct StringExtensions {
     static std::string Join(const std::vector<std::string>& items, const std::string& str);
@@ -37,21 +35,6 @@ struct StringExtensions {
     static std::vector<std::string> ParsePatternGroups(const std::string& pattern);
     /// "#RRGGBB" of a colour, upper-case.
     static std::string Hex(Color color);
-};
-
-struct TextExtensions {
-    /// Lays the element out, logs "第{0}行: '{1}'" for each line and returns whether it has more
-    /// than one line.
-    static bool CheckTextLines(Text* uiText, std::vector<std::string>& lines);
-};
-
-struct ColorExtensions {
-    /// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name; else logs
-    /// "Invalid color string: …" and gives opaque white.
-    static Color ToColor(const std::string& colorString);
-    static Color SetA(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
-    /// Red (empty) through yellow (half) to green (full) for value / max, clamped to 0..1.
-    static Color GetBatteryColor(float value, float max);
 };
 
 struct BoolExtensions {

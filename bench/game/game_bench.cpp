@@ -22,6 +22,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "engine/ui/text.h"
+#include "engine/fx/spray.h"
+#include "game/GameEffects.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "scenes/GameScene.h"
@@ -59,6 +61,46 @@ void BM_GameSceneFrame(benchmark::State& state) {
     for (House* h : HouseController::Instance->Houses)
         if (h && h->Body && h->Body->IsAwake()) ++awake;
     state.counters["awake"] = awake;
+    Scenes::UnloadAll();
+    Engine::Reset();
+}
+
+// The same frame with 150 houses while the effects are at their busiest: every quarter of a
+// second a landing's hard dust and a perfect's burst at a combo of 6 with its flash, and the
+// camera shaking all along, so bursts and dust of several moments are alive in every frame. The
+// workload is checked: a run in which no frame had particles alive is not the one measured.
+void BM_GameSceneFrameWithEffects(benchmark::State& state) {
+    LoadGameScene();
+    StandHouses(150);
+    GameEffects* fx = GameEffects::Instance;
+    HouseController* hc = HouseController::Instance;
+    House* top = hc->Houses.back().get();
+    const Vector3 at = top->transform()->position();
+    int frame = 0;
+    long least = -1;
+    auto live = [] {
+        long n = 0;
+        for (Spray* s : FindAll<Spray>()) n += s->liveCount();
+        return n;
+    };
+    for (auto _ : state) {
+        if (frame++ % 15 == 0) {
+            fx->房子落地(top, 9, at, 0.8f);
+            fx->完美(at, 6);
+        }
+        MeasuredFrame();
+        state.PauseTiming();
+        const long n = live();
+        if (frame > 30 && (least < 0 || n < least)) least = n;
+        state.ResumeTiming();
+    }
+    state.counters["particles_fewest"] = static_cast<double>(least);
+    state.counters["quads"] = static_cast<double>(DrawList::Current().QuadCount());
+    // The library's first, one-iteration run to size the next says nothing yet.
+    if (frame > 30 && least <= 0) {
+        workloadFailed = true;
+        state.SkipWithError("no particles were alive: the effects did not run");
+    }
     Scenes::UnloadAll();
     Engine::Reset();
 }
@@ -149,6 +191,7 @@ void BM_MemoryPerHouse(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GameSceneFrame)->Arg(30)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameWithEffects)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGame)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerHouse)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -38,8 +38,8 @@ struct EngineState {
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<SceneObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
-    int awakeSuspend = 0;
-    std::vector<Ref<Component>> pendingAwake;
+    int createBatchDepth = 0;
+    std::vector<Ref<Component>> createQueue;
     std::map<Phase, std::vector<std::pair<std::string, std::function<void()>>>> hooks;
     float accumulator = 0;
     int64_t fixedSteps = 0;
@@ -156,15 +156,15 @@ void Engine::Unregister(Component* c) {
 
 size_t Engine::ComponentCount() { return E().live.size() - E().holes; }
 
-bool Engine::CreateSuspended() { return E().awakeSuspend > 0; }
-void Engine::QueueCreate(Component* c) { E().pendingAwake.emplace_back(c); }
-void Engine::BeginCreateBatch() { ++E().awakeSuspend; }
+bool Engine::CreateSuspended() { return E().createBatchDepth > 0; }
+void Engine::QueueCreate(Component* c) { E().createQueue.emplace_back(c); }
+void Engine::BeginCreateBatch() { ++E().createBatchDepth; }
 void Engine::EndCreateBatch() {
     auto& s = E();
-    if (--s.awakeSuspend > 0) return;
-    while (!s.pendingAwake.empty()) {
-        auto list = std::move(s.pendingAwake);
-        s.pendingAwake.clear();
+    if (--s.createBatchDepth > 0) return;
+    while (!s.createQueue.empty()) {
+        auto list = std::move(s.createQueue);
+        s.createQueue.clear();
         for (auto& r : list) {
             Component* c = r.get();
             if (c && c->sceneObject()->activeInTree() && !c->destroyRequested()) Activate(c);
@@ -374,8 +374,8 @@ void Engine::Reset() {
     s.pendingStart.clear();
     s.destroyObjects.clear();
     s.destroyComponents.clear();
-    s.pendingAwake.clear();
-    s.awakeSuspend = 0;
+    s.createQueue.clear();
+    s.createBatchDepth = 0;
     s.accumulator = 0;
     s.fixedSteps = 0;
     s.whole = false;

@@ -51,7 +51,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT
-    Ref(T* p) : ptr_(p) {   // NOLINT: raw pointers convert freely, like engine references
+    Ref(T* p) : ptr_(p) {   // NOLINT: a raw pointer converts to a handle without a cast
         if (p) token_ = static_cast<const Object*>(p)->aliveToken();
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

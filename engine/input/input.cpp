@@ -292,7 +292,7 @@ void Input::InjectMousePosition(Vector2 pos) {
     if (pos == s.mousePos) return;
     s.mouseDelta += pos - s.mousePos;
     s.mousePos = pos;
-    if (mouseAsFinger && s.mouseTouchDown)
+    if (mouseAsFinger() && s.mouseTouchDown)
         Dispatch({EventKind::TouchMoved, kMouseFingerId, true, false, pos, 1, 0, true});
 }
 
@@ -301,7 +301,7 @@ void Input::InjectMouseButton(int button, bool down) {
     auto& s = S();
     Dispatch({EventKind::MouseButton, button, down, false, {}, 1, 0, false});
     if (button != 0) return;
-    if (down && mouseAsFinger && !s.mouseTouchDown) {
+    if (down && mouseAsFinger() && !s.mouseTouchDown) {
         s.mouseTouchDown = true;
         Dispatch({EventKind::TouchBegan, kMouseFingerId, true, false, s.mousePos, 1, 0, true});
     } else if (!down && s.mouseTouchDown) {
@@ -332,6 +332,9 @@ void Input::InjectTouchEnded(int fingerId, Vector2 pos, bool canceled) {
     Dispatch({EventKind::TouchEnded, fingerId, false, canceled, pos, 1, 0, false});
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+    fingerReported = false;
+}
 
 }  // namespace hs

@@ -29,7 +29,7 @@ struct Touch {
     float maxPressure = 1;
     float radius = 0;
     float radiusError = 0;
-    /// True for the touch mirrored from the left mouse button (Input::mouseAsFinger).
+    /// True for the touch mirrored from the left mouse button (Input::mouseAsFinger()).
     bool fromMouse = false;
 };
 
@@ -51,14 +51,18 @@ struct Input {
     static const std::vector<Touch>& touches();
     static inline bool hasTouchScreen = false;
     static inline bool multiTouch = true;
-    /// The mouse acts as one finger (phone mode on a machine without a touch screen). While on,
-    /// the left button is reported as usual AND mirrored as finger `kMouseFingerId`: Began on
-    /// press, Moved when the pointer moves while held, Ended on release, with Touch::fromMouse
-    /// set. One click is thus both a button release and an ended touch: code that reads both must
-    /// count them once (skip touches with fromMouse, or ignore the button while this is on). The
-    /// tap input reads touches in phone mode and the button in computer mode, so it sees one tap.
-    /// The SDL backend turns this off when a real touch screen reports a finger.
-    static inline bool mouseAsFinger = false;
+    /// The input mode, the one place it is kept: phone mode (true) plays by touch, computer mode
+    /// (false) by mouse and keyboard. The game's shell sets it from its configuration (and the
+    /// command line); everything that asks which mode the game is in reads it here.
+    static inline bool phoneMode = false;
+    /// The mouse acts as one finger: phone mode until a real touch screen has reported a finger
+    /// (fingerReported, set by the SDL backend). While so, the left button is reported as usual
+    /// AND mirrored as finger `kMouseFingerId`: Began on press, Moved when the pointer moves while
+    /// held, Ended on release, with Touch::fromMouse set. One click is thus both a button release
+    /// and an ended touch: code that reads both must count them once (skip touches with
+    /// fromMouse, or ignore the button while this holds). The tap input reads touches in phone
+    /// mode and the button in computer mode, so it sees one tap.
+    static bool mouseAsFinger() { return phoneMode && !fingerReported; }
     static constexpr int kMouseFingerId = 0;
     /// Mouse button 0 left, 1 right, 2 middle.
     static bool MouseHeld(int button);
@@ -78,6 +82,8 @@ struct Input {
     static const std::string& typedText();
 
     // ---- written by backends ----
+    /// A real touch screen has reported a finger: from then on the mouse is only a mouse.
+    static inline bool fingerReported = false;
     /// Clears per-frame edges (down/up, deltas, ended touches) and ages touches:
     /// Began/Moved become Stationary, Ended/Canceled are removed.
     static void BeginFrame(float deltaTime);

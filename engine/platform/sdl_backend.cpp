@@ -242,7 +242,7 @@ bool SdlBackend::Open(std::string* error) {
     auto& m = *impl_;
     // One physical tap must be one input: no mouse events made from touches reach the game (they
     // are also filtered by SDL_TOUCH_MOUSEID below), and no touches made from the mouse (the
-    // engine's own mirror, Input::mouseAsFinger, does that with a marked finger).
+    // engine's own mirror, Input::mouseAsFinger(), does that with a marked finger).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -457,7 +457,7 @@ void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
         // A real touch screen: the mouse no longer stands in for a finger.
         Input::hasTouchScreen = true;
-        Input::mouseAsFinger = false;
+        Input::fingerReported = true;
         // Touch coordinates are normalised to the window.
         Vector2 pos = m.MapWindowPoint(e.tfinger.x * static_cast<float>(m.windowW),
                                        e.tfinger.y * static_cast<float>(m.windowH));

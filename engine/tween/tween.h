@@ -83,7 +83,7 @@ public:
     /// Runs to the end now, calling the callbacks it passes (an endless tween ends its current
     /// loop); then kills it unless auto-kill is off.
     void Finish();
-    /// Stops it for good; with complete it first runs to the end as Complete does.
+    /// Stops it for good; with complete it first runs to the end as Finish does.
     void Kill(bool complete = false);
     /// Moves to `seconds` after the start (loops included, delay not), without callbacks.
     void Seek(float seconds);
@@ -117,7 +117,7 @@ public:
 
     /// At the end of the sequence.
     Sequence& Then(const Tween& t);
-    /// At the start of the tween added last (Append, Join, Insert, Prepend), so both run together.
+    /// At the start of the tween added last (Then, With, At, Before), so both run together.
     Sequence& With(const Tween& t);
     /// At `seconds` from the sequence's start.
     Sequence& At(float seconds, const Tween& t);

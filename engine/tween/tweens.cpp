@@ -46,7 +46,7 @@ bool Controllable(const std::shared_ptr<detail::TweenCore>& c, const char* op) {
     return true;
 }
 
-// After Complete or Kill(true) a top-level tween either dies or waits at its end.
+// After Finish or Kill(true) a top-level tween either dies or waits at its end.
 void Settle(detail::TweenCore& c) {
     if (c.killed || !c.complete || c.backwards) return;
     if (c.autoKill)

@@ -2,7 +2,7 @@
 // (overlay and camera modes) or is placed freely in the world (world mode); every interface
 // element below it draws and receives pointer events through it. Nested canvases take the root's
 // render mode and scale; with ownOrder they sort on their own order.
-// Fields may be set from any phase on the main thread; the draw hook and the event system read
+// Fields may be set from any phase on the main thread; the draw hook and the pointer router read
 // them.
 #pragma once
 

@@ -141,7 +141,7 @@ class PointerRouter : public Component {
 public:
     PointerRouter();
     ~PointerRouter() override;
-    /// The most recently enabled event system, or nullptr.
+    /// The most recently enabled pointer router, or nullptr.
     static PointerRouter* Active();
 
     /// Pixels a press must move before it becomes a drag.

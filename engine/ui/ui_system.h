@@ -1,7 +1,7 @@
 // The interface pass shared by drawing and hit testing: canvases in draw order, the graphics
 // of each in back-to-front order with their combined UiGroup state, and the screen
 // projection of a canvas's elements. Installs the "ui" draw hook (layout rebuild, canvases,
-// overlay text pass) the first time a canvas or event system is made. Main thread only.
+// overlay text pass) the first time a canvas or pointer router is made. Main thread only.
 #pragma once
 
 #include <vector>

@@ -12,7 +12,7 @@
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
 #include "ui/UiBuild.h"
-#include "util/ScreenHitTest.h"
+#include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
 

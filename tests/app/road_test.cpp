@@ -6,13 +6,15 @@
 #include "app/game_entry.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/resources/resources.h"
-#include "persistence/PersistenceHooks.h"
+#include "persistence/SaveNotices.h"
 #include "shell/Global.h"
 #include "shell/LoadPlane.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
+#include "ui/SaveNoticeToasts.h"
 #include "ui/Tip.h"
 
 namespace hs::app {
@@ -25,6 +27,7 @@ protected:
         data = std::make_unique<hs::testing::ScopedDataFolder>();
     }
     void TearDown() override {
+        SaveNoticeToasts::Stop();
         Scenes::UnloadAll();
         Resources::Clear();
         Application::ResetState();
@@ -42,6 +45,7 @@ TEST_F(RoadSetupTest, TheProgramStartsInTheStartSceneWithOneGlobalObjectMadeBefo
     ASSERT_NE(Global::Existing(), nullptr);
     EXPECT_NE(LoadPlane::Instance, nullptr);
     EXPECT_TRUE(Global::手机模式);  // the shipped configuration: phone mode
+    EXPECT_TRUE(Input::mouseAsFinger()) << "phone mode on a desktop: the mouse stands in for a finger";
     Scenes::Load(DefaultScene());
     Engine::RunFrames(2);
     EXPECT_EQ(FindAll<Global>(true).size(), 1u);
@@ -53,18 +57,19 @@ TEST_F(RoadSetupTest, ComputerModeOnTheCommandLineOverridesTheConfiguration) {
     options.computerMode = true;
     SetupGame(options);
     EXPECT_FALSE(Global::手机模式);
+    EXPECT_FALSE(Input::mouseAsFinger()) << "computer mode: a click is a click, not also a touch";
 }
 
 TEST_F(RoadSetupTest, TheRecordsNoticesShowAsToastsInTheMenu) {
     AppOptions options;
     options.headless = true;
     SetupGame(options);
-    PersistenceHooks::显示提示("存档成功!", 3);  // no scene shows toasts yet: a log line
+    SaveNotices::Send({SaveNotice::Kind::Saved});  // no scene shows toasts yet: a log line
     EXPECT_TRUE(log->Contains("提示: 存档成功!"));
     Scenes::Load("MainScene");
     Engine::RunFrames(2);
     ASSERT_NE(TipController::Instance, nullptr);
-    PersistenceHooks::显示提示("存档成功!", 3);
+    SaveNotices::Send({SaveNotice::Kind::Saved});
     Engine::RunFrames(2);
     EXPECT_EQ(TipController::Instance->Count(), 1);
 }

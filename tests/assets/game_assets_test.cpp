@@ -45,6 +45,10 @@ TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
         {"Sprite/Logo/studio", 512, 512},   {"Sprite/Logo/game", 512, 512},
         {"Sprite/Logo/engine", 512, 512},
         {"Sprite/Map/map", 1600, 1000},     {"Sprite/Map/flag", 64, 96},
+        {"Sprite/Face/愤怒_0", 96, 96},     {"Sprite/Face/愤怒_1", 96, 96},
+        {"Sprite/Face/咒骂_0", 96, 96},     {"Sprite/Face/咒骂_1", 96, 96},
+        {"Sprite/Face/幸福_0", 96, 96},     {"Sprite/Face/幸福_1", 96, 96},
+        {"Sprite/Face/满意_0", 96, 96},     {"Sprite/Face/满意_1", 96, 96},
     };
     EXPECT_EQ(assets::GameSpritePaths().size(), std::size(expected));
     for (const Expected& e : expected) {

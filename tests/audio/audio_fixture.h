@@ -12,8 +12,8 @@
 #include "audio/AudioSystem.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
-#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
+#include "persistence/Settings.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();
-        PersistenceHooks::初始化音频 = nullptr;
+        AudioSystem::RemoveHook();
         data.reset();
         EngineTest::TearDown();
     }

@@ -108,6 +108,30 @@ TEST_F(AudioSystemTest, MutesToggleOrSetAndSilenceTheirChannels) {
     EXPECT_FALSE(a->静音 || a->musicSource->mute() || a->UISource->mute());
 }
 
+TEST_F(AudioSystemTest, TheChannelsFollowWhatChangesInTheSettingsAndOnlyThat) {
+    AudioSystem* a = MakeDefault();
+    AudioSystem::InstallHook();
+    Controller();
+    a->全部静音(true);  // the audio system's own mute, not the record's
+    ASSERT_TRUE(Settings::ChangeAndSave([](SettingData& d) { d.最高记录 = 3; }));
+    EXPECT_TRUE(a->musicSource->mute() && a->sfxSource->mute()) << "a change of the best height keeps it";
+
+    a->全部静音(false);
+    ASSERT_TRUE(Settings::ChangeAndSave([](SettingData& d) {
+        d.音乐静音 = true;
+        d.MusicVolume = 50;
+    }));
+    EXPECT_TRUE(a->静音_音乐 && a->musicSource->mute());
+    EXPECT_FALSE(a->sfxSource->mute());
+    float db = 0;
+    ASSERT_TRUE(AudioMixer::Default().GetDecibels("Music", db));
+    EXPECT_NEAR(db, -6.0206f, 1e-3);
+    // The record's own operation on the live record goes the same way.
+    ASSERT_TRUE(PlayersDataController::Instance->SettingData.数据改变存档([](SettingData& d) { d.音效静音 = true; }));
+    EXPECT_TRUE(a->sfxSource->mute() && a->UISource->mute());
+    EXPECT_EQ(Count(LogLevel::Info, "设置系统音量"), 1) << "Init ran once, for the load; changes apply quietly";
+}
+
 TEST_F(AudioSystemTest, MusicLoopsAndFadesInFromSilenceOverTwoSeconds) {
     AudioSystem* a = MakeDefault();
     a->PlayMusic("m1");

@@ -11,7 +11,6 @@
 #include "game/GamePause.h"
 #include "game/GameSystem.h"
 #include "game/HouseController.h"
-#include "persistence/PersistenceHooks.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -36,7 +35,7 @@ protected:
         ASSERT_NE(audio, nullptr);
     }
     void TearDown() override {
-        PersistenceHooks::初始化音频 = nullptr;
+        AudioSystem::RemoveHook();
         GameSceneTest::TearDown();
     }
     AudioSystem* audio = nullptr;

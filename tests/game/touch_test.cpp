@@ -51,6 +51,8 @@ TEST_F(TouchTest, ModeDecidesBetweenTouchesAndTheMouse) {
     Load();
     CountTaps();
     Global::手机模式 = true;
+    // A phone: its touch screen has reported fingers, so the mouse does not also stand in for one.
+    Input::fingerReported = true;
     MouseTap(FieldPoint());
     EXPECT_EQ(taps, 0);
     TouchTap(FieldPoint());

@@ -4,10 +4,12 @@
 #include <thread>
 
 #include "engine/core/core.h"
-#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersDataController.h"
 #include "persistence/SaveFailures.h"
+#include "persistence/SaveNotices.h"
+#include "persistence/Settings.h"
 #include "tests/persistence/persistence_fixture.h"
+#include "ui/SaveNoticeToasts.h"
 
 using namespace hs;
 using namespace persistencetest;
@@ -18,11 +20,11 @@ class ControllerTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        PersistenceHooks::提示 = [this](const std::string& text, float) { toasts.push_back(text); };
+        notices = SaveNotices::Listen([this](const SaveNotice& n) { toasts.push_back(SaveNoticeToasts::Text(n)); });
     }
     void TearDown() override {
-        PersistenceHooks::提示 = nullptr;
-        PersistenceHooks::初始化音频 = nullptr;
+        SaveNotices::Unlisten(notices);
+        if (listener) Settings::Unlisten(listener);
         PersistenceTest::TearDown();
     }
     /// A controller with the given designer values, started as the program starts it.
@@ -41,14 +43,18 @@ protected:
     }
     void WriteList(const std::string& json) { WriteBytes(data->Save("FileData.json"), json); }
     std::vector<std::string> toasts;
+    int listener = 0;
+    int notices = 0;
 };
 
 TEST_F(ControllerTest, FirstStartWritesAnEmptyListAndTakesTheDefaults) {
     int audio = 0;
-    PersistenceHooks::初始化音频 = [&audio] {
+    // What the audio system hears from the settings service: the records, once they are loaded.
+    listener = Settings::Listen([&audio](const RecordChange<SettingData>& c) {
+        if (c.before) return;
         ++audio;
         EXPECT_EQ(PlayersDataController::Instance->SettingData.MainVolume, 100);
-    };
+    });
     auto* c = Start();
     EXPECT_EQ(PlayersDataController::Instance, c);
     EXPECT_EQ(List(), "[]");
@@ -216,6 +222,28 @@ TEST_F(ControllerTest, TheAutomaticSaveWritesMarkedSettingsEveryInterval) {
     EXPECT_EQ(back.UIVolume, 42);
     EXPECT_FALSE(c->SettingData.需要存档);
     EXPECT_FALSE(fs::exists(data->Save("FileData/20240101_000000.json"))) << "the player record waits for a save";
+}
+
+// A notice carries the facts, the words are the toolkit's: a failed write names the file and
+// says why, a changed value its name and both values.
+TEST_F(ControllerTest, NoticesCarryTheFileTheReasonAndTheValues) {
+    auto* c = Start();
+    allowErrors = true;
+    std::vector<SaveNotice> got;
+    const int id = SaveNotices::Listen([&](const SaveNotice& n) { got.push_back(n); });
+    FailNextFileWrite(FileWriteStage::Write, ENOSPC);
+    EXPECT_FALSE(c->SettingData.数据改变存档([](SettingData& d) { d.最高记录 = 2; }));
+    EXPECT_TRUE(c->PlayersSaveData.点数改变提示(12, 2, "钻石"));
+    SaveNotices::Unlisten(id);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, SaveNotice::Kind::SaveFailed);
+    EXPECT_EQ(got[0].file, data->Save("SettingData.json"));
+    EXPECT_NE(got[0].reason.find("No space left on device"), std::string::npos) << got[0].reason;
+    EXPECT_EQ(got[1].kind, SaveNotice::Kind::ValueChanged);
+    EXPECT_EQ(got[1].name, "钻石");
+    EXPECT_EQ(got[1].before, 2);
+    EXPECT_EQ(got[1].after, 12);
+    EXPECT_EQ(got[1].seconds, 3.0f);
 }
 
 // A disk that stays full through a game: every failed save is counted, each file's failure is

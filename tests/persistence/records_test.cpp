@@ -3,11 +3,12 @@
 #include <limits>
 #include <regex>
 
-#include "persistence/PersistenceHooks.h"
 #include "persistence/PlayersSaveData.h"
+#include "persistence/SaveNotices.h"
 #include "persistence/SaveTime.h"
 #include "persistence/SettingData.h"
 #include "tests/persistence/persistence_fixture.h"
+#include "ui/SaveNoticeToasts.h"
 
 using namespace hs;
 using namespace persistencetest;
@@ -18,13 +19,15 @@ class RecordsTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        PersistenceHooks::提示 = [this](const std::string& text, float seconds) { toasts.emplace_back(text, seconds); };
+        // The notices as the game words them.
+        listener = SaveNotices::Listen([this](const SaveNotice& n) { toasts.emplace_back(SaveNoticeToasts::Text(n), n.seconds); });
     }
     void TearDown() override {
-        PersistenceHooks::提示 = nullptr;
+        SaveNotices::Unlisten(listener);
         PersistenceTest::TearDown();
     }
     std::vector<std::pair<std::string, float>> toasts;
+    int listener = 0;
 };
 
 TEST_F(RecordsTest, EnergyPercent) {

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         QualitySettings::vSyncCount = vsync_;
         Application::SetTargetFps(-1);
-        Input::mouseAsFinger = false;
+        Input::phoneMode = false;
         ShellTest::TearDown();
     }
     static SceneObject* Canvas_() {
@@ -202,7 +202,7 @@ TEST_F(DiagnosticsTest, TheTouchReadoutFollowsTouchesAndTheMouseAsAFinger) {
     Step();
 
     // Phone mode on a machine without a touch screen: the held left button is finger 0.
-    Input::mouseAsFinger = true;
+    Input::phoneMode = true;
     Step([] {
         Input::InjectMousePosition({360, 640});
         Input::InjectMouseButton(0, true);

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "scenes/StartScene.h"
 #include "shell/BasicConfig.h"
 #include "shell/GameDataSystem.h"
@@ -81,6 +82,13 @@ TEST_F(ShellTest, TheInputModeComesFromTheConfiguration) {
         Global::手机模式 = !c.phone;
         scenes::EnsureGlobalObjects(config);
         EXPECT_EQ(Global::手机模式, c.phone) << "mode " << static_cast<int>(c.mode);
+        // One fact: the engine's input mode is the same value, so in phone mode (and only there)
+        // the left button stands in for a finger.
+        EXPECT_EQ(Input::phoneMode, c.phone) << "mode " << static_cast<int>(c.mode);
+        Input::Reset();
+        Input::InjectMouseButton(0, true);
+        EXPECT_EQ(Input::touchCount(), c.phone ? 1 : 0) << "mode " << static_cast<int>(c.mode);
+        Input::Reset();
         DestroyNow(Global::Existing()->sceneObject());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "game/GameSetting.h"
+#include "persistence/Preferences.h"
 #include "tests/ui/ui_test_fixture.h"
 #include "ui/EffectButton.h"
 
@@ -45,7 +46,7 @@ TEST_F(Settings, TheWindowSlidesInAndOutAndReversesFromWhereItIs) {
     const float width = s->Vertical->rect().width;
     EXPECT_FLOAT_EQ(s->Vertical->offset().x, width) << "hidden one width to the right";
     EXPECT_FLOAT_EQ(Alpha(s), 0);
-    EXPECT_TRUE(log->Contains("(460, 440)"));
+    EXPECT_TRUE(log->Contains("(460, 600)"));
 
     Open(s);
     EXPECT_TRUE(s->Show);
@@ -127,6 +128,55 @@ TEST_F(Settings, SlidersMoveTheMixerWhileDraggedAndSaveWhenLetGo) {
     MouseFrame({right - 5 - (right - left) * 0.6f, y}, 0, false);
     EXPECT_EQ(Reloaded().MusicVolume, static_cast<int>(s->音乐音量->value()));
     EXPECT_EQ(Record().MusicVolume, static_cast<int>(s->音乐音量->value()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Settings, TheCloseButtonClosesAndTheDimmerCoversWhatLiesBehindOnlyWhileOpen) {
+    GameSetting* s = Build();
+    ASSERT_NE(s->关闭, nullptr);
+    ASSERT_NE(s->遮罩, nullptr);
+    EXPECT_FALSE(s->遮罩->sceneObject()->activeInTree()) << "no dimmer while closed";
+    Open(s);
+    EXPECT_TRUE(s->遮罩->sceneObject()->activeInTree());
+    EXPECT_NEAR(s->遮罩->color.a, s->遮罩透明度, 1e-4);
+    EXPECT_TRUE(s->遮罩->hitTarget) << "it takes the taps meant for the menu";
+    Click(At(s->关闭));
+    EXPECT_FALSE(s->Show);
+    EXPECT_FALSE(s->遮罩->hitTarget) << "the first tap after closing reaches what lies behind";
+    Idle(30);
+    EXPECT_FLOAT_EQ(Alpha(s), 0);
+    EXPECT_FALSE(s->遮罩->sceneObject()->activeInTree());
+    // The settings button still toggles the window, above the dimmer.
+    Open(s);
+    Click(At(s->设置));
+    EXPECT_FALSE(s->Show);
+}
+
+TEST_F(Settings, VibrationAndReducedMotionSwitchesSaveThePreferencesNotTheSettings) {
+    GameSetting* s = Build();
+    ASSERT_NE(s->震动, nullptr);
+    ASSERT_NE(s->减少动态, nullptr);
+    EXPECT_TRUE(s->震动->On) << "vibration is on by default";
+    EXPECT_FALSE(s->减少动态->On);
+    const std::string settingsBefore = Reloaded().ToJsonObject(nullptr).dump();
+    Open(s);
+    Click(At(s->震动));
+    Click(At(s->减少动态));
+    EXPECT_FALSE(s->震动->On);
+    EXPECT_TRUE(s->减少动态->On);
+    PreferencesData fresh;
+    fresh.Load();
+    EXPECT_FALSE(fresh.震动) << "saved at once";
+    EXPECT_TRUE(fresh.减少动态);
+    EXPECT_EQ(Reloaded().ToJsonObject(nullptr).dump(), settingsBefore) << "the settings record is untouched";
+    // A new window starts from what was saved.
+    DestroyNow(s->sceneObject());
+    GameSetting* again = Build();
+    EXPECT_FALSE(again->震动->On);
+    EXPECT_TRUE(again->减少动态->On);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // the forced update, the bubble's width rule, fade and lifetime, moods and route arrows.
 #include <gtest/gtest.h>
 
+#include "engine/fx/animation_states.h"
+
 #include <cmath>
 #include <functional>
 
@@ -242,11 +244,29 @@ TEST_F(WorldUiTest, MoodsAndRouteArrows) {
     b->SetMood(Mood类型::幸福);
     ASSERT_NE(b->表情, nullptr);
     EXPECT_TRUE(b->表情->sceneObject()->activeInTree());
-    EXPECT_EQ(b->表情->Anim->state(), "幸福");
+    AnimationStateMachine* anim = b->表情->Anim;
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->StateNames(), (std::vector<std::string>{"愤怒", "咒骂", "幸福", "满意"}));
+    EXPECT_EQ(anim->current(), "幸福");
     b->SetMood(static_cast<Mood类型>(101));
-    EXPECT_EQ(b->表情->Anim->state(), "幸福");
+    EXPECT_EQ(anim->current(), "幸福");
+    // Each expression has its own colour on the bubble's backdrop, and keeps playing (it loops).
+    Image* back = b->表情->sceneObject()->Get<Image>();
+    std::vector<Color> colours;
+    for (Mood类型 m : {Mood类型::愤怒, Mood类型::咒骂, Mood类型::幸福, Mood类型::满意}) {
+        b->SetMood(m);
+        EXPECT_EQ(anim->current(), Mood::StateName(m));
+        anim->Advance(3.0f);
+        EXPECT_EQ(anim->current(), Mood::StateName(m));
+        EXPECT_GT(anim->normalizedTime(), 1.0) << "a looping expression keeps counting";
+        for (const Color& c : colours) EXPECT_FALSE(c == back->color) << Mood::StateName(m);
+        colours.push_back(back->color);
+    }
+    // A value outside the enumeration asks for a state named like the number: a warning, and the
+    // expression shown stays.
     b->SetMood(static_cast<Mood类型>(7));
-    EXPECT_EQ(b->表情->Anim->state(), "7");
+    EXPECT_EQ(anim->current(), "满意");
+    EXPECT_TRUE(log->Contains("no state named '7'"));
 
     RouteArrow* a = RouteArrow::生成箭头(canvas->transform());
     a->设置({0, 0}, {3, 4}, 7);

@@ -4,7 +4,7 @@
 #include "engine/core/core.h"
 #include "engine/fx/animation_states.h"
 #include "tests/testing/engine_fixture.h"
-#include "util/AnimationExtensions.h"
+#include "util/scene/AnimationExtensions.h"
 
 using namespace hs;
 

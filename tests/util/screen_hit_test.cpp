@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/texture.h"
 #include "tests/engine/ui/ui_fixture.h"
-#include "util/ScreenHitTest.h"
+#include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
 

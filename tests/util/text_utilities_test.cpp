@@ -9,7 +9,9 @@
 #include "util/EnumExtensions.h"
 #include "util/ILog.h"
 #include "util/ListExtensions.h"
-#include "util/SceneObjectExtensions.h"
+#include "util/scene/ColorExtensions.h"
+#include "util/scene/SceneObjectExtensions.h"
+#include "util/scene/TextExtensions.h"
 #include "util/StringExtensions.h"
 
 using namespace hs;

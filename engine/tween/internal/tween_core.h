@@ -72,13 +72,13 @@ public:
     void KillQuiet();
     void RestartNow();
     void GotoNow(float position);
-    /// Value tweens: swap start and end (see Tween::From). Returns false if not a value tween.
+    /// Value tweens: swap start and end (see Tween::Inverted). Returns false if not a value tween.
     virtual bool MakeFrom() { return false; }
 
 protected:
     /// Captures start values; called once, just before the first write.
     virtual void Startup() {}
-    /// Writes the state at normalised loop time `toU` (0..1, yoyo already applied) of `loopIndex`.
+    /// Writes the state at normalised loop time `toU` (0..1, ping-pong already applied) of `loopIndex`.
     virtual void Move(float fromU, float toU, int loopIndex, MoveMode mode) = 0;
     /// Sequences kill what they own, quietly or with callbacks.
     virtual void OnKilled(bool /*quiet*/) {}

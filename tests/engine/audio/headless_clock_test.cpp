@@ -41,7 +41,9 @@ TEST_F(HeadlessClock, VoicesMoveOnAsTheyWouldWhenMixed) {
                 Frames(1, 1.0f / 60.0f);
                 seen[listening].push_back({src->time(), src->isPlaying()});
             }
-            if (listening) EXPECT_FALSE(AudioEngine::TakeCapture().empty()) << c.what;
+            if (listening) {
+                EXPECT_FALSE(AudioEngine::TakeCapture().empty()) << c.what;
+            }
             DestroyNow(src->sceneObject());
         }
         for (size_t f = 0; f < seen[0].size(); ++f) {

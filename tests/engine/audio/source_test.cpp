@@ -172,7 +172,7 @@ TEST_F(Source, NothingToPlayIsNotAnError) {
     EXPECT_EQ(AudioSource::PlayAt(nullptr, {}), nullptr);
 }
 
-TEST_F(Source, PlayOnAwakeStartsWhenTheObjectIsBuilt) {
+TEST_F(Source, AutoPlayStartsWhenTheObjectIsBuilt) {
     auto clip = ConstantClip(0.5f, 480);
     AudioSource* src;
     {

@@ -12,11 +12,11 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
-        Input::mouseAsFinger = false;
+        Input::phoneMode = false;
     }
     void TearDown() override {
         Input::Reset();
-        Input::mouseAsFinger = false;
+        Input::phoneMode = false;
     }
     static void Frame(float dt = 0.1f) { Input::BeginFrame(dt); }
     // "0:B" per touch, in listed order.
@@ -145,7 +145,7 @@ TEST_F(InputTest, QuickSecondTapNearTheFirstCountsUp) {
 }
 
 TEST_F(InputTest, MouseMirroredAsFingerZeroWhenSimulatingTouches) {
-    Input::mouseAsFinger = true;
+    Input::phoneMode = true;
     Frame();
     Input::InjectMousePosition({50, 60});
     Input::InjectMouseButton(0, true);

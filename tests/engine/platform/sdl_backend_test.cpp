@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         if (backend) backend->Close();
         Input::Reset();
-        Input::mouseAsFinger = false;
+        Input::phoneMode = false;
         Application::ResetState();
         SetScreenViewport(kDesignWidth, kDesignHeight);
         Screen::fullScreen = false;
@@ -115,7 +115,7 @@ TEST_F(SdlBackendTest, ScreenIsTheWholeWindowAndPointsMapIntoItYUp) {
 
 TEST_F(SdlBackendTest, ATouchIsOneInputNotAlsoAMouseClick) {
     Open(360, 640);
-    Input::mouseAsFinger = true;
+    Input::phoneMode = true;
     PushFinger(SDL_FINGERDOWN, 123456789, 0.5f, 0.5f);
     PushMouseButton(SDL_MOUSEBUTTONDOWN, 180, 320, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
     backend->BeginFrame();
@@ -124,7 +124,7 @@ TEST_F(SdlBackendTest, ATouchIsOneInputNotAlsoAMouseClick) {
     EXPECT_FALSE(Input::touch(0).fromMouse);
     EXPECT_FALSE(Input::MouseHeld(0));
     // A real touch screen switches the mouse-as-finger mirror off.
-    EXPECT_FALSE(Input::mouseAsFinger);
+    EXPECT_FALSE(Input::mouseAsFinger());
     EXPECT_TRUE(Input::hasTouchScreen);
     PushFinger(SDL_FINGERUP, 123456789, 0.5f, 0.5f);
     PushMouseButton(SDL_MOUSEBUTTONUP, 180, 320, SDL_TOUCH_MOUSEID);

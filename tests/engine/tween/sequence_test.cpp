@@ -36,7 +36,7 @@ public:  // the case table's builders call the helpers
     }
 };
 
-TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
+TEST_F(Sequences, ItemsLandWhereThenWithWaitCallAndAtPutThem) {
     struct Case {
         const char* name;
         std::function<void(Sequence&, Sequences&, float*)> build;
@@ -44,7 +44,7 @@ TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
         std::vector<std::pair<std::string, float>> expected;
     };
     const Case cases[] = {
-        {"append join interval callback insert",
+        {"then, with, wait, call, at",
          [](Sequence& s, Sequences& f, float* v) {
              s.Then(f.Marked("a", 1, v))
                  .With(f.Marked("b", 0.5f, v + 1))
@@ -56,7 +56,7 @@ TEST_F(Sequences, ItemsLandWhereAppendJoinInsertIntervalAndCallbackPutThem) {
          2.5f,
          {{"a start", 0}, {"b start", 0}, {"c start", 0.25f}, {"b end", 0.5f}, {"c end", 0.5f},
           {"a end", 1}, {"cb", 1.5f}, {"d start", 1.5f}, {"d end", 2.5f}}},
-        {"prepend interval and tween, delayed child",
+        {"wait before and before, delayed child",
          [](Sequence& s, Sequences& f, float* v) {
              s.Then(f.Marked("a", 0.5f, v))
                  .WaitBefore(0.25f)
@@ -173,7 +173,7 @@ TEST_F(Sequences, PlayingBackwardsFromTheMiddleRestoresStartValues) {
     EXPECT_EQ(alpha, 1);
 }
 
-TEST_F(Sequences, YoyoLoopRunsChildrenBackAndCallbacksOnlyForward) {
+TEST_F(Sequences, PingPongLoopRunsChildrenBackAndCallbacksOnlyForward) {
     float x = 0;
     int calls = 0;
     Sequence s = Tweens::NewSequence();

@@ -67,13 +67,13 @@ TEST_F(TweenRuns, VectorAndColourOverloadsInterpolateEveryComponent) {
     EXPECT_EQ(c, (Color{1, 0.5f, 0.25f, 1}));
 }
 
-TEST_F(TweenRuns, StartIsTakenAtFirstAdvanceAndRelativeAndFromShiftIt) {
+TEST_F(TweenRuns, StartIsTakenAtFirstAdvanceAndRelativeAndInvertedShiftIt) {
     float a = 0, b = 2, c = 3;
     FloatTo(&a, 10, 1).Curve(Ease::Linear);
     a = 4;  // changed after the tween was made, before it ran
     FloatTo(&b, 5, 1).Curve(Ease::Linear).Relative();
     FloatTo(&c, 9, 1).Curve(Ease::Linear).Inverted();
-    EXPECT_EQ(c, 9) << "From puts the value at its start at once";
+    EXPECT_EQ(c, 9) << "Inverted puts the value at its start at once";
     Step(0.5f);
     EXPECT_NEAR(a, 7, 1e-5f);
     EXPECT_NEAR(b, 4.5f, 1e-5f);
@@ -139,7 +139,7 @@ TEST_F(TweenRuns, EndlessLoopsNeverComplete) {
     EXPECT_EQ(t.TotalDuration(), std::numeric_limits<float>::infinity());
 }
 
-TEST_F(TweenRuns, PausePlayGotoRestartBackwards) {
+TEST_F(TweenRuns, PausePlaySeekRestartBackwards) {
     float v = 0;
     int starts = 0, completes = 0, rewinds = 0;
     Tween t = FloatTo(&v, 10, 1)
@@ -185,7 +185,7 @@ TEST_F(TweenRuns, PausePlayGotoRestartBackwards) {
     EXPECT_EQ(starts, 1);
 }
 
-TEST_F(TweenRuns, CompleteAndKillWithCompletion) {
+TEST_F(TweenRuns, FinishAndKillWithCompletion) {
     float a = 0, b = 0;
     int aDone = 0, bDone = 0;
     Tween ta = FloatTo(&a, 1, 1).Loops(3).OnDone([&] { ++aDone; });

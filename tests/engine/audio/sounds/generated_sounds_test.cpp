@@ -43,7 +43,8 @@ TEST(GeneratedSounds, EveryPathTheGameLoadsIsProvided) {
     const char* paths[] = {"Audios/SFX/yx1", "Audios/UI/按钮点击", "Audios/SFX/房子落地", "Audios/SFX/完美_1",
                            "Audios/SFX/完美_2", "Audios/SFX/完美_3", "Audios/SFX/完美_4", "Audios/SFX/完美_5",
                            "Audios/SFX/完美_6", "Audios/SFX/失败", "Audios/SFX/胜利", "Audios/SFX/松开",
-                           "Audios/music/登录界面", "Audios/music/主界面", "Audios/music/游戏界面"};
+                           "Audios/music/登录界面", "Audios/music/主界面", "Audios/music/游戏界面",
+                           "Audios/SFX/连击中断", "Audios/SFX/新纪录"};
     for (const char* p : paths) {
         const AudioClip* c = Find(p);
         ASSERT_NE(c, nullptr) << p;

@@ -1,4 +1,4 @@
-#include "util/ScreenHitTest.h"
+#include "util/scene/ScreenHitTest.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "util/AnimationExtensions.h"
+#include "util/scene/AnimationExtensions.h"
 
 #include "engine/fx/animation_states.h"
 

@@ -1,4 +1,4 @@
-#include "util/SceneObjectExtensions.h"
+#include "util/scene/SceneObjectExtensions.h"
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+inline int High() { return 1; }

@@ -1,0 +1,4 @@
+// Low reaches for high: refused unless high ranks below it.
+#pragma once
+
+#include "high/high.h"

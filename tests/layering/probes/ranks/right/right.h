@@ -1,0 +1,3 @@
+#pragma once
+
+inline int Right() { return 2; }
