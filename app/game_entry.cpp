@@ -114,6 +114,8 @@ void SetupGames(const AppOptions& options) {
         const Replay& r = *c.replay;
         std::printf("replay seed=%u level=%d taps=%zu landings=%zu program=%s\n", r.seed, r.level, r.taps.size(),
                     r.landings.size(), r.program.c_str());
+        // The same game as a challenge code: a link is the page's address with ?c= and it.
+        std::printf("replay code=%s\n", ChallengeCode::Encode(r, true).c_str());
         if (r.program != Application::version())
             std::printf("replay recorded by housestack %s, this is %s: the landings may differ, and the check says where\n",
                         r.program.c_str(), Application::version().c_str());

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/share.h"
 #include "game/Crane.h"
 #include "game/Game.h"
+#include "game/GameHud.h"
 #include "game/GamePause.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
@@ -146,6 +148,8 @@ void GameTape::OnStart() {
               kKinds[static_cast<int>(setup_.kind)]);
     if (回放标记) 回放标记->SetActive(回放中());
     if (!回放中()) return;
+    // Nobody is asked to tap in a replay.
+    if (DropHint* hint = FindFirst<DropHint>()) hint->sceneObject()->SetActive(false);
     // A replay counts for no record, and Esc or Back leave it rather than pause it.
     if (GameSystem::Instance) GameSystem::Instance->计入纪录 = false;
     if (GamePause::Instance) GamePause::Instance->离开 = [] {

@@ -533,6 +533,8 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
       await fresh.send('Runtime.enable');
       await fresh.send('Page.enable');
       await fresh.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+      // A page without focus pauses its game, as a window does; this one keeps it.
+      await fresh.send('Emulation.setFocusEmulationEnabled', { enabled: true });
       const freshWait = async (re, ms) => {
         for (const end = Date.now() + ms; Date.now() < end; await sleep(100))
           for (const l of freshLines) if (re.test(l)) return l;
@@ -545,6 +547,16 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
       await sleep(1500);
       const png = await fresh.send('Page.captureScreenshot', { format: 'png' });
       fs.writeFileSync(path.join(outDir, 'challenge_link.png'), Buffer.from(png.data, 'base64'));
+
+      // A game recorded by the desktop program (tests/game/data/eight_houses.replay.json, the code
+      // `housestack --replay` prints for it) plays back here landing for landing: the browser's
+      // floating point gives the same game.
+      const desktopGame = 'AQH-0d7wBwAFMC4xLjAIPmaUAWRjZGZkCH0AvgZi6AG2E5EBAPYfYAPILF9khDlfYtBFYXu2Ul5zql-yBwRsZWZ05AQqTz4J';
+      freshLines.length = 0;
+      await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${desktopGame}` });
+      const verdict = await freshWait(/^replay matched=/, 60000);
+      check(verdict !== null && /^replay matched=yes landings=8 /.test(verdict),
+            `a desktop replay plays back in the browser with every landing matched (${verdict || 'no verdict'})`);
 
       const bad = good.slice(0, -2) + (good.slice(-2) === 'AA' ? 'BB' : 'AA');
       freshLines.length = 0;
