@@ -332,21 +332,27 @@ void Engine::Frame(float realDt) {
             s.owed -= Time::step;
             ++due;
         }
+        Time::wholeStepFrame = true;
+        Time::stepBlend = static_cast<float>(std::clamp(s.owed / Time::step, 0.0, 1.0));
         if (due == 0) {
-            // Not a frame for the game: what came in waits for the next one, the picture stays.
+            // Not a frame for the game: what came in waits for the next one; the backend shows
+            // the last two game frames' pictures blended (no game phase, no draw phase).
             RunHooks(Phase::FrameHeld);
-            RunHooks(Phase::Draw);
             return;
         }
         const float real = s.realOwed;
         s.realOwed = 0;
-        // Each frame ends with the draw phase, whose layout pass the next frame builds on.
+        // Each frame ends with the draw phase, whose layout pass the next frame builds on, and
+        // its picture is kept (WholeFrameDrawn): the display blends the last two.
         for (int i = 0; i < due; ++i) {
             if (i > 0) RunHooks(Phase::SubFrame);
             RunOneFrame(i == 0 ? real : 0.0f, Time::step, true);
+            RunHooks(Phase::WholeFrameDrawn);
         }
         return;
     }
+    Time::wholeStepFrame = false;
+    Time::stepBlend = 0;
     if (s.whole) {
         s.whole = false;
         s.accumulator = static_cast<float>(s.owed);

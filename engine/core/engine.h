@@ -12,7 +12,9 @@
 // With Time::wholeSteps on (and time not stopped), the game sees only frames of exactly one
 // fixed step: a call that has no step due runs none of the phases above (hook
 // Phase::FrameHeld, then the draw), and one that has several due runs as many frames, each with
-// one step (hook Phase::SubFrame before each further one), each with its draw phase.
+// one step (hook Phase::SubFrame before each further one), each with its draw phase and then
+// hook Phase::WholeFrameDrawn. Time::stepBlend then says how far the display is into the next
+// step, so a backend can show the picture between the last two game frames (FrameBlend).
 #pragma once
 
 #include <functional>
@@ -28,6 +30,7 @@ enum class Phase {
     Input, Step, AfterFrame, LateFrame, Draw, Reset,
     FrameHeld,  ///< a call of Frame ran no frame: what the backend polled waits for the next one
     SubFrame,   ///< before each further frame one call of Frame runs: nothing new came in
+    WholeFrameDrawn,  ///< after the draw phase of each whole-step frame (its picture is complete)
 };
 
 class Engine {

@@ -14,6 +14,8 @@ void Time::Reset() {
     vsync = 1;
     inStep = false;
     wholeSteps = false;
+    wholeStepFrame = false;
+    stepBlend = 0;
 }
 
 }  // namespace hs

@@ -57,6 +57,7 @@ public:
     static void SetWanted(bool wanted) { wanted_ = wanted; }
 
 private:
+    friend struct FrameBlend;
     DrawBatch& BatchFor(const std::shared_ptr<Texture>& tex);
     std::vector<DrawBatch> batches_;
     std::vector<Line> lines_;
