@@ -554,6 +554,12 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
       const desktopGame = 'AQH-0d7wBwAFMC4xLjAIPmaUAWRjZGZkCH0AvgZi6AG2E5EBAPYfYAPILF9khDlfYtBFYXu2Ul5zql-yBwRsZWZ05AQqTz4J';
       freshLines.length = 0;
       await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${desktopGame}` });
+      // A headless page may start without focus, which pauses the game behind its 继续 view
+      // as on a desktop: 继续 (the middle of the screen) lets the replay run.
+      if (await freshWait(/^暂停音乐与音效/, 4000)) {
+        for (const type of ['mousePressed', 'mouseReleased'])
+          await fresh.send('Input.dispatchMouseEvent', { type, x: W / 2, y: H * 0.49, button: 'left', clickCount: 1 });
+      }
       const verdict = await freshWait(/^replay matched=/, 60000);
       check(verdict !== null && /^replay matched=yes landings=8 /.test(verdict),
             `a desktop replay plays back in the browser with every landing matched (${verdict || 'no verdict'})`);
