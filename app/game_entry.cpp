@@ -286,6 +286,8 @@ std::string DefaultScene() { return Chosen().startInGame ? scenes::kGameSceneNam
 int FinishGame(const AppOptions& options, LoopEnd end) {
     GamesChosen& c = Chosen();
     int status = 0;
+    // The game still on screen is written now, so that a --record that fails shows in the status.
+    if (GameTape::Instance) GameTape::Instance->收尾();
     if (c.replay && !c.finished) {
         std::printf("replay matched=unknown: the replay did not play to its end (%s)\n",
                     end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit");

@@ -259,13 +259,16 @@ void GameTape::保存() {
     }
 }
 
-void GameTape::OnDestroy() {
+void GameTape::收尾() {
     // A game left before its end is still a game: written, and kept if it raised the best.
-    if (!ended_ && !回放中()) {
-        ended_ = true;
-        record_.end = ReplayEnd{step_, "left", 得分_};
-        保存();
-    }
+    if (ended_ || 回放中()) return;
+    ended_ = true;
+    record_.end = ReplayEnd{step_, "left", 得分_};
+    保存();
+}
+
+void GameTape::OnDestroy() {
+    收尾();
     if (TouchSystem* touch = TouchSystem::Instance) touch->脚本单击 = nullptr;
     if (Instance == this) Instance = nullptr;
     Time::wholeSteps = false;

@@ -80,6 +80,10 @@ public:
     /// over, empty when nothing took it.
     std::string 分享();
 
+    /// The game is being left (the program ends, the scene goes): a game not over yet ends here
+    /// as "left", and is written and kept like a finished one. Done once; OnDestroy calls it.
+    void 收尾();
+
     /// A tap that reached the play field: the house goes now; the tape notes how many steps the
     /// game had run.
     void 单击();
