@@ -90,39 +90,63 @@ void GameTape::回到菜单() {
     }
 }
 
-void GameTape::OnCreate() {
-    Instance = this;
-    setup_ = 下一局;
-    // The game depends on its steps alone from its first frame on.
-    Time::wholeSteps = true;
-
+namespace {
+// The game a scene about to be built plays: decided, seeded and its level set by 开局, taken by
+// the scene's tape.
+struct Opening {
+    GameSetup setup;
     uint32_t seed = 0;
-    switch (setup_.kind) {
+    int32_t level = 0;
+    uint64_t freshSeedBefore = 0;
+};
+std::optional<Opening>& Opened() {
+    static std::optional<Opening> o;
+    return o;
+}
+}  // namespace
+
+void GameTape::开局() {
+    Opening o;
+    o.setup = 下一局;
+    const GameSetup& s = o.setup;
+    const bool replay = s.kind == GameSetup::Kind::Replay && s.replay;
+    switch (s.kind) {
     case GameSetup::Kind::Replay:
-        if (setup_.replay) seed = setup_.replay->seed;
+        if (s.replay) o.seed = s.replay->seed;
         break;
     case GameSetup::Kind::Daily:
-        seed = DailySeed(setup_.date);
+        o.seed = DailySeed(s.date);
         break;
     case GameSetup::Kind::Play:
-        seed = setup_.seed ? *setup_.seed : static_cast<uint32_t>(FreshRandom::Between(1, INT_MAX));
+        o.seed = s.seed ? *s.seed : static_cast<uint32_t>(FreshRandom::Between(1, INT_MAX));
         break;
     }
-    freshSeedBefore_ = FreshRandom::seed();
-    Random::Seed(seed);
+    o.freshSeedBefore = FreshRandom::seed();
+    Random::Seed(o.seed);
     // Never 0, which would hand the fresh generators back to entropy.
-    FreshRandom::SetSeed((uint64_t{1} << 32) | seed);
-
-    int32_t level = 0;
-    if (setup_.kind == GameSetup::Kind::Replay && setup_.replay) level = setup_.replay->level;
-    else if (setup_.level) level = *setup_.level;
-    else if (PlayersSaveData* p = Player()) level = p->当前关卡;
+    FreshRandom::SetSeed((uint64_t{1} << 32) | o.seed);
+    if (replay) o.level = s.replay->level;
+    else if (s.level) o.level = *s.level;
+    else if (PlayersSaveData* p = Player()) o.level = p->当前关卡;
     // The records load after the program's first set-up: the level goes in again now.
-    if (setup_.level || 回放中()) 借用关卡(level);
+    if (s.level || replay) 借用关卡(o.level);
+    下一局 = AgainOf(s, o.seed, o.level);
+    Opened() = std::move(o);
+}
+
+void GameTape::OnCreate() {
+    Instance = this;
+    // A scene built without 开局 first (it comes first in the game scene's builder) opens now.
+    if (!Opened()) 开局();
+    Opening o = std::move(*Opened());
+    Opened().reset();
+    setup_ = std::move(o.setup);
+    freshSeedBefore_ = o.freshSeedBefore;
+    // The game depends on its steps alone from its first frame on.
+    Time::wholeSteps = true;
     record_.program = Application::version();
-    record_.seed = seed;
-    record_.level = level;
-    下一局 = AgainOf(setup_, seed, level);
+    record_.seed = o.seed;
+    record_.level = o.level;
 }
 
 std::string GameTape::分享() {

@@ -46,6 +46,11 @@ public:
     static void 安排(const GameSetup& setup);
     /// The menu is back: the next game is an ordinary one, at the player's own level.
     static void 回到菜单();
+    /// Opens the game 下一局 names for the scene about to be built: its seed is set in the random
+    /// generators and its level in the player record before anything of the scene is made (a
+    /// level's wind or houses drawn while the scene is built follow the seed), and 下一局 says
+    /// what playing again means. The game scene's builder calls it first; its tape takes it.
+    static void 开局();
 
     /// --date: the day taken as today (empty: the clock's).
     static inline std::string 指定日期;

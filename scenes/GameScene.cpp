@@ -164,6 +164,8 @@ Button* ShareButton(UiRect* over) {
 }  // namespace
 
 void BuildGameScene(Scene& scene, const GameSceneDesign& d) {
+    // The game's seed and level first: whatever the scene draws while it is built follows them.
+    GameTape::开局();
     // Templates live as long as the scene's objects that use them.
     auto houseTemplate = std::make_shared<Template>(HouseTemplate(d));
     auto perfectTemplate = std::make_shared<Template>(PerfectTemplate(d));
