@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/autoplay.h"
@@ -15,6 +16,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
+#include "engine/platform/file_output.h"
+#include "game/GameSystem.h"
+#include "game/GameTape.h"
+#include "game/Replay.h"
 #include "game/GlobalSystem.h"
 #include "game/Levels.h"
 #include "engine/core/log.h"
@@ -79,7 +84,119 @@ void WatchPlayer() {
     };
 }
 
+// What the flags chose for the games, read once by PrepareGameOptions.
+struct GamesChosen {
+    std::optional<Replay> replay;  ///< --replay with a whole game
+    std::optional<Replay> challenge;  ///< --replay with a seed and level alone: that game is played
+    bool startInGame = false;
+    bool finished = false;  ///< the replay played to its end
+    ReplayCheck check;
+};
+GamesChosen& Chosen() {
+    static GamesChosen c;
+    return c;
+}
+
+std::string Fixed3(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// The games of the run: where they are written, and what the first one plays.
+void SetupGames(const AppOptions& options) {
+    GamesChosen& c = Chosen();
+    GameTape::记录路径 = options.recordPath;
+    GameTape::记录失败.clear();
+    GameTape::指定日期 = options.date;
+    GameTape::回放完成 = nullptr;
+    GameSetup first;
+    if (c.replay) {
+        first.kind = GameSetup::Kind::Replay;
+        first.replay = c.replay;
+        const Replay& r = *c.replay;
+        std::printf("replay seed=%u level=%d taps=%zu landings=%zu program=%s\n", r.seed, r.level, r.taps.size(),
+                    r.landings.size(), r.program.c_str());
+        // The same game as a challenge code: a link is the page's address with ?c= and it.
+        std::printf("replay code=%s\n", ChallengeCode::Encode(r, true).c_str());
+        if (r.program != Application::version())
+            std::printf("replay recorded by housestack %s, this is %s: the landings may differ, and the check says where\n",
+                        r.program.c_str(), Application::version().c_str());
+        std::fflush(stdout);
+        const bool headless = options.headless;
+        GameTape::回放完成 = [headless](const ReplayCheck& check) {
+            GamesChosen& g = Chosen();
+            if (g.finished) return;
+            g.finished = true;
+            g.check = check;
+            const Replay* now = GameTape::Instance ? &GameTape::Instance->记录() : nullptr;
+            std::string line = std::string("replay matched=") + (check.matched ? "yes" : "no") +
+                               " landings=" + std::to_string(check.landingsChecked);
+            if (now && now->end) {
+                line += " end=" + now->end->reason + " steps=" + std::to_string(now->end->step) +
+                        " height_m=" + 常规格式(now->end->height);
+            }
+            if (!check.matched) line += " drift=\"" + check.firstDrift + "\"";
+            std::printf("%s\n", line.c_str());
+            if (now)
+                for (size_t i = 0; i < now->landings.size(); ++i)
+                    std::printf("replay landing n=%zu step=%lld x=%s y=%s\n", i + 1,
+                                static_cast<long long>(now->landings[i].step), Fixed3(now->landings[i].x / 1000.0).c_str(),
+                                Fixed3(now->landings[i].y / 1000.0).c_str());
+            std::fflush(stdout);
+            // Headless, the run is the replay; in a window the player watches on and leaves.
+            if (headless) Application::Quit();
+        };
+    } else if (c.challenge) {
+        first.seed = c.challenge->seed;
+        first.level = c.challenge->level;
+    } else if (options.daily) {
+        first.kind = GameSetup::Kind::Daily;
+        first.date = GameTape::今天();
+        first.level = 0;
+    }
+    GameTape::安排(first);
+}
+
 }  // namespace
+
+int PrepareGameOptions(const AppOptions& options) {
+    GamesChosen& c = Chosen();
+    c = GamesChosen{};
+    if (!options.date.empty() && !ValidDate(options.date)) {
+        std::fprintf(stderr, "housestack: --date %s is not a day of the calendar\n", options.date.c_str());
+        return 2;
+    }
+    if (!options.recordPath.empty()) {
+        if (FileResult r = CheckFileWritable(options.recordPath); !r) {
+            std::fprintf(stderr, "housestack: --record: cannot write %s: %s\n", options.recordPath.c_str(), r.error.c_str());
+            return 2;
+        }
+    }
+    if (!options.replay.empty()) {
+        ReplayRead read = ReadReplayArgument(options.replay);
+        if (!read) {
+            std::fprintf(stderr, "housestack: --replay: %s\n", read.error.c_str());
+            return 2;
+        }
+        if (read.replay->HasGame()) c.replay = std::move(read.replay);
+        else c.challenge = std::move(read.replay);
+    }
+    if (!options.challenge.empty()) {
+        // From a page's address: a bad link is said, and the game starts as it would without it.
+        ReplayRead read = ChallengeCode::Decode(options.challenge);
+        if (!read) {
+            std::fprintf(stderr, "housestack: --challenge: %s; the game starts as usual\n", read.error.c_str());
+            Log::Warning("挑战链接打不开: " + read.error);
+        } else if (read.replay->HasGame()) {
+            c.replay = std::move(read.replay);
+        } else {
+            c.challenge = std::move(read.replay);
+        }
+    }
+    c.startInGame = c.replay || c.challenge || options.daily;
+    return 0;
+}
 
 void SetupGame(const AppOptions& options) {
     // --levels FILE: a designer's table in place of the built-in one; a fault in it stops the run
@@ -125,10 +242,12 @@ void SetupGame(const AppOptions& options) {
     static const std::function<void(Scene&)> loadedBefore = Scenes::onLoaded;
     Scenes::onLoaded = loadedBefore;
     SaveFailures::Reset();
+    // --level: the coming game plays that level (the menu's buttons choose again); a replay or a
+    // challenge names its own.
+    关卡选择::待玩关卡 = options.level;
+    SetupGames(options);
     AutoplayState& st = State();
     st = AutoplayState{};
-    // --level: the coming game plays that level (the menu's buttons choose again).
-    关卡选择::待玩关卡 = options.level;
     if (!options.autoplay && !options.report) return;
     st.options.seed = options.hasSeed ? options.seed : 1;
     st.options.timingErrorMs = static_cast<float>(options.botErrorMs);
@@ -183,13 +302,29 @@ void SetupGame(const AppOptions& options) {
     };
 }
 
-std::string DefaultScene() { return scenes::kStartSceneName; }
+std::string DefaultScene() { return Chosen().startInGame ? scenes::kGameSceneName : scenes::kStartSceneName; }
 
 int FinishGame(const AppOptions& options, LoopEnd end) {
+    GamesChosen& c = Chosen();
+    int status = 0;
+    // The game still on screen is written now, so that a --record that fails shows in the status.
+    if (GameTape::Instance) GameTape::Instance->收尾();
+    if (c.replay && !c.finished) {
+        std::printf("replay matched=unknown: the replay did not play to its end (%s)\n",
+                    end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit");
+        status = 1;
+    } else if (c.replay && !c.check.matched) {
+        status = 1;
+    }
+    if (!GameTape::记录失败.empty()) {
+        std::fprintf(stderr, "housestack: --record: %s\n", GameTape::记录失败.c_str());
+        status = 1;
+    }
+    std::fflush(stdout);
     AutoplayState& st = State();
     // The level asked for was locked: nothing was played.
     if (st.road && st.road->levelLocked()) return 1;
-    if ((!options.autoplay && !options.report) || st.finished) return 0;
+    if ((!options.autoplay && !options.report) || st.finished) return status;
     // Cut short (the frame limit, the window closed, a signal): still say how far the bot got.
     const char* reason = end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit";
     if (st.bot && !st.bot->finished()) {
@@ -201,7 +336,7 @@ int FinishGame(const AppOptions& options, LoopEnd end) {
         std::printf("%s\n", none.SummaryLine().c_str());
     }
     std::fflush(stdout);
-    return 0;
+    return status;
 }
 
 }  // namespace hs::app

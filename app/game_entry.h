@@ -12,7 +12,11 @@ namespace hs::app {
 /// Registers the game's scenes, assets and services. Called once before the backend opens (the
 /// pictures are painted meanwhile) and before the first scene loads.
 void SetupGame(const AppOptions& options);
-/// The scene to start in when --scene is not given.
+/// Reads what the flags name for the games (--replay's file, link or code, --record's path,
+/// --date); on a problem prints one line ("housestack: ...") and returns the exit status 2, else
+/// 0. Called before SetupGame.
+int PrepareGameOptions(const AppOptions& options);
+/// The scene to start in when --scene is not given (the game scene for --replay and --daily).
 std::string DefaultScene();
 /// Why the main loop stopped.
 enum class LoopEnd {

@@ -27,6 +27,8 @@ int Run(int argc, char** argv) {
         std::printf("housestack %s\n", Application::version().c_str());
         return 0;
     }
+    // A replay that cannot be read, or a record file that cannot be written, is known now.
+    if (int status = app::PrepareGameOptions(options); status != 0) return status;
     if (!options.xorFile.empty()) {
         // The same operation scrambles and restores; the file is replaced whole or not at all.
         const FileResult r = XOREncryptor::Run(options.xorFile, options.xorFile, XOREncryptor::Mode::Whole);
@@ -69,6 +71,7 @@ int Run(int argc, char** argv) {
         h.safeAreaBottom = options.safeAreaBottom;
         h.screenshotPath = options.screenshot;
         h.screenshotFrame = options.frames > 0 ? options.frames : 0;
+        if (options.fps > 0) h.frameTime = 1.0f / static_cast<float>(options.fps);
         if (options.windowWidth > 0) {
             h.width = options.windowWidth;
             h.height = options.windowHeight;

@@ -102,7 +102,23 @@ const std::vector<Flag>& Table() {
          Text(&AppOptions::configPath)},
         {{"--levels", "FILE", "read the level table (LevelTable.json) from FILE instead of the built-in one"},
          Text(&AppOptions::levelsPath)},
-        {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does"}, Int(&AppOptions::fps, 1, 1000)},
+        {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does (headless: N frames a second of virtual time)"},
+         Int(&AppOptions::fps, 1, 1000)},
+        {{"--record", "FILE", "write the game played to FILE as a replay (each game of the run replaces the last)"},
+         Text(&AppOptions::recordPath)},
+        {{"--replay", "FILE", "play back a replay: a replay file, or a challenge link or code; says whether every landing matched"},
+         Text(&AppOptions::replay)},
+        {{"--challenge", "CODE", "open a challenge link or code as --replay does; a bad one is said and the game starts as usual"},
+         Text(&AppOptions::challenge)},
+        {{"--daily", nullptr, "play the day's challenge (the same game for everyone that UTC day)"}, Switch(&AppOptions::daily)},
+        {{"--date", "YYYY-MM-DD", "take DATE as today's date for the daily challenge"},
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             const bool shape = v.size() == 10 && v[4] == '-' && v[7] == '-' &&
+                                v.find_first_not_of("0123456789-") == std::string::npos;
+             if (shape) { o.date = v; return true; }
+             why = "expects a date like 2025-01-31";
+             return false;
+         }},
         {{"--window", "WxH", "window size in pixels (also the frame size of a headless run)"},
          [](AppOptions& o, const std::string& v, std::string& why) {
              if (ParsePair(v, 'x', o.windowWidth, o.windowHeight, 64, 16384)) return true;
@@ -185,6 +201,12 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     }
     if (!r.options.screenshot.empty() && !r.options.headless)
         return fail("--screenshot needs --headless");
+    if (!r.options.replay.empty() && r.options.autoplay)
+        return fail("--replay plays a recorded game: it takes no --autoplay");
+    if (!r.options.challenge.empty() && (!r.options.replay.empty() || r.options.daily || r.options.autoplay))
+        return fail("--challenge chooses the game: it takes no --replay, --daily or --autoplay");
+    if (!r.options.replay.empty() && r.options.daily)
+        return fail("--replay and --daily each choose the game: give one of them");
     return r;
 }
 

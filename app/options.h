@@ -34,6 +34,11 @@ struct AppOptions {
     bool mute = false;
     std::string logLevel = "info";  ///< info, warning or error
     std::string xorFile;           ///< scramble or restore this file with the XOR key, then exit
+    std::string recordPath;        ///< write each finished game here as a replay file
+    std::string replay;            ///< play back this replay file, challenge link or code
+    std::string challenge;         ///< a challenge link or code from a page's address (a bad one: the game starts as usual)
+    bool daily = false;            ///< start in the day's challenge
+    std::string date;              ///< the day taken as today (YYYY-MM-DD; empty: the clock's)
     bool help = false;
     bool version = false;
 };

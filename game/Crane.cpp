@@ -93,6 +93,11 @@ void Crane::松开() {
     if (!吊机摆动_) 开始摆动();
     GameSystem* gs = GameSystem::Instance;
     if (gs && gs->游戏Status == 游戏状态::进行中 && 吊起的房子) {
+        // From the hook as it is now, whenever in the frame the tap comes: the same swing
+        // always lets the house go from the same place.
+        Transform* t = 吊起的房子->transform();
+        t->set_position(悬吊点());
+        t->set_rotation(Quaternion::FromEuler(0, 0, 当前角度 - 中心角度));
         吊起的房子->开始重力();
         吊起的房子.reset();
         完美重置 = 0;

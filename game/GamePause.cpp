@@ -110,10 +110,16 @@ void GamePause::ApplyResume() {
 void GamePause::OnFrame() {
     // At game over there is nothing left to pause: the keys open no second panel. Under the
     // loading screen the game is not shown yet.
-    if (游戏已结束() || 加载中()) return;
+    if (加载中()) return;
     if (!Input::KeyPressed(Key::Escape) && !Input::KeyPressed(Key::Back)) return;
-    // The topmost panel goes first: the pause view, then the settings window.
     GameSetting* window = GameSetting::打开的窗口();
+    // A game that is left with Esc (a replay) is left at any moment, once no panel is open.
+    if (离开 && !paused_ && !window) {
+        离开();
+        return;
+    }
+    if (游戏已结束()) return;
+    // The topmost panel goes first: the pause view, then the settings window.
     if (!paused_ && window) window->窗口动画();
     else Toggle();
 }

@@ -13,6 +13,8 @@
 // back by then.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/component.h"
 
 namespace hs { class SceneObject; }
@@ -23,6 +25,9 @@ public:
 
     /// The pause view (resume, restart), inactive while the game runs.
     hs::SceneObject* 暂停界面 = nullptr;
+    /// When set, Esc and Back leave the game with it instead of pausing (a replay), once no
+    /// panel is open to close first.
+    std::function<void()> 离开;
 
     /// The player's pause (the pause view, or the window away at game over).
     bool paused() const { return paused_; }

@@ -74,8 +74,9 @@ void GameSystem::游戏结束(const char* reason) {
     AudioFile::停止音乐();
     AudioFile::游戏失败音效();
     if (GameEffects::Instance) GameEffects::Instance->游戏结束();
-    // Kept before the view reads it: the history the menu shows next holds this game.
-    GameResults::记录本局();
+    // Kept before the view reads it: the history the menu shows next holds this game (a replay is
+    // not a game played, and goes in no record).
+    if (计入纪录) GameResults::记录本局();
     if (结束回调) 结束回调();
 }
 
@@ -102,7 +103,7 @@ void GameSystem::房子站稳() {
     if (游戏Status == 游戏状态::游戏结束) return;
     const float h = 站稳高度();
     if (h > 得分_) 得分_ = h;
-    if (h > Best()) 提高记录(h);
+    if (h > Best() && 计入纪录) 提高记录(h);
 }
 
 std::string GameSystem::显示(float h) {

@@ -65,6 +65,9 @@ public:
     /// beats it, while the game goes on (not after the end).
     void 房子站稳();
 
+    /// Whether this game may raise the best height: false while a replay shows someone's game.
+    bool 计入纪录 = true;
+
     /// Called once when the game ends (the game-over view fills itself from it).
     std::function<void()> 结束回调;
 

@@ -92,7 +92,8 @@ void LevelRun::OnFrame() {
 }
 
 void LevelRun::记录() {
-    if (关卡 <= 0) return;
+    // A replay shows a level played before; it clears nothing.
+    if (关卡 <= 0 || (GameSystem::Instance && !GameSystem::Instance->计入纪录)) return;
     关卡进度::Instance().记录成绩(关卡, 得分_, 星级_);
 }
 

@@ -36,6 +36,7 @@
 #include "game/GamePause.h"
 #include "game/GameSetting.h"
 #include "game/GameSystem.h"
+#include "game/GameTape.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/LevelRun.h"
@@ -192,6 +193,22 @@ std::array<Image*, 3> StarRow(Transform* parent, Vector2 anchor, Vector2 pos, fl
     return out;
 }
 
+/// "回放" under the height pill while a replay shows; it takes no tap.
+SceneObject* ReplayMark(Transform* ui) {
+    UiRect* mark = UiObject("ReplayMark", ui, {0.5f, 1}, {0, -160}, {150, 56});
+    AddImage(mark, "Sprite/UI/panel", Color{0.78f, 0.16f, 0.12f, 0.9f});
+    AddText(Stretch("Text", mark), "回放", 34, Color{1, 1, 1, 1})->fontStyle = FontStyle::Bold;
+    auto* group = mark->sceneObject()->Add<UiGroup>();
+    group->blocksPointer = false;
+    mark->sceneObject()->SetActive(false);
+    return mark->sceneObject();
+}
+
+/// 复制挑战链接 under the game-over panel: the game just played, for a friend.
+Button* ShareButton(UiRect* over) {
+    return MakeButton("ShareButton", over, {0.5f, 0.5f}, {0, -350}, {340, 84}, "复制挑战链接", "Sprite/UI/button", 32);
+}
+
 }  // namespace
 
 GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定& level) {
@@ -204,10 +221,13 @@ GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定
 }
 
 void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
+    // The game's seed and level first: whatever the scene draws while it is built follows them.
+    GameTape::开局();
     // The level of the coming game (0: the endless game, the design as given).
     const int32_t levelNo = 关卡选择::待玩关卡;
     const 关卡设定& level = 关卡表::Current().设定(levelNo);
-    const GameSceneDesign d = levelNo > 0 ? DesignForLevel(design, level) : design;
+    // A level the table does not have (a replay made with another table) plays the endless design.
+    const GameSceneDesign d = &level != &关卡表::无尽() ? DesignForLevel(design, level) : design;
     // Templates live as long as the scene's objects that use them.
     auto houseTemplate = std::make_shared<Template>(HouseTemplate(d));
     auto perfectTemplate = std::make_shared<Template>(PerfectTemplate(d));
@@ -360,6 +380,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     UiRect* bestRt = UiObject("Best", ui, {0.5f, 1}, {0, -104}, {600, 34});
     Text* bestText = AddText(bestRt, GameSystem::最高str(), 24, Color{1, 1, 1, 0.85f});
     bestRt->sceneObject()->Add<BestHeightLabel>()->text = bestText;
+    SceneObject* replayMark = ReplayMark(ui);
 
     // The combo-lost cue, under the pill.
     UiRect* lostRt = UiObject("ComboLost", ui, {0.5f, 1}, {0, -178}, {640, 60});
@@ -454,6 +475,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     overView->再来一次 = again;
     auto* toLobby = MakeButton<ReadyButton>("ToLobby", overPanel, {0.5f, 0}, {-130, 110}, {230, 110}, "返回大厅");
     overView->返回大厅 = toLobby;
+    Button* share = ShareButton(over);
     over->sceneObject()->SetActive(false);
 
     UiRect* pauseView = ModalPanel("PauseView", ui, {520, 500}, "已暂停");
@@ -539,6 +561,14 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
 
     // The scene's objects hold the templates.
     sys->Add<TemplateHolder>()->templates = {houseTemplate, perfectTemplate};
+
+    // The tape comes last: it stands between the taps and the crane, which installed its own.
+    auto* tape = SceneObject::CreateIn(scene, "GameTape")->Add<GameTape>();
+    tape->回放标记 = replayMark;
+    Ref<GameTape> tapeRef(tape);
+    OnClick(share, [tapeRef] {
+        if (tapeRef) tapeRef->分享();
+    });
 }
 
 const std::vector<std::string>& GameScenePictures() {

@@ -20,6 +20,7 @@
 #include "game/HistoryPanel.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
+#include "game/MenuReplays.h"
 #include "game/MenuPause.h"
 #include "game/SelectGameLevel.h"
 #include "scenes/SceneKit.h"
@@ -98,6 +99,21 @@ Template LevelUpTemplate() {
     }};
 }
 
+/// A place of the row under the start button: -1 left (历史), 0 middle, 1 right.
+Vector2 SecondarySlot(const MainSceneDesign& d, int slot) { return {slot * d.secondarySpacing, d.secondaryRowY}; }
+
+/// 每日挑战, in the middle of the row.
+UI_Button* DailyChallengeButton(Transform* root, const MainSceneDesign& d) {
+    return EffectButton("DailyButton", root, {0.5f, 1}, SecondarySlot(d, 0), d.secondarySize, "Sprite/UI/button",
+                        "每日挑战", d.secondaryFontSize, d.ink);
+}
+
+/// 回放 (the game that set the best height), on the right of the row.
+UI_Button* ReplayButton(Transform* root, const MainSceneDesign& d) {
+    return EffectButton("ReplayButton", root, {0.5f, 1}, SecondarySlot(d, 1), d.secondarySize, "Sprite/UI/button",
+                        "回放", d.secondaryFontSize, d.ink);
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
@@ -140,6 +156,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
 
     UI_Button* start = EffectButton("StartButton", root, {0.5f, 1}, {0, d.startY}, d.startSize, "Sprite/UI/button",
                                     d.startCaption, d.startFontSize, d.ink);
+    // The row under the start button: 每日挑战 in the middle, 回放 on the right.
+    UI_Button* daily = DailyChallengeButton(root, d);
+    UI_Button* replay = ReplayButton(root, d);
 
     // The level panel: a title and a grid that SelectGameLevel fills.
     UiRect* panel = UiObject("LevelPanel", root, {0.5f, 0}, {0, d.panelBottom}, d.panelSize, {0.5f, 0});
@@ -195,6 +214,9 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     auto* menu = sys->Add<MainScene>();
     menu->Button_开始游戏 = start;
     menu->最高纪录 = record;
+    auto* replays = sys->Add<MenuReplays>();
+    replays->每日挑战按钮 = daily;
+    replays->回放按钮 = replay;
     auto* levels = sys->Add<SelectGameLevel>();
     auto* levelPanel = panel->sceneObject()->Add<Panel>();
     levelPanel->隐藏模式 = true;  // always on the menu; nothing closes it

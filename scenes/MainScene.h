@@ -35,6 +35,7 @@ struct MainSceneDesign {
     float secondaryRowY = -700;
     hs::Vector2 secondarySize{190, 80};
     float secondarySpacing = 215;  ///< from one button's centre to the next
+    int secondaryFontSize = 32;    ///< 每日挑战 and 回放
     // The level panel at the bottom.
     hs::Vector2 panelSize{650, 500};
     float panelBottom = 30;           ///< from the bottom edge

@@ -18,6 +18,7 @@ void TouchSystem::OnDestroy() {
 }
 
 void TouchSystem::OnFrame() {
+    if (脚本单击) 脚本单击();
     if (!单击) return;
     记录按下();
     检测松开输入();

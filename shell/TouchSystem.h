@@ -3,6 +3,7 @@
 // A release counts where its press began: one whose press began on a screen-overlay element or
 // outside the game's viewport (the letterbox bars) calls nothing, wherever it ends.
 // Runs in OnFrame; the callback is called synchronously from within the frame.
+// A replay's taps come in through 脚本单击 at the start of the same OnFrame.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,9 @@ public:
 
     /// The tap action; whoever installs it replaces the previous one.
     std::function<void()> 单击;
+    /// Called first in every frame, before the input is read: taps that come from a script (a
+    /// replay) go from here, at the same point of the frame as a player's.
+    std::function<void()> 脚本单击;
 
     /// Calls `单击` if set, without any test (keyboard taps, tools).
     void 触发单击();

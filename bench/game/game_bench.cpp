@@ -128,7 +128,8 @@ void BM_AutoplayGame(benchmark::State& state) {
     for (auto _ : state) {
         LoadGameScene();
         auto* bot = SceneObject::Create("Autoplay")->Add<AutoplayBot>();
-        bot->options.seed = 1;
+        // A seed whose game goes on for a while (seed 1's bot now misjudges its eighth house).
+        bot->options.seed = 2;
         std::ostringstream sink;
         bot->out = &sink;
         const double p0 = PhysicsWorld::simulatedWallSeconds();

@@ -48,6 +48,10 @@ struct EngineState {
     std::map<Phase, std::vector<std::pair<std::string, std::function<void()>>>> hooks;
     float accumulator = 0;
     int64_t fixedSteps = 0;
+    // Whole-step frames (Time::wholeSteps): game and real time not yet run.
+    bool whole = false;
+    double owed = 0;
+    float realOwed = 0;
 };
 // Never destroyed: objects still alive at exit run OnDestroy code that reaches into the engine,
 // and the order of static destructors across files is not ours to choose.
@@ -253,30 +257,22 @@ void Engine::RunOverlayTextPass() {
 
 bool Engine::InFrame() { return E().inFrame; }
 
-void Engine::Frame(float realDt) {
+namespace {
+// One frame of the loop: `realDt` of real time, `gameDt` of game time, and the draw phase at its
+// end when `draw`.
+void RunOneFrame(float realDt, float gameDt, bool draw) {
     auto& s = E();
-    struct FrameGuard {
-        bool& flag;
-        explicit FrameGuard(bool& f) : flag(f) { flag = true; }
-        ~FrameGuard() { flag = false; }
-    } guardFrame(s.inFrame);
-    // A backend's clock may hand over NaN or infinity (a counter that wrapped, a zero
-    // frequency): such a frame takes no time rather than poisoning every clock.
-    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
-    Time::wallClock += realDt;
-    float capped = std::min(realDt, Time::maxDelta);
-    Time::realDelta = capped;
-    Time::realNow += capped;
-    float dt = capped * Time::scale;
-    Time::delta = dt;
-    Time::now += dt;
+    Time::realDelta = realDt;
+    Time::realNow += realDt;
+    Time::delta = gameDt;
+    Time::now += gameDt;
     ++Time::frame;
 
     RunHooks(Phase::Input);
     RunStarts();
 
     // 2. fixed steps
-    s.accumulator += dt;
+    s.accumulator += gameDt;
     const float frameDelta = Time::delta;
     int guard = 0;
     while (s.accumulator >= Time::step - 1e-6f && Time::step > 0 && guard++ < 64) {
@@ -300,7 +296,7 @@ void Engine::Frame(float realDt) {
     // 3. OnStart, then OnFrame
     RunStarts();
     ForEachLive([](Component* c) {
-        if (c->started_) Guarded(c, "OnFrame", [c] { c->OnFrame(); });
+        if (Access::Started(c)) Guarded(c, "OnFrame", [c] { c->OnFrame(); });
     }, detail::kCallsFrame);
 
     // 4. routines, tweens
@@ -309,17 +305,77 @@ void Engine::Frame(float realDt) {
 
     // 5. OnLateFrame
     ForEachLive([](Component* c) {
-        if (c->started_) Guarded(c, "OnLateFrame", [c] { c->OnLateFrame(); });
+        if (Access::Started(c)) Guarded(c, "OnLateFrame", [c] { c->OnLateFrame(); });
     }, detail::kCallsLateFrame);
     RunHooks(Phase::LateFrame);
 
     // 6. destruction, loads
-    FlushDestroyQueue();
+    Engine::FlushDestroyQueue();
     Scenes::TickLoads();
-    FlushDestroyQueue();
+    Engine::FlushDestroyQueue();
 
     // 7. draw
-    RunHooks(Phase::Draw);
+    if (draw) RunHooks(Phase::Draw);
+}
+}  // namespace
+
+void Engine::Frame(float realDt) {
+    auto& s = E();
+    struct FrameGuard {
+        bool& flag;
+        explicit FrameGuard(bool& f) : flag(f) { flag = true; }
+        ~FrameGuard() { flag = false; }
+    } guardFrame(s.inFrame);
+    // A backend's clock may hand over NaN or infinity (a counter that wrapped, a zero
+    // frequency): such a frame takes no time rather than poisoning every clock.
+    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    Time::wallClock += realDt;
+    const float capped = std::min(realDt, Time::maxDelta);
+
+    // Whole steps: the game sees only frames of exactly one fixed step, so what it does depends
+    // on the steps alone and never on the display's rate. Time stopped (a pause) runs ordinary
+    // frames, which advance no game time.
+    if (Time::wholeSteps && Time::step > 0 && Time::scale > 0) {
+        if (!s.whole) {
+            s.whole = true;
+            s.owed = s.accumulator;
+            s.accumulator = 0;
+        }
+        s.owed += static_cast<double>(capped) * Time::scale;
+        s.realOwed += capped;
+        int due = 0;
+        while (s.owed >= Time::step - 1e-6 && due < 64) {
+            s.owed -= Time::step;
+            ++due;
+        }
+        Time::wholeStepFrame = true;
+        Time::stepBlend = static_cast<float>(std::clamp(s.owed / Time::step, 0.0, 1.0));
+        if (due == 0) {
+            // Not a frame for the game: what came in waits for the next one; the backend shows
+            // the last two game frames' pictures blended (no game phase, no draw phase).
+            RunHooks(Phase::FrameHeld);
+            return;
+        }
+        const float real = s.realOwed;
+        s.realOwed = 0;
+        // Each frame ends with the draw phase, whose layout pass the next frame builds on, and
+        // its picture is kept (WholeFrameDrawn): the display blends the last two.
+        for (int i = 0; i < due; ++i) {
+            if (i > 0) RunHooks(Phase::SubFrame);
+            RunOneFrame(i == 0 ? real : 0.0f, Time::step, true);
+            RunHooks(Phase::WholeFrameDrawn);
+        }
+        return;
+    }
+    Time::wholeStepFrame = false;
+    Time::stepBlend = 0;
+    if (s.whole) {
+        s.whole = false;
+        s.accumulator = static_cast<float>(s.owed);
+        s.owed = 0;
+        s.realOwed = 0;
+    }
+    RunOneFrame(capped, capped * Time::scale, true);
 }
 
 void Engine::Redraw() {
@@ -345,6 +401,9 @@ void Engine::Reset() {
     s.createBatchDepth = 0;
     s.accumulator = 0;
     s.fixedSteps = 0;
+    s.whole = false;
+    s.owed = 0;
+    s.realOwed = 0;
     Time::Reset();
     RunHooks(Phase::Reset);
     ClearEscapedExceptions();

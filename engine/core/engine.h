@@ -9,6 +9,12 @@
 //   6. deferred destruction, then pending scene loads advance
 //   7. draw: hook Phase::Draw (pre-canvas callbacks, layout, cameras, canvases, overlay text pass)
 // A frame never advances game time by more than Time::maxDelta.
+// With Time::wholeSteps on (and time not stopped), the game sees only frames of exactly one
+// fixed step: a call that has no step due runs none of the phases above (hook
+// Phase::FrameHeld, then the draw), and one that has several due runs as many frames, each with
+// one step (hook Phase::SubFrame before each further one), each with its draw phase and then
+// hook Phase::WholeFrameDrawn. Time::stepBlend then says how far the display is into the next
+// step, so a backend can show the picture between the last two game frames (FrameBlend).
 #pragma once
 
 #include <functional>
@@ -20,7 +26,12 @@ namespace hs {
 class Component;
 class SceneObject;
 
-enum class Phase { Input, Step, AfterFrame, LateFrame, Draw, Reset };
+enum class Phase {
+    Input, Step, AfterFrame, LateFrame, Draw, Reset,
+    FrameHeld,  ///< a call of Frame ran no frame: what the backend polled waits for the next one
+    SubFrame,   ///< before each further frame one call of Frame runs: nothing new came in
+    WholeFrameDrawn,  ///< after the draw phase of each whole-step frame (its picture is complete)
+};
 
 class Engine {
 public:

@@ -63,6 +63,8 @@ int FreshRandom::Between(int a, int b) {
     return static_cast<int>(d(g));
 }
 
+uint64_t FreshRandom::seed() { return g_seed; }
+
 void FreshRandom::SetSeed(uint64_t seed) {
     g_seed = seed;
     g_counter = 0;

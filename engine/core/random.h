@@ -25,6 +25,8 @@ struct FreshRandom {
     static int Between(int a, int b);
     /// Makes the fresh generators deterministic (tests, seeded autoplay); 0 returns to entropy.
     static void SetSeed(uint64_t seed);
+    /// The seed set last; 0 while the values come from entropy.
+    static uint64_t seed();
 };
 
 }  // namespace hs

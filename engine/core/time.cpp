@@ -13,6 +13,9 @@ void Time::Reset() {
     targetFps = -1;
     vsync = 1;
     inStep = false;
+    wholeSteps = false;
+    wholeStepFrame = false;
+    stepBlend = 0;
 }
 
 }  // namespace hs

@@ -23,6 +23,15 @@ struct Time {
     static inline int targetFps = -1;     ///< -1: the platform default (display rate)
     static inline int vsync = 1;           ///< 0 off, 1 every vblank, 2 every second one
     static inline bool inStep = false;
+    /// Game frames of exactly one fixed step each, whatever the display's rate (see Engine):
+    /// the game then depends on the steps alone, so the same taps at the same steps give the
+    /// same game at 30, 60 or 144 frames a second.
+    static inline bool wholeSteps = false;
+    /// Set by each Engine::Frame call: whether it ran the game in whole steps (or held it), and
+    /// how far the display is into the next step (0..1), for drawing between the last two game
+    /// frames (see FrameBlend).
+    static inline bool wholeStepFrame = false;
+    static inline float stepBlend = 0;
 
     static void Reset();
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/engine.h"
+
 namespace hs {
 
 namespace {
@@ -50,6 +52,7 @@ struct InputState {
     std::string text;
     std::vector<PendingEvent> pending;
     bool applyingPending = false;
+    bool held = false;  // the last poll's edges were not seen by a frame yet (Input::HoldFrame)
     bool mouseTouchDown = false;  // the left button is mirrored as a finger right now
     double clock = 0;
     // last finished tap
@@ -172,6 +175,20 @@ void Dispatch(const PendingEvent& e) {
     if (!applied) Defer(e);
 }
 
+// Events held back from earlier polls, in order.
+void ApplyPending() {
+    auto& s = S();
+    auto pending = std::move(s.pending);
+    s.pending.clear();
+    s.applyingPending = true;
+    for (auto& e : pending) {
+        // Anything after an event that still has to wait keeps waiting behind it.
+        if (HasPendingFor(e.kind, e.id)) { Defer(e); continue; }
+        Dispatch(e);
+    }
+    s.applyingPending = false;
+}
+
 }  // namespace
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -224,10 +241,27 @@ bool Input::AnyKeyPressed() {
 
 const std::string& Input::typedText() { return S().text; }
 
+void Input::HoldFrame() { S().held = true; }
+
 void Input::BeginFrame(float deltaTime) {
+    static const bool hooked = [] {
+        // Frames the engine holds back or runs several at a time (whole steps, see Engine).
+        Engine::AddHook(Phase::FrameHeld, "input", [] { Input::HoldFrame(); });
+        Engine::AddHook(Phase::SubFrame, "input", [] { Input::BeginFrame(0); });
+        return true;
+    }();
+    (void)hooked;
     auto& s = S();
     if (!(deltaTime >= 0) || !std::isfinite(deltaTime)) deltaTime = 0;  // NaN, infinity, negative
     s.clock += deltaTime;
+    if (s.held) {
+        // No frame saw the last poll: its presses, releases and ended touches stay for this one,
+        // and what arrives now joins them (or waits, where it would undo one).
+        s.held = false;
+        for (auto& x : s.extras) x.sinceChange += deltaTime;
+        ApplyPending();
+        return;
+    }
     for (auto& b : s.mouse) b.down = b.up = false;
     for (auto& k : s.keys) k.down = k.up = false;
     s.scroll = {};
@@ -250,15 +284,7 @@ void Input::BeginFrame(float deltaTime) {
     s.touches.resize(w);
     s.extras.resize(w);
 
-    auto pending = std::move(s.pending);
-    s.pending.clear();
-    s.applyingPending = true;
-    for (auto& e : pending) {
-        // Anything after an event that still has to wait keeps waiting behind it.
-        if (HasPendingFor(e.kind, e.id)) { Defer(e); continue; }
-        Dispatch(e);
-    }
-    s.applyingPending = false;
+    ApplyPending();
 }
 
 void Input::InjectMousePosition(Vector2 pos) {

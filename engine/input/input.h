@@ -87,6 +87,9 @@ struct Input {
     /// Clears per-frame edges (down/up, deltas, ended touches) and ages touches:
     /// Began/Moved become Stationary, Ended/Canceled are removed.
     static void BeginFrame(float deltaTime);
+    /// No frame saw the state since the last BeginFrame (the engine held the frame back): the
+    /// next BeginFrame keeps its presses, releases and ended touches instead of clearing them.
+    static void HoldFrame();
     static void InjectMousePosition(Vector2 pos);
     static void InjectMouseButton(int button, bool down);
     static void InjectScroll(Vector2 delta);

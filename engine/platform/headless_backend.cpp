@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_blend.h"
 #include "engine/render/software_frame.h"
 
 namespace hs {
@@ -28,6 +29,7 @@ bool HeadlessBackend::Open(std::string* error) {
             return false;
         }
     }
+    FrameBlend::Install();
     SetScreenViewport(options_.width, options_.height, options_.safeAreaTop, options_.safeAreaBottom);
     Screen::dpi = 96;
     Screen::refreshRate = 60;
@@ -77,6 +79,9 @@ void HeadlessBackend::EndFrame() {
     if (!options_.screenshotPath.empty() && !saved_ && options_.screenshotFrame > 0 &&
         frame_ == options_.screenshotFrame) {
         saved_ = true;
+        // The picture as a display would show it at this moment (whole steps: between the last
+        // two game frames).
+        FrameBlend::Compose(DrawList::Current());
         std::string error;
         if (!SaveFrame(options_.screenshotPath, &error)) lastError_ = error;
     }

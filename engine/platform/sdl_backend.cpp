@@ -15,6 +15,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_blend.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/sdl_draw.h"
 
@@ -239,6 +240,7 @@ static std::string NoDisplay(const std::string& why) {
 static std::string NoDisplay(const char* call) { return NoDisplay(std::string(call) + ": " + SDL_GetError()); }
 
 bool SdlBackend::Open(std::string* error) {
+    FrameBlend::Install();
     auto& m = *impl_;
     // One physical tap must be one input: no mouse events made from touches reach the game (they
     // are also filtered by SDL_TOUCH_MOUSEID below), and no touches made from the mouse (the
@@ -542,6 +544,9 @@ void SdlBackend::EndFrame() {
 #endif
     }
 
+    // Whole-step game frames come at the step's rate: the display shows the picture between the
+    // last two, so it moves on every display frame.
+    FrameBlend::Compose(DrawList::Current());
     Color bg(0, 0, 0, 1);
     if (Camera* cam = Camera::Primary()) bg = cam->clearColor;
     const uint64_t digest =

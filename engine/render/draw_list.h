@@ -58,6 +58,7 @@ public:
     static void SetWanted(bool wanted) { wanted_ = wanted; }
 
 private:
+    friend struct FrameBlend;
     DrawBatch& BatchFor(const std::shared_ptr<Texture>& tex);
     std::vector<DrawBatch> batches_;
     std::vector<DrawBatch> spare_;  // emptied batches, their vectors' capacity kept

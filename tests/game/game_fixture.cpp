@@ -5,6 +5,7 @@
 #include "game/Crane.h"
 #include "game/GameHud.h"
 #include "game/GameSystem.h"
+#include "game/GameTape.h"
 #include "game/HouseController.h"
 #include "game/Levels.h"
 #include "persistence/PlayersDataController.h"
@@ -35,6 +36,7 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     Scenes::UnloadAll();
+    GameTape::回到菜单();
     data.reset();
     Input::Reset();
     Time::scale = 1;
@@ -48,6 +50,7 @@ void GameSceneTest::Load(const scenes::GameSceneDesign& design) {
 }
 
 void GameSceneTest::Step(const std::function<void()>& input, float dt) {
+    if (dt <= 0) dt = frameTime;
     Input::BeginFrame(dt);
     if (input) input();
     Engine::Frame(dt);
@@ -82,8 +85,22 @@ void GameSceneTest::TouchTapWithSyntheticMouse(Vector2 pos) {
     });
 }
 
+void GameSceneTest::LoadWithTaps(const std::vector<int64_t>& taps, const scenes::GameSceneDesign& design) {
+    Replay r;
+    r.program = Application::version();
+    r.seed = 1;
+    r.taps = taps;
+    // Left long after the last tap: the test, not the replay's end, decides when to stop.
+    r.end = ReplayEnd{(taps.empty() ? 0 : taps.back()) + 1000000, "left", 0};
+    GameSetup s;
+    s.kind = GameSetup::Kind::Replay;
+    s.replay = r;
+    GameTape::安排(s);
+    Load(design);
+}
+
 bool GameSceneTest::RunUntil(const std::function<bool()>& pred, float seconds) {
-    const int frames = static_cast<int>(seconds * 60 + 0.5f);
+    const int frames = static_cast<int>(seconds / frameTime + 0.5f);
     for (int i = 0; i < frames; ++i) {
         if (pred()) return true;
         Step();

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -23,10 +25,15 @@ protected:
 
     /// Loads the game scene built with `design` and runs its first frame.
     void Load(const scenes::GameSceneDesign& design = {});
+    /// The game's frame: it runs in whole physics steps (Time::wholeSteps), one per frame, so
+    /// a frame of this length is one frame of the game.
+    static constexpr float kFrame = 0.02f;
+    /// The frame time of Step when none is given (kFrame; the shell's tests use 1/60).
+    float frameTime = kFrame;
     /// One frame on the virtual clock; `input` injects what the backend would deliver.
-    void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f);
-    void StepFrames(int n, float dt = 1.0f / 60.0f);
-    void StepSeconds(float s) { StepFrames(static_cast<int>(s * 60 + 0.5f)); }
+    void Step(const std::function<void()>& input = {}, float dt = 0);
+    void StepFrames(int n, float dt = 0);
+    void StepSeconds(float s) { StepFrames(static_cast<int>(s / frameTime + 0.5f)); }
     /// A touch that goes down and lifts on the next frame at `pos` (screen pixels, y up).
     void TouchTap(hs::Vector2 pos);
     /// A left click, down and up on successive frames.
@@ -41,6 +48,15 @@ protected:
     bool RunUntil(const std::function<bool()>& pred, float seconds);
     /// Releases the hanging house and waits until it has landed (listed).
     bool DropAndLand(float seconds = 4);
+    /// Loads the game scene playing `taps` back the way a replay does: each tap lets the house
+    /// go once the game has run that many physics steps (a house dropped at a chosen moment,
+    /// without reaching into the crane). The player's taps are ignored meanwhile.
+    void LoadWithTaps(const std::vector<int64_t>& taps, const scenes::GameSceneDesign& design = {});
+    /// The swing's timing in steps, counted from the tap that starts it: at an end of the arc
+    /// 25 steps after it (the upper end first), back over the middle 50 steps after, one whole
+    /// swing every 100 steps.
+    static constexpr int64_t kStepsToUpperEnd = 25;
+    static constexpr int64_t kStepsPerSwing = 100;
 
     /// Each test keeps its saves in a folder of its own, with the save-slot controller that the
     /// program makes at start.

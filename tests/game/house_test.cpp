@@ -13,6 +13,7 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
+#include "game/GameTape.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -196,18 +197,21 @@ TEST_F(HouseTest, HousesAreNamedInOrderAndEachLinksToThePreviousOne) {
 }
 
 TEST_F(HouseTest, CentreDropStaysUprightAndEdgeDropTiltsSlidesOrFalls) {
-    Load();
-    ASSERT_TRUE(DropAndLand());  // the first tap drops at the centre of the swing
-    StepSeconds(1.5f);
+    // The first tap drops at the centre of the swing and starts it; the second comes at the upper
+    // end of the arc one swing later, when the next house hangs.
+    const int64_t first = 1, atTheEnd = first + kStepsToUpperEnd + kStepsPerSwing;
+    LoadWithTaps({first, atTheEnd});
+    Crane* crane = Crane::Instance;
+    ASSERT_TRUE(RunUntil([] { return HouseController::Instance->Houses.size() == 1; }, 4));
+    ASSERT_TRUE(RunUntil([] { return GameTape::Instance->步数() == 1 + kStepsToUpperEnd + kStepsPerSwing - 1; }, 4));
     House* base = HouseController::Instance->Houses[0].get();
     EXPECT_NEAR(base->transform()->position().x, 0, 0.01);
     EXPECT_NEAR(base->transform()->angles().z, 0, 0.5);
-    // Wait for the upper end of the arc and let go there.
-    Crane* crane = Crane::Instance;
-    ASSERT_TRUE(RunUntil([crane] { return crane->吊起的房子 && crane->当前角度 > crane->中心角度 + crane->半角范围 - 1.5f; }, 4));
+    ASSERT_TRUE(crane->吊起的房子);
+    EXPECT_GT(crane->当前角度, crane->中心角度 + crane->半角范围 - 1.5f) << "the hook is at the upper end";
     House* edge = crane->吊起的房子.get();
-    TouchTap(FieldPoint());
     StepSeconds(3);
+    ASSERT_FALSE(edge->被吊起);
     float tilt = std::fabs(edge->transform()->angles().z);
     if (tilt > 180) tilt = 360 - tilt;
     const float dx = std::fabs(edge->transform()->position().x - base->transform()->position().x);

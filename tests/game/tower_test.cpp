@@ -73,10 +73,15 @@ TEST_F(TowerTest, FortyCentredHousesStandForSixtySeconds) {
 }
 
 TEST_F(TowerTest, SameDropsGiveTheSameTower) {
+    // One replay of six taps, two seconds apart on the still crane, played twice.
+    std::vector<int64_t> taps;
+    for (int i = 0; i < 6; ++i) taps.push_back(1 + kStepsPerSwing * i);
     std::vector<Vector3> runs[2];
     for (auto& run : runs) {
-        BuildTower(6);
-        StepSeconds(2);
+        LoadWithTaps(taps, Still());
+        StepFrames(static_cast<int>(taps.back()) + kStepsPerSwing);
+        ASSERT_EQ(HouseController::Instance->Houses.size(), 6u);
+        ASSERT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
         run = Poses();
         Scenes::UnloadAll();
     }

@@ -143,7 +143,8 @@ TEST_F(DiagnosticsTest, F2ShowsAndHidesTheGameScenesReadoutsInEitherBuild) {
             StepFrames(40);
             auto* fps = FindFirst<FPSController>();
             ASSERT_NE(fps, nullptr);
-            EXPECT_NEAR(fps->GetCurrentFPS(), 60, 0.5);
+            // The game runs in whole physics steps: 50 frames a second of game, on a 60 Hz display.
+            EXPECT_NEAR(fps->GetCurrentFPS(), 50, 0.5);
             auto* client = FindFirst<ClientInfo>();
             ASSERT_NE(client, nullptr);
             EXPECT_EQ(client->text->text(), "Client_" + Application::version() + "_720x1280_" +

@@ -9,6 +9,7 @@ namespace shelltest {
 
 void ShellTest::SetUp() {
     GameSceneTest::SetUp();
+    frameTime = 1.0f / 60.0f;  // the shell's own scenes run at the display's rate
     Global::手机模式 = false;
     static bool once = false;
     if (!once) {

@@ -346,7 +346,7 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
     const room = scale => ({ w: w / scale, h: (h - inset.top - inset.bottom) / scale });
     const m = room(menuScale), g = room(gameScale);
     const wide = g.w > g.h;
-    const top = wide ? 140 : 240, shrink = Math.min(1, (g.h - top - 16) / 560);
+    const top = wide ? 140 : 240, shrink = Math.min(1, (g.h - top - 16) / 720);
     return {
       menuPause: at(menuScale, m.w - 72, 70),
       menuGear: at(menuScale, m.w - 180, 70),
@@ -357,7 +357,7 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
       gameReturn: at(gameScale, 72, 70),
       gamePause: at(gameScale, g.w - 72, 70),
       gameGear: wide ? at(gameScale, g.w - 180, 70) : at(gameScale, g.w - 72, 180),
-      gameSettingsLeave: at(gameScale, g.w - 230 * shrink, top + 484 * shrink),
+      gameSettingsLeave: at(gameScale, g.w - 230 * shrink, top + 644 * shrink),
     };
   };
   const levelLine = n => new RegExp(`^${n - 1}  \\(`);  // the level buttons log the level (from 0)
@@ -528,6 +528,76 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
             `${t.what}: no save is reported done, and the log says once that saving is off (${offLines})`);
     }
     if (added) await send('Page.removeScriptToEvaluateOnNewDocument', { identifier: added.identifier });
+  }
+
+  // --- a challenge link, opened in a browser that has never seen the game -----------------------
+  // The link carries a seed and a level (the code as the game writes it: a layout byte, flags,
+  // the two numbers, four bytes of their MD5); the game it opens must be that seed's. A link
+  // whose code was changed is refused with a message on the page, and the game starts as usual.
+  {
+    const varint = n => { const out = []; while (n >= 0x80) { out.push((n & 0x7f) | 0x80); n = Math.floor(n / 128); } out.push(n); return out; };
+    const challengeCode = (seed, level) => {
+      const body = Buffer.from([1, 0, ...varint(seed), ...varint(level)]);
+      const check = require('crypto').createHash('md5').update(body).digest().subarray(0, 4);
+      return Buffer.concat([body, check]).toString('base64url');
+    };
+    const seed = 31337, level = 3;
+    const good = challengeCode(seed, level);
+    const freshProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'housestack-fresh-'));
+    const fresh = await openChromium({ width: W, height: H, profile: freshProfile });
+    const freshLines = [];
+    fresh.onEvent = d => { if (d.method === 'Runtime.consoleAPICalled') freshLines.push(consoleText(d.params)); };
+    try {
+      await fresh.send('Runtime.enable');
+      await fresh.send('Page.enable');
+      await fresh.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+      // A page without focus pauses its game, as a window does; this one keeps it.
+      await fresh.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+      const freshWait = async (re, ms) => {
+        for (const end = Date.now() + ms; Date.now() < end; await sleep(100))
+          for (const l of freshLines) if (re.test(l)) return l;
+        return null;
+      };
+      await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${good}` });
+      const game = await freshWait(/^对局 seed=\d+ level=\d+ kind=\w+/, 30000);
+      check(game === `对局 seed=${seed} level=${level} kind=play`,
+            `a challenge link in a fresh profile plays the seed and level it carries (${game || 'no game started'})`);
+      await sleep(1500);
+      const png = await fresh.send('Page.captureScreenshot', { format: 'png' });
+      fs.writeFileSync(path.join(outDir, 'challenge_link.png'), Buffer.from(png.data, 'base64'));
+
+      // A game recorded by the desktop program (tests/game/data/eight_houses.replay.json, the code
+      // `housestack --replay` prints for it) plays back here landing for landing: the browser's
+      // floating point gives the same game.
+      const desktopGame = 'AQH-0d7wBwAFMC4xLjAIPmaUAWRjZGZkCH0AvgZi6AG2E5EBAPYfYAPILF9khDlfYtBFYXu2Ul5zql-yBwRsZWZ05AQqTz4J';
+      freshLines.length = 0;
+      await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${desktopGame}` });
+      // A headless page may start without focus, which pauses the game behind its 继续 view
+      // as on a desktop: 继续 (the middle of the screen) lets the replay run.
+      if (await freshWait(/^暂停音乐与音效/, 4000)) {
+        for (const type of ['mousePressed', 'mouseReleased'])
+          await fresh.send('Input.dispatchMouseEvent', { type, x: W / 2, y: H * 0.49, button: 'left', clickCount: 1 });
+      }
+      const verdict = await freshWait(/^replay matched=/, 60000);
+      check(verdict !== null && /^replay matched=yes landings=8 /.test(verdict),
+            `a desktop replay plays back in the browser with every landing matched (${verdict || 'no verdict'})`);
+
+      const bad = good.slice(0, -2) + (good.slice(-2) === 'AA' ? 'BB' : 'AA');
+      freshLines.length = 0;
+      await fresh.send('Page.navigate', { url: `${origin}/index.html?c=${bad}` });
+      const said = await freshWait(/^housestack: --challenge: the challenge code is damaged/, 30000);
+      check(said !== null, `a changed challenge link is refused in the log (${said || 'nothing said'})`);
+      let text = '';
+      for (let i = 0; i < 100 && !text; i++, await sleep(100))
+        text = await fresh.evaluate(`(() => { const m = document.getElementById('message');
+          return m && getComputedStyle(m).display !== 'none' ? m.textContent : ''; })()`);
+      check(/挑战链接打不开/.test(text), `a changed challenge link: the page says so (${text.replace(/\s+/g, ' ').slice(0, 120)})`);
+      check(await freshWait(/housestack: first frame/, 20000) !== null && !(await freshWait(/^对局 /, 1500)),
+            'a changed challenge link: the game starts as usual (the start scene, no game of the link)');
+    } finally {
+      await fresh.close();
+      try { fs.rmSync(freshProfile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch {}
+    }
   }
 
   const unexpected = errors.filter(e => !/ExitStatus/.test(e));
