@@ -248,14 +248,17 @@ TEST_F(LevelSceneTest, TheWindSockShowsTheDropsWindAndTheFoundationFallsInCalmAi
     const float f = wind->本次风力();
     EXPECT_GE(std::fabs(f), 0.6f * 关卡表::Shipped().设定(20).风力);
     EXPECT_EQ(label->text(), "风力 " + std::to_string(Wind::风级(f)) + "级 " + (f < 0 ? "←" : "→"));
-    // Released, it drifts with the wind.
+    // Released, the wind speeds it up downwind, whichever way the swing threw it.
     House* house = Crane::Instance->吊起的房子.get();
     ASSERT_NE(house, nullptr);
-    const float x0 = house->transform()->position().x;
     TouchTap(FieldPoint());
-    StepFrames(20);
+    StepFrames(2);
+    ASSERT_FALSE(house->被吊起);
+    ASSERT_NE(house->Body, nullptr);
+    const float v0 = house->Body->velocity().x;
+    StepFrames(15);
     if (!house->已落地) {
-        EXPECT_GT((house->transform()->position().x - x0) * f, 0) << "drifts downwind";
+        EXPECT_GT((house->Body->velocity().x - v0) * f, 0) << "drifts downwind";
     }
 }
 
