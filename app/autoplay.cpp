@@ -254,14 +254,15 @@ void AutoplayBot::Aim() {
     targetX = std::clamp(targetX + aimOffset_, gearX - reach, gearX + reach);
     const float diff = crane->悬吊点().x - targetX;
     // The finger goes down next frame and lifts the frame after, and the house goes on the
-    // lift: tap when the hook will cross the target between those two frames.
+    // lift: tap when the hook will cross the target within half a frame of the lift, so that
+    // the house goes at the frame nearest the crossing (not always after it).
     const float v = diff - lastDiff_;
     // An early tap (a negative timing error) looks that much further ahead for the crossing; a
     // late one waits that long after it.
     const float early = timingError_ < 0 && Time::delta > 0 ? -timingError_ / Time::delta : 0.0f;
-    const float atPress = diff + v * (kTapLatencyFrames - 1 + early);
-    const float atLift = diff + v * (kTapLatencyFrames + early);
-    if (haveLastDiff_ && ((atPress <= 0) != (atLift <= 0))) {
+    const float before = diff + v * (kTapLatencyFrames - 0.5f + early);
+    const float after = diff + v * (kTapLatencyFrames + 0.5f + early);
+    if (haveLastDiff_ && ((before <= 0) != (after <= 0))) {
         if (timingError_ > 0) lateTapAt_ = Time::now + timingError_;
         else Tap();
         haveLastDiff_ = false;

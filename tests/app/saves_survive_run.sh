@@ -21,7 +21,10 @@ members=$(grep -c '^    "' "$settings")
 [ "$members" -eq 8 ] || fail "SettingData.json has $members members"
 order=$(sed -n 's/^    "\([^"]*\)".*/\1/p' "$settings" | tr '\n' ' ')
 [ "$order" = "显示Log MainVolume MusicVolume SFXVolume UIVolume 音乐静音 音效静音 最高记录 " ] || fail "member order: $order"
-grep -q "\"最高记录\": $best\$" "$settings" || fail "最高记录 is not $best: $(cat "$settings")"
+stored=$(sed -n 's/^    "最高记录": \([0-9.]*\)$/\1/p' "$settings")
+# The summary writes a whole height without its ".0"; the record keeps a number either way.
+awk -v a="$stored" -v b="$best" 'BEGIN { exit !(a != "" && a + 0 == b + 0) }' ||
+  fail "最高记录 is not $best: $(cat "$settings")"
 
 cp "$settings" "$dir/kept.json"
 "$exe" --headless --autoplay --scene GameScene --seed 3 --max-houses 2 --data-dir "$data" --log-level warning >"$dir/second.out" 2>&1 ||
