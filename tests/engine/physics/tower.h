@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 
 namespace hs::testing {
