@@ -70,6 +70,7 @@ void LevelRun::OnFrame() {
     GameSystem* gs = GameSystem::Instance;
     HouseController* hc = HouseController::Instance;
     if (!gs || !hc || 关卡 <= 0 || ended_) return;
+    if (!gs->计入纪录) 回放_ = true;
     if (gs->游戏Status == 游戏状态::进行中) {
         if (设定.提速 > 0 && hc->Houses.size() != housesSeen_ && Crane::Instance) {
             housesSeen_ = hc->Houses.size();
@@ -92,8 +93,10 @@ void LevelRun::OnFrame() {
 }
 
 void LevelRun::记录() {
-    // A replay shows a level played before; it clears nothing.
-    if (关卡 <= 0 || (GameSystem::Instance && !GameSystem::Instance->计入纪录)) return;
+    // A replay shows a level played before; it clears nothing (noted while the game system is
+    // there: the level may be left after it has gone).
+    if (GameSystem::Instance && !GameSystem::Instance->计入纪录) 回放_ = true;
+    if (关卡 <= 0 || 回放_) return;
     关卡进度::Instance().记录成绩(关卡, 得分_, 星级_);
 }
 

@@ -54,5 +54,6 @@ private:
     int 星级_ = 0;
     float 得分_ = 0;
     size_t housesSeen_ = 0;
+    bool 回放_ = false;  ///< a replay: nothing it reaches counts
     bool ended_ = false;
 };

@@ -27,6 +27,19 @@ grep -q '"format": "housestack-replay"' "$dir/mine.json" || fail "no replay writ
   fail "the recorded game did not replay: $(cat "$dir/mine.out")"
 grep -q '^replay matched=yes landings=4 ' "$dir/mine.out" || fail "$(cat "$dir/mine.out")"
 
+# A windy level replays with its wind and its houses, and the watcher's progress stays as it was.
+"$exe" --headless --autoplay --scene GameScene --level 12 --bot-error-ms 20 --seed 5 --max-houses 5 \
+  --record "$dir/windy.json" --data-dir "$dir/windy" --log-level warning >"$dir/windy.out" 2>&1 ||
+  fail "the windy game exited with $?"
+grep -q '"level": 12' "$dir/windy.json" || fail "the windy replay lost its level: $(cat "$dir/windy.json")"
+for fps in 30 144; do
+  "$exe" --headless --fps "$fps" --replay "$dir/windy.json" --data-dir "$dir/watcher" --log-level warning \
+    >"$dir/windy$fps.out" 2>&1 || fail "the windy replay at $fps Hz: $(cat "$dir/windy$fps.out")"
+  grep -q '^replay matched=yes landings=5 ' "$dir/windy$fps.out" || fail "windy at $fps Hz: $(cat "$dir/windy$fps.out")"
+done
+[ ! -f "$dir/watcher/Save/Progress.json" ] || ! grep -q '"关卡": 12' "$dir/watcher/Save/Progress.json" ||
+  fail "watching a replay counted for the level: $(cat "$dir/watcher/Save/Progress.json")"
+
 # Bad input: status 2, one line, nothing written or changed.
 cp -r "$dir/play" "$dir/before"
 printf '{"format": "housestack-replay", "formatVersion": 1, "seed": "x"' >"$dir/damaged.json"
