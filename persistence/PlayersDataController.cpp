@@ -135,7 +135,7 @@ bool PlayersDataController::存档() {
     }
     if (!PlayersSaveData.Save()) return false;
     保存存档列表();
-    SaveNotices::Send({SaveNotice::Kind::Saved});
+    SaveNotices::Send(SaveNotice::Of(SaveNotice::Kind::Saved));
     return true;
 }
 
@@ -152,7 +152,7 @@ bool PlayersDataController::栏位存档(int32_t index) {
     if (!PlayersSaveData.Save()) return false;
     所有存档[static_cast<size_t>(index)] = name;
     保存存档列表();
-    SaveNotices::Send({SaveNotice::Kind::Saved});
+    SaveNotices::Send(SaveNotice::Of(SaveNotice::Kind::Saved));
     return true;
 }
 
@@ -160,7 +160,7 @@ bool PlayersDataController::栏位删除(int32_t index) {
     if (!SlotExists("栏位删除", index, 所有存档.size())) return false;
     所有存档[static_cast<size_t>(index)].clear();
     保存存档列表();
-    SaveNotices::Send({SaveNotice::Kind::Deleted});
+    SaveNotices::Send(SaveNotice::Of(SaveNotice::Kind::Deleted));
     return true;
 }
 

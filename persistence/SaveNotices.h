@@ -22,6 +22,12 @@ struct SaveNotice {
     /// ValueChanged: what was counted ("金币"), and its value before and after.
     std::string name;
     int32_t before = 0, after = 0;
+    /// A notice of `kind` with nothing more to say.
+    static SaveNotice Of(Kind kind) {
+        SaveNotice n;
+        n.kind = kind;
+        return n;
+    }
     /// How long the notice is meant to stay on screen.
     float seconds = 3;
 };

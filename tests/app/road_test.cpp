@@ -64,12 +64,12 @@ TEST_F(RoadSetupTest, TheRecordsNoticesShowAsToastsInTheMenu) {
     AppOptions options;
     options.headless = true;
     SetupGame(options);
-    SaveNotices::Send({SaveNotice::Kind::Saved});  // no scene shows toasts yet: a log line
+    SaveNotices::Send(SaveNotice::Of(SaveNotice::Kind::Saved));  // no scene shows toasts yet: a log line
     EXPECT_TRUE(log->Contains("提示: 存档成功!"));
     Scenes::Load("MainScene");
     Engine::RunFrames(2);
     ASSERT_NE(TipController::Instance, nullptr);
-    SaveNotices::Send({SaveNotice::Kind::Saved});
+    SaveNotices::Send(SaveNotice::Of(SaveNotice::Kind::Saved));
     Engine::RunFrames(2);
     EXPECT_EQ(TipController::Instance->Count(), 1);
 }

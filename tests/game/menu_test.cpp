@@ -182,10 +182,12 @@ TEST_F(MenuTest, TheLevelGridFitsUnderTheRowOfSecondaryButtonsOnPhonesOfBothShap
                 EXPECT_LE(part.t, title.b + 1) << at << ": level " << i + 1 << " reaches into the title";
             }
             // The stars and the ring touch no other level's button.
-            for (size_t j = 0; j < buttons.size(); ++j)
-                if (j != i)
-                    for (size_t k = 1; k < parts.size(); ++k)
-                        EXPECT_TRUE(apart(parts[k], box(buttons[j]))) << at << ": level " << i + 1 << " on " << j + 1;
+            for (size_t j = 0; j < buttons.size(); ++j) {
+                if (j == i) continue;
+                for (size_t k = 1; k < parts.size(); ++k) {
+                    EXPECT_TRUE(apart(parts[k], box(buttons[j]))) << at << ": level " << i + 1 << " on " << j + 1;
+                }
+            }
         }
     }
     SetScreenViewport(720, 1280);
