@@ -6,7 +6,7 @@ ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz web clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz web clean format format-check tidy
 
 all: build
 
@@ -67,3 +67,20 @@ web:
 
 clean:
 	@rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# The tree's C++ layout is .clang-format's; `make format` applies it, `make format-check` fails
+# on any file that differs from it.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' '*.c'
+format:
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+
+format-check:
+	@$(FORMAT_FILES) | xargs -0 -P $(JOBS) -n 20 clang-format --dry-run -Werror && echo "format-check: every file is formatted"
+
+# .clang-tidy's checks over every source the build compiles (the compile database of $(BUILD)),
+# in parallel; any warning fails. The layering probes are left out: they are meant not to compile.
+TIDY_DIRS = app|assets|audio|bench|camera|engine|game|persistence|scenes|shell|tests|toolkit|ui|util|web
+tidy: build
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(?!tests/layering/probes/)($(TIDY_DIRS))/' > $(BUILD)/tidy.log 2>&1; \
+	  status=$$?; grep -E 'warning:|error:' $(BUILD)/tidy.log | sort -u; \
+	  [ $$status -eq 0 ] && echo "tidy: no findings" || { echo "tidy: findings above (whole log: $(BUILD)/tidy.log)" >&2; exit 1; }

@@ -179,7 +179,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
         for (auto& f : Table())
             if (name == f.info.name) flag = &f;
         if (!flag) {
-            if (arg.rfind("-", 0) == 0) return fail("unknown option '" + name + "'");
+            if (arg.rfind('-', 0) == 0) return fail("unknown option '" + name + "'");
             return fail("unexpected argument '" + arg + "'");
         }
         if (flag->info.argument) {

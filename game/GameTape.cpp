@@ -132,7 +132,7 @@ std::string GameTape::分享() {
     if (!r.end) r.end = ReplayEnd{step_, "left", 得分_};
     const std::string code = ChallengeCode::Encode(r, ended_ || 回放中());
     Log::Info("挑战链接: ?c=" + code);
-    const std::string shared = ShareLink("叠叠楼挑战", "?c=" + code);
+    std::string shared = ShareLink("叠叠楼挑战", "?c=" + code);
     if (Game::Instance) Game::提示(shared.empty() ? "没能复制挑战链接" : "挑战链接已复制, 发给朋友吧", 3);
     return shared;
 }

@@ -45,7 +45,7 @@ CipherResult Run(const std::string& input, const std::string& key, bool encrypt)
         return Fail("the cipher failed");
     if (EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1)
         return Fail(encrypt ? "the cipher failed" : "wrong key or damaged text (bad padding)");
-    out.resize(static_cast<size_t>(n + tail));
+    out.resize(static_cast<size_t>(n) + static_cast<size_t>(tail));
     CipherResult r;
     r.ok = true;
     r.text = std::move(out);

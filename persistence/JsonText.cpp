@@ -34,7 +34,7 @@ namespace {
 // vector), a pass over the object per member: 100,000 members took 25 s. Here a member is
 // appended, and an object past a few members gets an index for its keys. A key given twice
 // keeps its first place and its last value, as with the library.
-class Builder {
+class Builder {  // NOLINT(bugprone-exception-escape): flagged for its implicit moves, which throw nothing
 public:
     using number_integer_t = json::number_integer_t;
     using number_unsigned_t = json::number_unsigned_t;

@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # make fuzz: the loaders' libFuzzer targets are built with clang and its fuzzer runtime.
   clang libclang-rt-14-dev
+  # make format-check and make tidy (CI runs both): the layout and the fault checks.
+  clang-format clang-tidy
   xvfb xauth x11-utils xdg-utils
   # Looking at the game in a virtual display: screen grabs (xwd), PNG conversion, scripted clicks.
   x11-apps imagemagick xdotool

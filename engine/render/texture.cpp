@@ -50,7 +50,8 @@ Color Texture::GetPixel(int x, int y) const {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, std::string name, Vector4 border, float ppu) {
     auto s = std::make_shared<Sprite>();
-    s->name = name.empty() ? tex->name() : std::move(name);
+    if (name.empty()) s->name = tex->name();
+    else s->name = std::move(name);
     s->rect = Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
     s->texture = std::move(tex);
     s->border = border;

@@ -204,7 +204,7 @@ protected:
         Load();
         AutoplayBot* bot = StartBot(seed, houses);
         EXPECT_TRUE(RunUntil([bot] { return bot->finished(); }, 300));
-        const std::string lines = Landings(out.str());
+        std::string lines = Landings(out.str());
         Scenes::UnloadAll();
         return lines;
     }

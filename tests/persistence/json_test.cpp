@@ -107,7 +107,7 @@ TEST_F(JsonTest, CipherWithTheConfiguredKey) {
     EXPECT_EQ(CipherConfig::aesKey, "73918264055382917460283719465028");
     EXPECT_EQ(Json::ConductEncryption("hello").text, "Y4gu04r0LLNwLChIS+Z4oA==");
     EXPECT_EQ(Json::ConductEncryption("").text, "C2ah0UJ+vqZAIWoTASJpMQ==");
-    for (std::string t : {std::string(), std::string("高度 12.5M"), std::string(1000, 'z'), std::string("a\0b", 3)}) {
+    for (const std::string& t : {std::string(), std::string("高度 12.5M"), std::string(1000, 'z'), std::string("a\0b", 3)}) {
         CipherResult e = JsonExtensions::ConductEncryption(t);
         ASSERT_TRUE(e.ok) << e.error;
         EXPECT_EQ(e.text.size() % 4, 0u);

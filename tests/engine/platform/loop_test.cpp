@@ -69,7 +69,7 @@ TEST_F(LoopTest, HeadlessClockAdvancesByTheFixedFrameTime) {
 
 TEST_F(LoopTest, ScriptedTapReachesTheGameAsBeganThenEnded) {
     HeadlessBackend backend;
-    backend.Tap({100, 200}, /*at=*/2.0 / 60.0);
+    backend.Tap({100, 200}, /*atSeconds=*/2.0 / 60.0);
     backend.Click({5, 5}, 4.0 / 60.0);  // frame 5 is the one starting at 4/60 s
     auto seen = RunRecorded(backend, 7);
     EXPECT_EQ(seen, (std::vector<std::string>{"1:", "2:", "3:B", "4:E", "5:", "6:u", "7:"}));

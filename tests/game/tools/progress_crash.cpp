@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +50,7 @@ float Best(const std::string& text, std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (argc != 3) {
         std::fprintf(stderr, "usage: progress_crash DATA_DIR ROUNDS\n");
         return 2;
@@ -96,4 +97,8 @@ int main(int argc, char** argv) {
     }
     std::printf("progress stayed whole through %d kills (%d checked), last best %g m\n", rounds, checked, last);
     return 0;
+} catch (const std::exception& e) {
+    // A failed file operation of the harness itself: said, and the run fails.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
 }

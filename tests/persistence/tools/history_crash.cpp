@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -66,7 +67,7 @@ long Round(const fs::path& file, std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (argc != 4) {
         std::fprintf(stderr, "usage: history_crash DATA_DIR KILLS MAX_SECONDS\n");
         return 2;
@@ -123,4 +124,8 @@ int main(int argc, char** argv) {
     std::printf("%d kills, last round %ld; the history whole after each\n", done, last);
     fs::remove_all(dir);
     return done >= 50 && last > 20 ? 0 : 1;
+} catch (const std::exception& e) {
+    // A failed file operation of the harness itself: said, and the run fails.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
 }
