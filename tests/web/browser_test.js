@@ -27,6 +27,8 @@
 // is played. A new build served afterwards replaces that copy. Last, what a player sees when
 // things go wrong: a bad flag in the address, a developer's scene without the developer flag, a
 // browser without IndexedDB and one whose storage refuses writes each show a message on the page.
+// At the end, on the upright phone, the bot builds a tower of 60 houses (the page's clock sped up
+// until then) and the browser's frame times over the next three seconds are reported.
 // Exits 0 when everything held, 1 otherwise.
 'use strict';
 const { spawn } = require('child_process');
@@ -85,7 +87,7 @@ const finish = async code => {
     try { fs.rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch {}
   process.exit(code);
 };
-setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(1); }, 280000).unref();
+setTimeout(() => { console.error('FAIL the whole test took over 340 s'); finish(1); }, 340000).unref();
 
 (async () => {
   const port = await serve(0);
@@ -102,13 +104,15 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
   const received = {};  // bytes of each file that reached the page (unpacked), from the network events
   const requestFile = {};
   let t0 = Date.now();
+  let echoGame = true;  // the game's landings and own lines shown in the test's output (else its summary only)
   browser.onEvent = d => {
     if (d.method === 'Runtime.consoleAPICalled') {
       const text = consoleText(d.params);
       lines.push(text);
       kinds.push(d.params.type);
       times.push(d.params.timestamp);
-      if (/^(summary|landing|perfect|menu record|game start|pause|resume)|housestack:/.test(text))
+      if (echoGame ? /^(summary|landing|perfect|menu record|game start|pause|resume)|housestack:/.test(text)
+                   : /^summary /.test(text))
         console.log(`  [${((Date.now() - t0) / 1000).toFixed(1)} s] ${text}`);
     } else if (d.method === 'Runtime.exceptionThrown') {
       const e = d.params.exceptionDetails;
@@ -598,6 +602,53 @@ setTimeout(() => { console.error('FAIL the whole test took over 280 s'); finish(
       await fresh.close();
       try { fs.rmSync(freshProfile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch {}
     }
+  }
+
+  // --- the frame time with a tall tower, on the upright phone ----------------------------------
+  // The bot plays seed 1's endless game from the start (in the page it lands 73 houses; the
+  // browser's standard library draws the bot's random numbers differently from the desktop's, so
+  // a seed's game here is not the desktop's). To keep the test short the page's clock runs eight
+  // times as fast until the 60th landing: the game runs in whole steps, so it only takes more of
+  // them a frame and lands the same houses. From there the clock is the real one again, and for
+  // three seconds the browser's own frame times (the time stamps it gives animation frames) are
+  // taken: the frame time a player sees, in headless Chromium with software GL. Reported, not
+  // judged; the check is only that the tower got there and frames were counted.
+  {
+    const { w, h, inset } = phones[0];
+    await send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: 3, mobile: true });
+    await send('Emulation.setSafeAreaInsetsOverride', { insets: inset });
+    const fastClock = await send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+      const real = performance.now.bind(performance);
+      let base = 0, from = 0, rate = 8;
+      performance.now = () => base + (real() - from) * rate;
+      window.hsClockRate = r => { base = performance.now(); from = real(); rate = r; };
+    })();` });
+    echoGame = false;
+    const from = lines.length, started = Date.now();
+    await send('Page.navigate', { url: `${origin}/index.html?autoplay&seed=1&mute&log-level=warning` });
+    const sixtieth = await waitLine(/^landing n=60 /, from, 90000);
+    await send('Page.removeScriptToEvaluateOnNewDocument', { identifier: fastClock.identifier });
+    if (check(sixtieth !== null, `the bot's tower reaches 60 houses (${((Date.now() - started) / 1000).toFixed(1)} s at the fast clock)`)) {
+      await evaluate('hsClockRate(1)');
+      const busy = async () => (await send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+      const busyBefore = await busy(), wallBefore = Date.now();
+      const stamps = (await send('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+        `new Promise(done => { const at = []; let end = 0;
+           const frame = t => { at.push(t); if (!end) end = t + 3000; if (t < end) requestAnimationFrame(frame); else done(at); };
+           requestAnimationFrame(frame); })` })).result.value;
+      const share = (await busy() - busyBefore) / ((Date.now() - wallBefore) / 1000);
+      const houses = lines.slice(from).filter(l => /^landing /.test(l)).length;
+      const ended = lines.slice(from).some(l => /^summary /.test(l));
+      const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
+      const pick = q => gaps[Math.min(gaps.length - 1, Math.ceil(q * gaps.length) - 1)];
+      if (check(gaps.length >= 30 && !ended, `frames measured with the tower standing (${gaps.length} frames, ` +
+                `${houses} houses landed by the end, the game ${ended ? 'over' : 'still on'})`)) {
+        console.log(`  frame time at 60 houses: median ${pick(0.5).toFixed(1)} ms, p99 ${pick(0.99).toFixed(1)} ms ` +
+                    `(${gaps.length} frames), the page's main thread busy ${(100 * share).toFixed(0)}% of the time`);
+      }
+      await shot(`tower_60_${w}x${h}.png`);
+    }
+    echoGame = true;
   }
 
   const unexpected = errors.filter(e => !/ExitStatus/.test(e));
