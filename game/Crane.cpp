@@ -84,7 +84,7 @@ void Crane::贴边() {
 void Crane::吊起房子() {
     if (吊起的房子) return;
     if (!HouseController::Instance) return;
-    吊起的房子 = HouseController::Instance->生成房子();
+    吊起的房子 = hs::Ref(HouseController::Instance->生成房子());
 }
 
 void Crane::松开() {

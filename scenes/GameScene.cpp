@@ -258,7 +258,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         go->Add<UiRect>();
         auto* canvas = go->Add<Canvas>();
         canvas->set_mode(CanvasMode::Camera);
-        canvas->camera = cam;
+        canvas->camera = hs::Ref(cam);
         canvas->planeDistance = 500;
         canvas->order = -100;
         BuildSky(go, cam);
@@ -270,7 +270,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     auto* worldRect = world->Add<UiRect>();
     auto* worldCanvas = world->Add<Canvas>();
     worldCanvas->set_mode(CanvasMode::World);
-    worldCanvas->camera = cam;
+    worldCanvas->camera = hs::Ref(cam);
     worldRect->set_extraSize({720, 1280});
     worldRect->set_pivot({0.5f, 0.5f});
     worldRect->set_position({0, 0, 0});

@@ -212,19 +212,19 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // Controllers.
     SceneObject* sys = SceneObject::CreateIn(scene, "MainSystem");
     auto* menu = sys->Add<MainScene>();
-    menu->Button_开始游戏 = start;
-    menu->最高纪录 = record;
+    menu->Button_开始游戏 = hs::Ref(start);
+    menu->最高纪录 = hs::Ref(record);
     auto* replays = sys->Add<MenuReplays>();
-    replays->每日挑战按钮 = daily;
-    replays->回放按钮 = replay;
+    replays->每日挑战按钮 = hs::Ref(daily);
+    replays->回放按钮 = hs::Ref(replay);
     auto* levels = sys->Add<SelectGameLevel>();
     auto* levelPanel = panel->sceneObject()->Add<Panel>();
     levelPanel->隐藏模式 = true;  // always on the menu; nothing closes it
-    levels->Panel = levelPanel;
+    levels->Panel = hs::Ref(levelPanel);
     levels->预制体 = levelButton.get();
-    levels->Grid = grid;
+    levels->Grid = hs::Ref(grid);
     auto* pause = sys->Add<MenuPause>();
-    pause->暂停界面 = pauseView->sceneObject();
+    pause->暂停界面 = hs::Ref(pauseView->sceneObject());
     Ref<MenuPause> pauseRef(pause);
     resume->ClickFun = [pauseRef] {
         if (pauseRef) pauseRef->Resume();

@@ -49,7 +49,7 @@ void EffectManager::悬停效果(bool 进入悬停) {
 
 void BtnEffectManager::OnCreate() {
     EffectManager::OnCreate();
-    HasButton = sceneObject()->Get<Button>();
+    HasButton = hs::Ref(sceneObject()->Get<Button>());
     if (!HasButton) {
         // The family needs the engine button beside it; without one it only shows hover looks.
         Log::Warning("BtnEffectManager: \"" + sceneObject()->name() + "\" has no Button, so it has no click action",

@@ -83,8 +83,8 @@ MessageTipItem* MessageTip::CreateTip(const std::string& tipName, const std::str
     auto tpl = Resources::Load<Template>(path);
     SceneObject* go = Spawn(*tpl, Parent());
     auto entry = std::make_shared<ObjTip>();
-    entry->tip = go;
-    entry->TipItem = go->Get<MessageTipItem>();
+    entry->tip = hs::Ref(go);
+    entry->TipItem = hs::Ref(go->Get<MessageTipItem>());
     tip_list.push_back(entry);
     ShowTip(entry);
     if (Transform* t = go->transform()->Find("Text"))

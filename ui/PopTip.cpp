@@ -186,7 +186,7 @@ SceneObject* BuildDialog(Transform* parent) {
     UiBuild::Sized(input, -1, 72);
     Text* inputLabel = UiBuild::AddText(UiBuild::Stretch("Text", input), "", 30, kInk);
     tip->Input = input->sceneObject()->Add<InputField>();
-    tip->Input->label = inputLabel;
+    tip->Input->label = hs::Ref(inputLabel);
     input->sceneObject()->SetActive(false);
 
     UiRect* loading = UiBuild::Element("loadingView", window, {0.5f, 1}, {0, 0}, {512, 48});
@@ -207,8 +207,8 @@ SceneObject* BuildDialog(Transform* parent) {
     UiRect* toggleLabel = UiBuild::Element("Label", toggleRow, {0.5f, 0.5f}, {40, 0}, {200, 48});
     UiBuild::AddText(toggleLabel, "不再提示", 30, kSoftInk, Alignment::MiddleLeft);
     tip->Toggle = toggleRow->sceneObject()->Add<Toggle>();
-    tip->Toggle->graphic = checkImage;
-    tip->Toggle->tintTarget = boxImage;
+    tip->Toggle->graphic = hs::Ref(checkImage);
+    tip->Toggle->tintTarget = hs::Ref(boxImage);
     tip->Toggle->SetOnQuietly(false);
     toggleRow->sceneObject()->SetActive(false);
 

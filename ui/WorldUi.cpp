@@ -38,7 +38,7 @@ Canvas* RootCanvasOf(const SceneObject* go) {
 // ---------------------------------------------------------------------------------------- BindObj
 
 void BindObj::Bind(SceneObject* obj) {
-    绑定对象 = obj;
+    绑定对象 = hs::Ref(obj);
     IsBind = true;
     更新位置();
 }
@@ -56,7 +56,7 @@ void BindObj::Bind(std::function<Vector3()> fun) {
 }
 
 void BindObj::窗口限制(Camera* camera) {
-    限制相机 = camera;
+    限制相机 = hs::Ref(camera);
     强制更新 = true;
 }
 
@@ -189,7 +189,7 @@ Vector3 BindObj::EdgeClamp(Vector3 pos, bool& atEdge) {
 }
 
 Vector3 BindObj::计算屏幕边界交点(Vector3 世界位置, float 边距, float 固定像素边距) {
-    if (!限制相机) 限制相机 = Camera::Primary();
+    if (!限制相机) 限制相机 = hs::Ref(Camera::Primary());
     Camera* cam = 限制相机.get();
     if (!cam) return 世界位置;
     const Vector3 C = cam->transform()->position();

@@ -52,7 +52,7 @@ Template TabTemplate() {
                 caption->bestFitMin = 14;
                 caption->bestFitMax = 24;
                 auto* toggle = rt->sceneObject()->Add<Toggle>();
-                toggle->graphic = on;
+                toggle->graphic = hs::Ref(on);
                 toggle->SetOnQuietly(false);
                 auto* tab = rt->sceneObject()->Add<ID_TabToggle>();
                 tab->_Toggle = toggle;
@@ -154,7 +154,7 @@ void BuildGallery(Scene& scene) {
     tabs->ScrollViewGroup = pages;
 
     auto* controller = canvasGo->Add<GalleryController>();
-    controller->bar = tabs;
+    controller->bar = hs::Ref(tabs);
     controller->scene = &scene;
 }
 

@@ -94,7 +94,7 @@ void Build(Scene&, UiRect* page) {
     first.NextChilds = {a, b};
     view->Childs = {first};
     view->ClickOff.On = true;
-    view->ClickOff.RayCastTarget = viewRt->sceneObject();
+    view->ClickOff.RayCastTarget = hs::Ref(viewRt->sceneObject());
 
     Ref<UIView> ref(view);
     open->ClickFun = [ref] {
@@ -105,7 +105,7 @@ void Build(Scene&, UiRect* page) {
     };
     auto* watch = controls->sceneObject()->Add<ViewState>();
     watch->view = ref;
-    watch->label = state;
+    watch->label = hs::Ref(state);
     controls->sceneObject()->Add<OpenOnArrival>()->view = ref;
 }
 

@@ -70,7 +70,7 @@ Attritem* ValueRow(Transform* card, const std::string& name, float top, bool rat
     auto* slider = sliderRt->sceneObject()->Add<Slider>();
     UiRect* fill = UiBuild::Stretch("Fill", sliderRt);
     UiBuild::AddImage(fill, "Sprite/UI/slider_fill");
-    slider->fillRect = fill;
+    slider->fillRect = hs::Ref(fill);
     slider->set_maxValue(100);
     slider->set_interactable(false);
     UiRect* valueRt = UiBuild::Element("Value", row, {0, 0.5f}, {0, 0}, {120, 48});

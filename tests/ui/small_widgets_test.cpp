@@ -30,7 +30,7 @@ TEST_F(SmallWidgets, ValueBarShowsAPercentageWithItsBarOrAPlainValue) {
     item->Slider->set_maxValue(100);
     SceneObject* fill = Element(sliderGo->transform(), "Fill", {0, 0}, {200, 20});
     Image* fillImage = fill->Add<Image>();
-    item->Slider->fillRect = fill->Get<UiRect>();
+    item->Slider->fillRect = hs::Ref(fill->Get<UiRect>());
 
     item->Ratio = true;
     const Color green{0, 1, 0, 1};

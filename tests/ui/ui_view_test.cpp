@@ -120,7 +120,7 @@ TEST_F(Views, ClosingMovesEveryPartAtOnceAndTheStaticSwitchRefusesMidway) {
 
 TEST_F(Views, AClickOutsideTheTargetClosesTheView) {
     view->ClickOff.On = true;
-    view->ClickOff.RayCastTarget = a;
+    view->ClickOff.RayCastTarget = hs::Ref(a);
     SceneObject* inside = Element(a->transform(), "Inside", {0, 0}, {50, 50});
     inside->Add<Image>();
     view->Show();

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(WorldUiTest, TheEdgeClampPlacesTargetsOnTheSafeArea) {
     auto* b = SceneObject::Create("B")->Add<BindObj>();
-    b->限制相机 = cam;
+    b->限制相机 = hs::Ref(cam);
     struct Case { const char* name; Vector3 world; float pct, px; Vector2 viewport; };
     const Case cases[] = {
         {"inside stays", {1, 1, 0}, 0.1f, 0, {0.625f, 0.6667f}},
