@@ -42,7 +42,7 @@ float House::重心偏移算法(House* house, float& 重心宽度, float& 偏离
 }
 
 void House::OnStart() {
-    if (!Image) Image = Get<hs::Image>();
+    if (!Image) Image = hs::Ref(Get<hs::Image>());
     if (Image) Image->sprite = Calc::RanList(sprites);
     挂在吊钩上();
     if (文本) GlobalSystem::正式环境隐藏(文本->sceneObject());

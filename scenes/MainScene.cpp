@@ -75,8 +75,8 @@ Template LevelButtonTemplate(const MainSceneDesign& d) {
         b->悬浮扩大倍率 = 1.1f;
         // The progress: the stars of a cleared level along the bottom, the ring of the next one.
         auto* view = rt->sceneObject()->Add<LevelButtonView>();
-        view->底图 = rt->sceneObject()->Get<Image>();
-        view->数字 = t;
+        view->底图 = hs::Ref(rt->sceneObject()->Get<Image>());
+        view->数字 = hs::Ref(t);
         const float star = d.cellSize.x * 0.3f;
         for (int i = 0; i < 3; ++i) {
             UiRect* s = UiObject("Star" + std::to_string(i), rt, {0.5f, 0}, {(i - 1) * star * 0.95f, star * 0.2f},
@@ -85,7 +85,7 @@ Template LevelButtonTemplate(const MainSceneDesign& d) {
             s->sceneObject()->SetActive(false);
         }
         UiRect* ring = UiObject("Ring", rt, {0.5f, 0.5f}, {0, 0}, d.cellSize * 1.16f);
-        view->光圈 = AddImage(ring, "Sprite/UI/level_ring");
+        view->光圈 = hs::Ref(AddImage(ring, "Sprite/UI/level_ring"));
         ring->sceneObject()->SetActive(false);
         return rt->sceneObject();
     }};
@@ -240,7 +240,7 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
     AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口},
+                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口.get()},
                         true);
 }
 

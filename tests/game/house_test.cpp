@@ -30,7 +30,7 @@ House* BareHouse(float x, float y, float width = 1.5f, float deg = 0) {
     auto* box = go->Add<BoxCollider>();
     box->set_size({width, 0.8f});
     auto* h = go->Add<House>();
-    h->Collider = box;
+    h->Collider = hs::Ref(box);
     h->被吊起 = false;
     return h;
 }

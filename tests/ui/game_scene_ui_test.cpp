@@ -98,11 +98,11 @@ TEST_F(GameSceneUi, ToastsStackUnderTheControllerOfTheScene) {
 TEST_F(GameSceneUi, TheSettingsButtonOpensTheWindowAndTheMusicToggleSaves) {
     GameSetting* s = Setting();
     ASSERT_NE(s, nullptr);
-    Tap(At(s->设置));
+    Tap(At(s->设置.get()));
     Steps(30);
     EXPECT_TRUE(s->Show);
     EXPECT_FLOAT_EQ(s->Vertical->offset().x, 0);
-    Tap(At(s->音乐));
+    Tap(At(s->音乐.get()));
     EXPECT_TRUE(PlayersDataController::Instance->SettingData.音乐静音);
     SettingData reloaded;
     reloaded.Load();
