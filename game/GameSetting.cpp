@@ -196,13 +196,13 @@ ChangeButton* Switch(const std::string& name, Transform* parent, Vector2 pos, bo
     Image* hit = UiBuild::AddImage(rt, "", Color{1, 1, 1, 0}, true);
     rt->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
     auto* b = rt->sceneObject()->Add<ChangeButton>();
-    b->Image = hit;
+    b->Image = hs::Ref(hit);
     UiRect* soundOn = UiBuild::Stretch("未激活状态", rt);
     UiBuild::AddImage(soundOn, onMeansOff ? "Sprite/UI/toggle_on" : "Sprite/UI/toggle_off");
     UiRect* muted = UiBuild::Stretch("激活状态", rt);
     UiBuild::AddImage(muted, onMeansOff ? "Sprite/UI/toggle_off" : "Sprite/UI/toggle_on");
-    b->未激活状态 = soundOn->sceneObject();
-    b->激活状态 = muted->sceneObject();
+    b->未激活状态 = hs::Ref(soundOn->sceneObject());
+    b->激活状态 = hs::Ref(muted->sceneObject());
     return b;
 }
 

@@ -78,7 +78,7 @@ B* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector
     auto* effect = rt->sceneObject()->Add<UI_Button>();
     if (!caption.empty()) {
         UiRect* label = Stretch("Text", rt);
-        effect->ButtonText = AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1});
+        effect->ButtonText = hs::Ref(AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1}));
         effect->默认文字 = caption;
         effect->失效文字 = caption;
     }

@@ -52,7 +52,7 @@ UI_Button* EffectButton(const std::string& name, Transform* parent, Vector2 anch
     if (!caption.empty() || fontSize > 0) {
         Text* t = AddText(Stretch("Text", rt), caption, fontSize, ink);
         t->fontStyle = FontStyle::Bold;
-        b->ButtonText = t;
+        b->ButtonText = hs::Ref(t);
         b->默认文字 = caption;
     }
     return b;
@@ -71,7 +71,7 @@ Template LevelButtonTemplate(const MainSceneDesign& d) {
         auto* rim = label->sceneObject()->Add<Outline>();
         rim->color = Color{0.25f, 0.16f, 0.08f, 0.8f};
         rim->offset = {2, 2};
-        b->ButtonText = t;
+        b->ButtonText = hs::Ref(t);
         b->悬浮扩大倍率 = 1.1f;
         // The progress: the stars of a cleared level along the bottom, the ring of the next one.
         auto* view = rt->sceneObject()->Add<LevelButtonView>();

@@ -162,7 +162,7 @@ Button* DirectionButton(const std::string& name, Transform* parent, Vector2 pos,
     auto* effect = rt->sceneObject()->Add<UI_Button>();
     Text* t = AddText(Stretch("Text", rt), caption, 52, Color{0.30f, 0.20f, 0.12f, 1});
     t->fontStyle = FontStyle::Bold;
-    effect->ButtonText = t;
+    effect->ButtonText = hs::Ref(t);
     effect->默认文字 = caption;
     return button;
 }

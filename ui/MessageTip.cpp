@@ -182,7 +182,7 @@ void MessageTip::RegisterTemplates() {
             Text* text = UiBuild::AddText(label, "", 30, Color{1, 1, 1, 1});
             text->fontStyle = FontStyle::Bold;
             auto* item = go->Add<MessageTipItem>();
-            item->TipText = text;
+            item->TipText = hs::Ref(text);
             return go;
         }};
         Resources::Register<Template>(std::string("Tip/") + k.name, std::make_shared<Template>(std::move(t)));

@@ -35,9 +35,9 @@ void Panel::关闭面板() {
 }
 
 void UI_RedDot::OnStart() {
-    Image = sceneObject()->Get<hs::Image>();
-    Group = sceneObject()->Get<UiGroup>();
-    if (!Group) Group = sceneObject()->Add<UiGroup>();
+    Image = hs::Ref(sceneObject()->Get<hs::Image>());
+    Group = hs::Ref(sceneObject()->Get<UiGroup>());
+    if (!Group) Group = hs::Ref(sceneObject()->Add<UiGroup>());
     隐藏();
 }
 

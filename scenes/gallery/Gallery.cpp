@@ -55,9 +55,9 @@ Template TabTemplate() {
                 toggle->graphic = hs::Ref(on);
                 toggle->SetOnQuietly(false);
                 auto* tab = rt->sceneObject()->Add<ID_TabToggle>();
-                tab->_Toggle = toggle;
-                tab->BackImage = back;
-                tab->OnImage = on;
+                tab->_Toggle = hs::Ref(toggle);
+                tab->BackImage = hs::Ref(back);
+                tab->OnImage = hs::Ref(on);
                 tab->Texts = {caption};
                 return rt->sceneObject();
             }};
@@ -149,9 +149,9 @@ void BuildGallery(Scene& scene) {
     tabsGo->Add<UiRect>();
     auto* tabs = tabsGo->Add<ID_Tab>();
     tabs->ToggleTemplate = TabTemplate();
-    tabs->ToggleGroup = bar;
+    tabs->ToggleGroup = hs::Ref(bar);
     tabs->ScrollViewTemplate = PageTemplate();
-    tabs->ScrollViewGroup = pages;
+    tabs->ScrollViewGroup = hs::Ref(pages);
 
     auto* controller = canvasGo->Add<GalleryController>();
     controller->bar = hs::Ref(tabs);

@@ -81,7 +81,7 @@ TEST_F(GameSceneUi, ADialogKeepsTapsOffTheFieldUntilItIsAnswered) {
     Tap(field);
     Steps(5);
     EXPECT_FALSE(Crane::Instance->吊机摆动()) << "the tap went to the dialog's dimmer";
-    Tap(At(tip->Button_Success));
+    Tap(At(tip->Button_Success.get()));
     EXPECT_EQ(confirmed, 1);
     Steps(2);
     Tap(field);
