@@ -54,7 +54,7 @@ std::string LevelRun::标签文本() const {
     return r;
 }
 
-void LevelRun::显示星星(const std::array<Image*, 3>& stars, int n) {
+void LevelRun::显示星星(const std::array<hs::Ref<Image>, 3>& stars, int n) {
     for (int i = 0; i < 3; ++i) {
         if (!stars[i]) continue;
         // Earned stars in gold, the others as dim outlines of themselves.

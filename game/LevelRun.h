@@ -28,7 +28,7 @@ public:
     hs::Ref<hs::SceneObject> 过关界面;
     hs::Ref<hs::UiGroup> 过关透明;
     hs::Ref<hs::Text> 过关文字;
-    std::array<hs::Image*, 3> 过关星星{};
+    std::array<hs::Ref<hs::Image>, 3> 过关星星{};
 
     /// Stars earned in this game so far (0: the goal not reached yet).
     int 星级() const { return 星级_; }
@@ -49,7 +49,7 @@ public:
 private:
     void 庆祝(int stars);
     void 记录();
-    static void 显示星星(const std::array<hs::Image*, 3>& stars, int n);
+    static void 显示星星(const std::array<hs::Ref<hs::Image>, 3>& stars, int n);
 
     int 星级_ = 0;
     float 得分_ = 0;

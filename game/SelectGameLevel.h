@@ -19,7 +19,7 @@ class LevelButtonView : public hs::Component {
 public:
     hs::Ref<hs::Image> 底图;
     hs::Ref<hs::Text> 数字;
-    std::array<hs::Image*, 3> 星星{};
+    std::array<hs::Ref<hs::Image>, 3> 星星{};
     hs::Ref<hs::Image> 光圈;
 
     enum class 状态 { 未解锁, 可玩, 已通过 };

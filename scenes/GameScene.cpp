@@ -514,7 +514,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         run->过关界面 = hs::Ref(clearView);
         run->过关透明 = hs::Ref(clearGroup);
         run->过关文字 = hs::Ref(clearText);
-        run->过关星星 = clearStars;
+        for (size_t i = 0; i < clearStars.size(); ++i) run->过关星星[i] = hs::Ref(clearStars[i]);
         if (level.有风()) {
             auto* wind = sys->Add<Wind>();
             wind->风力 = level.风力;

@@ -81,7 +81,7 @@ Template LevelButtonTemplate(const MainSceneDesign& d) {
         for (int i = 0; i < 3; ++i) {
             UiRect* s = UiObject("Star" + std::to_string(i), rt, {0.5f, 0}, {(i - 1) * star * 0.95f, star * 0.2f},
                                  {star, star});
-            view->星星[i] = AddImage(s, "Sprite/UI/star");
+            view->星星[i] = hs::Ref(AddImage(s, "Sprite/UI/star"));
             s->sceneObject()->SetActive(false);
         }
         UiRect* ring = UiObject("Ring", rt, {0.5f, 0.5f}, {0, 0}, d.cellSize * 1.16f);

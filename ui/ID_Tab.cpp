@@ -25,7 +25,7 @@ void ID_TabToggle::OnCreate() {
 }
 
 void ID_TabToggle::SetCaption(const std::string& toggleText, hs::ToggleGroup* toggleGroup) {
-    for (Text* t : Texts)
+    for (const hs::Ref<Text>& t : Texts)
         if (t) t->set_text(toggleText);
     if (toggleGroup && Toggle()) Toggle()->set_group(toggleGroup);
 }

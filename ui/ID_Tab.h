@@ -24,7 +24,7 @@ public:
     hs::Ref<hs::Toggle> _Toggle;
     hs::Ref<hs::Image> BackImage;
     hs::Ref<hs::Image> OnImage;
-    std::vector<hs::Text*> Texts;
+    std::vector<hs::Ref<hs::Text>> Texts;
     hs::Ref<hs::SceneObject> OtherActive;
     std::function<void()> Fun;
 

@@ -17,7 +17,7 @@ void Panel::OnStart() {
         if (self) self->关闭面板();
     };
     if (ClickMask) ClickMask->onClick.Add(close);
-    for (Button* b : CloseButton)
+    for (const hs::Ref<Button>& b : CloseButton)
         if (b) b->onClick.Add(close);
 }
 

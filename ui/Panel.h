@@ -17,7 +17,7 @@ class Panel : public hs::Component {
 public:
     /// Covers the area behind the window; may be absent.
     hs::Ref<hs::Button> ClickMask;
-    std::vector<hs::Button*> CloseButton;
+    std::vector<hs::Ref<hs::Button>> CloseButton;
     bool 隐藏模式 = false;
 
     /// Shows the panel's object, then runs the show callbacks.

@@ -86,7 +86,7 @@ Panel* BuildSettingsPanel(UiRect* page) {
     root->sceneObject()->SetActive(false);
     auto* panel = root->sceneObject()->Add<Panel>();
     panel->ClickMask = hs::Ref(mask);
-    panel->CloseButton.push_back(close->button());
+    panel->CloseButton.push_back(hs::Ref(close->button()));
     panel->隐藏模式 = true;
     return panel;
 }

@@ -58,7 +58,7 @@ Template TabTemplate() {
                 tab->_Toggle = hs::Ref(toggle);
                 tab->BackImage = hs::Ref(back);
                 tab->OnImage = hs::Ref(on);
-                tab->Texts = {caption};
+                tab->Texts = {hs::Ref(caption)};
                 return rt->sceneObject();
             }};
 }

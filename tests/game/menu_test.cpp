@@ -176,7 +176,7 @@ TEST_F(MenuTest, TheLevelGridFitsUnderTheRowOfSecondaryButtonsOnPhonesOfBothShap
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* v = buttons[i]->sceneObject()->Get<LevelButtonView>();
             std::vector<Box> parts{box(buttons[i]), box(v->光圈.get())};
-            for (Image* star : v->星星) parts.push_back(box(star));
+            for (const hs::Ref<Image>& star : v->星星) parts.push_back(box(star.get()));
             for (Box part : parts) {
                 EXPECT_TRUE(inside(part, p)) << at << ": level " << i + 1 << " leaves the panel";
                 EXPECT_LE(part.t, title.b + 1) << at << ": level " << i + 1 << " reaches into the title";

@@ -66,7 +66,7 @@ Panel* MakePanel(Transform* parent, bool withMask, bool hideMode) {
     auto* closeButton = close->Add<Button>();
     auto* p = root->Add<Panel>();
     p->ClickMask = hs::Ref(mask);
-    p->CloseButton = {closeButton};
+    p->CloseButton = {hs::Ref(closeButton)};
     p->隐藏模式 = hideMode;
     return p;
 }
@@ -83,7 +83,7 @@ TEST_F(Dialogs, ClosingHidesInHideModeAndDestroysOtherwise) {
         Click({50, 50});
         MouseFrame(away);
         ASSERT_TRUE(go && go->selfActive());
-        ClickOn(p->CloseButton[0]);
+        ClickOn(p->CloseButton[0].get());
         if (hideMode) {
             ASSERT_TRUE(go);
             EXPECT_FALSE(go->selfActive());
@@ -116,7 +116,7 @@ TEST_F(Dialogs, RedDotHidesAtFirstAndWheneverItsPanelShows) {
         dot = d->Add<UI_RedDot>();
         ui = p->sceneObject()->Add<UIPanel>();
         ui->Panel = hs::Ref(p);
-        ui->关闭按钮 = hs::Ref(p->CloseButton[0]);
+        ui->关闭按钮 = p->CloseButton[0];
         ui->红点 = hs::Ref(dot);
     }
     MouseFrame(away);

@@ -41,7 +41,7 @@ protected:
                                     t->Add<Toggle>()->SetOnQuietly(false);
                                     SceneObject* label = Element(t->transform(), "Label", {0, 0}, {100, 100});
                                     auto* tab = t->Add<ID_TabToggle>();
-                                    tab->Texts = {label->Add<Text>()};
+                                    tab->Texts = {hs::Ref(label->Add<Text>())};
                                     tab->OtherActive = hs::Ref(Element(t->transform(), "Lit", {0, 0}, {10, 10}));
                                     return t;
                                 }};
