@@ -392,11 +392,11 @@ void AutoplayRoad::OnFrame() {
             // A player taps 返回大厅 on the game-over view once it takes presses.
             GameOverView* over = FindFirst<GameOverView>();
             if (!over || !over->返回大厅 || !over->返回大厅->ready()) return;
-            back = over->返回大厅;
+            back = over->返回大厅.get();
         } else {
             // A game the bot stopped while it still runs (after --max-houses, or stalled) has
             // no game-over view: the return arrow of the screen takes the player back.
-            back = gs->返回按钮;
+            back = gs->返回按钮.get();
         }
         auto* rect = back ? dynamic_cast<UiRect*>(back->transform()) : nullptr;
         if (!rect) return;

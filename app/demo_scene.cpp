@@ -23,7 +23,7 @@ void AddWorldPicture(Transform* parent, Vector2 size, const char* spritePath, Co
     auto* rt = go->Add<UiRect>();
     auto* canvas = go->Add<Canvas>();
     canvas->set_mode(CanvasMode::World);
-    canvas->camera = Camera::Primary();
+    canvas->camera = hs::Ref(Camera::Primary());
     rt->set_extraSize(size * 100.0f);
     rt->set_localScale({0.01f, 0.01f, 1});
     auto* img = go->Add<Image>();

@@ -79,7 +79,7 @@ void WatchPlayer() {
             auto* bot = SceneObject::CreateIn(scene, "Report")->Add<AutoplayBot>();
             bot->options = s.options;
             bot->onFinished = [](const AutoplayReport& r) { State().report = r; };
-            s.bot = bot;
+            s.bot = hs::Ref(bot);
         }
     };
 }
@@ -272,7 +272,7 @@ void SetupGame(const AppOptions& options) {
             State().finished = true;
             Application::Quit();
         };
-        st.road = r;
+        st.road = hs::Ref(r);
     }
     // The bot joins every game scene that loads.
     auto previous = Scenes::onLoaded;
@@ -298,7 +298,7 @@ void SetupGame(const AppOptions& options) {
                 Application::Quit();
             };
         }
-        s.bot = bot;
+        s.bot = hs::Ref(bot);
     };
 }
 

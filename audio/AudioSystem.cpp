@@ -71,9 +71,9 @@ AudioSystem* AudioSystem::CreateKeptAcrossLoads() {
     AudioSource* ui = MakeChannel(go, "UI", mixer);
     const std::function<void(AudioSystem&)> design = [&](AudioSystem& a) {
         a.mixer = &mixer;
-        a.musicSource = music;
-        a.sfxSource = sfx;
-        a.UISource = ui;
+        a.musicSource = hs::Ref(music);
+        a.sfxSource = hs::Ref(sfx);
+        a.UISource = hs::Ref(ui);
         a.AudioConfig = ::AudioConfig::FromResources();
         a.手动添加背景音乐();
     };
@@ -220,7 +220,7 @@ std::shared_ptr<AudioClip> AudioSystem::CurrentMusic() const {
 }
 
 AudioSource* AudioSystem::Source(Channel channel) const {
-    return channel == kMusic ? musicSource : channel == kSfx ? sfxSource : UISource;
+    return (channel == kMusic ? musicSource : channel == kSfx ? sfxSource : UISource).get();
 }
 
 void AudioSystem::StartFade(Channel channel, hs::Routine r, bool fadeOut) {
@@ -261,7 +261,7 @@ void AudioSystem::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop, float fa
 }
 
 hs::Routine AudioSystem::FadeBackIn(float fadeTime) {
-    AudioSource* src = musicSource;
+    AudioSource* src = musicSource.get();
     const float start = src->volume();
     Log::Info("音乐继续: " + (src->clip() ? src->clip()->name() : std::string()));
     float t = 0;
@@ -278,7 +278,7 @@ bool AudioSystem::MusicPlaying(const std::shared_ptr<AudioClip>& clip) const {
 }
 
 hs::Routine AudioSystem::CrossFadeMusic(std::shared_ptr<AudioClip> newClip, bool loop, float fadeTime) {
-    AudioSource* src = musicSource;
+    AudioSource* src = musicSource.get();
     if (MusicPlaying(newClip)) co_return;
     // The old music is cut at once; the two never overlap.
     if (src->isPlaying() || src->isPaused()) src->Stop();
@@ -407,7 +407,7 @@ void AudioSystem::暂停声音(bool paused) {
 
 void AudioSystem::OnFrame() {
     if (!ShowData) return;
-    for (AudioSource* s : {musicSource, sfxSource, UISource})
+    for (AudioSource* s : {musicSource.get(), sfxSource.get(), UISource.get()})
         if (s) s->sceneObject()->set_name(SoundSourceEx::GetStatusName(s));
 }
 

@@ -40,9 +40,9 @@ public:
 
     ::AudioConfig AudioConfig;
     hs::AudioMixer* mixer = nullptr;
-    hs::AudioSource* musicSource = nullptr;
-    hs::AudioSource* sfxSource = nullptr;
-    hs::AudioSource* UISource = nullptr;
+    hs::Ref<hs::AudioSource> musicSource;
+    hs::Ref<hs::AudioSource> sfxSource;
+    hs::Ref<hs::AudioSource> UISource;
     std::vector<std::shared_ptr<hs::AudioClip>> musicClips;
     std::vector<std::shared_ptr<hs::AudioClip>> sfxClips;
     bool 静音 = false;

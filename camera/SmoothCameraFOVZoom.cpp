@@ -48,7 +48,7 @@ float SmoothCameraFOVZoom::Low() const { return std::min(最小视野, 最大视
 float SmoothCameraFOVZoom::High() const { return std::max(最小视野, 最大视野); }
 
 void SmoothCameraFOVZoom::OnStart() {
-    if (!目标相机) 目标相机 = Camera::Primary();
+    if (!目标相机) 目标相机 = hs::Ref(Camera::Primary());
     if (目标相机) 目标视野_ = 目标相机->fov;
 }
 

@@ -16,7 +16,7 @@ using namespace hs;
 
 void CameraFollow::OnCreate() {
     Instance = this;
-    相机 = Get<Camera>();
+    相机 = hs::Ref(Get<Camera>());
     目标Y = transform()->position().y;
     (void)动画中;
 }

@@ -28,7 +28,7 @@ public:
 
 private:
     void 倒塌跟随();
-    hs::Camera* 相机 = nullptr;
+    hs::Ref<hs::Camera> 相机;
     float 目标Y = 0;
     bool 动画中 = false;
 };

@@ -18,7 +18,7 @@ using namespace hs;
 void Crane::OnCreate() { Instance = this; }
 
 void Crane::OnStart() {
-    if (!Rect) Rect = Get<UiRect>();
+    if (!Rect) Rect = hs::Ref(Get<UiRect>());
     if (Rect) 初始高度 = Rect->rect().height;
     if (TouchSystem::Instance) TouchSystem::Instance->单击 = [this] { 松开(); };
 }
@@ -27,7 +27,7 @@ void Crane::OnDestroy() {
     if (seq) seq.Kill();
     seq = Tween();
     Tweens::Kill(this);
-    if (Rect) Tweens::Kill(Rect);
+    if (Rect) Tweens::Kill(Rect.get());
     if (Instance == this) Instance = nullptr;
 }
 
@@ -84,7 +84,7 @@ void Crane::贴边() {
 void Crane::吊起房子() {
     if (吊起的房子) return;
     if (!HouseController::Instance) return;
-    吊起的房子 = HouseController::Instance->生成房子();
+    吊起的房子 = hs::Ref(HouseController::Instance->生成房子());
 }
 
 void Crane::松开() {
@@ -109,9 +109,9 @@ void Crane::吊机升高(float value) {
     const float d = 吊机齿轮位置().y - value;
     Log::Info("房子的高度:" + 常规格式(value));
     Log::Info("齿轮到房子的距离:" + 常规格式(d));
-    if (动画中) Tweens::Kill(Rect);
+    if (动画中) Tweens::Kill(Rect.get());
     动画中 = true;
-    UiRect* rect = Rect;
+    UiRect* rect = Rect.get();
     const Vector2 from = rect->extraSize();
     const Vector2 to{from.x, (value + 3 - d) / 0.6f * 192.0f};
     Ref<Crane> self(this);

@@ -15,16 +15,16 @@ class Crane : public hs::Component {
 public:
     static inline Crane* Instance = nullptr;
 
-    hs::SceneObject* Body = nullptr;
+    hs::Ref<hs::SceneObject> Body;
     /// The gear: the pivot of the swing, turned to the current angle every frame.
-    hs::SceneObject* 吊机齿轮 = nullptr;
+    hs::Ref<hs::SceneObject> 吊机齿轮;
     float 中心角度 = -90;   ///< degrees; 0 points along +x
     float 半角范围 = 30;    ///< degrees to each side of the centre
     float 单次动画时长 = 1; ///< seconds of one sweep from one end of the arc to the other
     float 当前角度 = 0;     ///< degrees, written by the swing
     float 吊钩距离 = 500;   ///< world units from the gear to the hook point
     /// The crane's own rectangle (canvas pixels); its height sets the camera height.
-    hs::UiRect* Rect = nullptr;
+    hs::Ref<hs::UiRect> Rect;
     int 完美重置 = 0;       ///< ends of the arc since the last release or perfect stack
     hs::Ref<House> 吊起的房子;
     float 初始高度 = 0;

@@ -6,7 +6,7 @@
 
 void Floor::落到地板上(House* house) {
     if (!落地房子) {
-        落地房子 = house;
+        落地房子 = hs::Ref(house);
         house->成为地基();
         if (GameEffects::Instance) GameEffects::Instance->地基落地();
     } else if (house != 落地房子.get()) {

@@ -21,8 +21,8 @@ class Game : public hs::Component {
 public:
     static inline Game* Instance = nullptr;
 
-    hs::Canvas* MainCanvas = nullptr;
-    hs::Camera* WorldUI_Camera = nullptr;
+    hs::Ref<hs::Canvas> MainCanvas;
+    hs::Ref<hs::Camera> WorldUI_Camera;
     bool 开发模式 = false;
 
     /// A toast of `content` for `持续时间` seconds.

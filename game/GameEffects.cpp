@@ -61,9 +61,9 @@ void GameEffects::OnDestroy() {
     RemoveShake();
     Engine::RemoveHook(Phase::LateFrame, hookKey_);
     Engine::RemoveHook(Phase::Input, hookKey_);
-    if (闪光) Tweens::Kill(闪光);
+    if (闪光) Tweens::Kill(闪光.get());
     if (中断文本) {
-        Tweens::Kill(中断文本);
+        Tweens::Kill(中断文本.get());
         Tweens::Kill(中断文本->transform());
     }
     if (Instance == this) Instance = nullptr;
@@ -130,7 +130,7 @@ SprayDef GameEffects::爆发(int combo) {
 }
 
 Spray* GameEffects::MakeSpray(const char* name, Vector3 world, const SprayDef& def, Transform* parent) {
-    if (!parent) parent = 世界层;
+    if (!parent) parent = 世界层.get();
     if (!parent) return nullptr;
     UiRect* rt = UiBuild::Element(name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rt->transform()->set_position({world.x, world.y, 0});
@@ -168,7 +168,7 @@ void GameEffects::连击中断(int lost, bool byWaiting) {
     ++comboLost_;
     AudioFile::连击中断音效();
     if (!中断文本) return;
-    Text* t = 中断文本;
+    Text* t = 中断文本.get();
     Tweens::Kill(t);
     Tweens::Kill(t->transform());
     t->set_text(std::string(byWaiting ? "等太久了  " : "偏了  ") + "连击中断 X" + std::to_string(lost));
@@ -218,9 +218,9 @@ void GameEffects::RemoveShake() {
 void GameEffects::Flash(float alpha) {
     if (!闪光 || 减少动态()) return;
     ++flashes_;
-    Tweens::Kill(闪光);
+    Tweens::Kill(闪光.get());
     闪光->color.a = std::clamp(alpha, 0.0f, 0.5f);
-    TweenFade(闪光, 0, 0.35f).Owner(闪光);
+    TweenFade(闪光.get(), 0, 0.35f).Owner(闪光.get());
 }
 
 // ----------------------------------------------------------------------------- RecordMoment

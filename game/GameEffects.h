@@ -28,13 +28,13 @@ public:
 
     /// Where the dust is made: an element of the play field's world canvas, behind the houses
     /// (the bursts go beside the praise, under the house controller).
-    hs::Transform* 世界层 = nullptr;
+    hs::Ref<hs::Transform> 世界层;
     /// The camera that shakes.
-    hs::Camera* 相机 = nullptr;
+    hs::Ref<hs::Camera> 相机;
     /// A full-screen picture on the overlay for the flash of a perfect (starts transparent).
-    hs::Image* 闪光 = nullptr;
+    hs::Ref<hs::Image> 闪光;
     /// The combo-lost text on the overlay (starts transparent).
-    hs::Text* 中断文本 = nullptr;
+    hs::Ref<hs::Text> 中断文本;
 
     /// Relative speed (m/s) from which a landing counts as hard.
     float 重落速度 = 3.2f;
@@ -99,12 +99,12 @@ private:
 class RecordMoment : public hs::Component {
 public:
     /// The line: an element of the play field (its world y is set here).
-    hs::Transform* 线 = nullptr;
+    hs::Ref<hs::Transform> 线;
     /// Its figure ("最高 12.5M"); may be absent.
-    hs::Text* 线文本 = nullptr;
+    hs::Ref<hs::Text> 线文本;
     /// The banner on the overlay, inactive until the moment; its second line shows the height.
-    hs::SceneObject* 横幅 = nullptr;
-    hs::Text* 横幅文本 = nullptr;
+    hs::Ref<hs::SceneObject> 横幅;
+    hs::Ref<hs::Text> 横幅文本;
     /// World units below the line from which it starts to show, and over which it fades in.
     float 显现距离 = 3.5f;
     float 渐显距离 = 2.5f;

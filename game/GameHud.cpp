@@ -76,14 +76,14 @@ void BuildGameOverResults(GameOverView* view, Transform* panel) {
     auto at = [&](const char* name, float y, Vector2 size, float x = 0) {
         return UiBuild::Element(name, panel, {0.5f, 1}, {x, y}, size);
     };
-    view->高度 = UiBuild::AddText(at("Height", -178, {540, 76}), "", 58, ink);
+    view->高度 = hs::Ref(UiBuild::AddText(at("Height", -178, {540, 76}), "", 58, ink));
     view->高度->fontStyle = FontStyle::Bold;
-    view->差距 = UiBuild::AddText(at("Gap", -246, {540, 48}), "", 34, soft);
-    view->最高 = UiBuild::AddText(at("Best", -302, {540, 44}), "", 28, soft);
+    view->差距 = hs::Ref(UiBuild::AddText(at("Gap", -246, {540, 48}), "", 34, soft));
+    view->最高 = hs::Ref(UiBuild::AddText(at("Best", -302, {540, 44}), "", 28, soft));
     // A stamp in the top-right corner when this game set the best height.
     UiRect* stamp = UiBuild::Element("NewRecord", panel, {1, 1}, {-92, -62}, {200, 64});
     stamp->set_localRotation(Quaternion::FromEuler(0, 0, -12));
-    view->新纪录 = UiBuild::AddText(stamp, "新纪录!", 40, Color{0.86f, 0.30f, 0.12f, 1});
+    view->新纪录 = hs::Ref(UiBuild::AddText(stamp, "新纪录!", 40, Color{0.86f, 0.30f, 0.12f, 1}));
     view->新纪录->fontStyle = FontStyle::Bold;
     auto* rim = stamp->sceneObject()->Add<Outline>();
     rim->color = Color{1, 0.93f, 0.8f, 1};
@@ -92,23 +92,23 @@ void BuildGameOverResults(GameOverView* view, Transform* panel) {
     // Houses, perfects and best combo in three columns on a soft band.
     UiRect* band = at("Stats", -410, {540, 130});
     UiBuild::AddImage(band, "", Color{0.55f, 0.40f, 0.22f, 0.12f});
-    struct Cell { const char* name; const char* label; Text** out; };
+    struct Cell { const char* name; const char* label; hs::Ref<Text>* out; };
     const Cell cells[] = {{"Houses", "房子", &view->房子数}, {"Perfects", "完美", &view->完美数},
                           {"BestCombo", "最佳连击", &view->最佳连击}};
     for (int i = 0; i < 3; ++i) {
         UiRect* cell = UiBuild::Element(cells[i].name, band, {0.5f, 0.5f}, {(i - 1) * 180.0f, 0}, {170, 120});
         Text* n = UiBuild::AddText(UiBuild::Element("Value", cell, {0.5f, 1}, {0, -38}, {170, 64}), "0", 52, ink);
         n->fontStyle = FontStyle::Bold;
-        *cells[i].out = n;
+        *cells[i].out = hs::Ref(n);
         UiBuild::AddText(UiBuild::Element("Label", cell, {0.5f, 0}, {0, 22}, {170, 36}), cells[i].label, 26, soft);
     }
 
     // The level's goal and stars, only in a level.
     UiRect* level = at("Level", -540, {540, 110});
-    view->关卡区 = level->sceneObject();
-    view->关卡文本 = UiBuild::AddText(UiBuild::Element("Goal", level, {0.5f, 1}, {0, -22}, {540, 44}), "", 30, ink);
-    view->星星文本 = UiBuild::AddText(UiBuild::Element("Stars", level, {0.5f, 0}, {0, 30}, {540, 60}), "", 52,
-                                       Color{0.95f, 0.70f, 0.10f, 1});
+    view->关卡区 = hs::Ref(level->sceneObject());
+    view->关卡文本 = hs::Ref(UiBuild::AddText(UiBuild::Element("Goal", level, {0.5f, 1}, {0, -22}, {540, 44}), "", 30, ink));
+    view->星星文本 = hs::Ref(UiBuild::AddText(UiBuild::Element("Stars", level, {0.5f, 0}, {0, 30}, {540, 60}), "", 52,
+                                       Color{0.95f, 0.70f, 0.10f, 1}));
     level->sceneObject()->SetActive(false);
 }
 
@@ -120,7 +120,7 @@ void GameOverView::OnFrame() {
 }
 
 void BestHeightLabel::OnStart() {
-    if (!text) text = Get<Text>();
+    if (!text) text = hs::Ref(Get<Text>());
 }
 
 void BestHeightLabel::OnLateFrame() {

@@ -34,26 +34,26 @@ public:
 /// game; after that Enter and Space press 再来一次.
 class GameOverView : public hs::Component {
 public:
-    hs::Text* 高度 = nullptr;
-    hs::Text* 最高 = nullptr;
+    hs::Ref<hs::Text> 高度;
+    hs::Ref<hs::Text> 最高;
     /// "新纪录!", shown only when this game raised the best height.
-    hs::Text* 新纪录 = nullptr;
+    hs::Ref<hs::Text> 新纪录;
     /// "距纪录还差 3.5M" / "超过纪录 2.1M" (GameResults::纪录差距).
-    hs::Text* 差距 = nullptr;
+    hs::Ref<hs::Text> 差距;
     /// The figures of the game: houses, perfects, best combo.
-    hs::Text* 房子数 = nullptr;
-    hs::Text* 完美数 = nullptr;
-    hs::Text* 最佳连击 = nullptr;
+    hs::Ref<hs::Text> 房子数;
+    hs::Ref<hs::Text> 完美数;
+    hs::Ref<hs::Text> 最佳连击;
     /// The level's part, inactive in a free game: "第3关 · 目标 …" and the stars.
-    hs::SceneObject* 关卡区 = nullptr;
-    hs::Text* 关卡文本 = nullptr;
-    hs::Text* 星星文本 = nullptr;
+    hs::Ref<hs::SceneObject> 关卡区;
+    hs::Ref<hs::Text> 关卡文本;
+    hs::Ref<hs::Text> 星星文本;
 
     /// Shows a level's goal and stars (GameResults::当前关卡结果 gives them when the view opens).
     void 显示关卡(const 关卡结果& level);
-    ReadyButton* 再来一次 = nullptr;
+    hs::Ref<ReadyButton> 再来一次;
     /// Back to the menu from the end of a game (the view's dimmer covers the return arrow).
-    ReadyButton* 返回大厅 = nullptr;
+    hs::Ref<ReadyButton> 返回大厅;
     /// Real seconds after the view appears during which presses and keys are ignored.
     float 静候时间 = 0.5f;
     void OnActivate() override;
@@ -68,7 +68,7 @@ void BuildGameOverResults(GameOverView* view, hs::Transform* panel);
 /// frame, so it is never a frame behind the height counter that raised it.
 class BestHeightLabel : public hs::Component {
 public:
-    hs::Text* text = nullptr;
+    hs::Ref<hs::Text> text;
     void OnStart() override;
     void OnLateFrame() override;
 

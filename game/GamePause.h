@@ -24,7 +24,7 @@ public:
     static inline GamePause* Instance = nullptr;
 
     /// The pause view (resume, restart), inactive while the game runs.
-    hs::SceneObject* 暂停界面 = nullptr;
+    hs::Ref<hs::SceneObject> 暂停界面;
     /// When set, Esc and Back leave the game with it instead of pausing (a replay), once no
     /// panel is open to close first.
     std::function<void()> 离开;

@@ -94,8 +94,8 @@ void GameSetting::OnStart() {
             if (self) self->音量存档(music);
         };
     };
-    bind(音乐音量, true);
-    bind(音效音量, false);
+    bind(音乐音量.get(), true);
+    bind(音效音量.get(), false);
 }
 
 void GameSetting::OnCreate() { live_.push_back(this); }
@@ -138,7 +138,7 @@ void GameSetting::窗口动画() {
     if (!设置窗口动画) {
         UiGroup* group = Vertical->sceneObject()->Get<UiGroup>();
         设置窗口动画 = Tweens::NewSequence();
-        设置窗口动画.Then(TweenOffsetX(Vertical, 0, 0.35f));
+        设置窗口动画.Then(TweenOffsetX(Vertical.get(), 0, 0.35f));
         if (group) 设置窗口动画.With(TweenFade(group, 1, 0.35f));
         // It slides on real time: the game's time stands still while the window is open.
         设置窗口动画.AutoRelease(false).Owner(this).RealTime(true);
@@ -171,12 +171,12 @@ void GameSetting::音量改变(bool music, float value) {
             a->SetSFXVolume(value / 100);
         }
     }
-    if (Text* t = music ? 音乐音量text : 音效音量text) t->set_text(std::to_string(static_cast<int>(std::lround(value))));
+    if (Text* t = (music ? 音乐音量text : 音效音量text).get()) t->set_text(std::to_string(static_cast<int>(std::lround(value))));
 }
 
 void GameSetting::音量存档(bool music) {
     const ::SettingData* s = Settings::Require();
-    Slider* slider = music ? 音乐音量 : 音效音量;
+    Slider* slider = (music ? 音乐音量 : 音效音量).get();
     if (!s || !slider) return;
     const auto v = static_cast<int32_t>(std::lround(slider->value()));
     if ((music ? s->MusicVolume : s->SFXVolume) == v) return;
@@ -196,17 +196,17 @@ ChangeButton* Switch(const std::string& name, Transform* parent, Vector2 pos, bo
     Image* hit = UiBuild::AddImage(rt, "", Color{1, 1, 1, 0}, true);
     rt->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
     auto* b = rt->sceneObject()->Add<ChangeButton>();
-    b->Image = hit;
+    b->Image = hs::Ref(hit);
     UiRect* soundOn = UiBuild::Stretch("未激活状态", rt);
     UiBuild::AddImage(soundOn, onMeansOff ? "Sprite/UI/toggle_on" : "Sprite/UI/toggle_off");
     UiRect* muted = UiBuild::Stretch("激活状态", rt);
     UiBuild::AddImage(muted, onMeansOff ? "Sprite/UI/toggle_off" : "Sprite/UI/toggle_on");
-    b->未激活状态 = soundOn->sceneObject();
-    b->激活状态 = muted->sceneObject();
+    b->未激活状态 = hs::Ref(soundOn->sceneObject());
+    b->激活状态 = hs::Ref(muted->sceneObject());
     return b;
 }
 
-Slider* VolumeSlider(const std::string& name, Transform* parent, float y, float width, Text** valueText) {
+Slider* VolumeSlider(const std::string& name, Transform* parent, float y, float width, hs::Ref<Text>* valueText) {
     UiRect* rt = UiBuild::Element(name, parent, {0, 1}, {44, y}, {width, 30}, {0, 0.5f});
     UiBuild::AddImage(rt, "Sprite/UI/slider_bg", Color::white(), true);
     // Fill and handle areas are inset by half a handle so the knob stays on the track at 0 and 100.
@@ -222,7 +222,7 @@ Slider* VolumeSlider(const std::string& name, Transform* parent, float y, float 
     slider->fillRect = Ref<UiRect>(fill);
     slider->handleRect = Ref<UiRect>(handle);
     UiRect* value = UiBuild::Element(name + "Value", parent, {1, 1}, {-40, y}, {80, 44}, {1, 0.5f});
-    *valueText = UiBuild::AddText(value, "100", 30, kInk, Alignment::MiddleRight);
+    *valueText = hs::Ref(UiBuild::AddText(value, "100", 30, kInk, Alignment::MiddleRight));
     return slider;
 }
 
@@ -258,10 +258,10 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     // The dimmer over the rest of the screen while the window is open: it takes the taps meant
     // for what lies behind. The settings button stays above it and closes the window again.
     UiRect* dim = UiBuild::Stretch("遮罩", root);
-    setting->遮罩 = UiBuild::AddImage(dim, "", Color{0, 0, 0, 0}, true);
+    setting->遮罩 = hs::Ref(UiBuild::AddImage(dim, "", Color{0, 0, 0, 0}, true));
 
-    setting->设置 = UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
-                                          "Sprite/UI/settings");
+    setting->设置 = hs::Ref(UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
+                                          "Sprite/UI/settings"));
 
     const float height = d.返回大厅按钮 ? 720.0f : 600.0f;
     UiRect* window = UiBuild::Element("Vertical", root, {1, 1}, {0, -d.windowTop}, {d.windowWidth, height}, {1, 1});
@@ -269,29 +269,29 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     window->sceneObject()->Add<UiGroup>();
     // Whole on a landscape screen too: shrunk to the room below its top.
     window->sceneObject()->Add<FitInParent>();
-    setting->Vertical = window;
+    setting->Vertical = hs::Ref(window);
 
     UiRect* title = UiBuild::Element("Title", window, {0.5f, 1}, {0, -60}, {d.windowWidth - 80, 60});
     UiBuild::AddText(title, "设置", 42, kInk)->fontStyle = FontStyle::Bold;
 
     const float sliderWidth = d.windowWidth - 44 - 40 - 96;
     RowLabel("音乐", window, -140);
-    setting->音乐 = Switch("音乐", window, {-44, -140});
-    setting->音乐音量 = VolumeSlider("音乐音量", window, -212, sliderWidth, &setting->音乐音量text);
+    setting->音乐 = hs::Ref(Switch("音乐", window, {-44, -140}));
+    setting->音乐音量 = hs::Ref(VolumeSlider("音乐音量", window, -212, sliderWidth, &setting->音乐音量text));
     RowLabel("音效", window, -298);
-    setting->音效 = Switch("音效", window, {-44, -298});
-    setting->音效音量 = VolumeSlider("音效音量", window, -370, sliderWidth, &setting->音效音量text);
+    setting->音效 = hs::Ref(Switch("音效", window, {-44, -298}));
+    setting->音效音量 = hs::Ref(VolumeSlider("音效音量", window, -370, sliderWidth, &setting->音效音量text));
     RowLabel("震动", window, -456);
-    setting->震动 = Switch("震动", window, {-44, -456}, false);
+    setting->震动 = hs::Ref(Switch("震动", window, {-44, -456}, false));
     RowLabel("减少动态", window, -536);
-    setting->减少动态 = Switch("减少动态", window, {-44, -536}, false);
+    setting->减少动态 = hs::Ref(Switch("减少动态", window, {-44, -536}, false));
 
     // The close button in the window's top-right corner.
     UiRect* close = UiBuild::Element("关闭", window, {1, 1}, {-46, -46}, {72, 72});
     UiBuild::AddImage(close, "Sprite/UI/panel", Color{0.86f, 0.55f, 0.35f, 1}, true);
     close->sceneObject()->Add<Button>();
     UiBuild::AddText(UiBuild::Stretch("Text", close), "×", 54, Color::white())->fontStyle = FontStyle::Bold;
-    setting->关闭 = close->sceneObject()->Get<Button>();
+    setting->关闭 = hs::Ref(close->sceneObject()->Get<Button>());
 
     auto* placement = root->sceneObject()->Add<SettingPlacement>();
     placement->button = setting->设置->sceneObject()->Get<UiRect>();
@@ -301,7 +301,7 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     if (d.返回大厅按钮) {
         UI_Button* back = UiBuild::EffectButton("Button_返回大厅", window, {0.5f, 0}, {0, 76}, {300, 100}, "返回大厅");
         auto* panel = window->sceneObject()->Add<SettingPanel>();
-        panel->Button_返回大厅 = back;
+        panel->Button_返回大厅 = hs::Ref(back);
     }
     return setting;
 }

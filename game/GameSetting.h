@@ -33,25 +33,25 @@ public:
 
 class GameSetting : public hs::Component {
 public:
-    UI_Button* 设置 = nullptr;
-    ChangeButton* 音乐 = nullptr;
-    ChangeButton* 音效 = nullptr;
+    hs::Ref<UI_Button> 设置;
+    hs::Ref<ChangeButton> 音乐;
+    hs::Ref<ChangeButton> 音效;
     /// The sliding window; its object carries the group alpha that fades it.
-    hs::UiRect* Vertical = nullptr;
+    hs::Ref<hs::UiRect> Vertical;
     /// Music and effects volume, 0..100 (SettingData's MusicVolume and SFXVolume); may be absent.
-    hs::Slider* 音乐音量 = nullptr;
-    hs::Slider* 音效音量 = nullptr;
+    hs::Ref<hs::Slider> 音乐音量;
+    hs::Ref<hs::Slider> 音效音量;
     /// The numbers beside the sliders; may be absent.
-    hs::Text* 音乐音量text = nullptr;
-    hs::Text* 音效音量text = nullptr;
+    hs::Ref<hs::Text> 音乐音量text;
+    hs::Ref<hs::Text> 音效音量text;
     /// The preference switches (on: vibration on, reduced motion on); may be absent.
-    ChangeButton* 震动 = nullptr;
-    ChangeButton* 减少动态 = nullptr;
+    hs::Ref<ChangeButton> 震动;
+    hs::Ref<ChangeButton> 减少动态;
     /// Closes the window; may be absent.
-    hs::Button* 关闭 = nullptr;
+    hs::Ref<hs::Button> 关闭;
     /// The dimmer over what lies behind the window: it follows the window's fade and takes the
     /// taps meant for what lies behind; may be absent.
-    hs::Image* 遮罩 = nullptr;
+    hs::Ref<hs::Image> 遮罩;
     /// The dimmer's alpha while the window is fully shown.
     float 遮罩透明度 = 0.5f;
     bool Show = false;

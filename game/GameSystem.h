@@ -17,11 +17,11 @@ public:
     static inline GameSystem* Instance = nullptr;
 
     /// Shown when the game ends; inactive until then.
-    hs::SceneObject* 游戏结束界面 = nullptr;
+    hs::Ref<hs::SceneObject> 游戏结束界面;
     游戏状态 游戏Status = 游戏状态::未开始;
-    SimpleNumberRoller* 高度text = nullptr;
+    hs::Ref<SimpleNumberRoller> 高度text;
     /// The return button: back to the menu.
-    hs::Button* 返回按钮 = nullptr;
+    hs::Ref<hs::Button> 返回按钮;
 
     /// Why the game ended ("floor", "below_predecessor"); empty while it runs. Diagnostics for
     /// tools such as the autoplay bot; the rules never read it.

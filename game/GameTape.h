@@ -65,7 +65,7 @@ public:
     static inline std::function<void(const ReplayCheck&)> 回放完成;
 
     /// The HUD's mark that a replay is showing (shown only then).
-    hs::SceneObject* 回放标记 = nullptr;
+    hs::Ref<hs::SceneObject> 回放标记;
     /// Physics steps after the recorded end that a replay waits for an end that does not come.
     int64_t 等待结束步数 = 250;
 

@@ -70,8 +70,8 @@ void HistoryPanel::显示(bool best) {
     auto mark = [](UI_Button* b, bool on) {
         if (b && b->ButtonText) b->ButtonText->color = on ? kMarked : kSoft;
     };
-    mark(最近按钮, !best);
-    mark(最佳按钮, best);
+    mark(最近按钮.get(), !best);
+    mark(最佳按钮.get(), best);
 }
 
 HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) {
@@ -85,7 +85,7 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
     UiRect* window = UiBuild::Stretch("HistoryWindow", parent);
     UiBuild::AddImage(window, "", Color{0, 0, 0, 0.55f}, true);
     window->sceneObject()->Add<Button>()->tinting = Pressable::Tinting::None;
-    panel->窗口 = window->sceneObject();
+    panel->窗口 = hs::Ref(window->sceneObject());
     UiRect* box = UiBuild::Element("Panel", window, {0.5f, 0.5f}, {0, 0}, d.windowSize);
     UiBuild::AddImage(box, "Sprite/UI/panel", Color::white(), true);
     box->sceneObject()->Add<FitInParent>();
@@ -97,8 +97,8 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
     UiBuild::AddText(UiBuild::Stretch("Text", close), "×", 54, Color::white())->fontStyle = FontStyle::Bold;
 
     // The two lists' tabs.
-    panel->最近按钮 = UiBuild::EffectButton("最近", box, {0.5f, 1}, {-130, -150}, {230, 72}, "最近 20 局", "Sprite/UI/button", 30);
-    panel->最佳按钮 = UiBuild::EffectButton("最佳", box, {0.5f, 1}, {130, -150}, {230, 72}, "最佳 10 局", "Sprite/UI/button", 30);
+    panel->最近按钮 = hs::Ref(UiBuild::EffectButton("最近", box, {0.5f, 1}, {-130, -150}, {230, 72}, "最近 20 局", "Sprite/UI/button", 30));
+    panel->最佳按钮 = hs::Ref(UiBuild::EffectButton("最佳", box, {0.5f, 1}, {130, -150}, {230, 72}, "最佳 10 局", "Sprite/UI/button", 30));
 
     // The list: a header and twenty rows.
     const float rowH = 42;
@@ -120,7 +120,7 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
             panel->行[r][c] = t;
         }
     }
-    panel->空白 = UiBuild::AddText(UiBuild::Element("Empty", box, {0.5f, 0.5f}, {0, 0}, {600, 60}), "", 32, kSoft);
+    panel->空白 = hs::Ref(UiBuild::AddText(UiBuild::Element("Empty", box, {0.5f, 0.5f}, {0, 0}, {600, 60}), "", 32, kSoft));
 
     Ref<HistoryPanel> self(panel);
     open->ClickFun = [self] {

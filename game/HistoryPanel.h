@@ -22,14 +22,14 @@ public:
     static constexpr size_t kColumns = 7;
 
     /// The window with its dimmer, inactive while closed.
-    hs::SceneObject* 窗口 = nullptr;
+    hs::Ref<hs::SceneObject> 窗口;
     /// The rows' cells: rank, date, height, houses, perfects, best combo, level.
     std::array<std::array<hs::Text*, kColumns>, kRows> 行{};
     /// Shown when the list is empty.
-    hs::Text* 空白 = nullptr;
+    hs::Ref<hs::Text> 空白;
     /// The two tab buttons; the one shown is marked.
-    UI_Button* 最近按钮 = nullptr;
-    UI_Button* 最佳按钮 = nullptr;
+    hs::Ref<UI_Button> 最近按钮;
+    hs::Ref<UI_Button> 最佳按钮;
 
     void 打开();
     void 关闭();

@@ -42,7 +42,7 @@ float House::重心偏移算法(House* house, float& 重心宽度, float& 偏离
 }
 
 void House::OnStart() {
-    if (!Image) Image = Get<hs::Image>();
+    if (!Image) Image = hs::Ref(Get<hs::Image>());
     if (Image) Image->sprite = Calc::RanList(sprites);
     挂在吊钩上();
     if (文本) GlobalSystem::正式环境隐藏(文本->sceneObject());
@@ -123,7 +123,7 @@ void House::成为地基() {
 }
 
 void House::OnContactBegin(const Contact& c) {
-    SceneObject* other = c.other;
+    SceneObject* other = c.other.get();
     if (!other) return;
     bool 地基 = false;
     if (Floor* floor = other->Get<Floor>()) {
@@ -135,7 +135,7 @@ void House::OnContactBegin(const Contact& c) {
                                        [b](const HousePile& p) { return p.House.get() == b; });
         if (!known) {
             HousePile pile;
-            pile.House = b;
+            pile.House = hs::Ref(b);
             pile.计算(this);
             HousePiles.push_back(pile);
             pilesChanged_ = true;
@@ -166,7 +166,7 @@ void House::OnContactBegin(const Contact& c) {
 }
 
 void House::OnContactEnd(const Contact& c) {
-    SceneObject* other = c.other;
+    SceneObject* other = c.other.get();
     if (other) {
         if (House* b = other->Get<House>()) {
             auto it = std::find_if(HousePiles.begin(), HousePiles.end(),

@@ -34,11 +34,11 @@ public:
     };
 
     std::vector<std::shared_ptr<hs::Sprite>> sprites;
-    hs::Image* Image = nullptr;
-    hs::RigidBody* Body = nullptr;
-    hs::BoxCollider* Collider = nullptr;
+    hs::Ref<hs::Image> Image;
+    hs::Ref<hs::RigidBody> Body;
+    hs::Ref<hs::BoxCollider> Collider;
     bool 被吊起 = true;
-    hs::Text* 文本 = nullptr;
+    hs::Ref<hs::Text> 文本;
     float 摩擦力 = 0;
     bool 已落地 = false;
     bool 完美落地检测 = false;

@@ -27,7 +27,7 @@ House* HouseController::生成房子() {
     SceneObject* go = Spawn(*房子预制体, transform());
     go->set_name("House_" + std::to_string(Houses.size()));
     House* house = go->Get<House>();
-    if (house) house->上级房子 = last;
+    if (house) house->上级房子 = hs::Ref(last);
     return house;
 }
 

@@ -18,7 +18,7 @@ public:
 
     const hs::Template* 房子预制体 = nullptr;
     const hs::Template* 完美预制体 = nullptr;
-    hs::SceneObject* 完美 = nullptr;
+    hs::Ref<hs::SceneObject> 完美;
     std::vector<hs::Ref<House>> Houses;
     int 完美次数 = 0;
     /// This game's perfects in all and its longest combo (for the results and the history).

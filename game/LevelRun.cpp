@@ -30,7 +30,7 @@ void LevelRun::OnDestroy() {
     // Left during the game (the return arrow, a restart): the best height still counts.
     if (!ended_) 记录();
     if (过关界面) Tweens::Kill(过关界面->transform());
-    if (过关透明) Tweens::Kill(过关透明);
+    if (过关透明) Tweens::Kill(过关透明.get());
     if (Instance == this) {
         Instance = nullptr;
         GameResults::当前关卡结果 = nullptr;
@@ -54,7 +54,7 @@ std::string LevelRun::标签文本() const {
     return r;
 }
 
-void LevelRun::显示星星(const std::array<Image*, 3>& stars, int n) {
+void LevelRun::显示星星(const std::array<hs::Ref<Image>, 3>& stars, int n) {
     for (int i = 0; i < 3; ++i) {
         if (!stars[i]) continue;
         // Earned stars in gold, the others as dim outlines of themselves.
@@ -110,14 +110,14 @@ void LevelRun::庆祝(int stars) {
     显示星星(过关星星, stars);
     Transform* t = 过关界面->transform();
     Tweens::Kill(t);
-    if (过关透明) Tweens::Kill(过关透明);
+    if (过关透明) Tweens::Kill(过关透明.get());
     过关界面->SetActive(true);
     t->set_localScale({0.4f, 0.4f, 0.4f});
     TweenScale(t, 1.0f, 0.35f).Curve(Ease::OutBack);
     if (过关透明) {
         过关透明->alpha = 1;
         Ref<SceneObject> view(过关界面);
-        TweenFade(过关透明, 0.0f, 0.5f).Delay(2.0f).OnDone([view] {
+        TweenFade(过关透明.get(), 0.0f, 0.5f).Delay(2.0f).OnDone([view] {
             if (view) view->SetActive(false);
         });
     }

@@ -23,12 +23,12 @@ public:
     关卡设定 设定;
 
     /// "第 5 关  目标 100M" on the screen during the game.
-    hs::Text* 关卡标签 = nullptr;
+    hs::Ref<hs::Text> 关卡标签;
     /// The clear moment's view: inactive until a star is earned, then shown for a moment.
-    hs::SceneObject* 过关界面 = nullptr;
-    hs::UiGroup* 过关透明 = nullptr;
-    hs::Text* 过关文字 = nullptr;
-    std::array<hs::Image*, 3> 过关星星{};
+    hs::Ref<hs::SceneObject> 过关界面;
+    hs::Ref<hs::UiGroup> 过关透明;
+    hs::Ref<hs::Text> 过关文字;
+    std::array<hs::Ref<hs::Image>, 3> 过关星星{};
 
     /// Stars earned in this game so far (0: the goal not reached yet).
     int 星级() const { return 星级_; }
@@ -49,7 +49,7 @@ public:
 private:
     void 庆祝(int stars);
     void 记录();
-    static void 显示星星(const std::array<hs::Image*, 3>& stars, int n);
+    static void 显示星星(const std::array<hs::Ref<hs::Image>, 3>& stars, int n);
 
     int 星级_ = 0;
     float 得分_ = 0;

@@ -16,7 +16,7 @@ constexpr float kGrowth = 2;  // the praise grows to twice its size
 }
 
 void Perfect::OnCreate() {
-    if (!Text) Text = Get<hs::Text>();
+    if (!Text) Text = hs::Ref(Get<hs::Text>());
     if (!Text) return;
     // Rasterised once at the size it grows to, then only scaled.
     const float startScale = std::max(Text->transform()->localScale().x, 1e-3f);
@@ -24,10 +24,10 @@ void Perfect::OnCreate() {
 }
 
 void Perfect::OnStart() {
-    if (!Text) Text = Get<hs::Text>();
+    if (!Text) Text = hs::Ref(Get<hs::Text>());
     if (!Text) return;
     Transform* tf = Text->transform();
-    hs::Text* text = Text;
+    hs::Text* text = Text.get();
     SceneObject* popup = sceneObject();
     Ref<SceneObject> popupRef(popup);
     // Both animations run together; the popup goes when the longer (equal) one is done.
@@ -47,6 +47,6 @@ void Perfect::OnStart() {
 void Perfect::OnDestroy() {
     if (Text) {
         Tweens::Kill(Text->transform());
-        Tweens::Kill(Text);
+        Tweens::Kill(Text.get());
     }
 }

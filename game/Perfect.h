@@ -7,7 +7,7 @@ namespace hs { class Text; }
 
 class Perfect : public hs::Component {
 public:
-    hs::Text* Text = nullptr;
+    hs::Ref<hs::Text> Text;
     float 动画时间 = 1;
     /// Rasterises the praise at the size it grows to, before its first frame is drawn.
     void OnCreate() override;

@@ -17,10 +17,10 @@ class Panel;
 /// How one level button looks: open or locked, its stars, whether it is the next to play.
 class LevelButtonView : public hs::Component {
 public:
-    hs::Image* 底图 = nullptr;
-    hs::Text* 数字 = nullptr;
-    std::array<hs::Image*, 3> 星星{};
-    hs::Image* 光圈 = nullptr;
+    hs::Ref<hs::Image> 底图;
+    hs::Ref<hs::Text> 数字;
+    std::array<hs::Ref<hs::Image>, 3> 星星{};
+    hs::Ref<hs::Image> 光圈;
 
     enum class 状态 { 未解锁, 可玩, 已通过 };
     void 显示(状态 state, int stars, bool next);

@@ -10,8 +10,8 @@ class BtnEffectManager;
 class SettingPanel : public hs::Component {
 public:
     /// The panel it belongs to; set in the scene, not read here.
-    ::Panel* Panel = nullptr;
-    BtnEffectManager* Button_返回大厅 = nullptr;
+    hs::Ref<::Panel> Panel;
+    hs::Ref<BtnEffectManager> Button_返回大厅;
 
     void OnStart() override;
 };

@@ -6,7 +6,7 @@
 using namespace hs;
 
 void SimpleNumberRoller::OnCreate() {
-    if (!targetText) targetText = Get<Text>();
+    if (!targetText) targetText = hs::Ref(Get<Text>());
 }
 
 void SimpleNumberRoller::OnDestroy() { Tweens::Kill(this); }

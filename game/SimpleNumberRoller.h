@@ -12,7 +12,7 @@ namespace hs { class Text; }
 class SimpleNumberRoller : public hs::Component {
 public:
     /// The text written to; taken from this object at creation when left empty.
-    hs::Text* targetText = nullptr;
+    hs::Ref<hs::Text> targetText;
     /// Seconds of one roll.
     float animationDuration = 1;
 

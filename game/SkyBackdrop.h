@@ -22,11 +22,11 @@ namespace hs { class Camera; class Image; class UiRect; struct Sprite; }
 class SkyBackdrop : public hs::Component {
 public:
     /// The game camera; its height above 起点Y is the altitude.
-    hs::Camera* 相机 = nullptr;
+    hs::Ref<hs::Camera> 相机;
     /// Camera y at the start of a game (altitude 0).
     float 起点Y = 5;
     /// The sky's one full-view picture.
-    hs::Image* 天空 = nullptr;
+    hs::Ref<hs::Image> 天空;
     /// The bands' pictures, bottom to top: the town's sky, the high sky, dusk, night.
     std::shared_ptr<hs::Sprite> 城镇图, 高空图, 黄昏图, 夜空图;
     /// A cloud at full strength (its own translucency in the picture).
@@ -39,8 +39,8 @@ public:
     float 视差 = 0.35f;
 
     struct 云 {
-        hs::UiRect* rect = nullptr;
-        hs::Image* image = nullptr;
+        hs::Ref<hs::UiRect> rect;
+        hs::Ref<hs::Image> image;
         float 高度 = 0;   ///< world units in the clouds' own (parallax) space
         float x = 0;      ///< canvas pixels from the centre at the start of a game
         float 漂移 = 0;   ///< canvas pixels sideways for each world unit the camera climbs

@@ -51,8 +51,8 @@ private:
 /// strength and points where it blows, and a label "风力 3级 →". Hidden where there is no wind.
 class WindSock : public hs::Component {
 public:
-    hs::UiRect* 风袋 = nullptr;   ///< the sock, pivot at the pole
-    hs::Text* 文字 = nullptr;
+    hs::Ref<hs::UiRect> 风袋;   ///< the sock, pivot at the pole
+    hs::Ref<hs::Text> 文字;
     void OnFrame() override;
 
 private:

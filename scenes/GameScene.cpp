@@ -78,7 +78,7 @@ B* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector
     auto* effect = rt->sceneObject()->Add<UI_Button>();
     if (!caption.empty()) {
         UiRect* label = Stretch("Text", rt);
-        effect->ButtonText = AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1});
+        effect->ButtonText = hs::Ref(AddText(label, caption, fontSize, Color{0.22f, 0.16f, 0.10f, 1}));
         effect->默认文字 = caption;
         effect->失效文字 = caption;
     }
@@ -124,10 +124,10 @@ Template HouseTemplate(const GameSceneDesign& d) {
         Text* text = AddText(label, "0", 40, Color{1, 1, 1, 0.9f});
         auto* house = go->Add<House>();
         house->sprites = HouseSprites();
-        house->Image = img;
-        house->Body = body;
-        house->Collider = box;
-        house->文本 = text;
+        house->Image = hs::Ref(img);
+        house->Body = hs::Ref(body);
+        house->Collider = hs::Ref(box);
+        house->文本 = hs::Ref(text);
         return go;
     }};
 }
@@ -144,7 +144,7 @@ Template PerfectTemplate(const GameSceneDesign& d) {
         rim->offset = {6, 6};
         rim->followAlpha = true;
         auto* p = rt->sceneObject()->Add<Perfect>();
-        p->Text = text;
+        p->Text = hs::Ref(text);
         p->动画时间 = d.perfectSeconds;
         return rt->sceneObject();
     }};
@@ -155,9 +155,9 @@ Template PerfectTemplate(const GameSceneDesign& d) {
 void BuildSky(SceneObject* backdrop, Camera* cam) {
     Transform* root = backdrop->transform();
     auto* sky = backdrop->Add<SkyBackdrop>();
-    sky->相机 = cam;
+    sky->相机 = hs::Ref(cam);
     sky->起点Y = 5;
-    sky->天空 = AddImage(Stretch("Sky", root), "Sprite/Scene/sky");
+    sky->天空 = hs::Ref(AddImage(Stretch("Sky", root), "Sprite/Scene/sky"));
     sky->城镇图 = sky->天空->sprite;
     sky->高空图 = SpriteAt("Sprite/Scene/sky_high");
     sky->黄昏图 = SpriteAt("Sprite/Scene/sky_dusk");
@@ -173,8 +173,8 @@ void BuildSky(SceneObject* backdrop, Camera* cam) {
     for (const Puff& p : puffs) {
         UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
         SkyBackdrop::云 c;
-        c.rect = rt;
-        c.image = AddImage(rt, "Sprite/Scene/cloud");
+        c.rect = hs::Ref(rt);
+        c.image = hs::Ref(AddImage(rt, "Sprite/Scene/cloud"));
         c.高度 = p.height;
         c.x = p.x;
         c.漂移 = p.drift;
@@ -258,7 +258,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         go->Add<UiRect>();
         auto* canvas = go->Add<Canvas>();
         canvas->set_mode(CanvasMode::Camera);
-        canvas->camera = cam;
+        canvas->camera = hs::Ref(cam);
         canvas->planeDistance = 500;
         canvas->order = -100;
         BuildSky(go, cam);
@@ -270,7 +270,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     auto* worldRect = world->Add<UiRect>();
     auto* worldCanvas = world->Add<Canvas>();
     worldCanvas->set_mode(CanvasMode::World);
-    worldCanvas->camera = cam;
+    worldCanvas->camera = hs::Ref(cam);
     worldRect->set_extraSize({720, 1280});
     worldRect->set_pivot({0.5f, 0.5f});
     worldRect->set_position({0, 0, 0});
@@ -305,7 +305,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         auto* hc = rt->sceneObject()->Add<HouseController>();
         hc->房子预制体 = houseTemplate.get();
         hc->完美预制体 = perfectTemplate.get();
-        hc->完美 = rt->sceneObject();
+        hc->完美 = hs::Ref(rt->sceneObject());
     }
 
     // Crane: the rectangle grows from a fixed bottom; the jib and the gear ride on its top.
@@ -325,14 +325,14 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         AddImage(hook, "Sprite/Crane/hook");
         AddImage(gear, "Sprite/Crane/gear");
         auto* crane = rect->sceneObject()->Add<Crane>();
-        crane->Body = jib->sceneObject();
-        crane->吊机齿轮 = gear->sceneObject();
+        crane->Body = hs::Ref(jib->sceneObject());
+        crane->吊机齿轮 = hs::Ref(gear->sceneObject());
         crane->中心角度 = d.中心角度;
         crane->半角范围 = d.半角范围;
         crane->单次动画时长 = d.单次动画时长;
         crane->吊钩距离 = d.吊钩距离;
         crane->当前角度 = d.中心角度;
-        crane->Rect = rect;
+        crane->Rect = hs::Ref(rect);
         // A level whose swing speeds up builds each swing anew with the sweep time of the moment.
         crane->每轮重算 = levelNo > 0 && level.提速 > 0;
     }
@@ -376,10 +376,10 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     UiRect* heightRt = UiObject("HeightText", ui, {0.5f, 1}, {0, -56}, {600, 64});
     Text* heightText = AddText(heightRt, "高度  0M", 46);
     auto* roller = heightRt->sceneObject()->Add<SimpleNumberRoller>();
-    roller->targetText = heightText;
+    roller->targetText = hs::Ref(heightText);
     UiRect* bestRt = UiObject("Best", ui, {0.5f, 1}, {0, -104}, {600, 34});
     Text* bestText = AddText(bestRt, GameSystem::最高str(), 24, Color{1, 1, 1, 0.85f});
-    bestRt->sceneObject()->Add<BestHeightLabel>()->text = bestText;
+    bestRt->sceneObject()->Add<BestHeightLabel>()->text = hs::Ref(bestText);
     SceneObject* replayMark = ReplayMark(ui);
 
     // The combo-lost cue, under the pill.
@@ -459,8 +459,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         AddImage(bag, "Sprite/UI/wind_sock");
         Text* sockText = AddText(UiObject("Text", sockRt, {0.5f, 0}, {0, 20}, {190, 30}), "", 24, Color::white());
         auto* sock = sockRt->sceneObject()->Add<WindSock>();
-        sock->风袋 = bag;
-        sock->文字 = sockText;
+        sock->风袋 = hs::Ref(bag);
+        sock->文字 = hs::Ref(sockText);
         auto* blocks = sockRt->sceneObject()->Add<UiGroup>();
         blocks->blocksPointer = false;
     }
@@ -472,9 +472,9 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     auto* overView = over->sceneObject()->Add<GameOverView>();
     BuildGameOverResults(overView, overPanel);
     auto* again = MakeButton<ReadyButton>("Again", overPanel, {0.5f, 0}, {120, 110}, {230, 110}, "再来一次");
-    overView->再来一次 = again;
+    overView->再来一次 = hs::Ref(again);
     auto* toLobby = MakeButton<ReadyButton>("ToLobby", overPanel, {0.5f, 0}, {-130, 110}, {230, 110}, "返回大厅");
-    overView->返回大厅 = toLobby;
+    overView->返回大厅 = hs::Ref(toLobby);
     Button* share = ShareButton(over);
     over->sceneObject()->SetActive(false);
 
@@ -487,11 +487,11 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     // Controllers.
     SceneObject* sys = SceneObject::CreateIn(scene, "GameSystem");
     auto* gs = sys->Add<GameSystem>();
-    gs->游戏结束界面 = over->sceneObject();
-    gs->高度text = roller;
-    gs->返回按钮 = back;
+    gs->游戏结束界面 = hs::Ref(over->sceneObject());
+    gs->高度text = hs::Ref(roller);
+    gs->返回按钮 = hs::Ref(back);
     auto* pause = sys->Add<GamePause>();
-    pause->暂停界面 = pauseView->sceneObject();
+    pause->暂停界面 = hs::Ref(pauseView->sceneObject());
     Ref<GamePause> pauseRef(pause);
     // Playing again reloads this very scene (tests build it under another name).
     auto reload = [name = scene.name()] { Scenes::Load(name); };
@@ -510,11 +510,11 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         auto* run = sys->Add<LevelRun>();
         run->关卡 = levelNo;
         run->设定 = level;
-        run->关卡标签 = levelLabel;
-        run->过关界面 = clearView;
-        run->过关透明 = clearGroup;
-        run->过关文字 = clearText;
-        run->过关星星 = clearStars;
+        run->关卡标签 = hs::Ref(levelLabel);
+        run->过关界面 = hs::Ref(clearView);
+        run->过关透明 = hs::Ref(clearGroup);
+        run->过关文字 = hs::Ref(clearText);
+        for (size_t i = 0; i < clearStars.size(); ++i) run->过关星星[i] = hs::Ref(clearStars[i]);
         if (level.有风()) {
             auto* wind = sys->Add<Wind>();
             wind->风力 = level.风力;
@@ -523,19 +523,19 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         }
     }
     auto* game = sys->Add<Game>();
-    game->MainCanvas = hudCanvas;
-    game->WorldUI_Camera = cam;
+    game->MainCanvas = hs::Ref(hudCanvas);
+    game->WorldUI_Camera = hs::Ref(cam);
     sys->Add<PhysicsGizmos>();
     auto* effects = sys->Add<GameEffects>();
-    effects->世界层 = effectsLayer->transform();
-    effects->相机 = cam;
-    effects->闪光 = flash;
-    effects->中断文本 = lostText;
+    effects->世界层 = hs::Ref(effectsLayer->transform());
+    effects->相机 = hs::Ref(cam);
+    effects->闪光 = hs::Ref(flash);
+    effects->中断文本 = hs::Ref(lostText);
     auto* record = sys->Add<RecordMoment>();
-    record->线 = bestLine->transform();
-    record->线文本 = bestLine->Find("Label")->sceneObject()->Get<Text>();
-    record->横幅 = banner->sceneObject();
-    record->横幅文本 = bannerSub;
+    record->线 = hs::Ref(bestLine->transform());
+    record->线文本 = hs::Ref(bestLine->Find("Label")->sceneObject()->Get<Text>());
+    record->横幅 = hs::Ref(banner->sceneObject());
+    record->横幅文本 = hs::Ref(bannerSub);
     auto* keys = sys->Add<GameKeys>();
     keys->restart = reload;
     keys->quit = [] { Application::Quit(); };
@@ -564,7 +564,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
 
     // The tape comes last: it stands between the taps and the crane, which installed its own.
     auto* tape = SceneObject::CreateIn(scene, "GameTape")->Add<GameTape>();
-    tape->回放标记 = replayMark;
+    tape->回放标记 = hs::Ref(replayMark);
     Ref<GameTape> tapeRef(tape);
     OnClick(share, [tapeRef] {
         if (tapeRef) tapeRef->分享();

@@ -52,7 +52,7 @@ UI_Button* EffectButton(const std::string& name, Transform* parent, Vector2 anch
     if (!caption.empty() || fontSize > 0) {
         Text* t = AddText(Stretch("Text", rt), caption, fontSize, ink);
         t->fontStyle = FontStyle::Bold;
-        b->ButtonText = t;
+        b->ButtonText = hs::Ref(t);
         b->默认文字 = caption;
     }
     return b;
@@ -71,21 +71,21 @@ Template LevelButtonTemplate(const MainSceneDesign& d) {
         auto* rim = label->sceneObject()->Add<Outline>();
         rim->color = Color{0.25f, 0.16f, 0.08f, 0.8f};
         rim->offset = {2, 2};
-        b->ButtonText = t;
+        b->ButtonText = hs::Ref(t);
         b->悬浮扩大倍率 = 1.1f;
         // The progress: the stars of a cleared level along the bottom, the ring of the next one.
         auto* view = rt->sceneObject()->Add<LevelButtonView>();
-        view->底图 = rt->sceneObject()->Get<Image>();
-        view->数字 = t;
+        view->底图 = hs::Ref(rt->sceneObject()->Get<Image>());
+        view->数字 = hs::Ref(t);
         const float star = d.cellSize.x * 0.3f;
         for (int i = 0; i < 3; ++i) {
             UiRect* s = UiObject("Star" + std::to_string(i), rt, {0.5f, 0}, {(i - 1) * star * 0.95f, star * 0.2f},
                                  {star, star});
-            view->星星[i] = AddImage(s, "Sprite/UI/star");
+            view->星星[i] = hs::Ref(AddImage(s, "Sprite/UI/star"));
             s->sceneObject()->SetActive(false);
         }
         UiRect* ring = UiObject("Ring", rt, {0.5f, 0.5f}, {0, 0}, d.cellSize * 1.16f);
-        view->光圈 = AddImage(ring, "Sprite/UI/level_ring");
+        view->光圈 = hs::Ref(AddImage(ring, "Sprite/UI/level_ring"));
         ring->sceneObject()->SetActive(false);
         return rt->sceneObject();
     }};
@@ -212,19 +212,19 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // Controllers.
     SceneObject* sys = SceneObject::CreateIn(scene, "MainSystem");
     auto* menu = sys->Add<MainScene>();
-    menu->Button_开始游戏 = start;
-    menu->最高纪录 = record;
+    menu->Button_开始游戏 = hs::Ref(start);
+    menu->最高纪录 = hs::Ref(record);
     auto* replays = sys->Add<MenuReplays>();
-    replays->每日挑战按钮 = daily;
-    replays->回放按钮 = replay;
+    replays->每日挑战按钮 = hs::Ref(daily);
+    replays->回放按钮 = hs::Ref(replay);
     auto* levels = sys->Add<SelectGameLevel>();
     auto* levelPanel = panel->sceneObject()->Add<Panel>();
     levelPanel->隐藏模式 = true;  // always on the menu; nothing closes it
-    levels->Panel = levelPanel;
+    levels->Panel = hs::Ref(levelPanel);
     levels->预制体 = levelButton.get();
-    levels->Grid = grid;
+    levels->Grid = hs::Ref(grid);
     auto* pause = sys->Add<MenuPause>();
-    pause->暂停界面 = pauseView->sceneObject();
+    pause->暂停界面 = hs::Ref(pauseView->sceneObject());
     Ref<MenuPause> pauseRef(pause);
     resume->ClickFun = [pauseRef] {
         if (pauseRef) pauseRef->Resume();
@@ -240,7 +240,7 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
     AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口},
+                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口.get()},
                         true);
 }
 

@@ -162,7 +162,7 @@ Button* DirectionButton(const std::string& name, Transform* parent, Vector2 pos,
     auto* effect = rt->sceneObject()->Add<UI_Button>();
     Text* t = AddText(Stretch("Text", rt), caption, 52, Color{0.30f, 0.20f, 0.12f, 1});
     t->fontStyle = FontStyle::Bold;
-    effect->ButtonText = t;
+    effect->ButtonText = hs::Ref(t);
     effect->默认文字 = caption;
     return button;
 }
@@ -179,14 +179,14 @@ public:
     std::vector<Line> lines;
     float pause = 1.5f;  ///< seconds between a bubble going and the next one
     void OnStart() override {
-        for (Line& l : lines) l.bubble = l.say();
+        for (Line& l : lines) l.bubble = hs::Ref(l.say());
     }
     void OnFrame() override {
         for (Line& l : lines) {
             if (l.bubble) {
                 l.quiet = 0;
             } else if ((l.quiet += Time::delta) >= pause) {
-                l.bubble = l.say();
+                l.bubble = hs::Ref(l.say());
             }
         }
     }
@@ -274,7 +274,7 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     auto* worldRect = world->Add<UiRect>();
     auto* worldCanvas = world->Add<Canvas>();
     worldCanvas->set_mode(CanvasMode::World);
-    worldCanvas->camera = cam;
+    worldCanvas->camera = hs::Ref(cam);
     worldRect->set_extraSize(mapPixels);
     worldRect->set_pivot({0.5f, 0.5f});
     worldRect->set_position({0, 0, 0});
@@ -288,8 +288,8 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     auto* follow = camGo->Add<BindObj>();
     follow->Offset = {0, 0, -d.cameraDistance};
     auto* drag = camGo->Add<SimpleCameraDrag>();
-    drag->mainCamera = cam;
-    drag->BindObj = follow;
+    drag->mainCamera = hs::Ref(cam);
+    drag->BindObj = hs::Ref(follow);
     const float halfW = mapPixels.x / ppu * 0.5f, halfH = mapPixels.y / ppu * 0.5f;
     drag->四角.左上角 = {-halfW, halfH, 0};
     drag->四角.右上角 = {halfW, halfH, 0};
@@ -297,8 +297,8 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     drag->四角.右下角 = {halfW, -halfH, 0};
     follow->Bind(flag->sceneObject());
     auto* zoom = camGo->Add<SmoothCameraFOVZoom>();
-    zoom->目标相机 = cam;
-    zoom->SimpleCameraDrag = drag;
+    zoom->目标相机 = hs::Ref(cam);
+    zoom->SimpleCameraDrag = hs::Ref(drag);
     zoom->最小视野 = d.minFov;
 
     // The interface, drawn over the village labels: the drag's readout at the top, the click
@@ -325,7 +325,7 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
         return Stretch("Text", box, 10);
     };
     UiRect* info = readout("DragInfo", {0, 1}, {16, -84}, {536, 180}, {0, 1});
-    drag->Text = AddText(info, "", 26, Color::white(), Alignment::TopLeft);
+    drag->Text = hs::Ref(AddText(info, "", 26, Color::white(), Alignment::TopLeft));
     UiRect* clicks = readout("ClickInfo", {0, 1}, {16, -272}, {688, 52}, {0, 1});
     Text* clickText = AddText(clicks, "", 28, Color{1, 0.95f, 0.7f, 1}, Alignment::TopLeft);
     UiRect* help = readout("Help", {0, 0}, {16, 16}, {436, 136}, {0, 0});
@@ -335,18 +335,18 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     auto* moves = ui->Add<MoveController>();
     const float s = 120;
     moves->移动按键组 = {
-        {移动方向::上, DirectionButton("Up", ui->transform(), {-2 * s + 10, 2 * s + 30}, "↑"), {}},
-        {移动方向::下, DirectionButton("Down", ui->transform(), {-2 * s + 10, 0 * s + 90}, "↓"), {}},
-        {移动方向::左, DirectionButton("Left", ui->transform(), {-3 * s + 10, 1 * s + 60}, "←"), {}},
-        {移动方向::右, DirectionButton("Right", ui->transform(), {-1 * s + 10, 1 * s + 60}, "→"), {}},
+        {移动方向::上, hs::Ref(DirectionButton("Up", ui->transform(), {-2 * s + 10, 2 * s + 30}, "↑")), {}},
+        {移动方向::下, hs::Ref(DirectionButton("Down", ui->transform(), {-2 * s + 10, 0 * s + 90}, "↓")), {}},
+        {移动方向::左, hs::Ref(DirectionButton("Left", ui->transform(), {-3 * s + 10, 1 * s + 60}, "←")), {}},
+        {移动方向::右, hs::Ref(DirectionButton("Right", ui->transform(), {-1 * s + 10, 1 * s + 60}, "→")), {}},
     };
 
     auto* controller = SceneObject::CreateIn(scene, "MapSceneController")->Add<MapSceneController>();
-    controller->drag = drag;
-    controller->zoom = zoom;
-    controller->follow = follow;
-    controller->moves = moves;
-    controller->clickText = clickText;
+    controller->drag = hs::Ref(drag);
+    controller->zoom = hs::Ref(zoom);
+    controller->follow = hs::Ref(follow);
+    controller->moves = hs::Ref(moves);
+    controller->clickText = hs::Ref(clickText);
     controller->buttonStep = d.buttonStep;
     controller->mouse.ClickInterval = d.clickInterval;
 

@@ -47,15 +47,15 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     // the next scene wakes behind it.
     Image* back = AddImage(Stretch("Back", root), "", d.backColor, true);
     AddImage(Stretch("Sky", root), "Sprite/Scene/sky", Color{1, 1, 1, 0.35f});
-    plane->加载图 = back;
+    plane->加载图 = hs::Ref(back);
     AddSceneryBand(UiObject("City", root, {0.5f, 0}, {0, 0}, {3000, 240}, {0.5f, 0}), "Sprite/Scene/city", Color{1, 1, 1, 0.6f});
     AddImage(UiObject("Logo", root, {0.5f, 0.5f}, {0, 160}, {360, 360}), "Sprite/Logo/game");
 
     UiRect* hintRt = UiObject("Hint", root, {0.5f, 0}, {0, d.barY + 70}, {680, 60});
     Text* hintText = AddText(hintRt, "", d.lineFontSize);
     auto* ellipsis = hintRt->sceneObject()->Add<Ellipsis>();
-    ellipsis->Text = hintText;
-    plane->加载提示 = ellipsis;
+    ellipsis->Text = hs::Ref(hintText);
+    plane->加载提示 = hs::Ref(ellipsis);
 
     UiRect* bar = UiObject("Bar", root, {0.5f, 0}, {0, d.barY}, {d.barWidth, d.barHeight});
     AddImage(bar, "Sprite/UI/slider_bg");
@@ -63,15 +63,15 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     UiRect* fill = Stretch("Fill", area);
     AddImage(fill, "Sprite/UI/slider_fill");
     auto* slider = bar->sceneObject()->Add<Slider>();
-    slider->fillRect = fill;
+    slider->fillRect = hs::Ref(fill);
     slider->set_interactable(false);
     slider->tinting = Pressable::Tinting::None;
     slider->set_minValue(0);
     slider->set_maxValue(100);
     slider->set_integersOnly(true);
     slider->SetValueQuietly(0);
-    plane->加载进度条 = slider;
-    global->LoadPlane = plane;
+    plane->加载进度条 = hs::Ref(slider);
+    global->LoadPlane = hs::Ref(plane);
     AdaptCanvasToScreen(go, {back->sceneObject(), root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject()}, true);
 }
 
@@ -129,8 +129,8 @@ void BuildStartScene(Scene& scene, const StartSceneDesign& d) {
     UiRect* nameRt = UiObject("Name", logoRt, {0.5f, 0}, {0, -60}, {640, 70});
     Text* nameText = AddText(nameRt, d.logoNames.empty() ? "" : d.logoNames.front(), 44, Color{0.30f, 0.22f, 0.16f, 1});
     auto* caption = logoRt->sceneObject()->Add<LogoCaption>();
-    caption->image = logoImage;
-    caption->text = nameText;
+    caption->image = hs::Ref(logoImage);
+    caption->text = hs::Ref(nameText);
     caption->sprites = logos;
     caption->names = d.logoNames;
 
@@ -138,9 +138,9 @@ void BuildStartScene(Scene& scene, const StartSceneDesign& d) {
     AddText(skip, d.skipHint, 28, Color{0.45f, 0.40f, 0.36f, 0.7f});
 
     auto* login = canvasGo->Add<LoginCanvas>();
-    login->Group = noticeGroup;
+    login->Group = hs::Ref(noticeGroup);
     login->Logos = logos;
-    login->LogoGroup = logoGroup;
+    login->LogoGroup = hs::Ref(logoGroup);
     AdaptCanvasToScreen(canvasGo, {root->Find("Back")->sceneObject()}, true);
 }
 

@@ -148,7 +148,7 @@ std::string TouchInfoDisplay::GetTouchSummary() const {
 
 void TouchInfoDisplay::OnStart() {
     if (!displayText) {
-        if (auto* own = sceneObject()->Get<Text>()) displayText = own;
+        if (auto* own = sceneObject()->Get<Text>()) displayText = hs::Ref(own);
         else CreateDefaultDisplay();
     }
     sceneObject()->SetActive(showInBuild);
@@ -179,7 +179,7 @@ void TouchInfoDisplay::CreateDefaultDisplay() {
     auto* back = panelGo->Add<Image>();
     back->color = Color{0, 0, 0, 0.8f};
     back->hitTarget = false;
-    panel = rt;
+    panel = hs::Ref(rt);
     SceneObject* textGo = SceneObject::Create("Touch Info Text", panelGo->transform());
     auto* trt = textGo->Add<UiRect>();
     trt->set_minAnchor({0, 0});
@@ -194,7 +194,7 @@ void TouchInfoDisplay::CreateDefaultDisplay() {
     text->lineWrap = LineWrap::Wrap;
     text->lineClip = LineClip::Truncate;
     text->hitTarget = false;
-    displayText = text;
+    displayText = hs::Ref(text);
     Log::Info("已创建触摸信息显示UI", this);
 }
 
@@ -369,7 +369,7 @@ SceneObject* BuildDiagnosticsOverlay(Scene& scene, int order) {
     UiRect* fpsRt = Corner("FPS", root, {0, 1}, {0, 1}, {16, -132}, {236, 92});
     Backing(fpsRt, 0.45f);
     auto* fps = fpsRt->sceneObject()->Add<FPSController>();
-    fps->fpsText = Label(fpsRt, 20, Alignment::TopLeft, LineWrap::Overflow, 8);
+    fps->fpsText = hs::Ref(Label(fpsRt, 20, Alignment::TopLeft, LineWrap::Overflow, 8));
     // The readout follows the program's own setting rather than imposing one.
     fps->垂直同步 = QualitySettings::vSyncCount > 0;
 
@@ -381,16 +381,16 @@ SceneObject* BuildDiagnosticsOverlay(Scene& scene, int order) {
     touchRt->set_offset({16, (48 - 236) * 0.5f});
     Backing(touchRt, 0.55f);
     auto* touch = touchRt->sceneObject()->Add<TouchInfoDisplay>();
-    touch->panel = touchRt;
+    touch->panel = hs::Ref(touchRt);
     touch->showTouchHistory = true;
     touch->maxHistoryCount = 5;
-    touch->displayText = Label(touchRt, 14, Alignment::TopLeft, LineWrap::Wrap, 8);
+    touch->displayText = hs::Ref(Label(touchRt, 14, Alignment::TopLeft, LineWrap::Wrap, 8));
     touch->displayText->color = Color{1, 1, 1, 0.92f};
 
     UiRect* clientRt = Corner("ClientInfo", root, {0.5f, 0}, {0.5f, 0}, {0, 6}, {520, 30});
     Backing(clientRt, 0.45f);
     auto* client = clientRt->sceneObject()->Add<ClientInfo>();
-    client->text = Label(clientRt, 18, Alignment::Center, LineWrap::Overflow, 2);
+    client->text = hs::Ref(Label(clientRt, 18, Alignment::Center, LineWrap::Overflow, 2));
     client->text->color = Color{1, 1, 1, 0.9f};
 
     AdaptCanvasToScreen(go);

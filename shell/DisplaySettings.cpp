@@ -51,13 +51,13 @@ float Config::Ratio(ResolutionType design, ResolutionType real) {
 
 Config* Config::Instance() {
     if (!instance) {
-        if (Config* found = FindFirst<Config>()) instance = found;
+        if (Config* found = FindFirst<Config>()) instance = hs::Ref(found);
     }
     return instance.get();
 }
 
 void Config::OnCreate() {
-    instance = this;
+    instance = hs::Ref(this);
     Log::Info(ResolutionTypeName(DesignResolution), this);
     SetCanvasScale();
 }
@@ -95,7 +95,7 @@ SafeArea::Bands SafeArea::ScreenBands() {
 }
 
 void SafeArea::OnStart() {
-    rect = sceneObject()->Get<UiRect>();
+    rect = hs::Ref(sceneObject()->Get<UiRect>());
     Apply();
 }
 

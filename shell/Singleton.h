@@ -26,13 +26,13 @@ public:
     /// named after T carrying an empty T.
     static T* Instance() {
         if (!_instance) {
-            if (T* found = hs::FindFirst<T>()) _instance = found;
+            if (T* found = hs::FindFirst<T>()) _instance = hs::Ref(found);
         }
         if (!_instance) {
             hs::SceneObject* go = hs::SceneObject::Create(shell_detail::ClassName(typeid(T)));
             T* made = go->Add<T>();
             // Creation may be deferred (a scene being built); register it now all the same.
-            _instance = made;
+            _instance = hs::Ref(made);
         }
         return _instance.get();
     }
@@ -54,7 +54,7 @@ protected:
             hs::Destroy(sceneObject());
             return false;
         }
-        _instance = self;
+        _instance = hs::Ref(self);
         return true;
     }
 
@@ -71,7 +71,7 @@ public:
     void OnCreate() override {
         T* self = static_cast<T*>(this);
         if (!Instance) {
-            Instance = self;
+            Instance = hs::Ref(self);
         } else if (Instance.get() != self) {
             hs::Log::Warning("发现重复的 " + shell_detail::ClassName(typeid(T)) + " 实例，销毁重复项。", this);
             hs::Destroy(sceneObject());

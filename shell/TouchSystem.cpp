@@ -81,7 +81,7 @@ bool TouchSystem::在界面上(Vector2 screenPos) {
     std::vector<PointerHit> hits;
     es->HitTest(data, hits);
     for (const PointerHit& hit : hits) {
-        SceneObject* go = hit.sceneObject;
+        SceneObject* go = hit.sceneObject.get();
         if (!go) continue;
         Canvas* canvas = go->FindInParents<Canvas>();
         if (canvas && canvas->mode() == CanvasMode::Overlay) return true;

@@ -94,9 +94,9 @@ void Currency::GoldClickFun() {
 
 void Currency::DiamondClickFun() {}
 
-void Currency::改变金币(int32_t val) { 改变动画(Gold, val); }
-void Currency::改变钻石(int32_t val) { 改变动画(Diamond, val); }
-void Currency::改变电量(int32_t val) { 改变动画(Battery, val); }
+void Currency::改变金币(int32_t val) { 改变动画(Gold.get(), val); }
+void Currency::改变钻石(int32_t val) { 改变动画(Diamond.get(), val); }
+void Currency::改变电量(int32_t val) { 改变动画(Battery.get(), val); }
 
 int32_t Currency::CountAt(int32_t old, int32_t target, float p) {
     p = std::clamp(p, 0.0f, 1.0f);
@@ -175,11 +175,11 @@ CurrencyItem* BuildItem(Transform* parent, const std::string& name, Color tint, 
     UiRect* icon = UiBuild::Element("Icon", rt, {0, 0.5f}, {34, 0}, {44, 44});
     UiBuild::AddImage(icon, "", tint);
     UiRect* value = UiBuild::Element("Value", rt, {0.5f, 0.5f}, {4, 0}, {108, 56});
-    item->ValueText = UiBuild::AddText(value, "0", 30, UiBuild::kInk);
+    item->ValueText = hs::Ref(UiBuild::AddText(value, "0", 30, UiBuild::kInk));
     UiRect* add = UiBuild::Element("Add", rt, {1, 0.5f}, {-28, 0}, {44, 44});
     UiBuild::AddImage(add, "Sprite/UI/button", Color::white(), true);
     UiBuild::AddText(UiBuild::Stretch("Plus", add), "+", 34, UiBuild::kInk);
-    item->AddButton = add->sceneObject()->Add<Button>();
+    item->AddButton = hs::Ref(add->sceneObject()->Add<Button>());
     item->Value = designerValue;
     item->OnValidate();
     return item;
@@ -202,10 +202,10 @@ Currency* Currency::Build(Transform* parent) {
     // Components of a built tree are made when the tree goes live; set the references first.
     bar->sceneObject()->SetActive(false);
     auto* c = bar->sceneObject()->Add<Currency>();
-    c->Gold = gold;
-    c->Diamond = diamond;
-    c->Battery = battery;
-    c->设置按钮 = settings;
+    c->Gold = hs::Ref(gold);
+    c->Diamond = hs::Ref(diamond);
+    c->Battery = hs::Ref(battery);
+    c->设置按钮 = hs::Ref(settings);
     bar->sceneObject()->SetActive(true);
     return c;
 }

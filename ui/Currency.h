@@ -20,10 +20,10 @@ enum class CurrencyType : int { normal = 0, limit = 1 };
 
 class CurrencyItem : public hs::Component {
 public:
-    hs::Text* ValueText = nullptr;
+    hs::Ref<hs::Text> ValueText;
     int32_t Value = 0;
     int32_t MaxValue = 0;
-    hs::Button* AddButton = nullptr;
+    hs::Ref<hs::Button> AddButton;
     std::function<void()> ClickFun;
 
     CurrencyType type() const { return Type; }
@@ -45,11 +45,11 @@ private:
 
 class Currency : public hs::Component {
 public:
-    CurrencyItem* Gold = nullptr;
-    CurrencyItem* Diamond = nullptr;
-    CurrencyItem* Battery = nullptr;
-    BtnEffectManager* 设置按钮 = nullptr;
-    ::Panel* 设置面板 = nullptr;
+    hs::Ref<CurrencyItem> Gold;
+    hs::Ref<CurrencyItem> Diamond;
+    hs::Ref<CurrencyItem> Battery;
+    hs::Ref<BtnEffectManager> 设置按钮;
+    hs::Ref<::Panel> 设置面板;
     static std::vector<Currency*> Currencys;
 
     static constexpr float kCountSeconds = 0.35f;

@@ -16,7 +16,7 @@ using namespace hs;
 void EffectManager::OnCreate() { originalScale = transform()->localScale(); }
 
 void EffectManager::OnStart() {
-    if (!Image) Image = sceneObject()->Get<hs::Image>();
+    if (!Image) Image = hs::Ref(sceneObject()->Get<hs::Image>());
     if (!Image) return;
     正常图片 = Image->sprite;
     正常颜色 = Image->color;
@@ -44,12 +44,12 @@ void EffectManager::悬停效果(bool 进入悬停) {
     是否悬停 = 进入悬停;
     TweenScale(transform(), 进入悬停 ? originalScale * 悬浮扩大倍率 : originalScale, 动画时间).Curve(Ease::OutBack);
     if (图片变化 && Image && 悬浮后图片) Image->sprite = 进入悬停 ? 悬浮后图片 : 正常图片;
-    if (颜色变化 && Image) TweenColor(Image, 进入悬停 ? 悬浮后颜色 : 正常颜色, 动画时间);
+    if (颜色变化 && Image) TweenColor(Image.get(), 进入悬停 ? 悬浮后颜色 : 正常颜色, 动画时间);
 }
 
 void BtnEffectManager::OnCreate() {
     EffectManager::OnCreate();
-    HasButton = sceneObject()->Get<Button>();
+    HasButton = hs::Ref(sceneObject()->Get<Button>());
     if (!HasButton) {
         // The family needs the engine button beside it; without one it only shows hover looks.
         Log::Warning("BtnEffectManager: \"" + sceneObject()->name() + "\" has no Button, so it has no click action",

@@ -25,7 +25,7 @@ enum class UIButtonTriggerMode : int { 动画开始 = 0, 动画中间 = 1, 动�
 class EffectManager : public hs::Component, public hs::PointerEnterHandler, public hs::PointerExitHandler {
 public:
     /// The image that changes colour and picture; the image on this object when not set.
-    hs::Image* Image = nullptr;
+    hs::Ref<hs::Image> Image;
     bool 颜色变化 = false;
     hs::Color 悬浮后颜色 = hs::Color::white();
     bool 图片变化 = false;
@@ -76,7 +76,7 @@ protected:
 
 class UI_Button : public BtnEffectManager {
 public:
-    hs::Text* ButtonText = nullptr;
+    hs::Ref<hs::Text> ButtonText;
     std::string 默认文字;
     std::string 失效文字;
     UIButtonPointStatus Status = UIButtonPointStatus::正常;
@@ -90,8 +90,8 @@ public:
 
 class ChangeButton : public UI_Button {
 public:
-    hs::SceneObject* 未激活状态 = nullptr;
-    hs::SceneObject* 激活状态 = nullptr;
+    hs::Ref<hs::SceneObject> 未激活状态;
+    hs::Ref<hs::SceneObject> 激活状态;
     bool On = false;
 
     void OnClick() override;

@@ -11,8 +11,8 @@
 using namespace hs;
 
 Toggle* ID_TabToggle::Toggle() {
-    if (!_Toggle) _Toggle = sceneObject()->Get<hs::Toggle>();
-    return _Toggle;
+    if (!_Toggle) _Toggle = hs::Ref(sceneObject()->Get<hs::Toggle>());
+    return _Toggle.get();
 }
 
 void ID_TabToggle::OnCreate() {
@@ -25,7 +25,7 @@ void ID_TabToggle::OnCreate() {
 }
 
 void ID_TabToggle::SetCaption(const std::string& toggleText, hs::ToggleGroup* toggleGroup) {
-    for (Text* t : Texts)
+    for (const hs::Ref<Text>& t : Texts)
         if (t) t->set_text(toggleText);
     if (toggleGroup && Toggle()) Toggle()->set_group(toggleGroup);
 }
@@ -58,7 +58,7 @@ void ID_Tab::Clear() {
     // Destruction waits for the end of the frame: Clear may run from a tab's own action, inside
     // its toggle's listeners, which go on using that tab after the call returns. Until then the
     // old toggles leave the group, so they neither switch the new tabs off nor keep one on.
-    for (UiRect* group : {ToggleGroup, ScrollViewGroup}) {
+    for (UiRect* group : {ToggleGroup.get(), ScrollViewGroup.get()}) {
         if (!group) continue;
         std::vector<SceneObject*> kids;
         for (auto& c : group->sceneObject()->children())
@@ -82,7 +82,7 @@ ID_TabToggle* ID_Tab::AddTab(const std::string& name, std::shared_ptr<Sprite> sp
 }
 
 UiRect* ID_Tab::CreateScrollView(const std::string& name) {
-    SceneObject* go = Spawn(ScrollViewTemplate, ScrollViewGroup);
+    SceneObject* go = Spawn(ScrollViewTemplate, ScrollViewGroup.get());
     go->set_name(name + "_ScrollView");
     return go->Get<UiRect>();
 }
@@ -90,7 +90,7 @@ UiRect* ID_Tab::CreateScrollView(const std::string& name) {
 std::pair<ID_TabToggle*, UiRect*> ID_Tab::AddTab2(const std::string& name, std::shared_ptr<Sprite> sprite) {
     if (!ToggleGroup || !ScrollViewGroup || !ToggleTemplate.build || !ScrollViewTemplate.build)
         throw std::logic_error("ID_Tab: set ToggleTemplate, ToggleGroup, ScrollViewTemplate and ScrollViewGroup first");
-    auto* toggle = Spawn<ID_TabToggle>(ToggleTemplate, ToggleGroup);
+    auto* toggle = Spawn<ID_TabToggle>(ToggleTemplate, ToggleGroup.get());
     toggle->sceneObject()->set_name(name);
     toggle->Set(name, ToggleGroup->sceneObject()->Get<hs::ToggleGroup>(), std::move(sprite));
     UiRect* page = CreateScrollView(name);

@@ -21,11 +21,11 @@ namespace hs { class Toggle; class ToggleGroup; class Image; class Text; class U
 
 class ID_TabToggle : public hs::Component {
 public:
-    hs::Toggle* _Toggle = nullptr;
-    hs::Image* BackImage = nullptr;
-    hs::Image* OnImage = nullptr;
-    std::vector<hs::Text*> Texts;
-    hs::SceneObject* OtherActive = nullptr;
+    hs::Ref<hs::Toggle> _Toggle;
+    hs::Ref<hs::Image> BackImage;
+    hs::Ref<hs::Image> OnImage;
+    std::vector<hs::Ref<hs::Text>> Texts;
+    hs::Ref<hs::SceneObject> OtherActive;
     std::function<void()> Fun;
 
     /// The toggle on this object when none was set.
@@ -54,9 +54,9 @@ class ID_Tab : public hs::Component {
 public:
     hs::Template ToggleTemplate;
     /// Carries the ToggleGroup that makes the tabs exclusive; the toggles are made under it.
-    hs::UiRect* ToggleGroup = nullptr;
+    hs::Ref<hs::UiRect> ToggleGroup;
     hs::Template ScrollViewTemplate;
-    hs::UiRect* ScrollViewGroup = nullptr;
+    hs::Ref<hs::UiRect> ScrollViewGroup;
     /// The tabs made since the last Clear, with their pages.
     std::map<ID_TabToggle*, hs::UiRect*> Dic;
     int32_t curIndex = 0;

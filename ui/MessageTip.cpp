@@ -83,8 +83,8 @@ MessageTipItem* MessageTip::CreateTip(const std::string& tipName, const std::str
     auto tpl = Resources::Load<Template>(path);
     SceneObject* go = Spawn(*tpl, Parent());
     auto entry = std::make_shared<ObjTip>();
-    entry->tip = go;
-    entry->TipItem = go->Get<MessageTipItem>();
+    entry->tip = hs::Ref(go);
+    entry->TipItem = hs::Ref(go->Get<MessageTipItem>());
     tip_list.push_back(entry);
     ShowTip(entry);
     if (Transform* t = go->transform()->Find("Text"))
@@ -182,7 +182,7 @@ void MessageTip::RegisterTemplates() {
             Text* text = UiBuild::AddText(label, "", 30, Color{1, 1, 1, 1});
             text->fontStyle = FontStyle::Bold;
             auto* item = go->Add<MessageTipItem>();
-            item->TipText = text;
+            item->TipText = hs::Ref(text);
             return go;
         }};
         Resources::Register<Template>(std::string("Tip/") + k.name, std::make_shared<Template>(std::move(t)));

@@ -20,7 +20,7 @@ namespace hs { class Text; class SceneObject; class Transform; }
 
 class MessageTipItem : public hs::Component {
 public:
-    hs::Text* TipText = nullptr;
+    hs::Ref<hs::Text> TipText;
     void SetText(const std::string& text);
     void OnDestroy() override;
 };
@@ -36,10 +36,10 @@ public:
         bool up = true;
     };
 
-    hs::SceneObject* tip_default = nullptr;
-    hs::SceneObject* tip_success = nullptr;
-    hs::SceneObject* tip_waring = nullptr;
-    hs::SceneObject* tip_error = nullptr;
+    hs::Ref<hs::SceneObject> tip_default;
+    hs::Ref<hs::SceneObject> tip_success;
+    hs::Ref<hs::SceneObject> tip_waring;
+    hs::Ref<hs::SceneObject> tip_error;
 
     /// The live message tips, oldest first.
     static inline std::vector<std::shared_ptr<ObjTip>> tip_list;
@@ -64,8 +64,8 @@ private:
 
 class KeyboardTip : public hs::Component {
 public:
-    hs::Text* KeyboardText = nullptr;
-    hs::Text* TipText = nullptr;
+    hs::Ref<hs::Text> KeyboardText;
+    hs::Ref<hs::Text> TipText;
     hs::Key Key = hs::Key::Escape;
     std::string KeyStr = "Esc";
     std::string TipStr = "按键提示";

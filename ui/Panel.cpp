@@ -17,7 +17,7 @@ void Panel::OnStart() {
         if (self) self->关闭面板();
     };
     if (ClickMask) ClickMask->onClick.Add(close);
-    for (Button* b : CloseButton)
+    for (const hs::Ref<Button>& b : CloseButton)
         if (b) b->onClick.Add(close);
 }
 
@@ -35,9 +35,9 @@ void Panel::关闭面板() {
 }
 
 void UI_RedDot::OnStart() {
-    Image = sceneObject()->Get<hs::Image>();
-    Group = sceneObject()->Get<UiGroup>();
-    if (!Group) Group = sceneObject()->Add<UiGroup>();
+    Image = hs::Ref(sceneObject()->Get<hs::Image>());
+    Group = hs::Ref(sceneObject()->Get<UiGroup>());
+    if (!Group) Group = hs::Ref(sceneObject()->Add<UiGroup>());
     隐藏();
 }
 

@@ -16,8 +16,8 @@ namespace hs { class Button; class Image; class UiGroup; }
 class Panel : public hs::Component {
 public:
     /// Covers the area behind the window; may be absent.
-    hs::Button* ClickMask = nullptr;
-    std::vector<hs::Button*> CloseButton;
+    hs::Ref<hs::Button> ClickMask;
+    std::vector<hs::Ref<hs::Button>> CloseButton;
     bool 隐藏模式 = false;
 
     /// Shows the panel's object, then runs the show callbacks.
@@ -37,8 +37,8 @@ private:
 
 class UI_RedDot : public hs::Component {
 public:
-    hs::Image* Image = nullptr;
-    hs::UiGroup* Group = nullptr;
+    hs::Ref<hs::Image> Image;
+    hs::Ref<hs::UiGroup> Group;
 
     void 显示();
     void 隐藏();
@@ -49,9 +49,9 @@ public:
 
 class UIPanel : public hs::Component {
 public:
-    ::Panel* Panel = nullptr;
-    hs::Button* 关闭按钮 = nullptr;
-    UI_RedDot* 红点 = nullptr;
+    hs::Ref<::Panel> Panel;
+    hs::Ref<hs::Button> 关闭按钮;
+    hs::Ref<UI_RedDot> 红点;
 
     /// Closes through the panel when there is one, else destroys this object.
     void 关闭();

@@ -52,7 +52,7 @@ void PopTip::CreateOtherBtn(const std::string& title, std::function<void()> fun)
         Log::Warning("PopTip: the dialog has no custom button template or no button row", sceneObject());
         return;
     }
-    auto* btn = Spawn<Pop_OtherBtn>(*OtherBtnTemplate, Main);
+    auto* btn = Spawn<Pop_OtherBtn>(*OtherBtnTemplate, Main.get());
     Ref<PopTip> self(this);
     btn->Set(title, [self, fun = std::move(fun)] {
         if (self && self->closed_) return;
@@ -73,7 +73,7 @@ void Pop_OtherBtn::Set(const std::string& str, std::function<void()> fun) {
 }
 
 void Pop_OtherBtn::OnStart() {
-    if (!Button) Button = sceneObject()->Get<hs::Button>();
+    if (!Button) Button = hs::Ref(sceneObject()->Get<hs::Button>());
     if (!Button) return;
     Ref<Pop_OtherBtn> self(this);
     Button->onClick.Add([self] {
@@ -134,7 +134,7 @@ UI_Button* RowButton(const std::string& name, Transform* row, const std::string&
     b->sceneObject()->Get<Image>()->color = tint;
     UiBuild::Sized(b->sceneObject()->Get<UiRect>(), 220, 96, 1);
     // A long caption shrinks to fit its button rather than spill over the rim.
-    Text* label = b->ButtonText;
+    Text* label = b->ButtonText.get();
     label->uiRect()->set_extraSize({-28, -12});
     label->bestFit = true;
     label->bestFitMin = 20;
@@ -146,7 +146,7 @@ Template OtherButtonTemplate() {
     return Template{"OtherBtn", [](Transform* parent) {
         UI_Button* b = RowButton("OtherBtn", parent, "按钮", Color::white());
         auto* other = b->sceneObject()->Add<Pop_OtherBtn>();
-        other->Button = b->sceneObject()->Get<Button>();
+        other->Button = hs::Ref(b->sceneObject()->Get<Button>());
         other->Text = b->ButtonText;
         return b->sceneObject();
     }};
@@ -169,13 +169,13 @@ SceneObject* BuildDialog(Transform* parent) {
     fit->heightFit = SizeFitter::FitMode::Preferred;
 
     UiRect* title = UiBuild::Element("Title", window, {0.5f, 1}, {0, 0}, {512, 56});
-    tip->Title = UiBuild::AddText(title, "", 42, kInk);
+    tip->Title = hs::Ref(UiBuild::AddText(title, "", 42, kInk));
     tip->Title->fontStyle = FontStyle::Bold;
     tip->Title->lineWrap = LineWrap::Wrap;
     UiBuild::Sized(title, -1, 56);
 
     UiRect* info = UiBuild::Element("Info", window, {0.5f, 1}, {0, 0}, {512, 100});
-    tip->Info = UiBuild::AddText(info, "", 32, kSoftInk);
+    tip->Info = hs::Ref(UiBuild::AddText(info, "", 32, kSoftInk));
     tip->Info->lineWrap = LineWrap::Wrap;
     tip->Info->lineSpacing = 1.15f;
     info->sceneObject()->Add<LayoutItem>()->set_minHeight(96);
@@ -185,14 +185,14 @@ SceneObject* BuildDialog(Transform* parent) {
     UiBuild::AddImage(input, "Sprite/UI/slider_bg", Color::white(), true);
     UiBuild::Sized(input, -1, 72);
     Text* inputLabel = UiBuild::AddText(UiBuild::Stretch("Text", input), "", 30, kInk);
-    tip->Input = input->sceneObject()->Add<InputField>();
-    tip->Input->label = inputLabel;
+    tip->Input = hs::Ref(input->sceneObject()->Add<InputField>());
+    tip->Input->label = hs::Ref(inputLabel);
     input->sceneObject()->SetActive(false);
 
     UiRect* loading = UiBuild::Element("loadingView", window, {0.5f, 1}, {0, 0}, {512, 48});
     UiBuild::AddText(loading, "加载中…", 28, kSoftInk);
     UiBuild::Sized(loading, -1, 48);
-    tip->loadingView = loading->sceneObject();
+    tip->loadingView = hs::Ref(loading->sceneObject());
     loading->sceneObject()->SetActive(false);
 
     // The check box: the whole row (box and label) takes the press.
@@ -206,9 +206,9 @@ SceneObject* BuildDialog(Transform* parent) {
     Image* checkImage = UiBuild::AddImage(check, "Sprite/UI/checkmark", Color::white());
     UiRect* toggleLabel = UiBuild::Element("Label", toggleRow, {0.5f, 0.5f}, {40, 0}, {200, 48});
     UiBuild::AddText(toggleLabel, "不再提示", 30, kSoftInk, Alignment::MiddleLeft);
-    tip->Toggle = toggleRow->sceneObject()->Add<Toggle>();
-    tip->Toggle->graphic = checkImage;
-    tip->Toggle->tintTarget = boxImage;
+    tip->Toggle = hs::Ref(toggleRow->sceneObject()->Add<Toggle>());
+    tip->Toggle->graphic = hs::Ref(checkImage);
+    tip->Toggle->tintTarget = hs::Ref(boxImage);
     tip->Toggle->SetOnQuietly(false);
     toggleRow->sceneObject()->SetActive(false);
 
@@ -217,10 +217,10 @@ SceneObject* BuildDialog(Transform* parent) {
     row->spacing = 24;
     row->align = Alignment::Center;
     UiBuild::Sized(main, -1, 96);
-    tip->Main = main;
-    tip->Button_Success = RowButton("Button_Success", main, "确定", Color::white())->sceneObject()->Get<Button>();
+    tip->Main = hs::Ref(main);
+    tip->Button_Success = hs::Ref(RowButton("Button_Success", main, "确定", Color::white())->sceneObject()->Get<Button>());
     tip->Button_Close =
-        RowButton("Button_Close", main, "取消", Color{0.80f, 0.86f, 0.95f, 1})->sceneObject()->Get<Button>();
+        hs::Ref(RowButton("Button_Close", main, "取消", Color{0.80f, 0.86f, 0.95f, 1})->sceneObject()->Get<Button>());
     tip->OtherBtnTemplate = std::make_shared<Template>(OtherButtonTemplate());
     return root->sceneObject();
 }

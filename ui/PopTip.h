@@ -18,17 +18,17 @@ namespace hs { class Text; class InputField; class Button; class Toggle; class S
 
 class PopTip : public hs::Component {
 public:
-    hs::Text* Title = nullptr;
-    hs::Text* Info = nullptr;
-    hs::InputField* Input = nullptr;
-    hs::Button* Button_Success = nullptr;
-    hs::Button* Button_Close = nullptr;
-    hs::SceneObject* loadingView = nullptr;
+    hs::Ref<hs::Text> Title;
+    hs::Ref<hs::Text> Info;
+    hs::Ref<hs::InputField> Input;
+    hs::Ref<hs::Button> Button_Success;
+    hs::Ref<hs::Button> Button_Close;
+    hs::Ref<hs::SceneObject> loadingView;
     /// Called on confirm with the check box's state.
     std::function<void(bool)> SuccessFun;
-    hs::Toggle* Toggle = nullptr;
+    hs::Ref<hs::Toggle> Toggle;
     /// The row of buttons; custom buttons are added at its end.
-    hs::Transform* Main = nullptr;
+    hs::Ref<hs::Transform> Main;
     /// Makes one custom button (its root carries a Pop_OtherBtn).
     std::shared_ptr<hs::Template> OtherBtnTemplate;
 
@@ -45,8 +45,8 @@ private:
 
 class Pop_OtherBtn : public hs::Component {
 public:
-    hs::Button* Button = nullptr;
-    hs::Text* Text = nullptr;
+    hs::Ref<hs::Button> Button;
+    hs::Ref<hs::Text> Text;
     std::function<void()> ClickFun;
 
     void Set(const std::string& str, std::function<void()> fun);

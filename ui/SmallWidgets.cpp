@@ -35,9 +35,9 @@ void Attritem::SetValue(int32_t value) {
 }
 
 UiGroup* VemlaAnimation::Group() {
-    if (!_Group) _Group = sceneObject()->Get<UiGroup>();
-    if (!_Group) _Group = sceneObject()->Add<UiGroup>();
-    return _Group;
+    if (!_Group) _Group = hs::Ref(sceneObject()->Get<UiGroup>());
+    if (!_Group) _Group = hs::Ref(sceneObject()->Add<UiGroup>());
+    return _Group.get();
 }
 
 void VemlaAnimation::OnStart() {
@@ -71,10 +71,10 @@ Routine VemlaAnimation::RestThenRun(size_t index) {
     Run(index);
 }
 
-void ImageAutoSizeToScene::OnCreate() { Image = sceneObject()->Get<hs::Image>(); }
+void ImageAutoSizeToScene::OnCreate() { Image = hs::Ref(sceneObject()->Get<hs::Image>()); }
 
 void ImageAutoSizeToScene::OnStart() {
-    ImageExtensions::自动调整背景图(Image);
+    ImageExtensions::自动调整背景图(Image.get());
     设置定位();
 }
 

@@ -17,10 +17,10 @@ namespace hs { class Image; class Text; class Slider; class UiGroup; struct Spri
 
 class Attritem : public hs::Component {
 public:
-    hs::Image* icon = nullptr;  ///< carried for the scene
-    hs::Text* text = nullptr;   ///< carried for the scene
-    hs::Text* ValueText = nullptr;
-    hs::Slider* Slider = nullptr;
+    hs::Ref<hs::Image> icon;  ///< carried for the scene
+    hs::Ref<hs::Text> text;   ///< carried for the scene
+    hs::Ref<hs::Text> ValueText;
+    hs::Ref<hs::Slider> Slider;
     hs::Color Color = hs::Color::white();
     int32_t Value = 999;
     bool Ratio = false;
@@ -56,7 +56,7 @@ private:
     void Run(size_t index);
     void Apply(const VemlaAnimationInfo& info, float p);
     hs::Routine RestThenRun(size_t index);
-    hs::UiGroup* _Group = nullptr;
+    hs::Ref<hs::UiGroup> _Group;
 };
 
 enum class 定位 : int { 中间 = 0, 正下方 = 1 };
@@ -71,15 +71,15 @@ public:
     void OnStart() override;
 
 private:
-    hs::Image* Image = nullptr;
+    hs::Ref<hs::Image> Image;
 };
 
 class UI_Prop : public hs::Component {
 public:
-    hs::Image* 品质image = nullptr;
-    hs::Image* 物品image = nullptr;
+    hs::Ref<hs::Image> 品质image;
+    hs::Ref<hs::Image> 物品image;
     std::vector<std::shared_ptr<hs::Sprite>> 物品品质;
-    hs::Image* 未知物品 = nullptr;
+    hs::Ref<hs::Image> 未知物品;
     std::shared_ptr<hs::Sprite> 未知品质;
 
     void 设置物品(std::shared_ptr<hs::Sprite> sprite = nullptr, int32_t 品质 = 0);

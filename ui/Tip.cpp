@@ -24,7 +24,7 @@ void Tip::提示(const std::string& content, float 持续时间) {
     if (Text) Text->set_text(content);
     Ref<SceneObject> self(sceneObject());
     if (Group) {
-        TweenFade(Group, 0, 0.3f).Delay(持续时间).OnDone([self] {
+        TweenFade(Group.get(), 0, 0.3f).Delay(持续时间).OnDone([self] {
             if (self) Destroy(self.get());
         });
     } else {
@@ -34,14 +34,14 @@ void Tip::提示(const std::string& content, float 持续时间) {
     }
     if (!Image) return;
     // Size the strip to its text once, then freeze that size so it can slide freely.
-    if (LayoutGroup) LayoutExtensions::LayoutGroupForceUpdate(LayoutGroup);
+    if (LayoutGroup) LayoutExtensions::LayoutGroupForceUpdate(LayoutGroup.get());
     if (auto* fitter = Image->sceneObject()->Get<hs::SizeFitter>()) fitter->set_enabled(false);
-    if (LayoutGroup) LayoutExtensions::LayoutGroupForceUpdate(LayoutGroup);
+    if (LayoutGroup) LayoutExtensions::LayoutGroupForceUpdate(LayoutGroup.get());
     Image->set_enabled(true);
     if (SizeFitter) SizeFitter->set_enabled(false);
     if (LayoutGroup) {
         LayoutGroup->set_enabled(false);
-        LayoutExtensions::LayoutGroupForceUpdate(LayoutGroup);
+        LayoutExtensions::LayoutGroupForceUpdate(LayoutGroup.get());
     }
     UiRect* strip = Image->uiRect();
     Vector2 at = strip->offset();
@@ -84,11 +84,11 @@ void TipSystem::RegisterTemplate() {
         Text* text = UiBuild::AddText(label, "", 32, Color{1, 0.97f, 0.9f, 1});
 
         auto* tip = go->Add<Tip>();
-        tip->Text = text;
-        tip->Group = group;
-        tip->Image = bg;
-        tip->LayoutGroup = layout;
-        tip->SizeFitter = fitter;
+        tip->Text = hs::Ref(text);
+        tip->Group = hs::Ref(group);
+        tip->Image = hs::Ref(bg);
+        tip->LayoutGroup = hs::Ref(layout);
+        tip->SizeFitter = hs::Ref(fitter);
         return go;
     }};
     Resources::Register<Template>(kTemplatePath, std::make_shared<Template>(std::move(t)));
@@ -100,7 +100,7 @@ void TipController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TipController::OnStart() { VerticalLayout = sceneObject()->Get<ColumnLayout>(); }
+void TipController::OnStart() { VerticalLayout = hs::Ref(sceneObject()->Get<ColumnLayout>()); }
 
 int TipController::Count() const {
     int n = 0;
@@ -120,8 +120,8 @@ void TipController::提示(const std::string& content, float 持续时间) {
         }
     }
     TipSystem::提示(transform(), content, 持续时间);
-    if (!VerticalLayout) VerticalLayout = sceneObject()->Get<ColumnLayout>();
-    if (VerticalLayout) LayoutExtensions::LayoutGroupForceUpdate(VerticalLayout);
+    if (!VerticalLayout) VerticalLayout = hs::Ref(sceneObject()->Get<ColumnLayout>());
+    if (VerticalLayout) LayoutExtensions::LayoutGroupForceUpdate(VerticalLayout.get());
 }
 
 void TipController::测试提示() { 提示("测试提示", 3); }

@@ -14,14 +14,14 @@ namespace hs { class Text; class UiGroup; class Image; class LayoutGroup; class 
 
 class Tip : public hs::Component {
 public:
-    hs::Text* Text = nullptr;
-    hs::UiGroup* Group = nullptr;
+    hs::Ref<hs::Text> Text;
+    hs::Ref<hs::UiGroup> Group;
     /// The strip's background; its rectangle is what slides in.
-    hs::Image* Image = nullptr;
+    hs::Ref<hs::Image> Image;
     /// The horizontal layout of the toast's root.
-    hs::LayoutGroup* LayoutGroup = nullptr;
+    hs::Ref<hs::LayoutGroup> LayoutGroup;
     /// The size fitter of the toast's root.
-    hs::SizeFitter* SizeFitter = nullptr;
+    hs::Ref<hs::SizeFitter> SizeFitter;
 
     void 提示(const std::string& content, float 持续时间 = 3);
 
@@ -53,5 +53,5 @@ public:
 
 private:
     void 测试提示();
-    hs::ColumnLayout* VerticalLayout = nullptr;
+    hs::Ref<hs::ColumnLayout> VerticalLayout;
 };

@@ -21,7 +21,7 @@ void ButtonStatusColor::ToDisable(bool isDisable) const {
 
 void UIButtonBase::OnCreate() {
     originalScale = transform()->localScale();
-    if (!ButtonImage) ButtonImage = sceneObject()->Get<Image>();
+    if (!ButtonImage) ButtonImage = hs::Ref(sceneObject()->Get<Image>());
 }
 
 void UIButtonBase::OnPointerMove(PointerEvent&) { Status = UIButtonPointStatus::正常; }

@@ -17,7 +17,7 @@ namespace hs { class Image; class Text; class UiGroup; }
 
 /// One coloured layer of a UIButton.
 struct ButtonStatusColor {
-    hs::Image* Image = nullptr;
+    hs::Ref<hs::Image> Image;
     hs::Color Default = hs::Color::white();
     hs::Color Hover = hs::Color::white();
     hs::Color Disable = hs::Color::white();
@@ -34,8 +34,8 @@ class UIButtonBase : public hs::Component,
                      public hs::PointerUpHandler {
 public:
     /// Shrinks on a press; the image on this object when not set.
-    hs::Image* ButtonImage = nullptr;
-    hs::Text* ButtonText = nullptr;
+    hs::Ref<hs::Image> ButtonImage;
+    hs::Ref<hs::Text> ButtonText;
     bool IsHover = false;
     bool IsDisable = false;
     std::string DefaultStr;
@@ -71,7 +71,7 @@ protected:
 
 class UIButton : public UIButtonBase {
 public:
-    hs::UiGroup* Group = nullptr;
+    hs::Ref<hs::UiGroup> Group;
     ButtonStatusColor BoxImage;
     ButtonStatusColor BackImage;
     ButtonStatusColor LineImage;

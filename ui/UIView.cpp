@@ -33,8 +33,8 @@ void UIView::SetHits(bool on) {
 }
 
 void UIView::OnCreate() {
-    Group = sceneObject()->Get<UiGroup>();
-    if (!Group) Group = sceneObject()->Add<UiGroup>();
+    Group = hs::Ref(sceneObject()->Get<UiGroup>());
+    if (!Group) Group = hs::Ref(sceneObject()->Add<UiGroup>());
     AllChilds.clear();
     Collect(Childs);
     for (ViewChild* c : AllChilds) {

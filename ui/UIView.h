@@ -20,7 +20,7 @@ enum class ShowStatus : int { 展示 = 0, 隐藏 = 1, 动画中 = 2 };
 enum class HideDirection : int { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };
 
 struct ViewChild {
-    hs::SceneObject* partObject = nullptr;
+    hs::Ref<hs::SceneObject> partObject;
     HideDirection Direction = HideDirection::上;
     float ShowDuration = 0.35f;
     float CloseDuration = 0.2f;
@@ -52,7 +52,7 @@ public:
     bool StaticSwitch = false;
     bool ChangeRaycasts = true;
     bool ChangeAlpha = true;
-    hs::UiGroup* Group = nullptr;
+    hs::Ref<hs::UiGroup> Group;
     float ShowDuration = 0.35f;
     float CloseDuration = 0.2f;
     ::ClickOff ClickOff;

@@ -76,7 +76,7 @@ UI_Button* UiBuild::EffectButton(const std::string& name, Transform* parent, Vec
     auto* b = rt->sceneObject()->Add<UI_Button>();
     if (!caption.empty()) {
         Text* t = AddText(Stretch("Text", rt), caption, fontSize, kInk);
-        b->ButtonText = t;
+        b->ButtonText = hs::Ref(t);
         b->默认文字 = caption;
         b->失效文字 = caption;
     }

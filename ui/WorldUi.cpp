@@ -38,7 +38,7 @@ Canvas* RootCanvasOf(const SceneObject* go) {
 // ---------------------------------------------------------------------------------------- BindObj
 
 void BindObj::Bind(SceneObject* obj) {
-    绑定对象 = obj;
+    绑定对象 = hs::Ref(obj);
     IsBind = true;
     更新位置();
 }
@@ -56,7 +56,7 @@ void BindObj::Bind(std::function<Vector3()> fun) {
 }
 
 void BindObj::窗口限制(Camera* camera) {
-    限制相机 = camera;
+    限制相机 = hs::Ref(camera);
     强制更新 = true;
 }
 
@@ -189,7 +189,7 @@ Vector3 BindObj::EdgeClamp(Vector3 pos, bool& atEdge) {
 }
 
 Vector3 BindObj::计算屏幕边界交点(Vector3 世界位置, float 边距, float 固定像素边距) {
-    if (!限制相机) 限制相机 = Camera::Primary();
+    if (!限制相机) 限制相机 = hs::Ref(Camera::Primary());
     Camera* cam = 限制相机.get();
     if (!cam) return 世界位置;
     const Vector3 C = cam->transform()->position();
@@ -353,7 +353,7 @@ struct ChatBubbleBuild {
             auto* anim = m->sceneObject()->Add<AnimationStateMachine>();
             AddMoodStates(*anim);
             moodC = m->sceneObject()->Add<Mood>();
-            moodC->Anim = anim;
+            moodC->Anim = hs::Ref(anim);
             m->sceneObject()->SetActive(false);
         }
         UiRect* text = UiBuild::Element("MesText", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -361,9 +361,9 @@ struct ChatBubbleBuild {
         t->lineWrap = LineWrap::Wrap;
         auto* layout = text->sceneObject()->Add<LayoutItem>();
         auto* bubble = root->sceneObject()->Add<ChatBubble>();
-        bubble->MesText = t;
-        bubble->textLayout = layout;
-        bubble->表情 = moodC;
+        bubble->MesText = hs::Ref(t);
+        bubble->textLayout = hs::Ref(layout);
+        bubble->表情 = hs::Ref(moodC);
         return root->sceneObject();
     }
 };
@@ -394,11 +394,11 @@ ChatBubble* ChatBubble::生成表情气泡(Transform* parent) {
 
 void ChatBubble::OnCreate() {
     if (MesText) {
-        textRect = dynamic_cast<UiRect*>(MesText->transform());
-        if (!textLayout) textLayout = MesText->sceneObject()->Get<LayoutItem>();
+        textRect = hs::Ref(dynamic_cast<UiRect*>(MesText->transform()));
+        if (!textLayout) textLayout = hs::Ref(MesText->sceneObject()->Get<LayoutItem>());
     }
-    Group = Get<UiGroup>();
-    LayoutGroup = Get<hs::LayoutGroup>();
+    Group = hs::Ref(Get<UiGroup>());
+    LayoutGroup = hs::Ref(Get<hs::LayoutGroup>());
     if (Group) Group->alpha = 0;
 }
 
@@ -462,13 +462,13 @@ void RouteArrow::RegisterTemplate() {
             UiRect* root = UiBuild::Element("RouteArrow", parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
             auto* arrow = root->sceneObject()->Add<RouteArrow>();
             UiRect* line = UiBuild::Element("箭头", root, {0.5f, 0.5f}, {0, 0}, {10, 14});
-            arrow->箭头 = UiBuild::AddImage(line, "", Color{0.95f, 0.55f, 0.15f, 0.95f});
+            arrow->箭头 = hs::Ref(UiBuild::AddImage(line, "", Color{0.95f, 0.55f, 0.15f, 0.95f}));
             UiRect* head = UiBuild::Element("Head", line, {1, 0.5f}, {0, 0}, {26, 26});
             UiBuild::AddImage(head, "", Color{0.95f, 0.55f, 0.15f, 1});
             head->set_localAngles({0, 0, 45});
             UiRect* label = UiBuild::Element("编号", root, {0.5f, 0.5f}, {0, 0}, {44, 44});
             UiBuild::AddImage(label, "", Color{0.20f, 0.22f, 0.30f, 0.9f});
-            arrow->编号 = UiBuild::AddText(label, "", 24, Color::white());
+            arrow->编号 = hs::Ref(UiBuild::AddText(label, "", 24, Color::white()));
             return root->sceneObject();
         }}));
 }

@@ -95,7 +95,7 @@ enum class Mood类型 : int { 愤怒 = 0, 咒骂 = 1, 幸福 = 101, 满意 = 102
 /// moves).
 class Mood : public hs::Component {
 public:
-    hs::AnimationStateMachine* Anim = nullptr;
+    hs::Ref<hs::AnimationStateMachine> Anim;
     /// Plays the state named like `type`; a value outside the enumeration asks for a state named
     /// like the number, which warns and changes nothing.
     void 播放表情(Mood类型 type);
@@ -104,7 +104,7 @@ public:
 
 class ChatBubble : public BindObj {
 public:
-    Mood* 表情 = nullptr;
+    hs::Ref<Mood> 表情;
     float maxWidth = 200;
     static constexpr float kLifeSeconds = 5;
 
@@ -115,8 +115,8 @@ public:
     void RefreshSet(const std::string& mes);
     void Destroy();
 
-    hs::Text* text() const { return MesText; }
-    hs::UiGroup* group() const { return Group; }
+    hs::Text* text() const { return MesText.get(); }
+    hs::UiGroup* group() const { return Group.get(); }
     bool settled() const { return 设定完毕; }
     const hs::AliveTime& aliveTime() const { return AliveTime_; }
 
@@ -128,19 +128,19 @@ public:
 
 private:
     friend struct ChatBubbleBuild;
-    hs::Text* MesText = nullptr;
+    hs::Ref<hs::Text> MesText;
     hs::AliveTime AliveTime_;
-    hs::LayoutGroup* LayoutGroup = nullptr;
-    hs::UiGroup* Group = nullptr;
-    hs::UiRect* textRect = nullptr;
-    hs::LayoutItem* textLayout = nullptr;
+    hs::Ref<hs::LayoutGroup> LayoutGroup;
+    hs::Ref<hs::UiGroup> Group;
+    hs::Ref<hs::UiRect> textRect;
+    hs::Ref<hs::LayoutItem> textLayout;
     bool 设定完毕 = false;
 };
 
 class RouteArrow : public hs::Component {
 public:
-    hs::Image* 箭头 = nullptr;
-    hs::Text* 编号 = nullptr;
+    hs::Ref<hs::Image> 箭头;
+    hs::Ref<hs::Text> 编号;
     void 设置(hs::Vector2 start, hs::Vector2 end, int32_t id);
     static RouteArrow* 生成箭头(hs::Transform* parent);
     static void RegisterTemplate();

@@ -45,7 +45,7 @@ Spray* MakeFountain() {
     auto* world = SceneObject::Create("World");
     auto* canvas = world->Add<Canvas>();
     canvas->set_mode(CanvasMode::World);
-    canvas->camera = cam;
+    canvas->camera = hs::Ref(cam);
     world->transform()->set_position({0, 0, 0});
     world->transform()->set_localScale({1 / 320.f, 1 / 320.f, 1 / 320.f});
     auto* go = SceneObject::Create("Fountain", world->transform());

@@ -58,7 +58,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.counters["houses"] = static_cast<double>(HouseController::Instance->Houses.size());
     state.counters["quads"] = static_cast<double>(DrawList::Current().QuadCount());
     int awake = 0;
-    for (House* h : HouseController::Instance->Houses)
+    for (const hs::Ref<House>& h : HouseController::Instance->Houses)
         if (h && h->Body && h->Body->IsAwake()) ++awake;
     state.counters["awake"] = awake;
     Scenes::UnloadAll();

@@ -45,23 +45,62 @@ private:
     bool destroyRequested_ = false;
 };
 
-/// Weak handle: tests false once the object it names is destroyed.
+// Checks on Ref's dereference: on unless NDEBUG; a translation unit may set HS_REF_CHECKS itself
+// before including this header (the tests do, for their own probe types).
+#ifndef HS_REF_CHECKS
+#ifdef NDEBUG
+#define HS_REF_CHECKS 0
+#else
+#define HS_REF_CHECKS 1
+#endif
+#endif
+
+namespace detail {
+/// Called when a Ref is dereferenced while it names no live object. `where` is the compiler's
+/// name of the dereferencing function (it carries the handle's type); `destroyed` tells a handle
+/// whose object is gone from one that was never set. The default handler prints the message and
+/// aborts; a handler that returns lets the dereference go on (tests only).
+[[gnu::cold]] void RefCheckFailed(const char* where, bool destroyed);
+}  // namespace detail
+
+/// What a failed Ref check is given: the message, e.g. "Ref<Crane> used after its object was
+/// destroyed".
+using RefFailureHandler = void (*)(const std::string& message);
+/// Replaces the handler of failed Ref checks (nullptr restores the default); returns the old one.
+RefFailureHandler SetRefFailureHandler(RefFailureHandler h);
+/// The type named in a failed check's `where` ("hs::Crane"), as the message gives it.
+std::string RefTypeFromSignature(const char* where);
+
+/// Weak handle: tests false once the object it names is destroyed. Made from a raw pointer only
+/// on purpose (`Ref(p)`); a raw pointer back only through get(). Dereferencing a handle whose
+/// object is gone fails a check that names the type (when HS_REF_CHECKS).
 template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
-    Ref(T* p) : ptr_(p) {   // NOLINT: a raw pointer converts to a handle without a cast
+    Ref(std::nullptr_t) {}  // NOLINT: clearing a handle with nullptr reads as it should
+    explicit Ref(T* p) : ptr_(p) {
         if (p) token_ = static_cast<const Object*>(p)->aliveToken();
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.get()), token_(o.token()) {}  // NOLINT
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        T* p = get();
+#if HS_REF_CHECKS
+        if (!p) detail::RefCheckFailed(__PRETTY_FUNCTION__, ptr_ != nullptr);
+#endif
+        return p;
+    }
+    T& operator*() const {
+        T* p = get();
+#if HS_REF_CHECKS
+        if (!p) detail::RefCheckFailed(__PRETTY_FUNCTION__, ptr_ != nullptr);
+#endif
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }  // NOLINT
     void reset() { ptr_ = nullptr; token_.reset(); }
     const std::weak_ptr<const void>& token() const { return token_; }
     template <class U>

@@ -194,26 +194,26 @@ int AnimationStateMachine::Bind(const std::string& path) {
         return -1;
     }
     b.missing = false;
-    b.object = go;
-    b.graphic = go->Get<Graphic>();
-    b.image = go->Get<Image>();
-    b.group = go->Get<UiGroup>();
+    b.object = Ref(go);
+    b.graphic = Ref(go->Get<Graphic>());
+    b.image = Ref(go->Get<Image>());
+    b.group = Ref(go->Get<UiGroup>());
     b.driven = 0;
     Capture(b);
     return i;
 }
 
 void AnimationStateMachine::Capture(Binding& b) {
-    SceneObject* go = b.object;
+    SceneObject* go = b.object.get();
     if (!go) return;
     Transform* t = go->transform();
     b.position = t->localPosition();
     b.rotation = t->localRotation();
     b.scale = t->localScale();
-    if (Graphic* g = b.graphic) b.color = g->color;
-    if (UiGroup* grp = b.group) b.alpha = grp->alpha;
+    if (Graphic* g = b.graphic.get()) b.color = g->color;
+    if (UiGroup* grp = b.group.get()) b.alpha = grp->alpha;
     else b.alpha = b.color.a;
-    if (Image* img = b.image) b.sprite = img->sprite;
+    if (Image* img = b.image.get()) b.sprite = img->sprite;
 }
 
 void AnimationStateMachine::CaptureRest() {
@@ -221,18 +221,18 @@ void AnimationStateMachine::CaptureRest() {
 }
 
 void AnimationStateMachine::Restore(Binding& b, uint8_t bits) {
-    SceneObject* go = b.object;
+    SceneObject* go = b.object.get();
     if (!go || bits == 0) return;
     Transform* t = go->transform();
     if (bits & Bit(AnimatedProperty::Scale)) t->set_localScale(b.scale);
     if (bits & Bit(AnimatedProperty::Offset)) t->set_localPosition(b.position);
     if (bits & Bit(AnimatedProperty::Rotation)) t->set_localRotation(b.rotation);
     if (bits & (Bit(AnimatedProperty::Color) | Bit(AnimatedProperty::Alpha))) {
-        if (Graphic* g = b.graphic) g->color = b.color;
-        if (UiGroup* grp = b.group) grp->alpha = b.alpha;
+        if (Graphic* g = b.graphic.get()) g->color = b.color;
+        if (UiGroup* grp = b.group.get()) grp->alpha = b.alpha;
     }
     if (bits & kSpriteBit)
-        if (Image* img = b.image) img->sprite = b.sprite;
+        if (Image* img = b.image.get()) img->sprite = b.sprite;
 }
 
 void AnimationStateMachine::Sample() {
@@ -305,13 +305,13 @@ void AnimationStateMachine::Sample() {
             }
             if (has(AnimatedProperty::Alpha)) {
                 const float a = val(AnimatedProperty::Alpha).x;
-                if (UiGroup* grp = b.group) grp->alpha = b.alpha * a;
+                if (UiGroup* grp = b.group.get()) grp->alpha = b.alpha * a;
                 else c.a *= a;
             }
-            if (Graphic* g = b.graphic) g->color = c;
+            if (Graphic* g = b.graphic.get()) g->color = c;
         }
         if (p.sprite)
-            if (Image* img = b.image) img->sprite = *p.sprite;
+            if (Image* img = b.image.get()) img->sprite = *p.sprite;
     }
 }
 

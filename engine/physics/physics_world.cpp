@@ -111,10 +111,10 @@ void ContactQueue::BeginContact(b2Contact* c) {
     }
     QueuedContact e;
     e.begin = true;
-    e.a = ca;
-    e.b = cb;
-    e.ra = RecordOf(fa->GetBody())->rigidbody;
-    e.rb = RecordOf(fb->GetBody())->rigidbody;
+    e.a = Ref(ca);
+    e.b = Ref(cb);
+    e.ra = Ref(RecordOf(fa->GetBody())->rigidbody);
+    e.rb = Ref(RecordOf(fb->GetBody())->rigidbody);
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
     int n = c->GetManifold()->pointCount;
@@ -132,10 +132,10 @@ void ContactQueue::EndContact(b2Contact* c) {
     if (fa->IsSensor() || fb->IsSensor()) return;
     QueuedContact e;
     e.begin = false;
-    e.a = ColliderOf(fa);
-    e.b = ColliderOf(fb);
-    e.ra = RecordOf(fa->GetBody())->rigidbody;
-    e.rb = RecordOf(fb->GetBody())->rigidbody;
+    e.a = Ref(ColliderOf(fa));
+    e.b = Ref(ColliderOf(fb));
+    e.ra = Ref(RecordOf(fa->GetBody())->rigidbody);
+    e.rb = Ref(RecordOf(fb->GetBody())->rigidbody);
     w_.events.push_back(std::move(e));
 }
 
@@ -405,10 +405,10 @@ void PhysicsWorld::Impl::Teleport(BodyRecord* r, Vector2 p, float radians) {
 void PhysicsWorld::Impl::QueueEnd(Collider* a, Collider* b) {
     detail::QueuedContact e;
     e.begin = false;
-    e.a = a;
-    e.b = b;
-    e.ra = a->body();
-    e.rb = b->body();
+    e.a = Ref(a);
+    e.b = Ref(b);
+    e.ra = Ref(a->body());
+    e.rb = Ref(b->body());
     events.push_back(std::move(e));
 }
 
@@ -519,10 +519,10 @@ void DeliverSide(const detail::QueuedContact& e, bool selfIsA) {
     Collider* other = selfIsA ? e.b.get() : e.a.get();
     if (!Alive(self) || !Alive(other)) return;
     Contact c;
-    c.other = other->sceneObject();
-    c.otherTransform = other->transform();
-    c.otherCollider = other;
-    c.ownCollider = self;
+    c.other = Ref(other->sceneObject());
+    c.otherTransform = Ref(other->transform());
+    c.otherCollider = Ref(other);
+    c.ownCollider = Ref(self);
     c.otherBody = selfIsA ? e.rb : e.ra;
     c.ownBody = selfIsA ? e.ra : e.rb;
     float sign = selfIsA ? -1.f : 1.f;  // Box2D's normal points from a to b

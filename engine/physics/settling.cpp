@@ -97,8 +97,8 @@ void PhysicsWorld::Impl::SettleBody(BodyRecord* r) {
         p.support = side != 0;
         if (side >= 0) { p.upper = r; p.lower = o; p.cu = own; p.cl = theirs; }
         else { p.upper = o; p.lower = r; p.cu = theirs; p.cl = own; }
-        p.ru = p.cu;
-        p.rl = p.cl;
+        p.ru = Ref(p.cu);
+        p.rl = Ref(p.cl);
         AddPair(p);
         if (side > 0) {
             float lo = 1e30f, hi = -1e30f;

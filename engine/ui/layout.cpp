@@ -368,7 +368,8 @@ void Layouts::RebuildAll() {
     if (structure != cache.structure || canvases != cache.canvases) {
         std::vector<UiRect*> found;
         for (Canvas* c : canvases) FindRoots(c->sceneObject(), false, found);
-        cache.roots.assign(found.begin(), found.end());
+        cache.roots.clear();
+        for (UiRect* r : found) cache.roots.emplace_back(r);
         cache.canvases = std::move(canvases);
         cache.structure = structure;
     }

@@ -62,7 +62,7 @@ void PointerRouter::OnDeactivate() {
 void PointerRouter::SetFocus(SceneObject* go) {
     if (selected_.get() == go) return;
     Ref<SceneObject> old = selected_;
-    selected_ = go;
+    selected_ = Ref(go);
     if (old) {
         for (auto& c : old->components())
             if (auto* h = ComponentCast<BlurHandler>(c.get()); h && c->isLive()) h->OnBlur();
@@ -102,7 +102,7 @@ void PointerRouter::HitTest(const PointerEvent& e, std::vector<PointerHit>& resu
             !g->HitsAt(local))
             continue;
         PointerHit r;
-        r.sceneObject = g->sceneObject();
+        r.sceneObject = Ref(g->sceneObject());
         r.graphic = g;
         r.canvas = d.canvas;
         r.distance = cam ? dist : 0;
@@ -229,7 +229,7 @@ void PointerRouter::HandleEnterExit(PointerEvent& e, SceneObject* newEnter) {
             if (!keep) break;
         }
     }
-    e.pointerEnter = newEnter;
+    e.pointerEnter = Ref(newEnter);
     for (SceneObject* t = newEnter; t && t != root; t = t->parent()) {
         e.hovered.emplace_back(t);
         PointerDispatch::Send<PointerEnterHandler>(t, e, &PointerEnterHandler::OnPointerEnter);
@@ -251,10 +251,10 @@ void PointerRouter::ProcessPress(PointerEvent& e) {
     if (pressed && pressed == e.lastPress.get() && now - e.clickTime < multiClickSeconds) ++e.clickCount;
     else e.clickCount = 1;
     e.clickTime = now;
-    e.pressed = pressed;
-    e.lastPress = pressed;
-    e.pressedRaw = cur;
-    e.dragged = PointerDispatch::FindHandler<DragHandler>(cur);
+    e.pressed = Ref(pressed);
+    e.lastPress = Ref(pressed);
+    e.pressedRaw = Ref(cur);
+    e.dragged = Ref(PointerDispatch::FindHandler<DragHandler>(cur));
     if (e.dragged)
         PointerDispatch::Send<DragPrepareHandler>(e.dragged.get(), e,
                                                                 &DragPrepareHandler::OnDragPrepare);

@@ -8,7 +8,7 @@ namespace hs {
 
 void Pressable::OnCreate() {
     sceneObject()->Add<UiRect>();
-    if (!tintTarget) tintTarget = Get<Graphic>();
+    if (!tintTarget) tintTarget = Ref(Get<Graphic>());
 }
 
 bool Pressable::IsInteractable() const {
@@ -27,7 +27,7 @@ void Pressable::UpdateState(bool instant) {
     if (!instant && s == shown_) return;
     shown_ = s;
     if (tinting != Tinting::ColorTint) return;
-    if (!tintTarget) tintTarget = Get<Graphic>();
+    if (!tintTarget) tintTarget = Ref(Get<Graphic>());
     Graphic* g = tintTarget.get();
     if (!g) return;
     Color c = s == State::Disabled      ? colors.disabledColor

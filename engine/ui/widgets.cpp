@@ -47,7 +47,7 @@ void Toggle::OnDestroy() {
 
 void Toggle::set_group(ToggleGroup* g) {
     if (group_) group_->Leave(this);
-    group_ = g;
+    group_ = Ref(g);
     if (g && isLive()) {
         g->Join(this);
         if (isOn_) g->TurnOthersOff(this);

@@ -48,7 +48,7 @@ UIButtonBase* ModeButton(Transform* parent, const ModeRow& row, Vector2 topLeft)
     rt->sceneObject()->Add<PressClock>();
     auto* b = rt->sceneObject()->Add<UIButtonBase>();
     b->Mode = row.mode;
-    b->ButtonText = UiBuild::AddText(UiBuild::Stretch("Text", rt), row.caption, 30, UiBuild::kInk);
+    b->ButtonText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", rt), row.caption, 30, UiBuild::kInk));
     b->DefaultStr = b->DisableStr = row.caption;
     return b;
 }
@@ -81,11 +81,11 @@ void Build(Scene&, UiRect* page) {
     UiRect* lineRt = UiBuild::Element("Line", rt, {0.5f, 0}, {0, 20}, {220, 6});
     auto* line = UiBuild::AddImage(lineRt, "", Color::white());
     auto* layered = rt->sceneObject()->Add<UIButton>();
-    layered->Group = rt->sceneObject()->Add<UiGroup>();
-    layered->BoxImage = {box, Color{0.85f, 0.88f, 0.95f, 1}, Color{1, 0.92f, 0.6f, 1}, Color{0.5f, 0.5f, 0.5f, 1}};
-    layered->BackImage = {back, Color{0.30f, 0.45f, 0.75f, 1}, Color{0.95f, 0.55f, 0.20f, 1}, Color{0.35f, 0.35f, 0.35f, 1}};
-    layered->LineImage = {line, Color{0.9f, 0.9f, 0.9f, 1}, Color{1, 1, 1, 1}, Color{0.6f, 0.6f, 0.6f, 1}};
-    layered->ButtonText = UiBuild::AddText(UiBuild::Stretch("Text", rt), "悬停变色", 30, kit::kPageInk);
+    layered->Group = hs::Ref(rt->sceneObject()->Add<UiGroup>());
+    layered->BoxImage = {hs::Ref(box), Color{0.85f, 0.88f, 0.95f, 1}, Color{1, 0.92f, 0.6f, 1}, Color{0.5f, 0.5f, 0.5f, 1}};
+    layered->BackImage = {hs::Ref(back), Color{0.30f, 0.45f, 0.75f, 1}, Color{0.95f, 0.55f, 0.20f, 1}, Color{0.35f, 0.35f, 0.35f, 1}};
+    layered->LineImage = {hs::Ref(line), Color{0.9f, 0.9f, 0.9f, 1}, Color{1, 1, 1, 1}, Color{0.6f, 0.6f, 0.6f, 1}};
+    layered->ButtonText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", rt), "悬停变色", 30, kit::kPageInk));
     layered->DefaultStr = "悬停变色";
     layered->DisableStr = "已禁用";
     layered->Disable(false);
@@ -100,7 +100,7 @@ void Build(Scene&, UiRect* page) {
     UiBuild::AddImage(toggleRt, "Sprite/UI/button", Color::white(), true);
     auto* toggle = toggleRt->sceneObject()->Add<UIButtonBase>();
     toggle->Mode = UIButtonTriggerMode::动画开始;
-    toggle->ButtonText = UiBuild::AddText(UiBuild::Stretch("Text", toggleRt), "禁用左边", 30, UiBuild::kInk);
+    toggle->ButtonText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", toggleRt), "禁用左边", 30, UiBuild::kInk));
     Ref<UIButton> layeredRef(layered);
     toggle->ClickFun = [layeredRef, toggle] {
         if (!layeredRef) return;

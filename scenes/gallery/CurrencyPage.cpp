@@ -85,8 +85,8 @@ Panel* BuildSettingsPanel(UiRect* page) {
     UI_Button* close = UiBuild::EffectButton("Close", window, {0.5f, 0}, {0, 60}, {220, 72}, "关闭");
     root->sceneObject()->SetActive(false);
     auto* panel = root->sceneObject()->Add<Panel>();
-    panel->ClickMask = mask;
-    panel->CloseButton.push_back(close->button());
+    panel->ClickMask = hs::Ref(mask);
+    panel->CloseButton.push_back(hs::Ref(close->button()));
     panel->隐藏模式 = true;
     return panel;
 }
@@ -130,7 +130,7 @@ void Build(Scene&, UiRect* page) {
     UiRect* value = UiBuild::Element("Value", limitRow, {0, 0.5f}, {450, 0}, {240, 64});
     UiBuild::AddImage(value, "Sprite/UI/slider_bg", Color::white());
     auto* limitItem = value->sceneObject()->Add<CurrencyItem>();
-    limitItem->ValueText = UiBuild::AddText(UiBuild::Stretch("Text", value), "", 30, UiBuild::kInk);
+    limitItem->ValueText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", value), "", 30, UiBuild::kInk));
 
     UiRect* logBox = UiBuild::Element("WatchLog", page, {0.5f, 1}, {0, -900}, {660, 420});
     UiBuild::AddImage(logBox, "", Color{0, 0, 0, 0.35f});
@@ -141,7 +141,7 @@ void Build(Scene&, UiRect* page) {
     watchLog->lines = UiBuild::AddText(linesRt, "", 24, Color::white(), Alignment::TopLeft);
     watchLog->energyLimit = limitItem;
 
-    bar->设置面板 = BuildSettingsPanel(page);
+    bar->设置面板 = hs::Ref(BuildSettingsPanel(page));
 }
 
 }  // namespace

@@ -74,11 +74,11 @@ void BuildSafeAreaCard(Transform* page) {
     Text* numbers = AddText(UiObject("Numbers", card, {0, 0.5f}, {350, -20}, {320, 160}, {0, 0.5f}), "", 22, kInk,
                             Alignment::MiddleLeft);
     auto* preview = card->sceneObject()->Add<SafeAreaPreview>();
-    preview->frame = frame;
-    preview->top = top;
-    preview->bottom = bottom;
-    preview->safe = safe;
-    preview->numbers = numbers;
+    preview->frame = hs::Ref(frame);
+    preview->top = hs::Ref(top);
+    preview->bottom = hs::Ref(bottom);
+    preview->safe = hs::Ref(safe);
+    preview->numbers = hs::Ref(numbers);
 }
 
 void BuildResolutionCard(Transform* page) {
@@ -102,23 +102,23 @@ void BuildDiagnosticsCard(Transform* page) {
     UiRect* fpsRt = UiObject("FPS", card, {0, 1}, {20, -64}, {250, 96}, {0, 1});
     AddImage(fpsRt, "", Color{0, 0, 0, 0.75f});
     auto* fps = fpsRt->sceneObject()->Add<FPSController>();
-    fps->fpsText = AddText(Stretch("Text", fpsRt, 8), "", 20, Color::white(), Alignment::TopLeft);
+    fps->fpsText = hs::Ref(AddText(Stretch("Text", fpsRt, 8), "", 20, Color::white(), Alignment::TopLeft));
 
     UiRect* touchRt = UiObject("TouchInfo", card, {0, 1}, {290, -64}, {370, 380}, {0, 1});
     AddImage(touchRt, "", Color{0, 0, 0, 0.75f});
     auto* touch = touchRt->sceneObject()->Add<TouchInfoDisplay>();
-    touch->panel = touchRt;
+    touch->panel = hs::Ref(touchRt);
     touch->showDeviceInfo = false;
     touch->showTouchHistory = true;
     touch->maxHistoryCount = 5;
-    touch->displayText = AddText(Stretch("Text", touchRt, 8), "", 16, Color::white(), Alignment::TopLeft);
+    touch->displayText = hs::Ref(AddText(Stretch("Text", touchRt, 8), "", 16, Color::white(), Alignment::TopLeft));
     touch->displayText->lineWrap = LineWrap::Wrap;
     touch->displayText->lineClip = LineClip::Truncate;
 
     UiRect* clientRt = UiObject("ClientInfo", card, {0.5f, 0}, {0, 20}, {640, 36}, {0.5f, 0});
     AddImage(clientRt, "", Color{0, 0, 0, 0.75f});
     auto* client = clientRt->sceneObject()->Add<ClientInfo>();
-    client->text = AddText(Stretch("Text", clientRt, 2), "", 20, Color::white());
+    client->text = hs::Ref(AddText(Stretch("Text", clientRt, 2), "", 20, Color::white()));
 
     UiRect* buttonRt = UiObject("Toggle", card, {0, 1}, {20, -180}, {250, 72}, {0, 1});
     AddImage(buttonRt, "Sprite/UI/button", Color::white(), true);

@@ -52,13 +52,13 @@ Template TabTemplate() {
                 caption->bestFitMin = 14;
                 caption->bestFitMax = 24;
                 auto* toggle = rt->sceneObject()->Add<Toggle>();
-                toggle->graphic = on;
+                toggle->graphic = hs::Ref(on);
                 toggle->SetOnQuietly(false);
                 auto* tab = rt->sceneObject()->Add<ID_TabToggle>();
-                tab->_Toggle = toggle;
-                tab->BackImage = back;
-                tab->OnImage = on;
-                tab->Texts = {caption};
+                tab->_Toggle = hs::Ref(toggle);
+                tab->BackImage = hs::Ref(back);
+                tab->OnImage = hs::Ref(on);
+                tab->Texts = {hs::Ref(caption)};
                 return rt->sceneObject();
             }};
 }
@@ -149,12 +149,12 @@ void BuildGallery(Scene& scene) {
     tabsGo->Add<UiRect>();
     auto* tabs = tabsGo->Add<ID_Tab>();
     tabs->ToggleTemplate = TabTemplate();
-    tabs->ToggleGroup = bar;
+    tabs->ToggleGroup = hs::Ref(bar);
     tabs->ScrollViewTemplate = PageTemplate();
-    tabs->ScrollViewGroup = pages;
+    tabs->ScrollViewGroup = hs::Ref(pages);
 
     auto* controller = canvasGo->Add<GalleryController>();
-    controller->bar = tabs;
+    controller->bar = hs::Ref(tabs);
     controller->scene = &scene;
 }
 

@@ -46,8 +46,8 @@ UiRect* PageScroll::Build(Transform* parent) {
     UiRect* bar = UiBuild::Element("ScrollBar", page, {0.5f, 1}, {kBarX, 0}, {6, 0}, {0, 1});
     UiBuild::AddImage(bar, "", Color{1, 1, 1, 0.35f});
     auto* scroll = page->sceneObject()->Add<PageScroll>();
-    scroll->content = content;
-    scroll->bar = bar;
+    scroll->content = hs::Ref(content);
+    scroll->bar = hs::Ref(bar);
     return page;
 }
 

@@ -59,30 +59,30 @@ Image* Target(Transform* parent, const std::string& name, const std::string& spr
 
 void Build(Scene&, UiRect* page) {
     auto* probe = page->sceneObject()->Add<HoverProbe>();
-    probe->canvas = page->sceneObject()->FindInParents<Canvas>();
+    probe->canvas = hs::Ref(page->sceneObject()->FindInParents<Canvas>());
 
     UiRect* pixels = kit::Card(page, "不透明像素检测", 20, 300);
-    probe->star = Target(pixels, "星星", "Sprite/UI/star", {40, 60}, {220, 220});
-    probe->starState = kit::Label(pixels, "未命中", {300, 70}, {356, 40}, 28, kit::kPageInk);
+    probe->star = hs::Ref(Target(pixels, "星星", "Sprite/UI/star", {40, 60}, {220, 220}));
+    probe->starState = hs::Ref(kit::Label(pixels, "未命中", {300, 70}, {356, 40}, 28, kit::kPageInk));
     kit::Label(pixels, "只在星星的不透明部分 (alpha ≥ 0.1) 命中, 星角之间的空白不算。", {300, 120}, {356, 150}, 22,
                kit::kDimInk, Alignment::TopLeft);
 
     UiRect* occl = kit::Card(page, "遮挡检测", 332, 300);
-    probe->circle = Target(occl, "圆", "Sprite/UI/circle", {40, 60}, {220, 220});
+    probe->circle = hs::Ref(Target(occl, "圆", "Sprite/UI/circle", {40, 60}, {220, 220}));
     UiRect* cover = kit::TopLeft("遮挡卡片", occl, {170, 150}, {150, 110});
     UiBuild::AddImage(cover, "Sprite/UI/panel", Color{0.95f, 0.92f, 0.84f, 1}, true);
     UiBuild::AddText(UiBuild::Stretch("Text", cover), "盖在上面", 22, UiBuild::kInk);
-    probe->circleState = kit::Label(occl, "未命中", {340, 70}, {316, 40}, 28, kit::kPageInk);
+    probe->circleState = hs::Ref(kit::Label(occl, "未命中", {340, 70}, {316, 40}, 28, kit::kPageInk));
     kit::Label(occl, "被上面的卡片挡住的部分不算命中。", {340, 120}, {316, 150}, 22, kit::kDimInk, Alignment::TopLeft);
 
     UiRect* rect = kit::Card(page, "矩形检测", 644, 220);
-    probe->zone = Target(rect, "区域", "", {40, 60}, {300, 130});
+    probe->zone = hs::Ref(Target(rect, "区域", "", {40, 60}, {300, 130}));
     probe->zone->hitTarget = false;
-    probe->zoneState = kit::Label(rect, "未命中", {370, 70}, {286, 40}, 28, kit::kPageInk);
+    probe->zoneState = hs::Ref(kit::Label(rect, "未命中", {370, 70}, {286, 40}, 28, kit::kPageInk));
     kit::Label(rect, "指针在矩形内即命中。", {370, 120}, {286, 60}, 22, kit::kDimInk, Alignment::TopLeft);
 
     UiRect* list = kit::Card(page, "指针下的元素", 876, 150);
-    probe->under = kit::Label(list, "指针下: (无)", {24, 56}, {632, 80}, 22, kit::kPageInk, Alignment::TopLeft);
+    probe->under = hs::Ref(kit::Label(list, "指针下: (无)", {24, 56}, {632, 80}, 22, kit::kPageInk, Alignment::TopLeft));
 }
 
 }  // namespace

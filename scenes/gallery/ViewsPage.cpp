@@ -52,7 +52,7 @@ UIButtonBase* PlainButton(Transform* parent, const std::string& caption, Vector2
     UiBuild::AddImage(rt, "Sprite/UI/button", Color::white(), true);
     auto* b = rt->sceneObject()->Add<UIButtonBase>();
     b->Mode = UIButtonTriggerMode::动画开始;
-    b->ButtonText = UiBuild::AddText(UiBuild::Stretch("Text", rt), caption, 30, UiBuild::kInk);
+    b->ButtonText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", rt), caption, 30, UiBuild::kInk));
     return b;
 }
 
@@ -82,19 +82,19 @@ void Build(Scene&, UiRect* page) {
     UiRect* right = Part(viewRt, "CardRight", {165, 40}, {310, 300}, Color{0.98f, 0.85f, 0.80f, 1}, "卡片 (从右侧进入)");
 
     ViewChild first;
-    first.partObject = panel->sceneObject();
+    first.partObject = hs::Ref(panel->sceneObject());
     first.Direction = HideDirection::左;
     first.ShowDuration = 0.45f;
     ViewChild a;
-    a.partObject = below->sceneObject();
+    a.partObject = hs::Ref(below->sceneObject());
     a.Direction = HideDirection::下;
     ViewChild b;
-    b.partObject = right->sceneObject();
+    b.partObject = hs::Ref(right->sceneObject());
     b.Direction = HideDirection::右;
     first.NextChilds = {a, b};
     view->Childs = {first};
     view->ClickOff.On = true;
-    view->ClickOff.RayCastTarget = viewRt->sceneObject();
+    view->ClickOff.RayCastTarget = hs::Ref(viewRt->sceneObject());
 
     Ref<UIView> ref(view);
     open->ClickFun = [ref] {
@@ -105,7 +105,7 @@ void Build(Scene&, UiRect* page) {
     };
     auto* watch = controls->sceneObject()->Add<ViewState>();
     watch->view = ref;
-    watch->label = state;
+    watch->label = hs::Ref(state);
     controls->sceneObject()->Add<OpenOnArrival>()->view = ref;
 }
 

@@ -70,16 +70,16 @@ Attritem* ValueRow(Transform* card, const std::string& name, float top, bool rat
     auto* slider = sliderRt->sceneObject()->Add<Slider>();
     UiRect* fill = UiBuild::Stretch("Fill", sliderRt);
     UiBuild::AddImage(fill, "Sprite/UI/slider_fill");
-    slider->fillRect = fill;
+    slider->fillRect = hs::Ref(fill);
     slider->set_maxValue(100);
     slider->set_interactable(false);
     UiRect* valueRt = UiBuild::Element("Value", row, {0, 0.5f}, {0, 0}, {120, 48});
     UiBuild::Sized(valueRt, 120, 48);
     Text* valueText = UiBuild::AddText(valueRt, "", 26, kit::kPageInk, Alignment::MiddleLeft);
     auto* item = row->sceneObject()->Add<Attritem>();
-    item->text = caption;
-    item->ValueText = valueText;
-    item->Slider = slider;
+    item->text = hs::Ref(caption);
+    item->ValueText = hs::Ref(valueText);
+    item->Slider = hs::Ref(slider);
     item->Ratio = ratio;
     item->SetColor(color);
     item->SetValue(value);
@@ -91,7 +91,7 @@ UIButtonBase* SmallButton(Transform* parent, const std::string& caption, Vector2
     UiBuild::AddImage(rt, "Sprite/UI/button", Color::white(), true);
     auto* b = rt->sceneObject()->Add<UIButtonBase>();
     b->Mode = UIButtonTriggerMode::动画开始;
-    b->ButtonText = UiBuild::AddText(UiBuild::Stretch("Text", rt), caption, 24, UiBuild::kInk);
+    b->ButtonText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", rt), caption, 24, UiBuild::kInk));
     return b;
 }
 
@@ -180,10 +180,10 @@ void Slots(UiRect* page) {
         Image* unknown = UiBuild::AddImage(unknownRt, "", Color{0, 0, 0, 0});
         UiBuild::AddText(UiBuild::Stretch("Mark", unknownRt), "?", 56, kit::kPageInk)->fontStyle = FontStyle::Bold;
         auto* prop = slot->sceneObject()->Add<UI_Prop>();
-        prop->品质image = frame;
-        prop->物品image = item;
+        prop->品质image = hs::Ref(frame);
+        prop->物品image = hs::Ref(item);
         prop->物品品质 = qualities;
-        prop->未知物品 = unknown;
+        prop->未知物品 = hs::Ref(unknown);
         prop->未知品质 = unknownFrame;
         // Slot i starts at quality i; the last one starts unidentified. A click moves on by one.
         auto state = std::make_shared<int>(i == 4 ? -1 : i);

@@ -74,14 +74,14 @@ private:
         return {s.x, s.y, 0};
     }
     void MakeTalk() {
-        talk = ChatBubble::生成气泡(page)->Set("出发! 跟着我走出屏幕看看");
+        talk = hs::Ref(ChatBubble::生成气泡(page)->Set("出发! 跟着我走出屏幕看看"));
         talk->Offset = {0, 0.45f, 0};
         talk->窗口限制(camera);
         talk->固定边距 = 12;
         talk->Bind(objects[0]);
     }
     void MakeMood() {
-        mood = ChatBubble::生成表情气泡(page)->SetMood(Mood类型::幸福)->Set("幸福");
+        mood = hs::Ref(ChatBubble::生成表情气泡(page)->SetMood(Mood类型::幸福)->Set("幸福"));
         mood->Offset = {0, 0.45f, 0};
         mood->窗口限制(camera);
         mood->固定边距 = 12;
@@ -138,7 +138,7 @@ void Build(Scene& scene, UiRect* page) {
         UiBuild::AddImage(dot, "", colors[i]);
         UiBuild::AddText(UiBuild::Stretch("Label", dot), std::to_string(i + 1), 26, UiBuild::kInk);
         auto* bind = dot->sceneObject()->Add<BindObj>();
-        bind->投影相机 = cam;
+        bind->投影相机 = hs::Ref(cam);
         bind->Bind(director->objects[i]);
     }
 }

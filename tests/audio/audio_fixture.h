@@ -57,9 +57,9 @@ protected:
         hs::AudioSource* u = channel("UI");
         return go->Add<AudioSystem>([&](AudioSystem& a) {
             a.mixer = &hs::AudioMixer::Default();
-            a.musicSource = m;
-            a.sfxSource = e;
-            a.UISource = u;
+            a.musicSource = hs::Ref(m);
+            a.sfxSource = hs::Ref(e);
+            a.UISource = hs::Ref(u);
             a.musicClips = music;
             a.sfxClips = sfx;
         });

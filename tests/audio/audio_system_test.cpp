@@ -30,8 +30,8 @@ TEST_F(AudioSystemTest, SettingsPercentagesBecomeDecibelsAndGroupPercent) {
             ASSERT_TRUE(AudioMixer::Default().GetDecibels(p, db)) << p;
             EXPECT_NEAR(db, c.decibels, 1e-3) << p;
         }
-        EXPECT_EQ(SoundSourceEx::GetMixerGroupVolume(a->musicSource), c.groupPercent);
-        EXPECT_EQ(SoundSourceEx::GetMixerGroupVolume(a->UISource), c.groupPercent);
+        EXPECT_EQ(SoundSourceEx::GetMixerGroupVolume(a->musicSource.get()), c.groupPercent);
+        EXPECT_EQ(SoundSourceEx::GetMixerGroupVolume(a->UISource.get()), c.groupPercent);
     }
     EXPECT_EQ(Count(LogLevel::Info, "设置系统音量"), 4);
 }
@@ -55,9 +55,9 @@ TEST_F(AudioSystemTest, GroupVolumesMultiplyIntoWhatIsHeard) {
 TEST_F(AudioSystemTest, StatusNamesAndGroupVolumeOfOddSources) {
     AudioSystem* a = MakeDefault();
     a->SetSFXVolume(0.1f);
-    EXPECT_EQ(SoundSourceEx::GetStatusName(a->sfxSource), "SFX_10") << "no clip: two parts";
+    EXPECT_EQ(SoundSourceEx::GetStatusName(a->sfxSource.get()), "SFX_10") << "no clip: two parts";
     a->PlayMusic(m1, true, 0);
-    EXPECT_EQ(SoundSourceEx::GetStatusName(a->musicSource), "Music_100_m1");
+    EXPECT_EQ(SoundSourceEx::GetStatusName(a->musicSource.get()), "Music_100_m1");
 
     EXPECT_EQ(SoundSourceEx::GetMixerGroupVolume(nullptr), 0);
     auto* loose = SceneObject::Create("loose")->Add<AudioSource>();

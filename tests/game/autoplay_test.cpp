@@ -73,7 +73,7 @@ TEST_F(AutoplayTest, SeededGameReachesFifteenHousesThenAHouseBesideTheTowerEndsI
     ASSERT_EQ(GameSystem::Instance->游戏Status, 游戏状态::进行中);
     // Swing the crane out beside the tower and let the next house go there.
     Crane* crane = Crane::Instance;
-    ASSERT_TRUE(RunUntil([crane] { return crane->吊起的房子; }, 5));
+    ASSERT_TRUE(RunUntil([crane] { return static_cast<bool>(crane->吊起的房子); }, 5));
     crane->transform()->set_position(crane->transform()->position() + Vector3{3.5f, 0, 0});
     TouchTap(FieldPoint());
     ASSERT_TRUE(RunUntil([] { return GameSystem::Instance->游戏Status == 游戏状态::游戏结束; }, 10));

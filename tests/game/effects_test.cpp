@@ -72,7 +72,7 @@ protected:
         Step();
         go->transform()->set_position(base->transform()->position() + Vector3{dx, 0.8f, 0});
         Contact c;
-        c.other = base->sceneObject();
+        c.other = hs::Ref(base->sceneObject());
         c.relativeVelocity = {0, 5};
         h->OnContactBegin(c);
         return h;

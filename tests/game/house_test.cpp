@@ -30,7 +30,7 @@ House* BareHouse(float x, float y, float width = 1.5f, float deg = 0) {
     auto* box = go->Add<BoxCollider>();
     box->set_size({width, 0.8f});
     auto* h = go->Add<House>();
-    h->Collider = box;
+    h->Collider = hs::Ref(box);
     h->被吊起 = false;
     return h;
 }
@@ -64,7 +64,7 @@ TEST_F(HouseTest, PileFiguresTable) {
         House* a = BareHouse(0, 1, 1.5f, c.deg);
         House* b = BareHouse(c.dx, 0.2f);
         House::HousePile pile;
-        pile.House = b;
+        pile.House = hs::Ref(b);
         pile.计算(a);
         EXPECT_NEAR(pile.重心宽度, c.width, 1e-4) << c.what;
         EXPECT_NEAR(pile.偏离系数, c.deviation, 1e-4) << c.what;
@@ -120,7 +120,7 @@ TEST_F(HouseTest, ContactEndingBeforeTheVerdictAbandonsTheCheck) {
     // An off-centre house touches the base and bounces off before the half second is up.
     House* h = Placed(base->transform()->position().x + 0.5f, base->transform()->position().y + 0.8f);
     Contact c;
-    c.other = base->sceneObject();
+    c.other = hs::Ref(base->sceneObject());
     h->OnContactBegin(c);
     EXPECT_TRUE(h->完美落地检测);
     h->OnContactEnd(c);
@@ -138,7 +138,7 @@ TEST_F(HouseTest, NonPerfectVerdictResetsTheComboAndTheNextPerfectStartsOver) {
     House* base = hc->Houses[0].get();
     House* h = Placed(base->transform()->position().x + 0.4f, base->transform()->position().y + 0.8f);
     Contact c;
-    c.other = base->sceneObject();
+    c.other = hs::Ref(base->sceneObject());
     h->OnContactBegin(c);
     StepSeconds(0.6f);
     EXPECT_EQ(hc->完美次数, 0);

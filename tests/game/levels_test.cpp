@@ -392,7 +392,7 @@ TEST_F(LevelSceneTest, TheSkyAndItsCloudsCoverTheWholeWindowBandsIncluded) {
         const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
         SkyBackdrop* sky = FindFirst<SkyBackdrop>();
         ASSERT_NE(sky, nullptr);
-        Camera* cam = sky->相机;
+        Camera* cam = sky->相机.get();
         FindFirst<CameraFollow>()->set_enabled(false);
         auto screenBox = [cam](UiRect* r) {
             Vector3 k[4];
@@ -418,7 +418,7 @@ TEST_F(LevelSceneTest, TheSkyAndItsCloudsCoverTheWholeWindowBandsIncluded) {
             cam->transform()->set_position({0, y, -10});
             Step();
             for (size_t i = 0; i < sky->云朵.size(); ++i) {
-                UiRect* r = sky->云朵[i].rect;
+                UiRect* r = sky->云朵[i].rect.get();
                 if (!r->sceneObject()->activeInTree()) continue;
                 const Rect b = screenBox(r);
                 if (seen[i]) {

@@ -175,8 +175,8 @@ TEST_F(MenuTest, TheLevelGridFitsUnderTheRowOfSecondaryButtonsOnPhonesOfBothShap
         ASSERT_EQ(buttons.size(), 20u) << at;
         for (size_t i = 0; i < buttons.size(); ++i) {
             auto* v = buttons[i]->sceneObject()->Get<LevelButtonView>();
-            std::vector<Box> parts{box(buttons[i]), box(v->光圈)};
-            for (Image* star : v->星星) parts.push_back(box(star));
+            std::vector<Box> parts{box(buttons[i]), box(v->光圈.get())};
+            for (const hs::Ref<Image>& star : v->星星) parts.push_back(box(star.get()));
             for (Box part : parts) {
                 EXPECT_TRUE(inside(part, p)) << at << ": level " << i + 1 << " leaves the panel";
                 EXPECT_LE(part.t, title.b + 1) << at << ": level " << i + 1 << " reaches into the title";
@@ -275,7 +275,7 @@ TEST_F(MenuTest, EscAndBackCloseAnOpenSettingsWindowBeforeTheyPause) {
             SceneObject* view = FindAny("PauseView");
             GameSetting* window = FindFirst<GameSetting>();
             ASSERT_NE(window, nullptr);
-            Click(window->设置);
+            Click(window->设置.get());
             StepFrames(30);
             ASSERT_TRUE(window->Show);
             auto press = [&] {

@@ -100,7 +100,7 @@ TEST_F(TouchTest, TouchWithSynthesisedMouseDropsOneHouseAndClicksAButtonOnce) {
         Global::手机模式 = phone;
         Load(Still());
         TouchTapWithSyntheticMouse(FieldPoint());  // first tap: swing starts, house 0 drops
-        ASSERT_TRUE(RunUntil([] { return Crane::Instance->吊起的房子; }, 4));
+        ASSERT_TRUE(RunUntil([] { return static_cast<bool>(Crane::Instance->吊起的房子); }, 4));
         StepSeconds(1.2f);
         int falling = 0;
         for (House* h : FindAny("Houses")->FindAllInChildren<House>()) falling += h->被吊起 ? 0 : 1;

@@ -65,7 +65,7 @@ TEST_F(DiagnosticsTest, TheFrameRateIsMeasuredEveryIntervalAndWrittenWithItsSett
     SceneObject* canvas = Canvas_();
     Text* text = TextUnder(canvas, "FPS");
     auto* fps = canvas->Add<FPSController>();
-    fps->fpsText = text;
+    fps->fpsText = hs::Ref(text);
     fps->垂直同步 = true;
     fps->showMinMax = true;
     Step({}, 0.125f);
@@ -101,7 +101,7 @@ TEST_F(DiagnosticsTest, AMeasurementAtAnExactRateAndTheTargetApplied) {
     SceneObject* canvas = Canvas_();
     Text* text = TextUnder(canvas, "FPS");
     auto* fps = canvas->Add<FPSController>();
-    fps->fpsText = text;
+    fps->fpsText = hs::Ref(text);
     fps->设定帧数 = true;
     fps->游戏帧数 = 120;
     fps->showMilliseconds = false;
@@ -161,7 +161,7 @@ TEST_F(DiagnosticsTest, TheTouchReadoutFollowsTouchesAndTheMouseAsAFinger) {
     panel->Add<UiRect>();
     Text* text = TextUnder(panel, "Text");
     auto* touch = panel->Add<TouchInfoDisplay>();
-    touch->displayText = text;
+    touch->displayText = hs::Ref(text);
     touch->updateInterval = 0;
     touch->showTouchHistory = true;
     auto has = [&](const std::string& part) { return text->text().find(part) != std::string::npos; };

@@ -50,7 +50,7 @@ protected:
     void Start(const scenes::StartSceneDesign& design = {}) {
         Scenes::Register("TestStart", [design](Scene& s) { scenes::BuildStartScene(s, design); });
         Scenes::Load("TestStart");
-        login = FindFirst<LoginCanvas>();
+        login = hs::Ref(FindFirst<LoginCanvas>());
         ASSERT_TRUE(login);
         logos = login->Logos;
         notice = login->Group.get();

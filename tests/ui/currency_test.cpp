@@ -96,7 +96,7 @@ TEST_F(CurrencyTest, TheShownNumberAtEachProgress) {
 TEST_F(CurrencyTest, TheLimitFormShowsValueOutOfMaximum) {
     CurrencyItem* item = SceneObject::Create("Item", canvas->transform())->Add<CurrencyItem>();
     UiRect* rt = dynamic_cast<UiRect*>(item->transform());
-    item->ValueText = UiBuild::AddText(UiBuild::Stretch("T", rt), "", 20);
+    item->ValueText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("T", rt), "", 20));
     struct Case { int32_t v, max; const char* text; };
     const Case cases[] = {{120, 100, "100/100"}, {40, 100, "40/100"}, {-3, 100, "0/100"}, {1500, 2000, "1500/2000"}};
     for (const Case& c : cases) {
@@ -144,24 +144,24 @@ TEST_F(CurrencyTest, TheGoldButtonAsksAboutTheAdvertAndTheSettingsButtonOpensThe
     Currency* bar = MakeBar();
     UiRect* panelRt = UiBuild::Stretch("设置面板", dynamic_cast<UiRect*>(canvas->transform()));
     panelRt->sceneObject()->SetActive(false);
-    bar->设置面板 = panelRt->sceneObject()->Add<Panel>();
+    bar->设置面板 = hs::Ref(panelRt->sceneObject()->Add<Panel>());
     DestroyNow(bar->sceneObject());  // remade with the panel set before its first frame
     bar = Currency::Build(canvas->transform());
-    bar->设置面板 = panelRt->sceneObject()->Get<Panel>();
+    bar->设置面板 = hs::Ref(panelRt->sceneObject()->Get<Panel>());
     Idle(30);
 
-    Click(CentreOf(bar->Gold->AddButton));
+    Click(CentreOf(bar->Gold->AddButton.get()));
     Idle(2);
     PopTip* tip = canvas->sceneObject()->FindInChildren<PopTip>();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->Info->text(), "是否观看广告领取奖励?");
     DestroyNow(tip->sceneObject());
 
-    Click(CentreOf(bar->Diamond->AddButton));  // does nothing
+    Click(CentreOf(bar->Diamond->AddButton.get()));  // does nothing
     Idle(2);
     EXPECT_EQ(canvas->sceneObject()->FindInChildren<PopTip>(), nullptr);
 
-    Click(CentreOf(bar->设置按钮));
+    Click(CentreOf(bar->设置按钮.get()));
     Idle(2);
     EXPECT_TRUE(panelRt->sceneObject()->activeInTree());
 }

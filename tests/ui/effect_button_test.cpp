@@ -147,8 +147,8 @@ TEST_F(EffectButtons, HoverTintsAndSwapsThePicture) {
 
 TEST_F(EffectButtons, ChangeButtonRunsItsActionBeforeItFlips) {
     auto* b = MakeButton<ChangeButton>();
-    b->未激活状态 = Element(b->transform(), "Off", {0, 0}, {10, 10});
-    b->激活状态 = Element(b->transform(), "On", {0, 0}, {10, 10});
+    b->未激活状态 = hs::Ref(Element(b->transform(), "Off", {0, 0}, {10, 10}));
+    b->激活状态 = hs::Ref(Element(b->transform(), "On", {0, 0}, {10, 10}));
     b->ChangeStatus(false);
     std::vector<bool> seen;
     b->ClickFun = [&] { seen.push_back(b->On); };
@@ -173,7 +173,7 @@ TEST_F(EffectButtons, DisableDimsAndSwitchesTheCaption) {
     EXPECT_FLOAT_EQ(bare->Image->color.a, 1.0f);
 
     auto* captioned = MakeButton<UI_Button>("Captioned");
-    captioned->ButtonText = captioned->sceneObject()->Add<Text>();
+    captioned->ButtonText = hs::Ref(captioned->sceneObject()->Add<Text>());
     captioned->默认文字 = "开始";
     captioned->失效文字 = "未解锁";
     captioned->Disable(true);

@@ -81,7 +81,7 @@ TEST_F(GameSceneUi, ADialogKeepsTapsOffTheFieldUntilItIsAnswered) {
     Tap(field);
     Steps(5);
     EXPECT_FALSE(Crane::Instance->吊机摆动()) << "the tap went to the dialog's dimmer";
-    Tap(At(tip->Button_Success));
+    Tap(At(tip->Button_Success.get()));
     EXPECT_EQ(confirmed, 1);
     Steps(2);
     Tap(field);
@@ -98,11 +98,11 @@ TEST_F(GameSceneUi, ToastsStackUnderTheControllerOfTheScene) {
 TEST_F(GameSceneUi, TheSettingsButtonOpensTheWindowAndTheMusicToggleSaves) {
     GameSetting* s = Setting();
     ASSERT_NE(s, nullptr);
-    Tap(At(s->设置));
+    Tap(At(s->设置.get()));
     Steps(30);
     EXPECT_TRUE(s->Show);
     EXPECT_FLOAT_EQ(s->Vertical->offset().x, 0);
-    Tap(At(s->音乐));
+    Tap(At(s->音乐.get()));
     EXPECT_TRUE(PlayersDataController::Instance->SettingData.音乐静音);
     SettingData reloaded;
     reloaded.Load();

@@ -34,7 +34,7 @@ protected:
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
     void Open(GameSetting* s) {
-        Click(At(s->设置));
+        Click(At(s->设置.get()));
         Idle(30);
         ASSERT_FLOAT_EQ(s->Vertical->offset().x, 0);
     }
@@ -52,14 +52,14 @@ TEST_F(Settings, TheWindowSlidesInAndOutAndReversesFromWhereItIs) {
     EXPECT_TRUE(s->Show);
     EXPECT_FLOAT_EQ(Alpha(s), 1);
 
-    Click(At(s->设置));
+    Click(At(s->设置.get()));
     Idle(30);
     EXPECT_FALSE(s->Show);
     EXPECT_FLOAT_EQ(s->Vertical->offset().x, width);
     EXPECT_FLOAT_EQ(Alpha(s), 0);
 
     // Clicked again halfway in: it goes back out from where it was.
-    Click(At(s->设置));
+    Click(At(s->设置.get()));
     Idle(8);
     const float mid = s->Vertical->offset().x;
     ASSERT_GT(mid, 0);
@@ -81,14 +81,14 @@ TEST_F(Settings, TogglesStartFromTheRecordAndEachClickIsSaved) {
     EXPECT_TRUE(audio->musicSource->mute());
     Open(s);
 
-    Click(At(s->音乐));
+    Click(At(s->音乐.get()));
     EXPECT_FALSE(Record().音乐静音);
     EXPECT_FALSE(Reloaded().音乐静音) << "saved at once";
     EXPECT_FALSE(audio->musicSource->mute());
     EXPECT_FALSE(s->音乐->On);
     EXPECT_TRUE(s->音乐->未激活状态->selfActive());
 
-    Click(At(s->音效));
+    Click(At(s->音效.get()));
     EXPECT_TRUE(Reloaded().音效静音);
     EXPECT_TRUE(audio->sfxSource->mute());
     EXPECT_TRUE(audio->UISource->mute());
@@ -143,7 +143,7 @@ TEST_F(Settings, TheCloseButtonClosesAndTheDimmerCoversWhatLiesBehindOnlyWhileOp
     EXPECT_TRUE(s->遮罩->sceneObject()->activeInTree());
     EXPECT_NEAR(s->遮罩->color.a, s->遮罩透明度, 1e-4);
     EXPECT_TRUE(s->遮罩->hitTarget) << "it takes the taps meant for the menu";
-    Click(At(s->关闭));
+    Click(At(s->关闭.get()));
     EXPECT_FALSE(s->Show);
     EXPECT_FALSE(s->遮罩->hitTarget) << "the first tap after closing reaches what lies behind";
     Idle(30);
@@ -151,7 +151,7 @@ TEST_F(Settings, TheCloseButtonClosesAndTheDimmerCoversWhatLiesBehindOnlyWhileOp
     EXPECT_FALSE(s->遮罩->sceneObject()->activeInTree());
     // The settings button still toggles the window, above the dimmer.
     Open(s);
-    Click(At(s->设置));
+    Click(At(s->设置.get()));
     EXPECT_FALSE(s->Show);
 }
 
@@ -163,8 +163,8 @@ TEST_F(Settings, VibrationAndReducedMotionSwitchesSaveThePreferencesNotTheSettin
     EXPECT_FALSE(s->减少动态->On);
     const std::string settingsBefore = Reloaded().ToJsonObject(nullptr).dump();
     Open(s);
-    Click(At(s->震动));
-    Click(At(s->减少动态));
+    Click(At(s->震动.get()));
+    Click(At(s->减少动态.get()));
     EXPECT_FALSE(s->震动->On);
     EXPECT_TRUE(s->减少动态->On);
     PreferencesData fresh;

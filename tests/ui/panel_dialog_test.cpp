@@ -65,8 +65,8 @@ Panel* MakePanel(Transform* parent, bool withMask, bool hideMode) {
     close->Add<Image>();
     auto* closeButton = close->Add<Button>();
     auto* p = root->Add<Panel>();
-    p->ClickMask = mask;
-    p->CloseButton = {closeButton};
+    p->ClickMask = hs::Ref(mask);
+    p->CloseButton = {hs::Ref(closeButton)};
     p->隐藏模式 = hideMode;
     return p;
 }
@@ -83,7 +83,7 @@ TEST_F(Dialogs, ClosingHidesInHideModeAndDestroysOtherwise) {
         Click({50, 50});
         MouseFrame(away);
         ASSERT_TRUE(go && go->selfActive());
-        ClickOn(p->CloseButton[0]);
+        ClickOn(p->CloseButton[0].get());
         if (hideMode) {
             ASSERT_TRUE(go);
             EXPECT_FALSE(go->selfActive());
@@ -115,9 +115,9 @@ TEST_F(Dialogs, RedDotHidesAtFirstAndWheneverItsPanelShows) {
         d->Add<Image>();
         dot = d->Add<UI_RedDot>();
         ui = p->sceneObject()->Add<UIPanel>();
-        ui->Panel = p;
+        ui->Panel = hs::Ref(p);
         ui->关闭按钮 = p->CloseButton[0];
-        ui->红点 = dot;
+        ui->红点 = hs::Ref(dot);
     }
     MouseFrame(away);
     EXPECT_FALSE(dot->shown());
@@ -126,7 +126,7 @@ TEST_F(Dialogs, RedDotHidesAtFirstAndWheneverItsPanelShows) {
     p->显示面板();
     EXPECT_FALSE(dot->shown());
     // The UIPanel's close button closes through the panel (hide mode: hidden, not gone).
-    ClickOn(ui->关闭按钮);
+    ClickOn(ui->关闭按钮.get());
     EXPECT_FALSE(p->sceneObject()->selfActive());
 }
 
@@ -139,7 +139,7 @@ TEST_F(Dialogs, ConfirmRunsTheCallbackOnceAndCloses) {
     EXPECT_EQ(tip->Info->text(), "确定要离开吗?");
     EXPECT_FALSE(tip->Toggle->sceneObject()->selfActive()) << "the check box is hidden";
     EXPECT_EQ(Row(tip), (std::vector<std::string>{"确定", "取消"}));
-    ClickOn(tip->Button_Success);
+    ClickOn(tip->Button_Success.get());
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(go);
 }
@@ -149,7 +149,7 @@ TEST_F(Dialogs, CloseAndHidingTheHolderEndTheDialogWithoutTheCallback) {
     PopTip* closed = PopTipSystem::弹窗(canvas->transform(), "t", "i", [&] { ++runs; });
     Ref<SceneObject> closedGo(closed->sceneObject());
     MouseFrame(away);
-    ClickOn(closed->Button_Close);
+    ClickOn(closed->Button_Close.get());
     EXPECT_FALSE(closedGo);
 
     SceneObject* holder = Element(canvas->transform(), "Holder", {0, 0}, {800, 600});
@@ -172,8 +172,8 @@ TEST_F(Dialogs, TheCheckBoxStateReachesTheCallback) {
                                                [&](bool on) { got.push_back(on); });
         MouseFrame(away);
         EXPECT_TRUE(tip->Toggle->sceneObject()->activeInTree());
-        if (tick) ClickOn(tip->Toggle);
-        ClickOn(tip->Button_Success);
+        if (tick) ClickOn(tip->Toggle.get());
+        ClickOn(tip->Button_Success.get());
         EXPECT_EQ(got, std::vector<bool>{tick});
     }
 }

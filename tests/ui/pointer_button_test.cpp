@@ -116,12 +116,12 @@ TEST_F(PointerButtons, TwoQuickPressesFireTwiceAndADisabledButtonIgnoresPresses)
 
 TEST_F(PointerButtons, LayeredButtonHoverAndDisabledColours) {
     auto* b = MakeButton<UIButton>(UIButtonTriggerMode::动画中间);
-    b->Group = b->sceneObject()->Add<UiGroup>();
+    b->Group = hs::Ref(b->sceneObject()->Add<UiGroup>());
     const Color normal{0.1f, 0.2f, 0.3f, 1}, hover{0.9f, 0.8f, 0.7f, 1}, off{0.5f, 0.5f, 0.5f, 1};
     Image* layers[3];
     for (int i = 0; i < 3; ++i) layers[i] = Element(b->transform(), "Layer", {0, 0}, {10, 10})->Add<Image>();
-    b->BoxImage = {layers[0], normal, hover, off};
-    b->BackImage = {layers[1], normal, hover, off};
+    b->BoxImage = {hs::Ref(layers[0]), normal, hover, off};
+    b->BackImage = {hs::Ref(layers[1]), normal, hover, off};
     b->LineImage = {nullptr, normal, hover, off};  // a layer without an image is skipped
     b->DefaultStr = "开";
     b->DisableStr = "关";

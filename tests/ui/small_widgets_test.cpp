@@ -24,13 +24,13 @@ protected:
 TEST_F(SmallWidgets, ValueBarShowsAPercentageWithItsBarOrAPlainValue) {
     SceneObject* go = Element(canvas->transform(), "Attr", {0, 0}, {400, 50});
     auto* item = go->Add<Attritem>();
-    item->ValueText = Element(go->transform(), "Value", {0, 0}, {100, 50})->Add<Text>();
+    item->ValueText = hs::Ref(Element(go->transform(), "Value", {0, 0}, {100, 50})->Add<Text>());
     SceneObject* sliderGo = Element(go->transform(), "Bar", {0, 0}, {200, 20});
-    item->Slider = sliderGo->Add<Slider>();
+    item->Slider = hs::Ref(sliderGo->Add<Slider>());
     item->Slider->set_maxValue(100);
     SceneObject* fill = Element(sliderGo->transform(), "Fill", {0, 0}, {200, 20});
     Image* fillImage = fill->Add<Image>();
-    item->Slider->fillRect = fill->Get<UiRect>();
+    item->Slider->fillRect = hs::Ref(fill->Get<UiRect>());
 
     item->Ratio = true;
     const Color green{0, 1, 0, 1};
@@ -126,9 +126,9 @@ TEST_F(SmallWidgets, ItemSlotShowsTheItemWithItsQualityOrAnUnidentifiedItem) {
     allowErrors = true;
     SceneObject* go = Element(canvas->transform(), "Slot", {0, 0}, {100, 100});
     auto* prop = go->Add<UI_Prop>();
-    prop->品质image = Element(go->transform(), "Frame", {0, 0}, {100, 100})->Add<Image>();
-    prop->物品image = Element(go->transform(), "Item", {0, 0}, {80, 80})->Add<Image>();
-    prop->未知物品 = Element(go->transform(), "Unknown", {0, 0}, {80, 80})->Add<Image>();
+    prop->品质image = hs::Ref(Element(go->transform(), "Frame", {0, 0}, {100, 100})->Add<Image>());
+    prop->物品image = hs::Ref(Element(go->transform(), "Item", {0, 0}, {80, 80})->Add<Image>());
+    prop->未知物品 = hs::Ref(Element(go->transform(), "Unknown", {0, 0}, {80, 80})->Add<Image>());
     prop->物品品质 = {Picture(8, 8), Picture(8, 8)};
     prop->未知品质 = Picture(4, 4);
     auto sword = Picture(16, 16);

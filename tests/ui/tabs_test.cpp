@@ -33,16 +33,16 @@ protected:
         SceneObject* go = SceneObject::Create("Tabs", canvas->transform());
         go->SetActive(false);
         tabs = go->Add<ID_Tab>();
-        tabs->ToggleGroup = bar->Get<UiRect>();
-        tabs->ScrollViewGroup = pages->Get<UiRect>();
+        tabs->ToggleGroup = hs::Ref(bar->Get<UiRect>());
+        tabs->ScrollViewGroup = hs::Ref(pages->Get<UiRect>());
         tabs->ToggleTemplate = {"Tab", [](Transform* parent) {
                                     SceneObject* t = Element(parent, "Tab", {0, 0}, {100, 100});
                                     t->Add<Image>();
                                     t->Add<Toggle>()->SetOnQuietly(false);
                                     SceneObject* label = Element(t->transform(), "Label", {0, 0}, {100, 100});
                                     auto* tab = t->Add<ID_TabToggle>();
-                                    tab->Texts = {label->Add<Text>()};
-                                    tab->OtherActive = Element(t->transform(), "Lit", {0, 0}, {10, 10});
+                                    tab->Texts = {hs::Ref(label->Add<Text>())};
+                                    tab->OtherActive = hs::Ref(Element(t->transform(), "Lit", {0, 0}, {10, 10}));
                                     return t;
                                 }};
         tabs->ScrollViewTemplate = {"Page", [](Transform* parent) {

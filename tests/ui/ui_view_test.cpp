@@ -47,9 +47,9 @@ protected:
         b = Element(root->transform(), "B", {-150, -150}, {200, 200});
         c = Element(root->transform(), "C", {150, -150}, {200, 200});
         for (SceneObject* go : {a, b, c}) go->Add<Image>();
-        ViewChild first{a, HideDirection::左};
-        ViewChild below{b, HideDirection::下};
-        ViewChild right{c, HideDirection::右};
+        ViewChild first{hs::Ref(a), HideDirection::左};
+        ViewChild below{hs::Ref(b), HideDirection::下};
+        ViewChild right{hs::Ref(c), HideDirection::右};
         below.EndEvent = {[this] { ++belowArrived; }};
         first.NextChilds = {below, right};
         view->Childs = {first};
@@ -120,7 +120,7 @@ TEST_F(Views, ClosingMovesEveryPartAtOnceAndTheStaticSwitchRefusesMidway) {
 
 TEST_F(Views, AClickOutsideTheTargetClosesTheView) {
     view->ClickOff.On = true;
-    view->ClickOff.RayCastTarget = a;
+    view->ClickOff.RayCastTarget = hs::Ref(a);
     SceneObject* inside = Element(a->transform(), "Inside", {0, 0}, {50, 50});
     inside->Add<Image>();
     view->Show();

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(WorldUiTest, TheEdgeClampPlacesTargetsOnTheSafeArea) {
     auto* b = SceneObject::Create("B")->Add<BindObj>();
-    b->限制相机 = cam;
+    b->限制相机 = hs::Ref(cam);
     struct Case { const char* name; Vector3 world; float pct, px; Vector2 viewport; };
     const Case cases[] = {
         {"inside stays", {1, 1, 0}, 0.1f, 0, {0.625f, 0.6667f}},
@@ -244,7 +244,7 @@ TEST_F(WorldUiTest, MoodsAndRouteArrows) {
     b->SetMood(Mood类型::幸福);
     ASSERT_NE(b->表情, nullptr);
     EXPECT_TRUE(b->表情->sceneObject()->activeInTree());
-    AnimationStateMachine* anim = b->表情->Anim;
+    AnimationStateMachine* anim = b->表情->Anim.get();
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->StateNames(), (std::vector<std::string>{"愤怒", "咒骂", "幸福", "满意"}));
     EXPECT_EQ(anim->current(), "幸福");

@@ -138,7 +138,7 @@ TEST_F(ScreenHits, ClickOutsideCallsOnlyOnAPressOutsideTheTarget) {
     for (const Case& c : cases) {
         ClickOff off;
         off.On = c.on;
-        if (c.targetSet) off.RayCastTarget = target->sceneObject();
+        if (c.targetSet) off.RayCastTarget = hs::Ref(target->sceneObject());
         int calls = 0;
         PointAt(c.at, c.press);
         CheckOffExtensions::CheckOff(off, [&] { ++calls; });

@@ -295,7 +295,7 @@ TEST_F(SprayTest, DrawsAsOneBatchUnderACameraAndInASoftwareFrame) {
     cam->orthoSize = 5;  // 600 px for 10 units: 60 px per unit
     camGo->transform()->set_position({0, 0, -10});
     Canvas* canvas = MakeCanvas(CanvasMode::World);
-    canvas->camera = cam;
+    canvas->camera = hs::Ref(cam);
     canvas->transform()->set_position({0, 0, 0});
     canvas->transform()->set_localScale({0.01f, 0.01f, 0.01f});  // 100 canvas units per world unit
     SprayDef d = Still();
@@ -339,7 +339,7 @@ TEST_F(SprayTest, DestroysItsObjectWhenDoneIfAsked) {
     d.burst = 3;
     d.lifetime = 0.25f;
     d.destroyWhenDone = true;
-    Ref<Spray> s = MakeSpray(d);
+    Ref<Spray> s(MakeSpray(d));
     Frames(8, kDt);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->liveCount(), 3);

@@ -98,7 +98,7 @@ TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
     hud->order = -10;
     Element(hud->transform(), "hudImg", {0, 0}, {10, 10})->Add<Image>()->color = Color::green();
     auto* world = MakeCanvas(CanvasMode::World, "world");
-    world->camera = cam;
+    world->camera = hs::Ref(cam);
     world->order = 10;
     auto* wrt = world->uiRect();
     wrt->set_extraSize({2, 2});
@@ -148,7 +148,7 @@ TEST_F(Draw, AnElementOutOfViewIsDrawnAgainWhateverBringsItBack) {
         cam->orthographic = true;
         cam->orthoSize = 3;  // 4 × 3 world units either side of the centre on 800 × 600
         auto* world = MakeCanvas(CanvasMode::World, "world");
-        world->camera = cam;
+        world->camera = hs::Ref(cam);
         world->uiRect()->set_extraSize({2, 2});
         world->uiRect()->set_position({0, 0, 0});
         SceneObject* holder = Element(world->transform(), "holder", {0, 0}, {1, 1});

@@ -97,7 +97,7 @@ TEST_F(Events, OverlayCanvasesAreInFrontOfCameraCanvases) {
     cam->orthoSize = 3;
 
     auto* field = MakeCanvas(CanvasMode::Camera, "field");
-    field->camera = cam;
+    field->camera = hs::Ref(cam);
     field->planeDistance = 5;
     field->order = 100;  // high, but a camera canvas still sorts behind every overlay
     field->FitRootRect();

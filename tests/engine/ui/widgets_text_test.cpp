@@ -39,7 +39,7 @@ TEST_F(Widgets, SliderFollowsThePointerAndPlacesItsFill) {
     areaRt->set_minAnchor({0, 0});
     areaRt->set_maxAnchor({1, 1});
     auto* fill = Element(area->transform(), "fill", {0, 0}, {0, 0});
-    s->fillRect = fill->Get<UiRect>();
+    s->fillRect = hs::Ref(fill->Get<UiRect>());
     s->set_minValue(0);
     s->set_maxValue(100);
     Frames(1);
@@ -69,7 +69,7 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
         go->Add<Image>();
         auto* t = go->Add<Toggle>();
         auto* mark = Element(go->transform(), "mark", {0, 0}, {10, 10})->Add<Image>();
-        t->graphic = mark;
+        t->graphic = hs::Ref(mark);
         t->set_group(group);
         t->onChange.Add([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
@@ -113,8 +113,8 @@ TEST_F(Widgets, InputFieldTakesFocusOnClickAndEditsFromTypedText) {
     label->font = &font;
     auto* hint = Element(go->transform(), "hint", {0, 0}, {200, 40})->Add<Text>();
     hint->font = &font;
-    field->label = label;
-    field->placeholder = hint;
+    field->label = hs::Ref(label);
+    field->placeholder = hs::Ref(hint);
     field->maxChars = 4;
     field->contentType = InputField::ContentType::IntegerNumber;
     std::vector<std::string> ended;
