@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ui/WorldUi.h"
+#include "toolkit/WorldUi.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"

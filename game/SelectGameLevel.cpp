@@ -15,9 +15,9 @@
 #include "game/Levels.h"
 #include "game/MainScene.h"
 #include "persistence/PlayersDataController.h"
-#include "ui/EffectButton.h"
-#include "ui/Panel.h"
-#include "ui/Tip.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Tip.h"
 #include "util/scene/SceneObjectExtensions.h"
 
 void LevelButtonView::显示(状态 state, int stars, bool next) {

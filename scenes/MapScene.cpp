@@ -24,8 +24,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/SceneKit.h"
-#include "ui/EffectButton.h"
-#include "ui/WorldUi.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/WorldUi.h"
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UiBuild.h"
 #include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
