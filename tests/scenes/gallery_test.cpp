@@ -23,7 +23,7 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/Gallery.h"
 #include "shell/Global.h"
-#include "tests/toolkit/picture_fixture.h"
+#include "tests/scenes/picture_fixture.h"
 #include "toolkit/ID_Tab.h"
 
 using namespace hs;

@@ -28,7 +28,7 @@
 #include "persistence/WatchController.h"
 #include "scenes/gallery/GalleryPages.h"
 #include "shell/Global.h"
-#include "tests/toolkit/picture_fixture.h"
+#include "tests/scenes/picture_fixture.h"
 #include "toolkit/Currency.h"
 #include "toolkit/EffectButton.h"
 #include "toolkit/UiBuild.h"

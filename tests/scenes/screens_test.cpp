@@ -19,7 +19,7 @@
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
 #include "shell/Global.h"
-#include "tests/toolkit/picture_fixture.h"
+#include "tests/scenes/picture_fixture.h"
 #include "toolkit/EffectButton.h"
 #include "toolkit/MessageTip.h"
 #include "toolkit/PopTip.h"

@@ -15,7 +15,7 @@
 #include "game/HistoryPanel.h"
 #include "persistence/GameHistory.h"
 #include "scenes/MainScene.h"
-#include "tests/toolkit/picture_fixture.h"
+#include "tests/scenes/picture_fixture.h"
 
 using namespace hs;
 
