@@ -29,6 +29,7 @@
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 using namespace scenes::kit;
 
 namespace scenes {

@@ -21,7 +21,7 @@ std::string SaveNoticeToasts::Text(const SaveNotice& n) {
     // "#金币 -6#" with the text between the markers coloured: green for more, red for less.
     const int64_t d = static_cast<int64_t>(n.after) - n.before;
     const std::string text = "#" + n.name + " " + (d > 0 ? "+" : "-") + std::to_string(d > 0 ? d : -d) + "#";
-    return hs::StringExtensions::ReplaceColorAdvanced(text, "#", d > 0 ? hs::Color{0, 1, 0, 1} : hs::Color{1, 0, 0, 1},
+    return hs::util::StringExtensions::ReplaceColorAdvanced(text, "#", d > 0 ? hs::Color{0, 1, 0, 1} : hs::Color{1, 0, 0, 1},
                                                       true);
 }
 

@@ -15,6 +15,7 @@
 #include "util/scene/SceneObjectExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 void Tip::OnCreate() {
     if (Image) Image->set_enabled(false);

@@ -10,6 +10,7 @@
 #include "util/ComponentExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 void ButtonStatusColor::ToHover(bool isHover) const {
     if (Image) Image->color = isHover ? Hover : Default;

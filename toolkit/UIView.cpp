@@ -6,6 +6,7 @@
 #include "util/ComponentExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 UiRect* ViewChild::Rect() const { return partObject ? partObject->Get<UiRect>() : nullptr; }
 

@@ -55,7 +55,7 @@ public:
     hs::UiGroup* Group = nullptr;
     float ShowDuration = 0.35f;
     float CloseDuration = 0.2f;
-    ::ClickOff ClickOff;
+    hs::util::ClickOff ClickOff;
     std::function<void()> ShowAnimationEndFun;
     std::function<void()> CloseAnimationEndFun;
 

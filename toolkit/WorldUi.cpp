@@ -19,6 +19,7 @@
 #include "util/VectorExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 std::vector<BindObj*>& PreDrawList() {

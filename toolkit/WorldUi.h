@@ -118,7 +118,7 @@ public:
     hs::Text* text() const { return MesText; }
     hs::UiGroup* group() const { return Group; }
     bool settled() const { return 设定完毕; }
-    const hs::AliveTime& aliveTime() const { return AliveTime_; }
+    const hs::util::AliveTime& aliveTime() const { return AliveTime_; }
 
     void OnCreate() override;
     void OnFrame() override;
@@ -129,7 +129,7 @@ public:
 private:
     friend struct ChatBubbleBuild;
     hs::Text* MesText = nullptr;
-    hs::AliveTime AliveTime_;
+    hs::util::AliveTime AliveTime_;
     hs::LayoutGroup* LayoutGroup = nullptr;
     hs::UiGroup* Group = nullptr;
     hs::UiRect* textRect = nullptr;

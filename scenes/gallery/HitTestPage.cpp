@@ -15,6 +15,7 @@
 #include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace scenes::gallery {
 

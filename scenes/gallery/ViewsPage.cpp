@@ -16,6 +16,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace scenes::gallery {
 

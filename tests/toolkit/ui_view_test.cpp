@@ -7,6 +7,7 @@
 #include "toolkit/UIView.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 
