@@ -36,7 +36,7 @@
 #include "shell/BasicConfig.h"
 #include "shell/LoadPlane.h"
 #include "shell/LoginCanvas.h"
-#include "ui/EffectButton.h"
+#include "toolkit/EffectButton.h"
 
 using namespace hs;
 

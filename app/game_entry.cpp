@@ -31,7 +31,7 @@
 #include "scenes/StartScene.h"
 #include "shell/BasicConfig.h"
 #include "shell/Global.h"
-#include "ui/SaveNoticeToasts.h"
+#include "toolkit/SaveNoticeToasts.h"
 
 namespace hs::app {
 namespace {

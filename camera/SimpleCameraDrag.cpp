@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ui/WorldUi.h"
+#include "toolkit/WorldUi.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -14,6 +14,7 @@
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 const char* NameOf(操控模式 m) { return m == 操控模式::触屏 ? "触屏" : "鼠标"; }
 const char* NameOf(拖拽状态 s) { return s == 拖拽状态::开始拖拽 ? "开始拖拽" : "空闲"; }

@@ -79,7 +79,7 @@ public:
     hs::Vector3 获取对应的世界坐标(hs::Vector3 screenPoint) const;
 
     bool 回归中() const { return 回归中_; }
-    const hs::AliveTime& Timer() const { return AliveTime_; }
+    const hs::util::AliveTime& Timer() const { return AliveTime_; }
     hs::Rect 世界边界矩形() const { return 世界边界矩形_; }
     hs::Vector2 相机视野大小() const { return 相机视野大小_; }
 
@@ -107,7 +107,7 @@ private:
     void 信息显示();
     void BindFilter();
 
-    hs::AliveTime AliveTime_{};
+    hs::util::AliveTime AliveTime_{};
     bool 回归中_ = false;
     hs::Rect 世界边界矩形_{};
     hs::Vector2 相机视野大小_{};

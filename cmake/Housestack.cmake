@@ -91,12 +91,20 @@ endfunction()
 
 # hs_module(<name> [DEPS modules...] [LIBS libraries...] [PUBLIC_LIBS libraries...]): a library
 # hs_<name> from the .cpp files of the current folder (recursively, but not those of a subfolder
-# that is a module of its own); a folder with no sources yields an interface library.
+# that is a module of its own); a folder with no sources yields an interface library. <name> is
+# the folder path with / turned into _ (engine/core: engine_core).
 #   DEPS         our modules whose headers this one uses (linked PUBLIC)
 #   LIBS         third-party libraries used only inside the module (linked PRIVATE)
 #   PUBLIC_LIBS  third-party libraries that the module's public headers include
 function(hs_module name)
   cmake_parse_arguments(M "" "" "DEPS;LIBS;PUBLIC_LIBS" ${ARGN})
+  # A ranked module is named after its folder: engine/core builds hs_engine_core.
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" expected "${rel}")
+  hs_module_rank("${rel}" rank)
+  if(NOT rank STREQUAL "" AND NOT name STREQUAL expected)
+    message(FATAL_ERROR "the module of ${rel} is hs_${name}; name it after its folder: hs_module(${expected} ...)")
+  endif()
   hs_module_sources(srcs)
   if(srcs)
     add_library(hs_${name} STATIC ${srcs})

@@ -19,14 +19,14 @@ set(HS_MODULE_RANKS
   # The game layer. util: helpers on the core alone; util/scene: those that need the interface
   # or physics; persistence: the records (and the settings service in front of them); shell:
   # bootstrap, configuration, loading screen, tap input, diagnostics; audio: the sound, which
-  # follows the shell's scene loads and the settings; ui: the toolkit, whose buttons sound.
+  # follows the shell's scene loads and the settings; toolkit: the toolkit, whose buttons sound.
   assets 10
   util 10
   util/scene 11
   persistence 11
   shell 12
   audio 13
-  ui 14
+  toolkit 14
   camera 15
   game 16
   scenes 17

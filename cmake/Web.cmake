@@ -59,7 +59,7 @@ set(HS_WEB_ICONS "${CMAKE_BINARY_DIR}/icons" CACHE PATH "Folder of the page's pa
 function(hs_web_program target)
   set(out ${CMAKE_BINARY_DIR}/web)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${out})
-  target_compile_definitions(hs_render PRIVATE HS_WEB_FONT_PATH="${HS_WEB_FONT_PATH}")
+  target_compile_definitions(hs_engine_render PRIVATE HS_WEB_FONT_PATH="${HS_WEB_FONT_PATH}")
   if(NOT EXISTS ${HS_WEB_FONT})
     message(FATAL_ERROR "font ${HS_WEB_FONT} missing (Debian package fonts-wqy-microhei)")
   endif()

@@ -17,7 +17,7 @@ import pathlib
 import subprocess
 import sys
 
-FOLDERS = ("app", "assets", "audio", "camera", "engine", "game", "persistence", "scenes", "shell", "ui", "util")
+FOLDERS = ("app", "assets", "audio", "camera", "engine", "game", "persistence", "scenes", "shell", "toolkit", "util")
 RANGES = ((0x2000, 0x206F), (0x3000, 0x303F), (0xFF00, 0xFFEF))
 
 

@@ -14,6 +14,7 @@
 #include "util/VectorExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 void Crane::OnCreate() { Instance = this; }
 

@@ -12,8 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "ui/PopTip.h"
-#include "ui/Tip.h"
+#include "toolkit/PopTip.h"
+#include "toolkit/Tip.h"
 
 namespace hs { class Camera; }
 

@@ -22,7 +22,7 @@
 #include "game/HouseController.h"
 #include "persistence/PlayersDataController.h"
 #include "persistence/Preferences.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

@@ -12,7 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UiBuild.h"
 #include "persistence/Settings.h"
 #include "shell/TouchSystem.h"
 

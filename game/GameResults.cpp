@@ -24,7 +24,7 @@
 }
 
 std::string GameResults::纪录差距(float score, float bestBefore) {
-    const float d = hs::FloatExtensions::Round(score - bestBefore, 1);
+    const float d = hs::util::FloatExtensions::Round(score - bestBefore, 1);
     if (bestBefore <= 0) return score > 0 ? "首个纪录" : "";
     if (d > 0) return "超过纪录 " + 常规格式(d) + "M";
     if (d == 0) return "追平纪录";

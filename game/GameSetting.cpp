@@ -18,9 +18,9 @@
 #include "game/SettingPanel.h"
 #include "persistence/Preferences.h"
 #include "persistence/Settings.h"
-#include "ui/EffectButton.h"
-#include "ui/FitInParent.h"
-#include "ui/UiBuild.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/FitInParent.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

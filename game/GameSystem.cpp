@@ -16,6 +16,7 @@
 #include "util/FloatExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 std::string 常规格式(float v) {
     if (v == 0) return "0";  // also -0

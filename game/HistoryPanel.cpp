@@ -9,9 +9,9 @@
 #include "engine/ui/ui_rect.h"
 #include "game/GameSystem.h"
 #include "persistence/GameHistory.h"
-#include "ui/EffectButton.h"
-#include "ui/FitInParent.h"
-#include "ui/UiBuild.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/FitInParent.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

@@ -24,6 +24,7 @@
 #include "util/VectorExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 ::HouseController* House::HouseController() const { return ::HouseController::Instance; }
 

@@ -6,7 +6,7 @@
 #include "game/Levels.h"
 #include "persistence/Settings.h"
 #include "shell/Global.h"
-#include "ui/EffectButton.h"
+#include "toolkit/EffectButton.h"
 
 std::string MainScene::纪录文本(float best) { return "吉尼斯纪录:  " + 常规格式(best) + "m"; }
 

@@ -6,8 +6,8 @@
 #include "game/Replay.h"
 #include "persistence/GameReplays.h"
 #include "shell/Global.h"
-#include "ui/EffectButton.h"
-#include "ui/Tip.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/Tip.h"
 
 namespace {
 void 提示(const std::string& text) {

@@ -15,9 +15,9 @@
 #include "game/Levels.h"
 #include "game/MainScene.h"
 #include "persistence/PlayersDataController.h"
-#include "ui/EffectButton.h"
-#include "ui/Panel.h"
-#include "ui/Tip.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Tip.h"
 #include "util/scene/SceneObjectExtensions.h"
 
 void LevelButtonView::显示(状态 state, int stars, bool next) {
@@ -59,7 +59,7 @@ void SelectGameLevel::创建() {
     for (hs::SceneObject* c : old) hs::Destroy(c);
     const 关卡进度& progress = 关卡进度::Instance();
     const int32_t next = progress.下一关();
-    hs::SceneObjectExtensions::批量创建<UI_Button>(*预制体, grid, 关卡数量, [this, &progress, next](UI_Button* button, int i) {
+    hs::util::SceneObjectExtensions::批量创建<UI_Button>(*预制体, grid, 关卡数量, [this, &progress, next](UI_Button* button, int i) {
         if (!button) return;
         button->SetTextStr(std::to_string(i + 1));
         button->ClickFun = [this, i] { 开始游戏(i); };

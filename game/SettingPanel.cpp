@@ -1,7 +1,7 @@
 #include "game/SettingPanel.h"
 
 #include "game/GameSystem.h"
-#include "ui/EffectButton.h"
+#include "toolkit/EffectButton.h"
 
 void SettingPanel::OnStart() {
     if (!Button_返回大厅) return;

@@ -91,7 +91,7 @@ struct Tools {
                 hs::Log::Error(where + ": the key " + std::to_string(*key) + " appears twice");
                 return std::nullopt;
             }
-            if constexpr (LogEntries) hs::ILog<T>::Info(TypeName<T>() + "_" + std::to_string(*key), element);
+            if constexpr (LogEntries) hs::util::ILog<T>::Info(TypeName<T>() + "_" + std::to_string(*key), element);
         }
         return out;
     }

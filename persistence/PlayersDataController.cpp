@@ -225,6 +225,6 @@ hs::FileResult PlayersDataController::保存存档列表() {
         return r;
     }
     SaveFailures::Written(path);
-    Log::Info("<color=#FFC000>保存存档列表成功!</color> :" + hs::StringExtensions::Join(所有存档, ","));
+    Log::Info("<color=#FFC000>保存存档列表成功!</color> :" + hs::util::StringExtensions::Join(所有存档, ","));
     return r;
 }

@@ -49,9 +49,9 @@
 #include "shell/Diagnostics.h"
 #include "shell/DisplaySettings.h"
 #include "shell/TouchSystem.h"
-#include "ui/EffectButton.h"
-#include "ui/FitInParent.h"
-#include "ui/Tip.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/FitInParent.h"
+#include "toolkit/Tip.h"
 
 using namespace hs;
 using namespace scenes::kit;

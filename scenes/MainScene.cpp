@@ -25,9 +25,9 @@
 #include "game/SelectGameLevel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StartScene.h"
-#include "ui/EffectButton.h"
-#include "ui/Panel.h"
-#include "ui/Tip.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Tip.h"
 
 using namespace hs;
 using namespace scenes::kit;

@@ -24,11 +24,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/SceneKit.h"
-#include "ui/EffectButton.h"
-#include "ui/WorldUi.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/WorldUi.h"
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 using namespace scenes::kit;
 
 namespace scenes {

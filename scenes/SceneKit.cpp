@@ -9,8 +9,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/Tip.h"
-#include "ui/UiBuild.h"
+#include "toolkit/Tip.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

@@ -15,6 +15,7 @@
 #include "util/FloatExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 std::string Number(float v) {

@@ -31,7 +31,7 @@ public:
     /// Covers 0 to 100 in whole steps.
     hs::Ref<hs::Slider> 加载进度条;
     /// Paces the bar: its interval callback runs once in every physics step.
-    hs::AliveTime AliveTime;
+    hs::util::AliveTime AliveTime;
 
     /// Starts loading `sceneName` (see the header comment for a load already running).
     void 加载场景(const std::string& sceneName);

@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "util/detail/FloatText.h"
 
-namespace hs {
+namespace hs::util {
 
 void AliveTime::Start() {
     AliveSecond = 0;
@@ -77,4 +77,4 @@ void AliveTime::FixedUpDate() {
     }
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -9,7 +9,7 @@
 
 #include "engine/core/reflection.h"
 
-namespace hs {
+namespace hs::util {
 
 struct AliveTime {
     using IntervalCallback = std::function<void(float aliveSecond, float surplus)>;
@@ -47,4 +47,4 @@ private:
     float DrawInterval() const;
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -8,7 +8,7 @@
 #include "util/VectorExtensions.h"
 #include "util/detail/FloatText.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -176,4 +176,4 @@ void Calc::test_InRectRange() {
     if (InRectRange(Vector2(0, 0), Vector2(35, 35), 50, 40, 40)) Log::Info("在范围内");
 }
 
-}  // namespace hs
+}  // namespace hs::util

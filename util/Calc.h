@@ -20,7 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 
-namespace hs {
+namespace hs::util {
 
 /// Lists the declared values of an enumeration for Calc::RandomEnum. Specialise it next to the
 /// enumeration:  template <> struct EnumValues<Mode> { static constexpr std::array values{Mode::A, Mode::B}; };
@@ -197,4 +197,4 @@ struct Calc {
     static void test_InRectRange();
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -5,7 +5,7 @@
 
 #include "engine/core/time.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace {
 
@@ -63,4 +63,4 @@ RoutineHandle ComponentExtensions::Transition(Component* self, Progress success,
     return StartOn(self, std::move(success), duration, reverse, keep, std::move(end));
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
-namespace hs {
+namespace hs::util {
 
 struct ComponentExtensions {
     using Progress = std::function<void(float)>;
@@ -45,4 +45,4 @@ struct ComponentExtensions {
     static float Progress01(float t, float duration, float keep);
 };
 
-}  // namespace hs
+}  // namespace hs::util

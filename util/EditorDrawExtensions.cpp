@@ -6,6 +6,7 @@
 #include "util/VectorExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 constexpr float kDeg = 0.017453292f;

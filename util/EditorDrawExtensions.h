@@ -8,6 +8,8 @@
 
 #include "engine/core/math.h"
 
+namespace hs::util {
+
 struct EditorDrawExtensions {
     static inline hs::Color color = hs::Color::white();
     /// Seconds the lines stay (0: this frame).
@@ -35,3 +37,5 @@ struct EditorDrawExtensions {
     static std::vector<hs::Vector3> TrajectoryPoints(hs::Vector3 startPoint, hs::Vector3 endPoint, float radius);
     static std::vector<hs::Vector3> MobileCollisionPoints(hs::Vector3 startPoint, hs::Vector3 endPoint, float radius);
 };
+
+}  // namespace hs::util

@@ -19,7 +19,7 @@
 #include "engine/core/random.h"
 #include "util/Calc.h"
 
-namespace hs {
+namespace hs::util {
 
 struct EnumExtensions {
     /// The declared values in ascending unsigned order.
@@ -88,4 +88,4 @@ private:
     }
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -1,7 +1,7 @@
 // FloatExtensions: angle normalisation and decimal rounding of 32-bit floats. Stateless; any phase.
 #pragma once
 
-namespace hs {
+namespace hs::util {
 
 struct FloatExtensions {
     /// Widened, Calc::round(f, num) (halves to even), narrowed back.
@@ -10,4 +10,4 @@ struct FloatExtensions {
     static float ToAngle(float value);
 };
 
-}  // namespace hs
+}  // namespace hs::util

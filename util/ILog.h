@@ -11,7 +11,7 @@
 #include "engine/core/reflection.h"
 #include "util/StringExtensions.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace ilog_detail {
 template <class V>
@@ -76,4 +76,4 @@ std::string Text(const V& v) {
 }
 }  // namespace ilog_detail
 
-}  // namespace hs
+}  // namespace hs::util

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace hs {
+namespace hs::util {
 
 float LineFun::Trapezoid(float x, float w, float t, float h) {
     const float c = t * 0.5f + w;
@@ -12,4 +12,4 @@ float LineFun::Trapezoid(float x, float w, float t, float h) {
     return std::min(y, h);
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -1,7 +1,7 @@
 // LineFun: the trapezoid ramp used to shape values over a range. Stateless; any phase.
 #pragma once
 
-namespace hs {
+namespace hs::util {
 
 class LineFun {
 public:
@@ -10,4 +10,4 @@ public:
     static float Trapezoid(float x, float w, float t, float h);
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -12,7 +12,7 @@
 
 #include "engine/core/random.h"
 
-namespace hs {
+namespace hs::util {
 
 struct ListExtensions {
     template <class T>
@@ -83,4 +83,4 @@ private:
     static uint32_t Seed() { return static_cast<uint32_t>(FreshRandom::Between(0, 0x7fffffff)); }
 };
 
-}  // namespace hs
+}  // namespace hs::util

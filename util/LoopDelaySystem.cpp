@@ -1,6 +1,6 @@
 #include "util/LoopDelaySystem.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace {
 
@@ -44,4 +44,4 @@ RoutineHandle LoopDelaySystem::LoopDelay(Component* self, int num, std::function
     return StartCount(self, num, std::move(fun), std::move(delayTime), funPriority, std::move(endFun));
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
-namespace hs {
+namespace hs::util {
 
 struct LoopDelaySystem {
     using End = std::function<void()>;
@@ -55,4 +55,4 @@ private:
     }
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace {
 
@@ -125,4 +125,4 @@ void BoolExtensions::SetOnce(bool& self, bool value, const std::function<void(bo
     if (fun) fun(value);
 }
 
-}  // namespace hs
+}  // namespace hs::util

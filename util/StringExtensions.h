@@ -11,7 +11,7 @@
 
 #include "engine/core/math.h"
 
-namespace hs {
+namespace hs::util {
 
 struct StringExtensions {
     static std::string Join(const std::vector<std::string>& items, const std::string& str);
@@ -42,4 +42,4 @@ struct BoolExtensions {
     static void SetOnce(bool& self, bool value, const std::function<void(bool)>& fun = {});
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "util/detail/FloatText.h"
 
-namespace hs {
+namespace hs::util {
 
 bool TimeExtensions::FixedOverTime(float& time, float duration, std::function<void()> fun) {
     time += Time::step;
@@ -25,4 +25,4 @@ void TimeExtensions::FixedInterval(float& time, float interval, std::function<vo
     }
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace hs {
+namespace hs::util {
 
 struct TimeExtensions {
     /// Adds the fixed step to `time` and logs the new value; once `duration` <= `time`, resets
@@ -15,4 +15,4 @@ struct TimeExtensions {
     static void FixedInterval(float& time, float interval, std::function<void()> fun = {});
 };
 
-}  // namespace hs
+}  // namespace hs::util

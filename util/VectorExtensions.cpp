@@ -6,7 +6,7 @@
 #include "util/Calc.h"
 #include "util/FloatExtensions.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace {
 // The float factors the game's angle figures were tuned with; kept as written so that hook
@@ -88,4 +88,4 @@ Vector2 VectorExtensions::Rotate(Vector2 point, Vector2 origin, float angle) {
     return {static_cast<float>(c * dx - s * dy + origin.x), static_cast<float>(s * dx + c * dy + origin.y)};
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -7,7 +7,7 @@
 
 #include "engine/core/math.h"
 
-namespace hs {
+namespace hs::util {
 
 struct VectorExtensions {
     /// (round(x, num), round(y, num), 1): the z of the result is always 1.
@@ -42,4 +42,4 @@ struct VectorExtensions {
     static Vector2 Rotate(Vector2 point, Vector2 origin, float angle);
 };
 
-}  // namespace hs
+}  // namespace hs::util

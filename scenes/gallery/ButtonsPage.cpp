@@ -11,8 +11,8 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/UIButtonBase.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UIButtonBase.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

@@ -14,10 +14,10 @@
 #include "persistence/PlayersDataController.h"
 #include "persistence/WatchController.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/Currency.h"
-#include "ui/EffectButton.h"
-#include "ui/Panel.h"
-#include "ui/UiBuild.h"
+#include "toolkit/Currency.h"
+#include "toolkit/EffectButton.h"
+#include "toolkit/Panel.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

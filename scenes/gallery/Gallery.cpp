@@ -23,8 +23,8 @@
 #include "scenes/StartScene.h"
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/ID_Tab.h"
-#include "ui/UiBuild.h"
+#include "toolkit/ID_Tab.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

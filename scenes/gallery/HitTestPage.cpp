@@ -11,10 +11,11 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UiBuild.h"
 #include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace scenes::gallery {
 

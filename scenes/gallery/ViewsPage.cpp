@@ -11,11 +11,12 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/UIButtonBase.h"
-#include "ui/UIView.h"
-#include "ui/UiBuild.h"
+#include "toolkit/UIButtonBase.h"
+#include "toolkit/UIView.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace scenes::gallery {
 

@@ -15,9 +15,9 @@
 #include "engine/ui/widgets.h"
 #include "scenes/gallery/GalleryKit.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/SmallWidgets.h"
-#include "ui/UIButtonBase.h"
-#include "ui/UiBuild.h"
+#include "toolkit/SmallWidgets.h"
+#include "toolkit/UIButtonBase.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 

@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/gallery/GalleryPages.h"
-#include "ui/UiBuild.h"
-#include "ui/WorldUi.h"
+#include "toolkit/UiBuild.h"
+#include "toolkit/WorldUi.h"
 
 using namespace hs;
 

@@ -14,8 +14,8 @@
 #include "shell/LoadPlane.h"
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
-#include "ui/SaveNoticeToasts.h"
-#include "ui/Tip.h"
+#include "toolkit/SaveNoticeToasts.h"
+#include "toolkit/Tip.h"
 
 namespace hs::app {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/WorldUi.h"
+#include "toolkit/WorldUi.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
 #include "engine/core/core.h"

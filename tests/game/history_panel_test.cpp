@@ -12,7 +12,7 @@
 #include "persistence/GameHistory.h"
 #include "scenes/MainScene.h"
 #include "tests/game/game_fixture.h"
-#include "ui/EffectButton.h"
+#include "toolkit/EffectButton.h"
 
 using namespace hs;
 

@@ -34,7 +34,7 @@
 #include "shell/Global.h"
 #include "shell/LoadPlane.h"
 #include "tests/game/game_fixture.h"
-#include "ui/EffectButton.h"
+#include "toolkit/EffectButton.h"
 
 using namespace hs;
 

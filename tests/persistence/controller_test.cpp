@@ -9,7 +9,7 @@
 #include "persistence/SaveNotices.h"
 #include "persistence/Settings.h"
 #include "tests/persistence/persistence_fixture.h"
-#include "ui/SaveNoticeToasts.h"
+#include "toolkit/SaveNoticeToasts.h"
 
 using namespace hs;
 using namespace persistencetest;

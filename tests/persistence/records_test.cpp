@@ -8,7 +8,7 @@
 #include "persistence/SaveTime.h"
 #include "persistence/SettingData.h"
 #include "tests/persistence/persistence_fixture.h"
-#include "ui/SaveNoticeToasts.h"
+#include "toolkit/SaveNoticeToasts.h"
 
 using namespace hs;
 using namespace persistencetest;

@@ -7,6 +7,7 @@
 #include "util/scene/AnimationExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "util/VectorExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 
@@ -22,7 +23,7 @@ enum class Sparse { A = 1, B = 5, C = 9 };
 }  // namespace
 
 template <>
-struct hs::EnumValues<Sparse> {
+struct hs::util::EnumValues<Sparse> {
     static constexpr std::array values{Sparse::A, Sparse::B, Sparse::C};
 };
 

@@ -8,6 +8,7 @@
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "util/scene/ScreenHitTest.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 

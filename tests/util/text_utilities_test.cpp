@@ -15,10 +15,11 @@
 #include "util/StringExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 enum class Mood类型 : int32_t { 愤怒 = 0, 开心 = 5, 满意 = 102 };
 template <>
-struct hs::EnumValues<Mood类型> {
+struct hs::util::EnumValues<Mood类型> {
     static constexpr std::array values{Mood类型::满意, Mood类型::愤怒, Mood类型::开心};
     static constexpr std::array<const char*, 3> names{"满意", "愤怒", "开心"};
     static constexpr std::array<const char*, 3> descriptions{"", "生气", ""};

@@ -9,6 +9,7 @@
 #include "util/LoopDelaySystem.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 

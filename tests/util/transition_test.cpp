@@ -7,6 +7,7 @@
 #include "util/TimeExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/fx/animation_states.h"
 
-namespace hs {
+namespace hs::util {
 
 void AnimationExtensions::Play(AnimationStateMachine* self, bool reverse) {
     if (!self) return;
@@ -18,4 +18,4 @@ void AnimationExtensions::ToTest(AnimationStateMachine* self, float normalizedTi
     self->SetNormalizedTime(normalizedTime);
 }
 
-}  // namespace hs
+}  // namespace hs::util

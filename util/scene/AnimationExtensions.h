@@ -2,9 +2,9 @@
 // backward from the end, and freeze it at a moment for a preview. Main thread only.
 #pragma once
 
-namespace hs {
+namespace hs { class AnimationStateMachine; }
 
-class AnimationStateMachine;
+namespace hs::util {
 
 struct AnimationExtensions {
     /// Enables the machine and plays its current state: with `reverse`, from its end (normalised
@@ -15,4 +15,4 @@ struct AnimationExtensions {
     static void ToTest(AnimationStateMachine* self, float normalizedTime);
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/rich_text.h"
 
-namespace hs {
+namespace hs::util {
 
 Color ColorExtensions::ToColor(const std::string& colorString) {
     Color c;
@@ -26,4 +26,4 @@ Color ColorExtensions::GetBatteryColor(float value, float max) {
     return {1 - 0.8f * s, 1, 0.2f * s, 1};
 }
 
-}  // namespace hs
+}  // namespace hs::util

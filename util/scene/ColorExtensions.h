@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 
-namespace hs {
+namespace hs::util {
 
 struct ColorExtensions {
     /// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name; else logs
@@ -16,4 +16,4 @@ struct ColorExtensions {
     static Color GetBatteryColor(float value, float max);
 };
 
-}  // namespace hs
+}  // namespace hs::util

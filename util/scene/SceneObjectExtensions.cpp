@@ -10,7 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "util/VectorExtensions.h"
 
-namespace hs {
+namespace hs::util {
 
 namespace {
 
@@ -106,4 +106,4 @@ bool InterfaceRectExtensions::RectangleContainsScreenPoint(const UiRect* rect, c
     return UiRectScreen::ContainsScreenPoint(rect, {p.x, p.y}, camera);
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -16,12 +16,14 @@
 #include "engine/resources/resources.h"
 
 namespace hs {
-
 class Transform;
 class UiRect;
 class Camera;
 class LayoutGroup;
 struct Sprite;
+}  // namespace hs
+
+namespace hs::util {
 
 struct HierarchyExtensions {
     static bool IsFirstChild(const Transform* t);
@@ -91,4 +93,4 @@ struct InterfaceRectExtensions {
     static bool RectangleContainsScreenPoint(const UiRect* rect, const Camera* camera);
 };
 
-}  // namespace hs
+}  // namespace hs::util

@@ -16,6 +16,7 @@
 #include "util/VectorExtensions.h"
 
 using namespace hs;
+using namespace hs::util;
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 namespace hs { class Image; class Camera; class Canvas; class UiRect; class SceneObject; class BoxCollider; }
 
+namespace hs::util {
+
 /// Clicks outside RayCastTarget count only while On is set.
 struct ClickOff {
     bool On = false;
@@ -52,3 +54,5 @@ struct BoxShapeExtensions {
     /// The four world corners (z 0): bottom-left, bottom-right, top-right, top-left before turning.
     static std::vector<hs::Vector3> GetPoints(const hs::BoxCollider* collider);
 };
+
+}  // namespace hs::util

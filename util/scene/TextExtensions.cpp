@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 
-namespace hs {
+namespace hs::util {
 
 bool TextExtensions::CheckTextLines(Text* uiText, std::vector<std::string>& lines) {
     lines.clear();
@@ -28,4 +28,4 @@ bool TextExtensions::CheckTextLines(Text* uiText, std::vector<std::string>& line
     return lines.size() > 1;
 }
 
-}  // namespace hs
+}  // namespace hs::util

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace hs {
+namespace hs { class Text; }
 
-class Text;
+namespace hs::util {
 
 struct TextExtensions {
     /// Lays the element out, logs "第{0}行: '{1}'" for each line and returns whether it has more
@@ -15,4 +15,4 @@ struct TextExtensions {
     static bool CheckTextLines(Text* uiText, std::vector<std::string>& lines);
 };
 
-}  // namespace hs
+}  // namespace hs::util
