@@ -258,6 +258,8 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     // The dimmer over the rest of the screen while the window is open: it takes the taps meant
     // for what lies behind. The settings button stays above it and closes the window again.
     UiRect* dim = UiBuild::Stretch("遮罩", root);
+    // Over the unsafe bands too: the window's root keeps to the safe area, the dimmer does not.
+    dim->set_extraSize({8000, 8000});
     setting->遮罩 = hs::Ref(UiBuild::AddImage(dim, "", Color{0, 0, 0, 0}, true));
 
     setting->设置 = hs::Ref(UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",

@@ -21,7 +21,7 @@ namespace hs { class Toggle; class ToggleGroup; class Image; class Text; class U
 
 class ID_TabToggle : public hs::Component {
 public:
-    hs::Ref<hs::Toggle> _Toggle;
+    hs::Ref<hs::Toggle> _Toggle;  // NOLINT(bugprone-reserved-identifier): the game's own name for it
     hs::Ref<hs::Image> BackImage;
     hs::Ref<hs::Image> OnImage;
     std::vector<hs::Ref<hs::Text>> Texts;

@@ -56,7 +56,7 @@ private:
     void Run(size_t index);
     void Apply(const VemlaAnimationInfo& info, float p);
     hs::Routine RestThenRun(size_t index);
-    hs::Ref<hs::UiGroup> _Group;
+    hs::Ref<hs::UiGroup> _Group;  // NOLINT(bugprone-reserved-identifier): the game's own name for it
 };
 
 enum class 定位 : int { 中间 = 0, 正下方 = 1 };
