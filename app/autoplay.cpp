@@ -39,6 +39,7 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 constexpr float kTapLatencyFrames = 2;

@@ -18,6 +18,8 @@
 #include "persistence/Settings.h"
 #include "shell/Global.h"
 
+using namespace hs::persistence;
+
 using hs::AudioClip;
 using hs::AudioSource;
 using hs::Log;

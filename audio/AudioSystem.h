@@ -26,7 +26,7 @@
 #include "engine/core/routine.h"
 
 namespace hs { class AudioMixer; class AudioSource; }
-class SettingData;
+namespace hs::persistence { class SettingData; }
 
 class AudioSystem : public hs::Component {
 public:
@@ -64,7 +64,7 @@ public:
     /// Applies the settings record's volumes and mutes.
     void Init();
     /// Applies the volumes and mutes that differ between `before` and `now`.
-    void ApplyChanges(const ::SettingData& now, const ::SettingData& before);
+    void ApplyChanges(const hs::persistence::SettingData& now, const hs::persistence::SettingData& before);
     void 全部静音(std::optional<bool> b = std::nullopt);
     void 音乐静音(std::optional<bool> b = std::nullopt);
     /// Mutes (or unmutes) the effects and the interface channel together.

@@ -25,6 +25,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 // ------------------------------------------------------------------------------ GameEffects
 

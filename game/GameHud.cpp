@@ -17,6 +17,7 @@
 #include "shell/TouchSystem.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 void DropHint::OnStart() {
     if (已提示) sceneObject()->SetActive(false);

@@ -23,6 +23,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 template <class T>

@@ -25,6 +25,7 @@
 #include "shell/TouchSystem.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 int32_t Thousandths(float v) {

@@ -9,6 +9,8 @@
 #include "persistence/JsonText.h"
 #include "persistence/SafeFile.h"
 
+using namespace hs::persistence;
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -51,7 +53,7 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
     auto problem = [&](std::string p) {
         if (problems) problems->push_back(std::move(p));
     };
-    std::optional<json> parsed = hs::JsonText::Parse(text);
+    std::optional<json> parsed = hs::persistence::JsonText::Parse(text);
     if (!parsed) {
         problem("not valid JSON");
         return c;
@@ -111,10 +113,10 @@ BasicConfig BasicConfig::Load(const std::string& path) {
         text = ShippedText();
     } else {
         // Only a regular file of a sane size: a pipe would wait for ever, /dev/zero never ends.
-        hs::FileRead r = hs::SafeFile::Read(path, kMaxConfigBytes);
+        hs::persistence::FileRead r = hs::persistence::SafeFile::Read(path, kMaxConfigBytes);
         if (!r.ok()) {
-            const std::string why = r.status == hs::FileRead::Status::Missing    ? "cannot read " + source
-                                    : r.status == hs::FileRead::Status::NotAFile ? "cannot read " + source + ": not a regular file"
+            const std::string why = r.status == hs::persistence::FileRead::Status::Missing    ? "cannot read " + source
+                                    : r.status == hs::persistence::FileRead::Status::NotAFile ? "cannot read " + source + ": not a regular file"
                                                                                  : r.error;
             hs::Log::Warning("BasicConfig: " + why + "; the game runs with the default configuration");
             return BasicConfig{};

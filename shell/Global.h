@@ -38,7 +38,7 @@ public:
     /// Raised with the scene's name (a std::string) as each scene load begins, before the scene
     /// under the loading screen goes: the load that waited its turn too, and one made without a
     /// loading screen. The audio system stops the music and the effects on it.
-    static inline Listen 场景加载开始;
+    static inline hs::persistence::Listen 场景加载开始;
 
     void OnCreate() override;
 

@@ -26,6 +26,7 @@
 #include "shell/Global.h"
 
 using namespace hs;
+using namespace hs::persistence;
 using hs::bench::Frame;
 
 namespace {

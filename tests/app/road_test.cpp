@@ -17,6 +17,8 @@
 #include "toolkit/SaveNoticeToasts.h"
 #include "toolkit/Tip.h"
 
+using namespace hs::persistence;
+
 namespace hs::app {
 namespace {
 

@@ -73,9 +73,9 @@ protected:
         return Make({m1, m2}, {yx1, hit});
     }
     /// The save-slot controller as the program makes it (records loaded at its activation).
-    PlayersDataController* Controller() {
-        return PlayersDataController::Instance ? PlayersDataController::Instance
-                                               : PlayersDataController::CreateKeptAcrossLoads();
+    hs::persistence::PlayersDataController* Controller() {
+        return hs::persistence::PlayersDataController::Instance ? hs::persistence::PlayersDataController::Instance
+                                                                : hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
     }
 
     /// Renders `frames` of the mix by hand (the headless clock off keeps frames from rendering

@@ -7,6 +7,7 @@
 #include "tests/audio/audio_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
 using namespace audiotest;
 
 namespace {

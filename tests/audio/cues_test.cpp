@@ -9,6 +9,7 @@
 #include "tests/testing/game_assets_once.h"
 
 using namespace hs;
+using namespace hs::persistence;
 using namespace audiotest;
 
 namespace {

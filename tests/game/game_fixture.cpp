@@ -13,6 +13,7 @@
 #include "tests/testing/game_assets_once.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace gametest {
 

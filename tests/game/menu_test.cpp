@@ -37,6 +37,7 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace gametest {
 namespace {

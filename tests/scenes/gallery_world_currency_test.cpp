@@ -35,6 +35,7 @@
 #include "toolkit/WorldUi.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "shell/BasicConfig.h"
 #include "tests/shell/shell_fixture.h"
 
+using namespace hs::persistence;
+
 namespace shelltest {
 namespace {
 

@@ -10,6 +10,7 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 

@@ -26,7 +26,7 @@ protected:
         hs::testing::RegisterGameAssetsOnce();
         Global::手机模式 = false;
         data = std::make_unique<hs::testing::ScopedDataFolder>();
-        PlayersDataController::CreateKeptAcrossLoads();
+        hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
         audio = AudioSystem::CreateKeptAcrossLoads();
         router = hs::SceneObject::Create("PointerRouter")->Add<hs::PointerRouter>();
         canvas = MakeCanvas();
