@@ -40,6 +40,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 constexpr float kTapLatencyFrames = 2;

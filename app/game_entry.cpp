@@ -34,6 +34,7 @@
 #include "toolkit/SaveNoticeToasts.h"
 
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace hs::app {
 namespace {

@@ -19,6 +19,7 @@
 #include "shell/Global.h"
 
 using namespace hs::persistence;
+using namespace hs::shell;
 
 using hs::AudioClip;
 using hs::AudioSource;

@@ -18,6 +18,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::shell;
 
 void DropHint::OnStart() {
     if (已提示) sceneObject()->SetActive(false);

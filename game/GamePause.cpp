@@ -11,6 +11,7 @@
 #include "shell/LoadPlane.h"
 
 using namespace hs;
+using namespace hs::shell;
 
 void GamePause::OnCreate() {
     Instance = this;

@@ -26,6 +26,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 int32_t Thousandths(float v) {

@@ -9,6 +9,7 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs::persistence;
+using namespace hs::shell;
 
 std::string MainScene::纪录文本(float best) { return "吉尼斯纪录:  " + 常规格式(best) + "m"; }
 

@@ -10,6 +10,7 @@
 #include "toolkit/Tip.h"
 
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 void 提示(const std::string& text) {

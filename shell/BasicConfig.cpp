@@ -11,6 +11,8 @@
 
 using namespace hs::persistence;
 
+namespace hs::shell {
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -72,9 +74,9 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
         const json& v = it.value();
         bool ok = true;
         if (key == "游戏模式") {
-            ok = EnumFrom(v, {{"电脑模式", ::游戏模式::电脑模式}, {"手机模式", ::游戏模式::手机模式}}, c.游戏模式);
+            ok = EnumFrom(v, {{"电脑模式", shell::游戏模式::电脑模式}, {"手机模式", shell::游戏模式::手机模式}}, c.游戏模式);
         } else if (key == "打包环境") {
-            ok = EnumFrom(v, {{"开发", ::打包环境::开发}, {"测试", ::打包环境::测试}, {"正式", ::打包环境::正式}}, c.打包环境);
+            ok = EnumFrom(v, {{"开发", shell::打包环境::开发}, {"测试", shell::打包环境::测试}, {"正式", shell::打包环境::正式}}, c.打包环境);
         } else if (key == "Logo") {
             ok = TextList(v, c.Logo);
         } else if (key == "加载台词") {
@@ -136,3 +138,5 @@ BasicConfig BasicConfig::Load(const std::string& path) {
 void BasicConfig::Apply() const {
     CipherConfig::aesKey = aesKey.empty() ? CipherConfig::DefaultAesKey() : aesKey;
 }
+
+}  // namespace hs::shell

@@ -15,6 +15,8 @@
 #include "shell/BasicConfig.h"
 #include "shell/Singleton.h"
 
+namespace hs::shell {
+
 class LoadPlane;
 
 class Global : public Singleton<Global> {
@@ -25,7 +27,7 @@ public:
     static inline bool& 手机模式 = hs::Input::phoneMode;
 
     /// The loading screen, a child of the global object; designer value.
-    hs::Ref<::LoadPlane> LoadPlane;
+    hs::Ref<shell::LoadPlane> LoadPlane;
 
     /// Loads the main scene through the loading screen; callable from anywhere.
     static std::function<void()> 加载主场景;
@@ -46,3 +48,5 @@ private:
     static void 加载(const std::string& sceneName);
     void 加载场景(const std::string& sceneName);
 };
+
+}  // namespace hs::shell

@@ -18,6 +18,7 @@
 #include "toolkit/Tip.h"
 
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace hs::app {
 namespace {

@@ -14,6 +14,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace gametest {
 

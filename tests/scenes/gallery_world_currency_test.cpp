@@ -36,6 +36,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 

@@ -44,7 +44,7 @@ protected:
         hs::Scenes::UnloadAll();
         data.reset();
         hs::Input::Reset();
-        Global::手机模式 = true;
+        hs::shell::Global::手机模式 = true;
         hs::SetScreenViewport(hs::kDesignWidth, hs::kDesignHeight);
         EngineTest::TearDown();
     }

@@ -14,6 +14,7 @@
 #include "tests/shell/shell_fixture.h"
 
 using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace shelltest {
 namespace {

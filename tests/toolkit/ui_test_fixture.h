@@ -24,7 +24,7 @@ protected:
         UiTest::SetUp();
         hs::Application::ResetState();
         hs::testing::RegisterGameAssetsOnce();
-        Global::手机模式 = false;
+        hs::shell::Global::手机模式 = false;
         data = std::make_unique<hs::testing::ScopedDataFolder>();
         hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
         audio = AudioSystem::CreateKeptAcrossLoads();
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();
-        Global::手机模式 = true;
+        hs::shell::Global::手机模式 = true;
         data.reset();
         UiTest::TearDown();
     }
