@@ -35,6 +35,7 @@
 
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::audio;
 
 namespace hs::app {
 namespace {

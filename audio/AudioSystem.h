@@ -28,6 +28,8 @@
 namespace hs { class AudioMixer; class AudioSource; }
 namespace hs::persistence { class SettingData; }
 
+namespace hs::audio {
+
 class AudioSystem : public hs::Component {
 public:
     /// The first audio system created; a second one destroys its own object with a warning.
@@ -38,7 +40,7 @@ public:
     /// creation step reads them.
     explicit AudioSystem(const std::function<void(AudioSystem&)>& design) { design(*this); }
 
-    ::AudioConfig AudioConfig;
+    audio::AudioConfig AudioConfig;
     hs::AudioMixer* mixer = nullptr;
     hs::Ref<hs::AudioSource> musicSource;
     hs::Ref<hs::AudioSource> sfxSource;
@@ -127,3 +129,5 @@ private:
     /// Whether the running fade of a channel is a timed stop.
     bool fadingOut_[kChannels] = {};
 };
+
+}  // namespace hs::audio

@@ -26,6 +26,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::audio;
 
 // ------------------------------------------------------------------------------ GameEffects
 

@@ -12,6 +12,7 @@
 
 using namespace hs;
 using namespace hs::shell;
+using namespace hs::audio;
 
 void GamePause::OnCreate() {
     Instance = this;

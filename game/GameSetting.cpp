@@ -24,6 +24,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::audio;
 
 namespace {
 template <class T>

@@ -10,6 +10,7 @@
 
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::audio;
 
 std::string MainScene::纪录文本(float best) { return "吉尼斯纪录:  " + 常规格式(best) + "m"; }
 

@@ -8,6 +8,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::audio;
 using namespace audiotest;
 
 namespace {

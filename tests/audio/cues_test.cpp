@@ -10,6 +10,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::audio;
 using namespace audiotest;
 
 namespace {

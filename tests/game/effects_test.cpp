@@ -30,6 +30,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::audio;
 using gametest::GameSceneTest;
 
 namespace {

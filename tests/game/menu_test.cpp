@@ -39,6 +39,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::audio;
 
 namespace gametest {
 namespace {

@@ -23,6 +23,7 @@
 
 using namespace hs;
 using namespace hs::shell;
+using namespace hs::audio;
 
 namespace shelltest {
 namespace {

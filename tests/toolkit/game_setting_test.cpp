@@ -11,6 +11,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::audio;
 
 namespace {
 

@@ -27,7 +27,7 @@ protected:
         hs::shell::Global::手机模式 = false;
         data = std::make_unique<hs::testing::ScopedDataFolder>();
         hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
-        audio = AudioSystem::CreateKeptAcrossLoads();
+        audio = hs::audio::AudioSystem::CreateKeptAcrossLoads();
         router = hs::SceneObject::Create("PointerRouter")->Add<hs::PointerRouter>();
         canvas = MakeCanvas();
     }
@@ -49,7 +49,7 @@ protected:
     hs::Vector2 away{5, 5};
     hs::Vector2 centre{400, 300};
     std::unique_ptr<hs::testing::ScopedDataFolder> data;
-    AudioSystem* audio = nullptr;
+    hs::audio::AudioSystem* audio = nullptr;
     hs::PointerRouter* router = nullptr;
     hs::Canvas* canvas = nullptr;
 };
