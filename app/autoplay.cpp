@@ -39,6 +39,8 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 constexpr float kTapLatencyFrames = 2;

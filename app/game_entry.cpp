@@ -33,6 +33,10 @@
 #include "shell/Global.h"
 #include "toolkit/SaveNoticeToasts.h"
 
+using namespace hs::persistence;
+using namespace hs::shell;
+using namespace hs::audio;
+
 namespace hs::app {
 namespace {
 struct AutoplayState {
@@ -202,7 +206,7 @@ void SetupGame(const AppOptions& options) {
     // --levels FILE: a designer's table in place of the built-in one; a fault in it stops the run
     // with the level and the field.
     if (!options.levelsPath.empty()) {
-        hs::FileRead r = hs::SafeFile::Read(options.levelsPath);
+        hs::persistence::FileRead r = hs::persistence::SafeFile::Read(options.levelsPath);
         if (!r.ok())
             throw std::runtime_error("--levels: cannot read " + options.levelsPath +
                                      (r.error.empty() ? std::string(": no such file") : ": " + r.error));

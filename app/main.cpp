@@ -18,6 +18,8 @@
 #include "persistence/SaveFailures.h"
 #include "persistence/XOREncryptor.h"
 
+using namespace hs::persistence;
+
 namespace {
 
 int Run(int argc, char** argv) {

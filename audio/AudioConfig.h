@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_clip.h"
 
+namespace hs::audio {
+
 struct AudioConfig {
     std::shared_ptr<hs::AudioClip> 按钮点击UI;
     std::shared_ptr<hs::AudioClip> 开始游戏UI;
@@ -21,3 +23,5 @@ struct AudioConfig {
     /// empty, with a warning.
     static AudioConfig FromResources();
 };
+
+}  // namespace hs::audio

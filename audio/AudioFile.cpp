@@ -5,12 +5,14 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
+namespace hs::audio {
+
 namespace {
 bool warnedMissing = false;
 }
 
-::AudioSystem* AudioFile::AudioSystem() {
-    ::AudioSystem* a = ::AudioSystem::Instance;
+audio::AudioSystem* AudioFile::AudioSystem() {
+    audio::AudioSystem* a = audio::AudioSystem::Instance;
     if (a) {
         warnedMissing = false;
     } else if (!warnedMissing) {
@@ -20,13 +22,13 @@ bool warnedMissing = false;
     return a;
 }
 
-const ::AudioConfig* AudioFile::AudioConfig() {
-    ::AudioSystem* a = AudioSystem();
+const audio::AudioConfig* AudioFile::AudioConfig() {
+    audio::AudioSystem* a = AudioSystem();
     return a ? &a->AudioConfig : nullptr;
 }
 
 bool AudioFile::正在播放音乐(const std::string& clipName) {
-    ::AudioSystem* a = AudioSystem();
+    audio::AudioSystem* a = AudioSystem();
     auto clip = a ? a->CurrentMusic() : nullptr;
     return clip && clip->name() == clipName;
 }
@@ -61,7 +63,7 @@ void AudioFile::房子堆叠音效() {
 }
 
 namespace {
-void PlayPath(::AudioSystem& a, const std::string& path) {
+void PlayPath(audio::AudioSystem& a, const std::string& path) {
     auto clip = hs::Resources::TryLoad<hs::AudioClip>(path);
     if (!clip) {
         hs::Log::Warning("SFX音效未找到: " + path);
@@ -97,7 +99,7 @@ void AudioFile::完美落地音效(int32_t v) {
 
 namespace {
 // The end of a game is rare enough to say which sound it played.
-void PlayEnding(::AudioSystem& a, const std::shared_ptr<hs::AudioClip>& clip, const char* cue) {
+void PlayEnding(audio::AudioSystem& a, const std::shared_ptr<hs::AudioClip>& clip, const char* cue) {
     if (clip) hs::Log::Info(std::string(cue) + ": " + clip->name());
     a.PlaySFX(clip);
 }
@@ -130,3 +132,5 @@ void AudioFile::暂停游戏声音() {
 void AudioFile::继续游戏声音() {
     if (auto* a = AudioSystem()) a->暂停声音(false);
 }
+
+}  // namespace hs::audio

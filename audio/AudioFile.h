@@ -9,6 +9,8 @@
 
 #include "engine/core/component.h"
 
+namespace hs::audio {
+
 class AudioSystem;
 struct AudioConfig;
 
@@ -17,9 +19,9 @@ public:
     bool WantsLifecycle() const override { return false; }
 
     /// The audio system, or null (with the warning) when there is none.
-    static ::AudioSystem* AudioSystem();
+    static audio::AudioSystem* AudioSystem();
     /// Its configuration, or null when there is no audio system.
-    static const ::AudioConfig* AudioConfig();
+    static const audio::AudioConfig* AudioConfig();
 
     static constexpr const char* 登录界面 = "py1";
     static constexpr const char* 游戏界面 = "游戏界面";
@@ -71,3 +73,5 @@ public:
     static void 暂停游戏声音();
     static void 继续游戏声音();
 };
+
+}  // namespace hs::audio

@@ -18,9 +18,14 @@
 #include "persistence/Settings.h"
 #include "shell/Global.h"
 
+using namespace hs::persistence;
+using namespace hs::shell;
+
 using hs::AudioClip;
 using hs::AudioSource;
 using hs::Log;
+
+namespace hs::audio {
 
 namespace {
 
@@ -47,7 +52,7 @@ std::string FormatSeconds(float s) {
 }  // namespace
 
 AudioConfig AudioConfig::FromResources() {
-    ::AudioConfig c;
+    audio::AudioConfig c;
     c.按钮点击UI = ConfigClip("Audios/UI/按钮点击");
     c.开始游戏UI = ConfigClip("Audios/UI/开始游戏");
     c.登录界面bgm = ConfigClip("Audios/music/登录界面");
@@ -74,7 +79,7 @@ AudioSystem* AudioSystem::CreateKeptAcrossLoads() {
         a.musicSource = hs::Ref(music);
         a.sfxSource = hs::Ref(sfx);
         a.UISource = hs::Ref(ui);
-        a.AudioConfig = ::AudioConfig::FromResources();
+        a.AudioConfig = audio::AudioConfig::FromResources();
         a.手动添加背景音乐();
     };
     auto* self = go->Add<AudioSystem>(design);
@@ -431,3 +436,5 @@ std::string SoundSourceEx::GetStatusName(const AudioSource* source) {
     if (source && source->clip()) name += "_" + source->clip()->name();
     return name;
 }
+
+}  // namespace hs::audio

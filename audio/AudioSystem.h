@@ -26,7 +26,9 @@
 #include "engine/core/routine.h"
 
 namespace hs { class AudioMixer; class AudioSource; }
-class SettingData;
+namespace hs::persistence { class SettingData; }
+
+namespace hs::audio {
 
 class AudioSystem : public hs::Component {
 public:
@@ -38,7 +40,7 @@ public:
     /// creation step reads them.
     explicit AudioSystem(const std::function<void(AudioSystem&)>& design) { design(*this); }
 
-    ::AudioConfig AudioConfig;
+    audio::AudioConfig AudioConfig;
     hs::AudioMixer* mixer = nullptr;
     hs::Ref<hs::AudioSource> musicSource;
     hs::Ref<hs::AudioSource> sfxSource;
@@ -64,7 +66,7 @@ public:
     /// Applies the settings record's volumes and mutes.
     void Init();
     /// Applies the volumes and mutes that differ between `before` and `now`.
-    void ApplyChanges(const ::SettingData& now, const ::SettingData& before);
+    void ApplyChanges(const hs::persistence::SettingData& now, const hs::persistence::SettingData& before);
     void 全部静音(std::optional<bool> b = std::nullopt);
     void 音乐静音(std::optional<bool> b = std::nullopt);
     /// Mutes (or unmutes) the effects and the interface channel together.
@@ -127,3 +129,5 @@ private:
     /// Whether the running fade of a channel is a timed stop.
     bool fadingOut_[kChannels] = {};
 };
+
+}  // namespace hs::audio

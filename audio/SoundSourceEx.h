@@ -6,6 +6,8 @@
 
 namespace hs { class AudioSource; }
 
+namespace hs::audio {
+
 struct SoundSourceEx {
     /// The source's group volume in percent: 10^(dB/20) × 100 truncated (0 dB → 100, −20 dB →
     /// 10, −80 dB → 0). 0 for no source, no group, or a group whose name is not an exposed
@@ -17,3 +19,5 @@ struct SoundSourceEx {
 private:
     static double ConvertDecibelsToLinear(const hs::AudioSource* source, double decibels);
 };
+
+}  // namespace hs::audio

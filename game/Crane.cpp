@@ -15,6 +15,7 @@
 
 using namespace hs;
 using namespace hs::util;
+using namespace hs::shell;
 
 void Crane::OnCreate() { Instance = this; }
 

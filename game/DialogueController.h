@@ -32,7 +32,7 @@ public:
     static inline DialogueController* Instance = nullptr;
 
     /// Raised when a game opens.
-    Listen 监听_游戏开局;
+    hs::persistence::Listen 监听_游戏开局;
 
     void OnCreate() override { Instance = this; }
     void OnStart() override;

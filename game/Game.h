@@ -48,6 +48,6 @@ public:
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
-    void OnStart() override { AudioFile::播放游戏界面音乐(); }
+    void OnStart() override { hs::audio::AudioFile::播放游戏界面音乐(); }
     bool WantsLifecycle() const override { return true; }
 };

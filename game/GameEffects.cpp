@@ -25,6 +25,8 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::audio;
 
 // ------------------------------------------------------------------------------ GameEffects
 

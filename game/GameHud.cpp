@@ -17,6 +17,8 @@
 #include "shell/TouchSystem.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 
 void DropHint::OnStart() {
     if (已提示) sceneObject()->SetActive(false);

@@ -11,6 +11,8 @@
 #include "shell/LoadPlane.h"
 
 using namespace hs;
+using namespace hs::shell;
+using namespace hs::audio;
 
 void GamePause::OnCreate() {
     Instance = this;

@@ -8,12 +8,12 @@
 #include "audio/AudioFile.h"
 
 struct GameProcess {
-    static void 进入游戏界面() { AudioFile::播放游戏界面音乐(); }
-    static void 游戏胜利() { AudioFile::游戏胜利音效(); }
+    static void 进入游戏界面() { hs::audio::AudioFile::播放游戏界面音乐(); }
+    static void 游戏胜利() { hs::audio::AudioFile::游戏胜利音效(); }
     static void 游戏失败() {
-        AudioFile::停止音乐();
-        AudioFile::游戏失败音效();
+        hs::audio::AudioFile::停止音乐();
+        hs::audio::AudioFile::游戏失败音效();
     }
-    static void 房屋堆叠() { AudioFile::房子堆叠音效(); }
-    static void 完美堆叠(int32_t num) { AudioFile::完美落地音效(num); }
+    static void 房屋堆叠() { hs::audio::AudioFile::房子堆叠音效(); }
+    static void 完美堆叠(int32_t num) { hs::audio::AudioFile::完美落地音效(num); }
 };

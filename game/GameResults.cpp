@@ -8,6 +8,8 @@
 #include "persistence/PlayersDataController.h"
 #include "util/FloatExtensions.h"
 
+using namespace hs::persistence;
+
 对局记录 GameResults::本局() {
     对局记录 r;
     r.日期 = 对局日期();

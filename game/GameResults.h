@@ -27,7 +27,7 @@ struct GameResults {
     static inline std::function<std::optional<关卡结果>()> 当前关卡结果;
 
     /// This game's figures from the game scene (score, houses, perfects, best combo, level).
-    static 对局记录 本局();
+    static hs::persistence::对局记录 本局();
     /// The line under the score: how far this game is from the best height it started with, or
     /// by how much it beat it ("距纪录还差 3.5M", "超过纪录 2.1M", "追平纪录"; a first game with a
     /// height "首个纪录").

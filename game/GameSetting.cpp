@@ -23,6 +23,8 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::audio;
 
 namespace {
 template <class T>

@@ -17,6 +17,9 @@
 
 using namespace hs;
 using namespace hs::util;
+using namespace hs::persistence;
+using namespace hs::shell;
+using namespace hs::audio;
 
 std::string 常规格式(float v) {
     if (v == 0) return "0";  // also -0

@@ -25,6 +25,8 @@
 #include "shell/TouchSystem.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 int32_t Thousandths(float v) {

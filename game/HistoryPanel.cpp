@@ -14,6 +14,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 constexpr Color kInk{0.30f, 0.20f, 0.12f, 1};

@@ -14,7 +14,7 @@
 
 namespace hs { class Text; class Transform; class SceneObject; }
 class UI_Button;
-struct 对局记录;
+namespace hs::persistence { struct 对局记录; }
 
 class HistoryPanel : public hs::Component {
 public:
@@ -39,7 +39,7 @@ public:
     bool 显示最佳() const { return best_; }
 
     /// A row's cells for a game at `rank` (1-based).
-    static std::array<std::string, kColumns> 行文本(size_t rank, const 对局记录& game);
+    static std::array<std::string, kColumns> 行文本(size_t rank, const hs::persistence::对局记录& game);
 
     /// The menu's panel, or null.
     static inline HistoryPanel* Instance = nullptr;

@@ -25,6 +25,7 @@
 
 using namespace hs;
 using namespace hs::util;
+using namespace hs::audio;
 
 ::HouseController* House::HouseController() const { return ::HouseController::Instance; }
 

@@ -14,6 +14,7 @@
 #include "game/Perfect.h"
 
 using namespace hs;
+using namespace hs::audio;
 
 void HouseController::OnCreate() { Instance = this; }
 

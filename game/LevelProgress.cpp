@@ -8,6 +8,8 @@
 #include "persistence/Asset.h"
 #include "persistence/SharedRecord.h"
 
+using namespace hs::persistence;
+
 namespace {
 constexpr int32_t kLevels = 关卡表::关卡数;
 }

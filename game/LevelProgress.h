@@ -22,7 +22,7 @@ struct 关卡记录 {
               HS_FIELD(关卡记录, 最高高度))
 };
 
-class 关卡进度 : public SaveRecord<关卡进度> {
+class 关卡进度 : public hs::persistence::SaveRecord<关卡进度> {
 public:
     static constexpr const char* kTypeName = "Progress";
     static constexpr const char* 文件名 = "Progress.json";

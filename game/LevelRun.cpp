@@ -18,6 +18,7 @@
 #include "game/LevelProgress.h"
 
 using namespace hs;
+using namespace hs::audio;
 
 void LevelRun::OnCreate() {
     Instance = this;

@@ -69,7 +69,7 @@ int 关卡设定::星级(float height, int perfects) const {
 关卡表 关卡表::FromJson(const std::string& text) {
     关卡表 t;
     std::string error;
-    auto root = hs::JsonText::Parse(text, &error);
+    auto root = hs::persistence::JsonText::Parse(text, &error);
     if (!root) {
         t.error = "not valid JSON: " + error;
         return t;

@@ -8,6 +8,10 @@
 #include "shell/Global.h"
 #include "toolkit/EffectButton.h"
 
+using namespace hs::persistence;
+using namespace hs::shell;
+using namespace hs::audio;
+
 std::string MainScene::纪录文本(float best) { return "吉尼斯纪录:  " + 常规格式(best) + "m"; }
 
 void MainScene::OnCreate() { Instance = this; }

@@ -8,6 +8,7 @@
 #include "engine/platform/application.h"
 
 using namespace hs;
+using namespace hs::audio;
 
 void MenuPause::OnCreate() {
     Instance = this;

@@ -9,6 +9,9 @@
 #include "toolkit/EffectButton.h"
 #include "toolkit/Tip.h"
 
+using namespace hs::persistence;
+using namespace hs::shell;
+
 namespace {
 void 提示(const std::string& text) {
     if (TipController::Instance) TipController::Instance->提示(text, 3);

@@ -12,6 +12,8 @@
 #include "persistence/Json.h"
 #include "persistence/JsonText.h"
 
+using namespace hs::persistence;
+
 using hs::json;
 
 namespace {
@@ -248,7 +250,7 @@ std::string ReplayFile::ToText(const Replay& r) {
     std::string out = "{\n";
     size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-        out += "  " + hs::JsonText::Dump(json(it.key())) + ": " + hs::JsonText::Dump(it.value());
+        out += "  " + hs::persistence::JsonText::Dump(json(it.key())) + ": " + hs::persistence::JsonText::Dump(it.value());
         out += i + 1 < j.size() ? ",\n" : "\n";
     }
     out += "}\n";
@@ -261,12 +263,12 @@ ReplayRead ReplayFile::Parse(const std::string& text) {
         out.error = "the replay is larger than " + std::to_string(kMaxReplayBytes) + " bytes";
         return out;
     }
-    if (hs::JsonText::Depth(text, kMaxDepth) > kMaxDepth) {
+    if (hs::persistence::JsonText::Depth(text, kMaxDepth) > kMaxDepth) {
         out.error = "the replay is nested deeper than a replay is";
         return out;
     }
     std::string why;
-    std::optional<json> j = hs::JsonText::Parse(text, &why);
+    std::optional<json> j = hs::persistence::JsonText::Parse(text, &why);
     if (!j) {
         out.error = "the replay is not readable JSON (" + why + ")";
         return out;

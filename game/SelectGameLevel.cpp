@@ -20,6 +20,8 @@
 #include "toolkit/Tip.h"
 #include "util/scene/SceneObjectExtensions.h"
 
+using namespace hs::persistence;
+
 void LevelButtonView::显示(状态 state, int stars, bool next) {
     state_ = state;
     stars_ = stars;

@@ -10,6 +10,8 @@ using namespace hs;
 
 namespace fs = std::filesystem;
 
+namespace hs::persistence {
+
 namespace {
 
 std::string Join(std::string a, const std::string& b) {
@@ -128,3 +130,4 @@ FileResult Asset::ClearDirectoryContents(const std::string& targetDir) {
     return {};
 }
 
+}  // namespace hs::persistence

@@ -15,6 +15,8 @@
 #include "persistence/JsonText.h"
 #include "persistence/SafeFile.h"
 
+namespace hs::persistence {
+
 struct Asset {
     /// P/file/fileName+extension (empty parts skipped; an absolute `file` replaces P), creating
     /// the folder that contains the result when it is missing.
@@ -41,7 +43,7 @@ struct Asset {
     /// The compact JSON that ToJsonFile writes.
     template <class T>
     static std::string ConversionJson(const T& obj) {
-        return hs::JsonText::Dump(hs::ValueToJson(obj, nullptr, ""));
+        return JsonText::Dump(hs::ValueToJson(obj, nullptr, ""));
     }
 
     /// Reads a JSON file into a T (a data table may be large: up to SafeFile::kMaxTableBytes); a
@@ -50,7 +52,7 @@ struct Asset {
     template <class T>
     static T LoadJson(const std::string& file, const std::string& name, const std::string& extension) {
         T out{};
-        ReadJsonFile(PathData(file, name, extension), out, hs::SafeFile::kMaxTableBytes);
+        ReadJsonFile(PathData(file, name, extension), out, SafeFile::kMaxTableBytes);
         return out;
     }
     /// Reads a JSON array file; absent when the file is missing ("文件不存在") or damaged (set aside
@@ -65,7 +67,7 @@ struct Asset {
     /// A new T from JSON text; absent (with the reason in `error`) when the text is not a T.
     template <class T>
     static std::optional<T> CopyObject(const std::string& text, std::string* error = nullptr) {
-        auto j = hs::JsonText::Parse(text, error);
+        auto j = JsonText::Parse(text, error);
         if (!j) return std::nullopt;
         T out{};
         hs::JsonProblems problems;
@@ -89,15 +91,15 @@ struct Asset {
 private:
     /// Reads `path` into `out`. False when missing (warned) or damaged (set aside, reported).
     template <class T>
-    static bool ReadJsonFile(const std::string& path, T& out, size_t maxBytes = hs::SafeFile::kMaxReadBytes) {
-        hs::FileRead r = hs::SafeFile::Read(path, maxBytes);
-        if (r.status == hs::FileRead::Status::Missing) {
+    static bool ReadJsonFile(const std::string& path, T& out, size_t maxBytes = SafeFile::kMaxReadBytes) {
+        FileRead r = SafeFile::Read(path, maxBytes);
+        if (r.status == FileRead::Status::Missing) {
             hs::Log::Warning("文件不存在");
             return false;
         }
         std::string error = r.error;
         std::optional<hs::json> j;
-        if (r.ok()) j = hs::JsonText::Parse(r.text, &error);
+        if (r.ok()) j = JsonText::Parse(r.text, &error);
         hs::JsonProblems problems;
         if (j && hs::ValueFromJson(*j, out, problems, "", 0)) {
             for (auto& p : problems.items) hs::Log::Warning(path + ": " + p + "; left out");
@@ -109,3 +111,5 @@ private:
     }
     static void ReportDamaged(const std::string& path, const std::string& error);
 };
+
+}  // namespace hs::persistence

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "persistence/SharedRecord.h"
 
+namespace hs::persistence {
+
 bool 对局记录::合理() const {
     return std::isfinite(高度) && 高度 >= 0 && 房子数 >= 0 && 完美数 >= 0 && 最佳连击 >= 0 && 完美数 <= 房子数 &&
            最佳连击 <= 完美数 && 关卡 >= 0 && 关卡 <= 99;
@@ -66,3 +68,5 @@ hs::FileResult GameHistoryData::记录(const 对局记录& game) {
 }
 
 GameHistoryData& GameHistoryData::Shared() { return SharedRecordOf<GameHistoryData>("GameHistoryData"); }
+
+}  // namespace hs::persistence

@@ -13,6 +13,8 @@
 
 #include "persistence/SaveData.h"
 
+namespace hs::persistence {
+
 /// One finished game.
 struct 对局记录 {
     /// Local date and time the game ended, "yyyy-MM-dd HH:mm".
@@ -57,3 +59,5 @@ private:
 
 /// The local date and time of now in the history's form, "yyyy-MM-dd HH:mm".
 std::string 对局日期();
+
+}  // namespace hs::persistence

@@ -2,6 +2,8 @@
 
 #include "persistence/Asset.h"
 
+namespace hs::persistence {
+
 std::string BestGameData::文件所处文件夹() const { return Asset::PathData(SaveFilesName, "Replays", ""); }
 
 BestGameData BestGameData::Read() {
@@ -22,3 +24,5 @@ DailyChallengeData DailyChallengeData::ForDay(const std::string& date) {
     r.日期 = date;
     return r;
 }
+
+}  // namespace hs::persistence

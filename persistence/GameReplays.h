@@ -11,6 +11,8 @@
 
 #include "persistence/SaveData.h"
 
+namespace hs::persistence {
+
 class BestGameData : public SaveRecord<BestGameData> {
 public:
     static constexpr const char* kTypeName = "BestGameData";
@@ -59,3 +61,5 @@ public:
     /// The record of `date` (a valid "YYYY-MM-DD"), read now; a day without a file starts at 0.
     static DailyChallengeData ForDay(const std::string& date);
 };
+
+}  // namespace hs::persistence

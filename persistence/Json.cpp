@@ -12,6 +12,8 @@
 
 namespace fs = std::filesystem;
 
+namespace hs::persistence {
+
 const char* CipherConfig::DefaultAesKey() { return HS_AES_KEY; }
 std::string CipherConfig::aesKey = HS_AES_KEY;
 
@@ -124,3 +126,5 @@ hs::FileResult AssetsPath::SaveText(const CipherResult& text) {
     else hs::Log::Error(r.error);
     return r;
 }
+
+}  // namespace hs::persistence

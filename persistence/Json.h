@@ -24,6 +24,8 @@
 #include "persistence/SafeFile.h"
 #include "util/ILog.h"
 
+namespace hs::persistence {
+
 /// The cipher key of the content cipher: a configuration value, 32 ASCII characters used as the
 /// bytes of an AES-256 key. Its default comes from the build (HS_AES_KEY); the configuration
 /// asset may replace it. Text enciphered with one key is read only with the same key.
@@ -61,7 +63,7 @@ struct Tools {
     /// Compact JSON with non-ASCII characters as \u escapes (Asset::ConversionJson keeps them).
     template <class T>
     static std::string ToJson(const T& message) {
-        return hs::JsonText::Dump(hs::ValueToJson(message, nullptr, ""), -1, true);
+        return JsonText::Dump(hs::ValueToJson(message, nullptr, ""), -1, true);
     }
     /// Absent (with the reason in `error`) when `json` is not a T.
     template <class T>
@@ -105,7 +107,7 @@ struct Tools {
         }
         const std::string path = hs::Application::dataFolder() + "/AssetBundle/json/" + JsonFileName + ".json";
         // A table may be far larger than any record.
-        hs::FileRead r = hs::SafeFile::Read(path, hs::SafeFile::kMaxTableBytes);
+        FileRead r = SafeFile::Read(path, SafeFile::kMaxTableBytes);
         if (!r.ok()) {
             hs::Log::Error(r.error.empty() ? "no file " + path : r.error);
             return std::nullopt;
@@ -179,3 +181,5 @@ struct AssetsPath {
     }
     static hs::FileResult SaveText(const CipherResult& text);
 };
+
+}  // namespace hs::persistence

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace hs {
+namespace hs::persistence {
 
 int JsonText::Depth(std::string_view text, int limit) {
     int depth = 0, deepest = 0;
@@ -145,4 +145,4 @@ std::string JsonText::Dump(const json& value, int indent, bool asciiOnly) {
     return value.dump(indent, ' ', asciiOnly, json::error_handler_t::replace);
 }
 
-}  // namespace hs
+}  // namespace hs::persistence

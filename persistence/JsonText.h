@@ -10,7 +10,7 @@
 
 #include "engine/core/reflection_json.h"
 
-namespace hs {
+namespace hs::persistence {
 
 inline constexpr int kMaxJsonDepth = 32;
 
@@ -25,4 +25,4 @@ struct JsonText {
     static int Depth(std::string_view text, int limit);
 };
 
-}  // namespace hs
+}  // namespace hs::persistence

@@ -5,6 +5,8 @@
 
 #include "persistence/PlayersDataController.h"
 
+namespace hs::persistence {
+
 void Listen::Called(const std::any& param) {
     if (calling_) {
         // Raising the list from inside one of its own callbacks would run it twice over.
@@ -48,6 +50,8 @@ void Listen::Remove(const std::shared_ptr<IAction>& a) {
     if (it != EventCall.end()) EventCall.erase(it);
 }
 
-::PlayersSaveData* ListenController::PlayersSaveData() const {
+persistence::PlayersSaveData* ListenController::PlayersSaveData() const {
     return PlayersDataController::Instance ? &PlayersDataController::Instance->PlayersSaveData : nullptr;
 }
+
+}  // namespace hs::persistence

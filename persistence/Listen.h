@@ -15,6 +15,8 @@
 
 #include "engine/core/component.h"
 
+namespace hs::persistence {
+
 class PlayersSaveData;
 
 class Listen {
@@ -79,7 +81,7 @@ public:
     /// The new-chapter event.
     Listen 监听_新的章节;
     /// The current player record (the save-slot controller's); null without one.
-    ::PlayersSaveData* PlayersSaveData() const;
+    persistence::PlayersSaveData* PlayersSaveData() const;
 
     void OnCreate() override { Instance = this; }
     void OnDestroy() override {
@@ -106,3 +108,5 @@ public:
 private:
     T value_{};
 };
+
+}  // namespace hs::persistence

@@ -16,6 +16,8 @@
 #include "util/StringExtensions.h"
 
 namespace fs = std::filesystem;
+
+namespace hs::persistence {
 using hs::Log;
 
 namespace {
@@ -24,7 +26,7 @@ std::string SaveFolder() { return Asset::PathData(SaveData::SaveFilesName, "File
 
 // A list entry names a save only when it is a plain file name of an existing file.
 bool NamesSave(const std::string& entry) {
-    if (!hs::SafeFile::IsPlainFileName(entry)) return false;
+    if (!SafeFile::IsPlainFileName(entry)) return false;
     std::error_code ec;
     return fs::is_regular_file(SaveFolder() + "/" + entry, ec);
 }
@@ -165,7 +167,7 @@ bool PlayersDataController::栏位删除(int32_t index) {
 }
 
 void PlayersDataController::新建一个存档() {
-    PlayersSaveData = ::PlayersSaveData::新数据(SaveTime::Clock::now());
+    PlayersSaveData = persistence::PlayersSaveData::新数据(SaveTime::Clock::now());
     if (模式 == 存档模式::栏位模式) {
         栏位存档(0);
         return;
@@ -175,7 +177,7 @@ void PlayersDataController::新建一个存档() {
 }
 
 void PlayersDataController::清空存档() {
-    PlayersSaveData = ::PlayersSaveData();
+    PlayersSaveData = persistence::PlayersSaveData();
     所有存档.clear();
     Asset::ClearDirectoryContents(SaveFolder());
     Log::Info("<color=#0000FF>清空存档!</color>");
@@ -228,3 +230,5 @@ hs::FileResult PlayersDataController::保存存档列表() {
     Log::Info("<color=#FFC000>保存存档列表成功!</color> :" + hs::util::StringExtensions::Join(所有存档, ","));
     return r;
 }
+
+}  // namespace hs::persistence

@@ -17,6 +17,8 @@
 #include "persistence/PlayersSaveData.h"
 #include "persistence/SettingData.h"
 
+namespace hs::persistence {
+
 enum class 存档模式 : int32_t { 无限模式 = 0, 栏位模式 = 1 };
 
 class PlayersDataController : public hs::Component {
@@ -31,8 +33,8 @@ public:
     存档模式 模式 = 存档模式::无限模式;
     /// File names of player saves; in slot mode an empty text is an empty slot.
     std::vector<std::string> 所有存档;
-    ::PlayersSaveData PlayersSaveData;
-    ::SettingData SettingData;
+    persistence::PlayersSaveData PlayersSaveData;
+    persistence::SettingData SettingData;
 
     bool 是否有存档() const { return !所有存档.empty(); }
 
@@ -68,3 +70,5 @@ private:
     /// The list file could neither be read nor set aside: it is not written over.
     bool listHeldBack_ = false;
 };
+
+}  // namespace hs::persistence

@@ -9,6 +9,8 @@
 
 #include "persistence/SaveData.h"
 
+namespace hs::persistence {
+
 class PlayersSaveData : public SaveRecord<PlayersSaveData> {
 public:
     static constexpr const char* kTypeName = "PlayersSaveData";
@@ -52,3 +54,5 @@ public:
     void 电量消耗(int32_t val);
     void 获得金币(int32_t 数量);
 };
+
+}  // namespace hs::persistence

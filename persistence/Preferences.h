@@ -8,6 +8,8 @@
 
 #include "persistence/SaveData.h"
 
+namespace hs::persistence {
+
 class PreferencesData : public SaveRecord<PreferencesData> {
 public:
     static constexpr const char* kTypeName = "Preferences";
@@ -25,3 +27,5 @@ public:
     /// folder changes or the engine is reset).
     static PreferencesData& Shared();
 };
+
+}  // namespace hs::persistence

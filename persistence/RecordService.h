@@ -18,6 +18,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/file_output.h"
 
+namespace hs::persistence {
+
 /// What a listener is told.
 template <class T>
 struct RecordChange {
@@ -108,3 +110,5 @@ private:
     static inline int lastId_ = 0;
     static inline std::vector<std::pair<int, Listener>> listeners_;
 };
+
+}  // namespace hs::persistence

@@ -9,6 +9,8 @@
 #include "persistence/SaveTime.h"
 #include "persistence/SettingData.h"
 
+namespace hs::persistence {
+
 namespace {
 // Sums of two 32-bit counts stay in range instead of wrapping.
 int32_t Saturate(int64_t v) {
@@ -79,3 +81,5 @@ void PlayersSaveData::电量消耗(int32_t val) {
 void PlayersSaveData::获得金币(int32_t 数量) {
     数据改变([数量](PlayersSaveData& d) { d.金币 = Saturate(static_cast<int64_t>(d.金币) + 数量); });
 }
+
+}  // namespace hs::persistence

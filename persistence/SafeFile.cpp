@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace hs {
+namespace hs::persistence {
 
 namespace fs = std::filesystem;
 
@@ -187,4 +187,4 @@ bool SafeFile::IsPlainFileName(std::string_view name) {
     return IsValidUtf8(name);
 }
 
-}  // namespace hs
+}  // namespace hs::persistence

@@ -12,7 +12,7 @@
 
 #include "engine/platform/file_output.h"
 
-namespace hs {
+namespace hs::persistence {
 
 struct FileRead {
     enum class Status { Ok, Missing, NotAFile, Error };
@@ -46,4 +46,4 @@ struct SafeFile {
     static void FailNextRead(int error);
 };
 
-}  // namespace hs
+}  // namespace hs::persistence

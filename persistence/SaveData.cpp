@@ -10,6 +10,8 @@
 
 namespace fs = std::filesystem;
 
+namespace hs::persistence {
+
 std::string SaveData::文件所处文件夹() const { return Asset::PathData(SaveFilesName, "", ""); }
 
 bool SaveData::IsExists() const {
@@ -34,7 +36,7 @@ void SaveData::Load() {
 
 void SaveData::DeleteSave() {
     std::error_code ec;
-    if (!hs::SafeFile::IsPlainFileName(文件名()) || !fs::exists(文件保存路径(), ec)) {
+    if (!SafeFile::IsPlainFileName(文件名()) || !fs::exists(文件保存路径(), ec)) {
         Log(文件类名() + " 没有存档文件可删除");
         return;
     }
@@ -48,7 +50,7 @@ void SaveData::DeleteSave() {
 
 hs::FileResult SaveDataSystem::保存数据(const SaveData& obj, const std::string& 保存文件名) {
     const std::string name = 保存文件名.empty() ? obj.文件名() : 保存文件名;
-    if (!hs::SafeFile::IsPlainFileName(name)) {
+    if (!SafeFile::IsPlainFileName(name)) {
         std::string why = obj.文件类名() + ": \"" + name + "\" is not a plain file name; nothing is written";
         hs::Log::Error(why);
         return hs::FileResult::Fail(why);
@@ -59,7 +61,7 @@ hs::FileResult SaveDataSystem::保存数据(const SaveData& obj, const std::stri
     const std::string folder = obj.文件所处文件夹();
     const std::string path = folder + "/" + name;
     hs::JsonProblems problems;
-    const std::string text = hs::JsonText::Dump(obj.ToJsonObject(&problems), 4);
+    const std::string text = JsonText::Dump(obj.ToJsonObject(&problems), 4);
     for (auto& p : problems.items) hs::Log::Warning(obj.文件类名() + "." + p);
 
     std::error_code ec;
@@ -104,21 +106,21 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
         if (fun) fun(*fresh);
         return false;
     };
-    if (!hs::SafeFile::IsPlainFileName(name)) {
+    if (!SafeFile::IsPlainFileName(name)) {
         hs::Log::Warning(obj.文件类名() + ": \"" + name + "\" is not a plain file name and names no save");
         log(name + " 没有存档文件");
         return fallBack();
     }
-    hs::FileRead file = hs::SafeFile::Read(path);
-    if (file.status == hs::FileRead::Status::Missing) {
+    FileRead file = SafeFile::Read(path);
+    if (file.status == FileRead::Status::Missing) {
         log(name + " 没有存档文件");
         return fallBack();
     }
     auto kept = [&] {
-        std::string aside = hs::SafeFile::SetAside(path);
+        std::string aside = SafeFile::SetAside(path);
         return aside.empty() ? std::string() : " (kept as " + aside + ")";
     };
-    if (file.status == hs::FileRead::Status::NotAFile) {
+    if (file.status == FileRead::Status::NotAFile) {
         // A folder cannot be saved over, and a pipe or a device holds nothing to lose.
         hs::Log::Error(name + " 加载存档时出错: " + file.error);
         return fallBack();
@@ -135,7 +137,7 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
         return fallBack();
     }
     std::string error;
-    std::optional<hs::json> j = hs::JsonText::Parse(file.text, &error);
+    std::optional<hs::json> j = JsonText::Parse(file.text, &error);
     if (!j) {
         // Blank text is no record at all, as is a JSON value that is not an object.
         if (file.text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -163,3 +165,5 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
     if (fun) fun(*parsed);
     return true;
 }
+
+}  // namespace hs::persistence

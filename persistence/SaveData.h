@@ -24,6 +24,8 @@
 #include "persistence/RecordService.h"
 #include "persistence/SafeFile.h"
 
+namespace hs::persistence {
+
 /// A record file with more members than this is refused at once (records have about ten).
 inline constexpr size_t kMaxRecordMembers = 256;
 
@@ -171,3 +173,5 @@ struct SaveDataSystem {
         return out;
     }
 };
+
+}  // namespace hs::persistence

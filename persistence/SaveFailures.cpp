@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "persistence/SaveNotices.h"
 
+namespace hs::persistence {
+
 namespace {
 
 struct State {
@@ -43,3 +45,5 @@ void SaveFailures::Failed(const std::string& path, const std::string& line) {
 void SaveFailures::Written(const std::string& path) { S().failing.erase(path); }
 
 void SaveFailures::Reset() { S() = State{}; }
+
+}  // namespace hs::persistence

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace hs::persistence {
+
 struct SaveFailures {
     /// Failed writes so far in this run.
     static int Count();
@@ -21,3 +23,5 @@ struct SaveFailures {
     /// Forgets everything (a new run in the same process, as the tests make).
     static void Reset();
 };
+
+}  // namespace hs::persistence

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+namespace hs::persistence {
+
 namespace {
 
 struct Listeners {
@@ -32,3 +34,5 @@ void SaveNotices::Send(const SaveNotice& notice) {
     for (auto& [id, fn] : copy)
         if (fn) fn(notice);
 }
+
+}  // namespace hs::persistence

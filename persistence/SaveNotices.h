@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace hs::persistence {
+
 struct SaveNotice {
     enum class Kind {
         Saved,         ///< a player save was written ("存档成功!")
@@ -40,3 +42,5 @@ struct SaveNotices {
     /// Tells every listener, in the order they came.
     static void Send(const SaveNotice& notice);
 };
+
+}  // namespace hs::persistence

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace hs::persistence {
+
 namespace {
 std::string Format(SaveTime::Clock::time_point t, const char* format) {
     std::time_t tt = SaveTime::Clock::to_time_t(t);
@@ -15,3 +17,5 @@ std::string Format(SaveTime::Clock::time_point t, const char* format) {
 
 std::string SaveTime::FileStamp(Clock::time_point t) { return Format(t, "%Y%m%d_%H%M%S"); }
 std::string SaveTime::General(Clock::time_point t) { return Format(t, "%m/%d/%Y %H:%M:%S"); }
+
+}  // namespace hs::persistence

@@ -5,8 +5,12 @@
 #include <chrono>
 #include <string>
 
+namespace hs::persistence {
+
 struct SaveTime {
     using Clock = std::chrono::system_clock;
     static std::string FileStamp(Clock::time_point t);
     static std::string General(Clock::time_point t);
 };
+
+}  // namespace hs::persistence

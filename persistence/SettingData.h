@@ -9,6 +9,8 @@
 
 #include "persistence/SaveData.h"
 
+namespace hs::persistence {
+
 class SettingData : public SaveRecord<SettingData> {
 public:
     static constexpr const char* kTypeName = "SettingData";
@@ -36,3 +38,5 @@ public:
     /// never below 0. A member out of range keeps its default, as one of the wrong type does.
     static bool InRange(std::string_view member, double value);
 };
+
+}  // namespace hs::persistence

@@ -6,4 +6,8 @@
 #include "persistence/RecordService.h"
 #include "persistence/SettingData.h"
 
+namespace hs::persistence {
+
 using Settings = RecordService<SettingData>;
+
+}  // namespace hs::persistence

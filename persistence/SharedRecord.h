@@ -11,6 +11,8 @@
 #include "engine/platform/application.h"
 #include "persistence/RecordService.h"
 
+namespace hs::persistence {
+
 template <class T>
 T& SharedRecordOf(const char* resetKey) {
     static std::unique_ptr<T> record;
@@ -33,3 +35,5 @@ T& SharedRecordOf(const char* resetKey) {
     }
     return *record;
 }
+
+}  // namespace hs::persistence

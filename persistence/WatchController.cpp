@@ -2,6 +2,8 @@
 
 #include "engine/core/core.h"
 
+namespace hs::persistence {
+
 WatchController* WatchController::Instance = nullptr;
 
 WatchController::WatchController() {
@@ -92,3 +94,5 @@ void WatchController::检查字段是否改变() {
 }
 
 void WatchController::OnDestroy() { 注销所有监听(); }
+
+}  // namespace hs::persistence

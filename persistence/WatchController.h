@@ -36,6 +36,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
+namespace hs::persistence {
+
 namespace watch_detail {
 template <class T> const char* TypeName() {
     if constexpr (std::is_same_v<T, int32_t>) return "Int32";
@@ -106,7 +108,7 @@ struct WatchField {
     }
 };
 
-#define HS_WATCH_FIELD(ownerPtr, Class, field) WatchField<Class, decltype(Class::field)>((ownerPtr), &Class::field, #Class, #field)
+#define HS_WATCH_FIELD(ownerPtr, Class, field) hs::persistence::WatchField<Class, decltype(Class::field)>((ownerPtr), &Class::field, #Class, #field)
 
 /// A callback with its identity (receiver, operation).
 template <class T>
@@ -340,3 +342,5 @@ void WatchController::注销类型所有监听() {
     if (!keys.empty())
         Log("已取消类型 " + watch_detail::ShortName<T>() + " 的所有监听，共 " + std::to_string(keys.size()) + " 个");
 }
+
+}  // namespace hs::persistence

@@ -12,6 +12,8 @@
 
 using namespace hs;
 
+namespace hs::persistence {
+
 const char* XOREncryptor::DefaultXorKey() { return HS_XOR_KEY; }
 std::string XOREncryptor::XorKey = HS_XOR_KEY;
 
@@ -168,3 +170,5 @@ Routine XOREncryptor::EncryptFirst1KB(std::string inputPath, std::string outputP
                   },
                   std::move(onError));
 }
+
+}  // namespace hs::persistence

@@ -17,6 +17,8 @@
 #include "engine/core/routine.h"
 #include "engine/platform/file_output.h"
 
+namespace hs::persistence {
+
 class XOREncryptor {
 public:
     /// The key: a configuration value (16 ASCII letters and digits, used as its bytes). Its
@@ -75,3 +77,5 @@ public:
     /// Runs a whole scramble at once (the command line; tools).
     static hs::FileResult Run(const std::string& inputPath, const std::string& outputPath, Mode mode);
 };
+
+}  // namespace hs::persistence

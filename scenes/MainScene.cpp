@@ -30,6 +30,7 @@
 #include "toolkit/Tip.h"
 
 using namespace hs;
+using namespace hs::shell;
 using namespace scenes::kit;
 
 namespace scenes {

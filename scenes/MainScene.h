@@ -13,7 +13,7 @@ namespace hs { class Scene; }
 
 namespace scenes {
 
-inline constexpr const char* kMainSceneName = LoadScene::主场景;
+inline constexpr const char* kMainSceneName = hs::shell::LoadScene::主场景;
 
 struct MainSceneDesign {
     hs::Color skyColor{0.53f, 0.78f, 0.96f, 1};

@@ -20,6 +20,7 @@
 #include "shell/LoginCanvas.h"
 
 using namespace hs;
+using namespace hs::shell;
 using namespace scenes::kit;
 
 namespace scenes {

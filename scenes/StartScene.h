@@ -10,13 +10,12 @@
 #include "engine/core/math.h"
 #include "shell/BasicConfig.h"
 
-struct BasicConfig;
-class Global;
 namespace hs { class Scene; }
+namespace hs::shell { class Global; }
 
 namespace scenes {
 
-inline constexpr const char* kStartSceneName = LoadScene::启动场景;
+inline constexpr const char* kStartSceneName = hs::shell::LoadScene::启动场景;
 
 struct StartSceneDesign {
     hs::Color backColor{0.99f, 0.97f, 0.93f, 1};
@@ -42,8 +41,8 @@ struct LoadingScreenDesign {
 
 /// Makes the global objects unless a global object exists; returns the one that lives. Without a
 /// configuration the shipped one is read.
-Global* EnsureGlobalObjects(std::shared_ptr<const BasicConfig> config = nullptr,
-                            const LoadingScreenDesign& design = {});
+hs::shell::Global* EnsureGlobalObjects(std::shared_ptr<const hs::shell::BasicConfig> config = nullptr,
+                                       const LoadingScreenDesign& design = {});
 
 /// Builds the start scene into `scene`.
 void BuildStartScene(hs::Scene& scene, const StartSceneDesign& design = {});

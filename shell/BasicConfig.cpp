@@ -9,6 +9,10 @@
 #include "persistence/JsonText.h"
 #include "persistence/SafeFile.h"
 
+using namespace hs::persistence;
+
+namespace hs::shell {
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -51,7 +55,7 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
     auto problem = [&](std::string p) {
         if (problems) problems->push_back(std::move(p));
     };
-    std::optional<json> parsed = hs::JsonText::Parse(text);
+    std::optional<json> parsed = hs::persistence::JsonText::Parse(text);
     if (!parsed) {
         problem("not valid JSON");
         return c;
@@ -70,9 +74,9 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
         const json& v = it.value();
         bool ok = true;
         if (key == "游戏模式") {
-            ok = EnumFrom(v, {{"电脑模式", ::游戏模式::电脑模式}, {"手机模式", ::游戏模式::手机模式}}, c.游戏模式);
+            ok = EnumFrom(v, {{"电脑模式", shell::游戏模式::电脑模式}, {"手机模式", shell::游戏模式::手机模式}}, c.游戏模式);
         } else if (key == "打包环境") {
-            ok = EnumFrom(v, {{"开发", ::打包环境::开发}, {"测试", ::打包环境::测试}, {"正式", ::打包环境::正式}}, c.打包环境);
+            ok = EnumFrom(v, {{"开发", shell::打包环境::开发}, {"测试", shell::打包环境::测试}, {"正式", shell::打包环境::正式}}, c.打包环境);
         } else if (key == "Logo") {
             ok = TextList(v, c.Logo);
         } else if (key == "加载台词") {
@@ -111,10 +115,10 @@ BasicConfig BasicConfig::Load(const std::string& path) {
         text = ShippedText();
     } else {
         // Only a regular file of a sane size: a pipe would wait for ever, /dev/zero never ends.
-        hs::FileRead r = hs::SafeFile::Read(path, kMaxConfigBytes);
+        hs::persistence::FileRead r = hs::persistence::SafeFile::Read(path, kMaxConfigBytes);
         if (!r.ok()) {
-            const std::string why = r.status == hs::FileRead::Status::Missing    ? "cannot read " + source
-                                    : r.status == hs::FileRead::Status::NotAFile ? "cannot read " + source + ": not a regular file"
+            const std::string why = r.status == hs::persistence::FileRead::Status::Missing    ? "cannot read " + source
+                                    : r.status == hs::persistence::FileRead::Status::NotAFile ? "cannot read " + source + ": not a regular file"
                                                                                  : r.error;
             hs::Log::Warning("BasicConfig: " + why + "; the game runs with the default configuration");
             return BasicConfig{};
@@ -134,3 +138,5 @@ BasicConfig BasicConfig::Load(const std::string& path) {
 void BasicConfig::Apply() const {
     CipherConfig::aesKey = aesKey.empty() ? CipherConfig::DefaultAesKey() : aesKey;
 }
+
+}  // namespace hs::shell

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace hs::shell {
+
 enum class 游戏模式 : int32_t { 电脑模式 = 0, 手机模式 = 1 };
 enum class 打包环境 : int32_t { 开发 = 0, 测试 = 1, 正式 = 2 };
 
@@ -17,8 +19,8 @@ struct BasicConfig_Base {
 };
 
 struct BasicConfig {
-    ::游戏模式 游戏模式 = ::游戏模式::手机模式;
-    ::打包环境 打包环境 = ::打包环境::正式;
+    shell::游戏模式 游戏模式 = shell::游戏模式::手机模式;
+    shell::打包环境 打包环境 = shell::打包环境::正式;
     /// Picture paths; the start scene shows its own list, so nothing reads these.
     std::vector<std::string> Logo;
     /// One of these is shown at random under the loading bar.
@@ -52,3 +54,5 @@ struct LoadScene {
     /// The first scene of the program: notice, logos, then the main scene.
     static constexpr const char* 启动场景 = "StartScene";
 };
+
+}  // namespace hs::shell

@@ -23,12 +23,14 @@
 
 using namespace hs;
 
+namespace hs::shell {
+
 // ---- build environment and number writing ----
 
 bool Diagnostics::正式环境() {
     if (GameDataSystem* system = GameDataSystem::Existing(); system && system->BasicConfig)
-        return system->BasicConfig->打包环境 == ::打包环境::正式;
-    return BasicConfig{}.打包环境 == ::打包环境::正式;
+        return system->BasicConfig->打包环境 == shell::打包环境::正式;
+    return BasicConfig{}.打包环境 == shell::打包环境::正式;
 }
 
 void Diagnostics::正式环境隐藏(SceneObject* self) {
@@ -399,3 +401,5 @@ SceneObject* BuildDiagnosticsOverlay(Scene& scene, int order) {
                    Ref<SceneObject>(clientRt->sceneObject())};
     return go;
 }
+
+}  // namespace hs::shell

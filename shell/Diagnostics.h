@@ -18,6 +18,8 @@
 
 namespace hs { class Scene; class SceneObject; class Text; class UiRect; }
 
+namespace hs::shell {
+
 struct Diagnostics {
     /// True in a release build (the configuration's 打包环境 is 正式; without a configuration the
     /// default, release, answers).
@@ -150,3 +152,5 @@ private:
 /// unsafe bands, with the frame-rate readout and the touch readout at the top left and the client
 /// line at the bottom, and the F2 switch. Takes no pointer.
 hs::SceneObject* BuildDiagnosticsOverlay(hs::Scene& scene, int order = 50);
+
+}  // namespace hs::shell

@@ -17,6 +17,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::shell {
+
 namespace {
 std::string Number(float v) {
     // Whole numbers without decimals, others as short as they read ("0.67", "1.5").
@@ -196,3 +198,5 @@ UiRect* AdaptCanvasToScreen(SceneObject* canvasObject, std::initializer_list<Sce
     }
     return first;
 }
+
+}  // namespace hs::shell

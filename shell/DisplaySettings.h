@@ -16,6 +16,8 @@
 
 namespace hs { class CanvasScale; class SceneObject; class UiRect; }
 
+namespace hs::shell {
+
 /// Resolutions named by their size (width × height).
 enum class ResolutionType : int32_t { Size_1920x1080 = 0, Size_1600x720 = 1, Size_2560x1440 = 2 };
 
@@ -102,7 +104,7 @@ class FrameRateController : public hs::Component {
 public:
     static inline FrameRateController* Instance = nullptr;
     /// 目标帧率; designer value, applied by nothing (the frame-rate readout applies its own).
-    ::帧率 帧率 = ::帧率::默认_30;
+    shell::帧率 帧率 = shell::帧率::默认_30;
     void SetFrameRate() {}
     void OnCreate() override { Instance = this; }
     void OnDestroy() override {
@@ -123,3 +125,5 @@ struct TestIp {
 /// view (SafeArea::minHeight).
 hs::UiRect* AdaptCanvasToScreen(hs::SceneObject* canvasObject, std::initializer_list<hs::SceneObject*> fullScreen = {},
                                 bool keepDesignHeight = false);
+
+}  // namespace hs::shell

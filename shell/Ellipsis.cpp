@@ -3,6 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
 
+namespace hs::shell {
+
 void Ellipsis::SetTitle(const std::string& title) {
     Title = title;
     if (Text) Text->set_text(title);
@@ -16,3 +18,5 @@ void Ellipsis::OnStep() {
     dotCount = (dotCount + 1) % 4;
     if (Text) Text->set_text(Title + std::string(static_cast<size_t>(dotCount), '.'));
 }
+
+}  // namespace hs::shell

@@ -10,6 +10,8 @@
 
 namespace hs { class Text; }
 
+namespace hs::shell {
+
 class Ellipsis : public hs::Component {
 public:
     hs::Ref<hs::Text> Text;
@@ -21,3 +23,5 @@ public:
     void SetTitle(const std::string& title);
     void OnStep() override;
 };
+
+}  // namespace hs::shell

@@ -1,9 +1,11 @@
 #include "shell/GameDataSystem.h"
 
-const ::BasicConfig& GameDataSystem::全局配置() {
+namespace hs::shell {
+
+const shell::BasicConfig& GameDataSystem::全局配置() {
     GameDataSystem* system = Instance();
     if (system && system->BasicConfig) return *system->BasicConfig;
-    static const ::BasicConfig defaults;
+    static const shell::BasicConfig defaults;
     static bool said = false;
     if (!said) {
         hs::Log::Warning("GameDataSystem: no configuration is set; the default configuration is used");
@@ -11,3 +13,5 @@ const ::BasicConfig& GameDataSystem::全局配置() {
     }
     return defaults;
 }
+
+}  // namespace hs::shell

@@ -4,6 +4,8 @@
 #include "shell/GameDataSystem.h"
 #include "shell/LoadPlane.h"
 
+namespace hs::shell {
+
 std::function<void()> Global::加载主场景 = [] { 加载(LoadScene::主场景); };
 std::function<void()> Global::加载游戏场景 = [] { 加载(LoadScene::游戏场景); };
 
@@ -14,7 +16,7 @@ void Global::OnCreate() {
     // Kept also when the step above has just scheduled a duplicate for destruction: it then goes
     // from the kept scene at the end of the frame, and the first one stays.
     hs::Scenes::KeepAcrossLoads(sceneObject());
-    手机模式 = 全局配置().游戏模式 == ::游戏模式::手机模式;
+    手机模式 = 全局配置().游戏模式 == shell::游戏模式::手机模式;
 }
 
 void Global::加载(const std::string& sceneName) {
@@ -33,3 +35,5 @@ void Global::加载场景(const std::string& sceneName) {
     // already loading) or keeps for later leaves the sound of the scene under it alone until then.
     LoadPlane->加载场景(sceneName);
 }
+
+}  // namespace hs::shell

@@ -15,6 +15,8 @@
 #include "shell/BasicConfig.h"
 #include "shell/Singleton.h"
 
+namespace hs::shell {
+
 class LoadPlane;
 
 class Global : public Singleton<Global> {
@@ -25,7 +27,7 @@ public:
     static inline bool& 手机模式 = hs::Input::phoneMode;
 
     /// The loading screen, a child of the global object; designer value.
-    hs::Ref<::LoadPlane> LoadPlane;
+    hs::Ref<shell::LoadPlane> LoadPlane;
 
     /// Loads the main scene through the loading screen; callable from anywhere.
     static std::function<void()> 加载主场景;
@@ -38,7 +40,7 @@ public:
     /// Raised with the scene's name (a std::string) as each scene load begins, before the scene
     /// under the loading screen goes: the load that waited its turn too, and one made without a
     /// loading screen. The audio system stops the music and the effects on it.
-    static inline Listen 场景加载开始;
+    static inline hs::persistence::Listen 场景加载开始;
 
     void OnCreate() override;
 
@@ -46,3 +48,5 @@ private:
     static void 加载(const std::string& sceneName);
     void 加载场景(const std::string& sceneName);
 };
+
+}  // namespace hs::shell

@@ -11,6 +11,8 @@
 #include "shell/Ellipsis.h"
 #include "shell/Global.h"
 
+namespace hs::shell {
+
 void LoadPlane::OnCreate() {
     Instance = this;
     // Hidden until the first load.
@@ -98,3 +100,5 @@ void LoadPlane::OnFrame() {
         hs::Log::Warning("实际场景加载完成", this);
     }
 }
+
+}  // namespace hs::shell

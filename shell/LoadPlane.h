@@ -18,6 +18,8 @@
 #include "util/AliveTime.h"
 
 namespace hs { class Image; class Slider; class SceneLoad; }
+
+namespace hs::shell {
 class Ellipsis;
 
 class LoadPlane : public hs::Component {
@@ -27,7 +29,7 @@ public:
     /// The picture behind the bar; scene content, no behaviour reads it.
     hs::Ref<hs::Image> 加载图;
     /// Shows the loading line.
-    hs::Ref<::Ellipsis> 加载提示;
+    hs::Ref<shell::Ellipsis> 加载提示;
     /// Covers 0 to 100 in whole steps.
     hs::Ref<hs::Slider> 加载进度条;
     /// Paces the bar: its interval callback runs once in every physics step.
@@ -63,3 +65,5 @@ private:
     /// The load asked for while one ran; empty when none waits.
     std::string 等待场景_;
 };
+
+}  // namespace hs::shell

@@ -8,6 +8,8 @@
 #include "engine/ui/ui_tweens.h"
 #include "shell/Global.h"
 
+namespace hs::shell {
+
 void LoginCanvas::OnCreate() {
     if (Group) Group->alpha = 0;
 }
@@ -99,3 +101,5 @@ void LoginCanvas::跳过() {
             break;
     }
 }
+
+}  // namespace hs::shell

@@ -16,6 +16,8 @@
 
 namespace hs { class UiGroup; class Sprite; }
 
+namespace hs::shell {
+
 class LoginCanvas : public StartScene {
 public:
     /// The notice's group alpha; designer value.
@@ -51,3 +53,5 @@ private:
     阶段 阶段_ = 阶段::等待;
     hs::Sequence 序列_;
 };
+
+}  // namespace hs::shell

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace hs::shell {
+
 namespace shell_detail {
 
 std::string ClassName(const std::type_info& type) {
@@ -18,3 +20,5 @@ std::string ClassName(const std::type_info& type) {
 }
 
 }  // namespace shell_detail
+
+}  // namespace hs::shell

@@ -14,6 +14,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 
+namespace hs::shell {
+
 namespace shell_detail {
 /// The readable class name of `type` ("Global", not its mangled form).
 std::string ClassName(const std::type_info& type);
@@ -78,3 +80,5 @@ public:
         }
     }
 };
+
+}  // namespace hs::shell

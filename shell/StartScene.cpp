@@ -1,5 +1,7 @@
 #include "shell/StartScene.h"
 
+namespace hs::shell {
+
 void StartScene::OnStep() {
     ++i;
     if (i > 60 && b) 立即启动();
@@ -10,3 +12,5 @@ void StartScene::立即启动() {
     b = false;
     场景启动();
 }
+
+}  // namespace hs::shell

@@ -6,6 +6,8 @@
 
 #include "engine/core/component.h"
 
+namespace hs::shell {
+
 class StartScene : public hs::Component {
 public:
     void OnStep() override;
@@ -22,3 +24,5 @@ private:
     int32_t i = 0;
     bool b = true;
 };
+
+}  // namespace hs::shell

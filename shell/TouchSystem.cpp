@@ -11,6 +11,8 @@
 
 using namespace hs;
 
+namespace hs::shell {
+
 void TouchSystem::OnCreate() { Instance = this; }
 
 void TouchSystem::OnDestroy() {
@@ -93,3 +95,5 @@ void TouchSystem::检查点(Vector2 screenPos) {
     if (在界面上(screenPos)) return;
     if (单击) 单击();
 }
+
+}  // namespace hs::shell

@@ -12,6 +12,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace hs::shell {
+
 class TouchSystem : public hs::Component {
 public:
     static inline TouchSystem* Instance = nullptr;
@@ -46,3 +48,5 @@ private:
     bool 鼠标按下_ = false;
     bool 鼠标有效_ = false;
 };
+
+}  // namespace hs::shell

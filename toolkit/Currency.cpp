@@ -19,6 +19,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 std::vector<Currency*> Currency::Currencys;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 
 using namespace hs;
+using namespace hs::audio;
 
 void EffectManager::OnCreate() { originalScale = transform()->localScale(); }
 

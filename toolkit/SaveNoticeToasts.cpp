@@ -7,6 +7,8 @@
 #include "toolkit/Tip.h"
 #include "util/StringExtensions.h"
 
+using namespace hs::persistence;
+
 namespace {
 int listener = 0;
 }

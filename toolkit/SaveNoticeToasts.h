@@ -7,11 +7,11 @@
 
 #include <string>
 
-struct SaveNotice;
+namespace hs::persistence { struct SaveNotice; }
 
 struct SaveNoticeToasts {
     /// The toast text of a notice, with its colour tags.
-    static std::string Text(const SaveNotice& notice);
+    static std::string Text(const hs::persistence::SaveNotice& notice);
     /// From now on every notice becomes a toast; calling it again changes nothing.
     static void Show();
     /// Notices are no longer shown (tests).

@@ -17,6 +17,8 @@
 #include "persistence/PlayersDataController.h"
 #include "persistence/SaveTime.h"
 
+using namespace hs::persistence;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,7 +109,7 @@ void BM_ParseObjectMembers(benchmark::State& state) {
     for (int i = 0; i < n; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
     text += "}";
     for (auto _ : state) {
-        auto j = hs::JsonText::Parse(text);
+        auto j = hs::persistence::JsonText::Parse(text);
         if (!j || j->size() != static_cast<size_t>(n)) state.SkipWithError("the object lost members");
         benchmark::DoNotOptimize(j);
     }

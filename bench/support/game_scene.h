@@ -35,7 +35,7 @@ inline void LoadGameScene() {
     Screen::height = 1280;
     // As the shipped configuration sets it at start-up (no Global object is made here): the game
     // is played by touch, so the tap input reads the touches the bot makes.
-    Global::手机模式 = true;
+    hs::shell::Global::手机模式 = true;
     static bool assets = false;
     if (!assets) {
         assets::RegisterGameAssets();

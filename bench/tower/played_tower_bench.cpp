@@ -26,6 +26,8 @@
 #include "shell/Global.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 using hs::bench::Frame;
 
 namespace {

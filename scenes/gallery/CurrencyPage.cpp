@@ -20,6 +20,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 

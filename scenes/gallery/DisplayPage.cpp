@@ -17,6 +17,7 @@
 #include "shell/DisplaySettings.h"
 
 using namespace hs;
+using namespace hs::shell;
 using namespace scenes::kit;
 
 namespace scenes::gallery {

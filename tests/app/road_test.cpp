@@ -17,6 +17,9 @@
 #include "toolkit/SaveNoticeToasts.h"
 #include "toolkit/Tip.h"
 
+using namespace hs::persistence;
+using namespace hs::shell;
+
 namespace hs::app {
 namespace {
 

@@ -36,15 +36,15 @@ protected:
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();
-        AudioSystem::RemoveHook();
+        hs::audio::AudioSystem::RemoveHook();
         data.reset();
         EngineTest::TearDown();
     }
 
     /// An audio system with its three channels on the game's mixer, `music` and `sfx` as its
     /// clip lists, and no configuration clips.
-    AudioSystem* Make(std::vector<std::shared_ptr<hs::AudioClip>> music,
-                      std::vector<std::shared_ptr<hs::AudioClip>> sfx, const char* name = "AudioSystem") {
+    hs::audio::AudioSystem* Make(std::vector<std::shared_ptr<hs::AudioClip>> music,
+                                 std::vector<std::shared_ptr<hs::AudioClip>> sfx, const char* name = "AudioSystem") {
         hs::SceneObject* go = hs::SceneObject::Create(name);
         auto channel = [go](const char* group) {
             auto* s = hs::SceneObject::Create(group, go->transform())->Add<hs::AudioSource>();
@@ -55,7 +55,7 @@ protected:
         hs::AudioSource* m = channel("Music");
         hs::AudioSource* e = channel("SFX");
         hs::AudioSource* u = channel("UI");
-        return go->Add<AudioSystem>([&](AudioSystem& a) {
+        return go->Add<hs::audio::AudioSystem>([&](hs::audio::AudioSystem& a) {
             a.mixer = &hs::AudioMixer::Default();
             a.musicSource = hs::Ref(m);
             a.sfxSource = hs::Ref(e);
@@ -65,7 +65,7 @@ protected:
         });
     }
     /// The usual lists: music m1 (level 0.5) and m2 (0.25); effects yx1 (0.4) and hit (0.2).
-    AudioSystem* MakeDefault() {
+    hs::audio::AudioSystem* MakeDefault() {
         m1 = Clip("m1", 0.5f);
         m2 = Clip("m2", 0.25f);
         yx1 = Clip("yx1", 0.4f, 1);
@@ -73,9 +73,9 @@ protected:
         return Make({m1, m2}, {yx1, hit});
     }
     /// The save-slot controller as the program makes it (records loaded at its activation).
-    PlayersDataController* Controller() {
-        return PlayersDataController::Instance ? PlayersDataController::Instance
-                                               : PlayersDataController::CreateKeptAcrossLoads();
+    hs::persistence::PlayersDataController* Controller() {
+        return hs::persistence::PlayersDataController::Instance ? hs::persistence::PlayersDataController::Instance
+                                                                : hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
     }
 
     /// Renders `frames` of the mix by hand (the headless clock off keeps frames from rendering

@@ -7,6 +7,8 @@
 #include "tests/audio/audio_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::audio;
 using namespace audiotest;
 
 namespace {

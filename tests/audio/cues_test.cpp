@@ -9,6 +9,8 @@
 #include "tests/testing/game_assets_once.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::audio;
 using namespace audiotest;
 
 namespace {

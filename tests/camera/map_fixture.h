@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         hs::DebugOverlay::enabled = false;
         hs::Scenes::UnloadAll();
-        Global::手机模式 = true;
+        hs::shell::Global::手机模式 = true;
         hs::Input::Reset();
         backend.reset();
         hs::SetScreenViewport(hs::kDesignWidth, hs::kDesignHeight);
@@ -44,7 +44,7 @@ protected:
     }
     /// Loads the map scene in phone (touch) or computer (mouse) mode and runs a few frames.
     void Load(bool phone, int w = 1280, int h = 720) {
-        Global::手机模式 = phone;
+        hs::shell::Global::手机模式 = phone;
         hs::HeadlessOptions o;
         o.width = w;
         o.height = h;

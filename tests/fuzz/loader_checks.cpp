@@ -13,6 +13,8 @@
 #include "persistence/Json.h"
 #include "persistence/PlayersDataController.h"
 
+using namespace hs::persistence;
+
 namespace loaderchecks {
 
 namespace fs = std::filesystem;
@@ -63,7 +65,7 @@ std::string NothingLost(const fs::path& file, const std::string& bytes, bool wan
         std::string n = e.path().filename().string();
         if (n.rfind(file.filename().string() + ".damaged-", 0) == 0 && Get(e.path()) == bytes) return {};
     }
-    auto j = hs::JsonText::Parse(bytes);
+    auto j = hs::persistence::JsonText::Parse(bytes);
     if (j && (wantObject ? j->is_object() : j->is_array())) return {};
     return "the unreadable " + file.filename().string() + " was overwritten without a damaged copy";
 }
@@ -114,7 +116,7 @@ std::string CheckPlayerSave(const std::string& bytes) {
     if (std::string e = KeptOrUnchanged(file, bytes); !e.empty()) return e;
     // The file's own FileName member is data: whatever it says, a save writes only in FileData.
     const std::string wrote = p.FileName;
-    if (!wrote.empty() && hs::SafeFile::IsPlainFileName(wrote)) {
+    if (!wrote.empty() && hs::persistence::SafeFile::IsPlainFileName(wrote)) {
         std::string e = SameAfterSave<PlayersSaveData>(p, [&](PlayersSaveData& r) { r.FileName = wrote; });
         if (!e.empty()) return e;
     } else if (!wrote.empty() && p.Save()) {

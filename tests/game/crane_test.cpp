@@ -13,6 +13,7 @@
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
+using namespace hs::shell;
 using gametest::GameSceneTest;
 
 namespace {

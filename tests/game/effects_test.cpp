@@ -29,6 +29,8 @@
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::audio;
 using gametest::GameSceneTest;
 
 namespace {

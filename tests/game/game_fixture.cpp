@@ -13,6 +13,8 @@
 #include "tests/testing/game_assets_once.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace gametest {
 

@@ -23,6 +23,7 @@
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
 using gametest::GameSceneTest;
 
 namespace {

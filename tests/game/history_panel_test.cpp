@@ -15,6 +15,7 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace gametest {
 namespace {

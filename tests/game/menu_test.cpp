@@ -37,6 +37,9 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
+using namespace hs::audio;
 
 namespace gametest {
 namespace {

@@ -22,6 +22,8 @@
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 using gametest::GameSceneTest;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "toolkit/SaveNoticeToasts.h"
 
 using namespace hs;
+using namespace hs::persistence;
 using namespace persistencetest;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "persistence/SettingData.h"
 #include "tests/persistence/persistence_fixture.h"
 
+using namespace hs::persistence;
+
 using namespace persistencetest;
 
 namespace {

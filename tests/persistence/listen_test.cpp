@@ -4,6 +4,8 @@
 #include "persistence/Listen.h"
 #include "tests/persistence/persistence_fixture.h"
 
+using namespace hs::persistence;
+
 namespace {
 
 TEST(ListenTest, SubscriptionsRunInOrderAndThoseThatSayFalseAreGone) {

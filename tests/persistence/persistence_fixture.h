@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         data = std::make_unique<hs::testing::ScopedDataFolder>();
-        SaveFailures::Reset();
+        hs::persistence::SaveFailures::Reset();
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();

@@ -10,6 +10,7 @@
 #include "tests/persistence/persistence_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
 using namespace persistencetest;
 
 namespace {

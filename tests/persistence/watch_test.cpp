@@ -9,6 +9,7 @@
 #include "tests/testing/engine_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 

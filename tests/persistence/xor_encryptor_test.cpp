@@ -13,6 +13,7 @@
 #include "tests/testing/engine_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
 namespace fs = std::filesystem;
 using namespace persistencetest;
 

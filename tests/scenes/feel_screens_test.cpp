@@ -18,6 +18,7 @@
 #include "tests/scenes/picture_fixture.h"
 
 using namespace hs;
+using namespace hs::persistence;
 
 namespace {
 

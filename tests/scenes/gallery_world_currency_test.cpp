@@ -35,6 +35,8 @@
 #include "toolkit/WorldUi.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 

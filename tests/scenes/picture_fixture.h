@@ -34,7 +34,7 @@ protected:
         hs::Input::Reset();
         hs::Application::ResetState();
         data = std::make_unique<hs::testing::ScopedDataFolder>();
-        PlayersDataController::CreateKeptAcrossLoads();
+        hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
         hs::testing::RegisterGameAssetsOnce();
         const char* env = std::getenv("HS_UI_SHOTS");
         dir = env && *env ? std::filesystem::path(env) : data->path() / "shots";
@@ -44,7 +44,7 @@ protected:
         hs::Scenes::UnloadAll();
         data.reset();
         hs::Input::Reset();
-        Global::手机模式 = true;
+        hs::shell::Global::手机模式 = true;
         hs::SetScreenViewport(hs::kDesignWidth, hs::kDesignHeight);
         EngineTest::TearDown();
     }

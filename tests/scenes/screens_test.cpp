@@ -25,6 +25,7 @@
 #include "toolkit/PopTip.h"
 
 using namespace hs;
+using namespace hs::shell;
 
 namespace {
 

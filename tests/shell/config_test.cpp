@@ -13,6 +13,9 @@
 #include "shell/BasicConfig.h"
 #include "tests/shell/shell_fixture.h"
 
+using namespace hs::persistence;
+using namespace hs::shell;
+
 namespace shelltest {
 namespace {
 

@@ -22,6 +22,8 @@
 #include "tests/shell/shell_fixture.h"
 
 using namespace hs;
+using namespace hs::shell;
+using namespace hs::audio;
 
 namespace shelltest {
 namespace {

@@ -4,6 +4,7 @@
 #include "shell/Global.h"
 
 using namespace hs;
+using namespace hs::shell;
 
 namespace shelltest {
 

@@ -15,6 +15,7 @@
 #include "tests/shell/shell_fixture.h"
 
 using namespace hs;
+using namespace hs::shell;
 
 class OneOfAKind : public Singleton<OneOfAKind> {};
 class PerScene : public SceneSystem<PerScene> {};

@@ -12,6 +12,7 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::shell;
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::shell;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "toolkit/EffectButton.h"
 
 using namespace hs;
+using namespace hs::persistence;
+using namespace hs::audio;
 
 namespace {
 

@@ -24,16 +24,16 @@ protected:
         UiTest::SetUp();
         hs::Application::ResetState();
         hs::testing::RegisterGameAssetsOnce();
-        Global::手机模式 = false;
+        hs::shell::Global::手机模式 = false;
         data = std::make_unique<hs::testing::ScopedDataFolder>();
-        PlayersDataController::CreateKeptAcrossLoads();
-        audio = AudioSystem::CreateKeptAcrossLoads();
+        hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
+        audio = hs::audio::AudioSystem::CreateKeptAcrossLoads();
         router = hs::SceneObject::Create("PointerRouter")->Add<hs::PointerRouter>();
         canvas = MakeCanvas();
     }
     void TearDown() override {
         hs::Scenes::UnloadAll();
-        Global::手机模式 = true;
+        hs::shell::Global::手机模式 = true;
         data.reset();
         UiTest::TearDown();
     }
@@ -49,7 +49,7 @@ protected:
     hs::Vector2 away{5, 5};
     hs::Vector2 centre{400, 300};
     std::unique_ptr<hs::testing::ScopedDataFolder> data;
-    AudioSystem* audio = nullptr;
+    hs::audio::AudioSystem* audio = nullptr;
     hs::PointerRouter* router = nullptr;
     hs::Canvas* canvas = nullptr;
 };

@@ -35,7 +35,7 @@ namespace {
 
 // The best height of a whole progress file, or -1 with `why` set when the text is not one.
 float Best(const std::string& text, std::string& why) {
-    std::optional<hs::json> j = hs::JsonText::Parse(text, &why);
+    std::optional<hs::json> j = hs::persistence::JsonText::Parse(text, &why);
     if (!j) return -1;
     if (!j->is_object() || !j->contains("关卡") || !(*j)["关卡"].is_array()) return why = "not a progress record", -1;
     float best = 0;
@@ -70,8 +70,8 @@ int main(int argc, char** argv) try {
         usleep(static_cast<useconds_t>(wait(rng)));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        hs::FileRead f = hs::SafeFile::Read(path);
-        if (f.status == hs::FileRead::Status::Missing) continue;  // killed before the first save
+        hs::persistence::FileRead f = hs::persistence::SafeFile::Read(path);
+        if (f.status == hs::persistence::FileRead::Status::Missing) continue;  // killed before the first save
         std::string why;
         const float best = f.ok() ? Best(f.text, why) : -1;
         if (best < 0) {

@@ -10,6 +10,8 @@
 #include "engine/platform/application.h"
 #include "persistence/PlayersDataController.h"
 
+using namespace hs::persistence;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: crash_writer DATA_DIR\n");

@@ -21,6 +21,8 @@
 #include "engine/platform/application.h"
 #include "persistence/GameHistory.h"
 
+using namespace hs::persistence;
+
 namespace fs = std::filesystem;
 using ojson = nlohmann::ordered_json;
 
