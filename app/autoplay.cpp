@@ -14,6 +14,13 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/Crane.h"
 #include "game/GameHud.h"
 #include "game/GamePause.h"
@@ -25,14 +32,7 @@
 #include "game/MainScene.h"
 #include "game/SelectGameLevel.h"
 #include "game/Wind.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/physics/physics_world.h"
-#include "engine/ui/layout.h"
 #include "persistence/SaveFailures.h"
-#include "engine/ui/pressable.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_rect.h"
 #include "shell/BasicConfig.h"
 #include "shell/LoadPlane.h"
 #include "shell/LoginCanvas.h"
@@ -61,10 +61,9 @@ std::string Fixed(double v, int decimals) {
 std::string AutoplayReport::SummaryLine() const {
     std::ostringstream s;
     s << "summary houses=" << houses << " perfects=" << perfects << " best_combo=" << bestCombo
-      << " height_m=" << 常规格式(heightM) << " ended=" << (ended.empty() ? "running" : ended)
-      << " frames=" << frames << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2)
-      << " level=" << level << " cleared=" << (cleared ? 1 : 0) << " stars=" << stars
-      << " failed_saves=" << failedSaves;
+      << " height_m=" << 常规格式(heightM) << " ended=" << (ended.empty() ? "running" : ended) << " frames=" << frames
+      << " sim_s=" << Fixed(simSeconds, 2) << " wall_s=" << Fixed(wallSeconds, 2) << " level=" << level
+      << " cleared=" << (cleared ? 1 : 0) << " stars=" << stars << " failed_saves=" << failedSaves;
     return s.str();
 }
 
@@ -146,15 +145,16 @@ void AutoplayBot::Observe() {
         Vector3 p = h->transform()->position();
         float offset = 0;
         if (h->上级房子) offset = p.x - h->上级房子->transform()->position().x;
-        Out() << "landing n=" << seenHouses_ << " t=" << Fixed(Time::now - timeStart_, 2) << " house=" << h->sceneObject()->name() << " x=" << Fixed(p.x, 3)
-              << " y=" << Fixed(p.y, 3) << " offset=" << Fixed(offset, 3) << " height_m=" << 常规格式(gs->当前高度())
-              << std::endl;
+        Out() << "landing n=" << seenHouses_ << " t=" << Fixed(Time::now - timeStart_, 2)
+              << " house=" << h->sceneObject()->name() << " x=" << Fixed(p.x, 3) << " y=" << Fixed(p.y, 3)
+              << " offset=" << Fixed(offset, 3) << " height_m=" << 常规格式(gs->当前高度()) << std::endl;
     }
     // Perfects show as steps of the combo counter.
     const int combo = hc->完美次数;
     if (combo > lastCombo_) {
         report_.perfects += combo - lastCombo_;
-        Out() << "perfect combo=" << combo << " t=" << Fixed(Time::now - timeStart_, 2) << " text=" << HouseController::夸奖文本(combo) << std::endl;
+        Out() << "perfect combo=" << combo << " t=" << Fixed(Time::now - timeStart_, 2)
+              << " text=" << HouseController::夸奖文本(combo) << std::endl;
     }
     lastCombo_ = combo;
     if (combo > report_.bestCombo) report_.bestCombo = combo;

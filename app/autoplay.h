@@ -16,17 +16,17 @@ class House;
 class HouseController;
 
 struct AutoplayOptions {
-    uint32_t seed = 1;         ///< seeds the aiming error and the reaction delays
-    int maxHouses = 0;         ///< stop after this many landed houses (0: play until game over)
-    float aimError = 0.08f;    ///< standard deviation of the aiming error, world units
+    uint32_t seed = 1;       ///< seeds the aiming error and the reaction delays
+    int maxHouses = 0;       ///< stop after this many landed houses (0: play until game over)
+    float aimError = 0.08f;  ///< standard deviation of the aiming error, world units
     /// Standard deviation of the timing error, milliseconds: each tap comes this much early or
     /// late at random (a player's skill). 0 taps on time; its draws never touch the aiming
     /// error's, so a seed plays the same game as before with it off.
     float timingErrorMs = 0;
-    float settleSeconds = 2.0f;///< game seconds to keep running after the end (camera glide)
-    float stallSeconds = 30;   ///< game seconds without a landing before giving up
-    bool computerMode = false; ///< tap with the left mouse button instead of a touch
-    bool watchOnly = false;    ///< report a player's game and tap nothing
+    float settleSeconds = 2.0f;  ///< game seconds to keep running after the end (camera glide)
+    float stallSeconds = 30;     ///< game seconds without a landing before giving up
+    bool computerMode = false;   ///< tap with the left mouse button instead of a touch
+    bool watchOnly = false;      ///< report a player's game and tap nothing
 };
 
 struct AutoplayReport {

@@ -13,18 +13,18 @@
 #include "app/demo_scene.h"
 #include "assets/game_assets.h"
 #include "audio/AudioSystem.h"
-#include "engine/core/scene_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/file_output.h"
 #include "game/GameSystem.h"
 #include "game/GameTape.h"
-#include "game/Replay.h"
 #include "game/GlobalSystem.h"
 #include "game/Levels.h"
-#include "engine/core/log.h"
-#include "persistence/SafeFile.h"
+#include "game/Replay.h"
 #include "persistence/PlayersDataController.h"
+#include "persistence/SafeFile.h"
 #include "persistence/SaveFailures.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
@@ -90,7 +90,7 @@ void WatchPlayer() {
 
 // What the flags chose for the games, read once by PrepareGameOptions.
 struct GamesChosen {
-    std::optional<Replay> replay;  ///< --replay with a whole game
+    std::optional<Replay> replay;     ///< --replay with a whole game
     std::optional<Replay> challenge;  ///< --replay with a seed and level alone: that game is played
     bool startInGame = false;
     bool finished = false;  ///< the replay played to its end
@@ -124,8 +124,9 @@ void SetupGames(const AppOptions& options) {
         // The same game as a challenge code: a link is the page's address with ?c= and it.
         std::printf("replay code=%s\n", ChallengeCode::Encode(r, true).c_str());
         if (r.program != Application::version())
-            std::printf("replay recorded by housestack %s, this is %s: the landings may differ, and the check says where\n",
-                        r.program.c_str(), Application::version().c_str());
+            std::printf(
+                "replay recorded by housestack %s, this is %s: the landings may differ, and the check says where\n",
+                r.program.c_str(), Application::version().c_str());
         std::fflush(stdout);
         const bool headless = options.headless;
         GameTape::回放完成 = [headless](const ReplayCheck& check) {
@@ -135,17 +136,18 @@ void SetupGames(const AppOptions& options) {
             g.check = check;
             const Replay* now = GameTape::Instance ? &GameTape::Instance->记录() : nullptr;
             std::string line = std::string("replay matched=") + (check.matched ? "yes" : "no") +
-                               " landings=" + std::to_string(check.landingsChecked);
+                " landings=" + std::to_string(check.landingsChecked);
             if (now && now->end) {
                 line += " end=" + now->end->reason + " steps=" + std::to_string(now->end->step) +
-                        " height_m=" + 常规格式(now->end->height);
+                    " height_m=" + 常规格式(now->end->height);
             }
             if (!check.matched) line += " drift=\"" + check.firstDrift + "\"";
             std::printf("%s\n", line.c_str());
             if (now)
                 for (size_t i = 0; i < now->landings.size(); ++i)
                     std::printf("replay landing n=%zu step=%lld x=%s y=%s\n", i + 1,
-                                static_cast<long long>(now->landings[i].step), Fixed3(now->landings[i].x / 1000.0).c_str(),
+                                static_cast<long long>(now->landings[i].step),
+                                Fixed3(now->landings[i].x / 1000.0).c_str(),
                                 Fixed3(now->landings[i].y / 1000.0).c_str());
             std::fflush(stdout);
             // Headless, the run is the replay; in a window the player watches on and leaves.
@@ -173,7 +175,8 @@ int PrepareGameOptions(const AppOptions& options) {
     }
     if (!options.recordPath.empty()) {
         if (FileResult r = CheckFileWritable(options.recordPath); !r) {
-            std::fprintf(stderr, "housestack: --record: cannot write %s: %s\n", options.recordPath.c_str(), r.error.c_str());
+            std::fprintf(stderr, "housestack: --record: cannot write %s: %s\n", options.recordPath.c_str(),
+                         r.error.c_str());
             return 2;
         }
     }
@@ -315,7 +318,9 @@ int FinishGame(const AppOptions& options, LoopEnd end) {
     if (GameTape::Instance) GameTape::Instance->收尾();
     if (c.replay && !c.finished) {
         std::printf("replay matched=unknown: the replay did not play to its end (%s)\n",
-                    end == LoopEnd::Frames ? "frames" : end == LoopEnd::Interrupted ? "interrupted" : "quit");
+                    end == LoopEnd::Frames            ? "frames"
+                        : end == LoopEnd::Interrupted ? "interrupted"
+                                                      : "quit");
         status = 1;
     } else if (c.replay && !c.check.matched) {
         status = 1;

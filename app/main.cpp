@@ -1,6 +1,6 @@
 // The housestack program: parse flags, open a backend, set the game up, run the loop.
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -101,9 +101,9 @@ int Run(int argc, char** argv) {
     loop.maxFrames = options.frames;
     const int ran = RunMainLoop(*backend, loop);
     const int signal = Application::stopSignal();
-    app::LoopEnd end = signal != 0                                  ? app::LoopEnd::Interrupted
-                       : options.frames > 0 && ran >= options.frames ? app::LoopEnd::Frames
-                                                                     : app::LoopEnd::Quit;
+    app::LoopEnd end = signal != 0                    ? app::LoopEnd::Interrupted
+        : options.frames > 0 && ran >= options.frames ? app::LoopEnd::Frames
+                                                      : app::LoopEnd::Quit;
 
     // Close first: a headless run saves its screenshot of the last frame here.
     bool closed = backend->Close();
@@ -120,7 +120,8 @@ int Run(int argc, char** argv) {
         if (code == 0) code = 1;
     }
     if (signal != 0) {
-        std::fprintf(stderr, "housestack: stopped by %s after %d frames\n", signal == SIGINT ? "SIGINT" : "SIGTERM", ran);
+        std::fprintf(stderr, "housestack: stopped by %s after %d frames\n", signal == SIGINT ? "SIGINT" : "SIGTERM",
+                     ran);
         // The shell's convention for a program ended by a signal: 128 + its number.
         code = 128 + signal;
     }

@@ -37,14 +37,20 @@ Setter Int(int AppOptions::*field, int min, int max) {
 
 Setter Text(std::string AppOptions::*field) {
     return [=](AppOptions& o, const std::string& v, std::string& why) {
-        if (v.empty()) { why = "expects a non-empty value"; return false; }
+        if (v.empty()) {
+            why = "expects a non-empty value";
+            return false;
+        }
         o.*field = v;
         return true;
     };
 }
 
 Setter Switch(bool AppOptions::*field) {
-    return [=](AppOptions& o, const std::string&, std::string&) { o.*field = true; return true; };
+    return [=](AppOptions& o, const std::string&, std::string&) {
+        o.*field = true;
+        return true;
+    };
 }
 
 // "A,B" or "AxB": two integers in [min, max].
@@ -60,10 +66,12 @@ bool ParsePair(const std::string& v, char sep, int& a, int& b, int min, int max)
 
 const std::vector<Flag>& Table() {
     static const std::vector<Flag> table = {
-        {{"--headless", nullptr, "run without a window (virtual clock, no audio device)"}, Switch(&AppOptions::headless)},
+        {{"--headless", nullptr, "run without a window (virtual clock, no audio device)"},
+         Switch(&AppOptions::headless)},
         {{"--frames", "N", "stop after N frames"}, Int(&AppOptions::frames, 1, std::numeric_limits<int>::max())},
         {{"--screenshot", "PATH", "with --headless: save the last frame as a PNG file"}, Text(&AppOptions::screenshot)},
-        {{"--data-dir", "DIR", "keep save files in DIR instead of $XDG_DATA_HOME/housestack"}, Text(&AppOptions::dataDir)},
+        {{"--data-dir", "DIR", "keep save files in DIR instead of $XDG_DATA_HOME/housestack"},
+         Text(&AppOptions::dataDir)},
         {{"--safe-area", "T,B", "simulate unsafe bands of T and B pixels at the top and bottom"},
          [](AppOptions& o, const std::string& v, std::string& why) {
              if (ParsePair(v, ',', o.safeAreaTop, o.safeAreaBottom, 0, 10000)) return true;
@@ -82,11 +90,14 @@ const std::vector<Flag>& Table() {
              why = "expects a whole number from 0 to 4294967295";
              return false;
          }},
-        {{"--report", nullptr, "print each landing of the player's own games and a summary line when one ends (the bot's report, without the bot)"},
+        {{"--report", nullptr,
+          "print each landing of the player's own games and a summary line when one ends (the bot's report, without "
+          "the bot)"},
          Switch(&AppOptions::report)},
         {{"--max-houses", "N", "with --autoplay: stop after N houses; with --report: print the summary after N houses"},
          Int(&AppOptions::maxHouses, 1, 100000)},
-        {{"--autoplay-games", "N", "autoplay from the start: play N games in a row through the menu (implies --autoplay)"},
+        {{"--autoplay-games", "N",
+          "autoplay from the start: play N games in a row through the menu (implies --autoplay)"},
          [](AppOptions& o, const std::string& v, std::string& why) {
              // Asking for games in a row, one included, is asking for the bot: without it the
              // run would wait on the menu for ever.
@@ -94,28 +105,39 @@ const std::vector<Flag>& Table() {
              o.autoplay = true;
              return true;
          }},
-        {{"--level", "N", "play level N (1 to 20) instead of the endless game; from the start the bot presses its button"},
+        {{"--level", "N",
+          "play level N (1 to 20) instead of the endless game; from the start the bot presses its button"},
          Int(&AppOptions::level, 1, 20)},
-        {{"--bot-error-ms", "MS", "the bot's timing error: each tap is off by a random time with this standard deviation (0 to 1000 ms; 0, the default, taps on time)"},
+        {{"--bot-error-ms", "MS",
+          "the bot's timing error: each tap is off by a random time with this standard deviation (0 to 1000 ms; 0, the "
+          "default, taps on time)"},
          Int(&AppOptions::botErrorMs, 0, 1000)},
         {{"--config", "FILE", "read the game configuration (BasicConfig JSON) from FILE instead of the built-in one"},
          Text(&AppOptions::configPath)},
         {{"--levels", "FILE", "read the level table (LevelTable.json) from FILE instead of the built-in one"},
          Text(&AppOptions::levelsPath)},
-        {{"--fps", "N", "cap the frame rate in a window at N, whatever vertical sync does (headless: N frames a second of virtual time)"},
+        {{"--fps", "N",
+          "cap the frame rate in a window at N, whatever vertical sync does (headless: N frames a second of virtual "
+          "time)"},
          Int(&AppOptions::fps, 1, 1000)},
         {{"--record", "FILE", "write the game played to FILE as a replay (each game of the run replaces the last)"},
          Text(&AppOptions::recordPath)},
-        {{"--replay", "FILE", "play back a replay: a replay file, or a challenge link or code; says whether every landing matched"},
+        {{"--replay", "FILE",
+          "play back a replay: a replay file, or a challenge link or code; says whether every landing matched"},
          Text(&AppOptions::replay)},
-        {{"--challenge", "CODE", "open a challenge link or code as --replay does; a bad one is said and the game starts as usual"},
+        {{"--challenge", "CODE",
+          "open a challenge link or code as --replay does; a bad one is said and the game starts as usual"},
          Text(&AppOptions::challenge)},
-        {{"--daily", nullptr, "play the day's challenge (the same game for everyone that UTC day)"}, Switch(&AppOptions::daily)},
+        {{"--daily", nullptr, "play the day's challenge (the same game for everyone that UTC day)"},
+         Switch(&AppOptions::daily)},
         {{"--date", "YYYY-MM-DD", "take DATE as today's date for the daily challenge"},
          [](AppOptions& o, const std::string& v, std::string& why) {
              const bool shape = v.size() == 10 && v[4] == '-' && v[7] == '-' &&
-                                v.find_first_not_of("0123456789-") == std::string::npos;
-             if (shape) { o.date = v; return true; }
+                 v.find_first_not_of("0123456789-") == std::string::npos;
+             if (shape) {
+                 o.date = v;
+                 return true;
+             }
              why = "expects a date like 2025-01-31";
              return false;
          }},
@@ -138,7 +160,10 @@ const std::vector<Flag>& Table() {
         {{"--mute", nullptr, "no sound"}, Switch(&AppOptions::mute)},
         {{"--log-level", "LEVEL", "info, warning or error"},
          [](AppOptions& o, const std::string& v, std::string& why) {
-             if (v == "info" || v == "warning" || v == "error") { o.logLevel = v; return true; }
+             if (v == "info" || v == "warning" || v == "error") {
+                 o.logLevel = v;
+                 return true;
+             }
              why = "expects info, warning or error";
              return false;
          }},
@@ -189,7 +214,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
                 // "--data-dir --headless" forgot the folder; it does not name one "--headless".
                 // A value that really starts with "--" can still be given as --flag=value.
                 if (next.rfind("--", 0) == 0)
-                    return fail(name + " needs a value (" + flag->info.argument + ") before the next flag '" + next + "'");
+                    return fail(name + " needs a value (" + flag->info.argument + ") before the next flag '" + next +
+                                "'");
                 value = std::move(next);
                 ++i;
             }
@@ -199,8 +225,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
         std::string why;
         if (!flag->set(r.options, value, why)) return fail(name + " " + why + ", got '" + value + "'");
     }
-    if (!r.options.screenshot.empty() && !r.options.headless)
-        return fail("--screenshot needs --headless");
+    if (!r.options.screenshot.empty() && !r.options.headless) return fail("--screenshot needs --headless");
     if (!r.options.replay.empty() && r.options.autoplay)
         return fail("--replay plays a recorded game: it takes no --autoplay");
     if (!r.options.challenge.empty() && (!r.options.replay.empty() || r.options.daily || r.options.autoplay))

@@ -50,17 +50,27 @@ Canvas PaintGear() {
         return Mix(Tint(kYellow, 0.25f), kYellowDark, std::clamp(t / 150 + 0.5f, 0.f, 1.f));
     });
     // Raised rim between root and holes, and the hub.
-    c.Stroke(all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 54); }, 3, WithAlpha(kYellowDark, 0.8f));
-    c.Fill(all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 20); }, VGradient{c0 - 20, c0 + 20, Tint(kSteel, 0.3f), kSteelDark});
-    c.Stroke(all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 20); }, 2, WithAlpha(kInk, 0.7f));
-    c.Fill(all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 7); }, kSteelDark);
-    c.Fill(all, [&](float px, float py) { return SdCircle(px, py, c0 - 2, c0 - 2, 2.5f); }, WithAlpha(Color::white(), 0.7f));
+    c.Stroke(
+        all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 54); }, 3, WithAlpha(kYellowDark, 0.8f));
+    c.Fill(
+        all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 20); },
+        VGradient{c0 - 20, c0 + 20, Tint(kSteel, 0.3f), kSteelDark});
+    c.Stroke(
+        all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 20); }, 2, WithAlpha(kInk, 0.7f));
+    c.Fill(
+        all, [&](float px, float py) { return SdCircle(px, py, c0, c0, 7); }, kSteelDark);
+    c.Fill(
+        all, [&](float px, float py) { return SdCircle(px, py, c0 - 2, c0 - 2, 2.5f); },
+        WithAlpha(Color::white(), 0.7f));
     // Bolts on the hub ring.
     for (int i = 0; i < 5; ++i) {
         float a = i * 2 * kPi / 5 + kPi / 5 - kPi / 2;
         float bx = c0 + 36 * std::cos(a), by = c0 + 36 * std::sin(a);
-        c.Fill(Box::Around(bx, by, 5, 5), [&](float px, float py) { return SdCircle(px, py, bx, by, 4); }, kSteelDark);
-        c.Fill(Box::Around(bx, by, 2, 2), [&](float px, float py) { return SdCircle(px, py, bx - 1, by - 1, 1.5f); }, WithAlpha(Color::white(), 0.6f));
+        c.Fill(
+            Box::Around(bx, by, 5, 5), [&](float px, float py) { return SdCircle(px, py, bx, by, 4); }, kSteelDark);
+        c.Fill(
+            Box::Around(bx, by, 2, 2), [&](float px, float py) { return SdCircle(px, py, bx - 1, by - 1, 1.5f); },
+            WithAlpha(Color::white(), 0.6f));
     }
     c.Stroke(all, withHoles, 2.5f, WithAlpha(kInk, 0.75f));
     return c;
@@ -73,7 +83,8 @@ Canvas PaintArm() {
     const float bay = 48;
     Box all{0, 0, Wd, Ht};
     const Field lattice(all, [&](float px, float py) {
-        float d = std::min(SdSegment(px, py, 8, top, Wd - 8, top, chord), SdSegment(px, py, 8, bottom, Wd - 8, bottom, chord));
+        float d = std::min(SdSegment(px, py, 8, top, Wd - 8, top, chord),
+                           SdSegment(px, py, 8, bottom, Wd - 8, bottom, chord));
         // Diagonals zig-zag from bay to bay; verticals at every other joint.
         float k = std::floor((px - 8) / bay);
         for (float j : {k - 1, k, k + 1}) {
@@ -92,13 +103,16 @@ Canvas PaintArm() {
     c.Fill(all, lattice, VGradient{0, float(Ht), Tint(kYellow, 0.2f), kYellowDark});
     // Highlights on the chords.
     for (float y : {top - 2.5f, bottom - 2.5f})
-        c.Fill(all, [&](float px, float py) { return std::max(std::abs(py - y) - 1.2f, std::max(12 - px, px - (Wd - 12))); },
-               WithAlpha(Color::white(), 0.45f));
+        c.Fill(
+            all,
+            [&](float px, float py) { return std::max(std::abs(py - y) - 1.2f, std::max(12 - px, px - (Wd - 12))); },
+            WithAlpha(Color::white(), 0.45f));
     c.Stroke(all, lattice, 2, WithAlpha(kInk, 0.7f));
     // Rivets on the end plates.
     for (float x : {11.f, float(Wd) - 11})
         for (float y : {top, bottom}) {
-            c.Fill(Box::Around(x, y, 4, 4), [&](float px, float py) { return SdCircle(px, py, x, y, 3); }, kSteelDark);
+            c.Fill(
+                Box::Around(x, y, 4, 4), [&](float px, float py) { return SdCircle(px, py, x, y, 3); }, kSteelDark);
         }
     return c;
 }
@@ -107,12 +121,14 @@ Canvas PaintRope() {
     // Tileable vertically: the twist period (8 px) divides the height.
     const int Wd = 8, Ht = 64;
     Canvas c(Wd, Ht);
-    c.Fill({0, 0, Wd, Ht}, [](float px, float) { return std::abs(px - 4) - 2.6f; }, [&](float px, float py) {
-        float twist = Wrap(py + px * 1.2f, 8.f) / 8.f;
-        float strand = 0.5f + 0.5f * std::sin(twist * 2 * kPi);
-        Color base = Mix(kSteelDark, Tint(kSteel, 0.35f), strand);
-        return Shade(base, 0.85f + 0.15f * (1 - std::abs(px - 3.5f) / 4));
-    });
+    c.Fill(
+        {0, 0, Wd, Ht}, [](float px, float) { return std::abs(px - 4) - 2.6f; },
+        [&](float px, float py) {
+            float twist = Wrap(py + px * 1.2f, 8.f) / 8.f;
+            float strand = 0.5f + 0.5f * std::sin(twist * 2 * kPi);
+            Color base = Mix(kSteelDark, Tint(kSteel, 0.35f), strand);
+            return Shade(base, 0.85f + 0.15f * (1 - std::abs(px - 3.5f) / 4));
+        });
     return c;
 }
 
@@ -134,12 +150,17 @@ Canvas PaintHook() {
     };
     Box all{0, 0, S, S};
     c.Shadow(all, hook, 3, WithAlpha(kInk, 0.35f), 1, 2);
-    c.Fill(all, hook, [&](float px, float) { return Mix(Tint(kSteel, 0.4f), kSteelDark, std::clamp((px - cx + 16) / 32, 0.f, 1.f)); });
+    c.Fill(all, hook, [&](float px, float) {
+        return Mix(Tint(kSteel, 0.4f), kSteelDark, std::clamp((px - cx + 16) / 32, 0.f, 1.f));
+    });
     c.Stroke(all, hook, 1.8f, WithAlpha(kInk, 0.7f));
     c.Shadow(all, block, 3, WithAlpha(kInk, 0.35f), 0, 2);
     c.Fill(all, block, VGradient{2, 24, Tint(kYellow, 0.25f), kYellowDark});
-    c.Fill(all, [&](float px, float py) { return SdCircle(px, py, cx, 13, 6); }, VGradient{7, 19, Tint(kSteel, 0.3f), kSteelDark});
-    c.Fill(all, [&](float px, float py) { return SdCircle(px, py, cx, 13, 2); }, kInk);
+    c.Fill(
+        all, [&](float px, float py) { return SdCircle(px, py, cx, 13, 6); },
+        VGradient{7, 19, Tint(kSteel, 0.3f), kSteelDark});
+    c.Fill(
+        all, [&](float px, float py) { return SdCircle(px, py, cx, 13, 2); }, kInk);
     c.Stroke(all, block, 1.8f, WithAlpha(kInk, 0.7f));
     return c;
 }

@@ -18,7 +18,9 @@ float Arc(float px, float py, float cx, float cy, float r, float w, bool lower) 
     return std::max(ring, lower ? cy - py : py - cy);
 }
 
-float Eyes(float px, float py, float y, float r) { return std::min(SdCircle(px, py, 33, y, r), SdCircle(px, py, 63, y, r)); }
+float Eyes(float px, float py, float y, float r) {
+    return std::min(SdCircle(px, py, 33, y, r), SdCircle(px, py, 63, y, r));
+}
 
 float ClosedEyes(float px, float py, float y) {
     return std::min(SdSegment(px, py, 26, y, 40, y, 3), SdSegment(px, py, 56, y, 70, y, 3));
@@ -37,7 +39,8 @@ Canvas PaintFace(int mood, int frame) {
         case 0:  // anger: brows pulled down to the middle, a frown; the brows twitch
             paint([&](float px, float py) {
                 const float b = alt ? 3.0f : 0.0f;
-                float d = std::min(SdSegment(px, py, 22, 28 + b, 41, 36 + b, 3.5f), SdSegment(px, py, 55, 36 + b, 74, 28 + b, 3.5f));
+                float d = std::min(SdSegment(px, py, 22, 28 + b, 41, 36 + b, 3.5f),
+                                   SdSegment(px, py, 55, 36 + b, 74, 28 + b, 3.5f));
                 d = std::min(d, Eyes(px, py, 46, 5));
                 return std::min(d, Arc(px, py, 48, 80, alt ? 13.0f : 15.0f, 3.2f, false));
             });

@@ -31,7 +31,9 @@ struct SpriteDef {
 };
 
 template <int I>
-art::Canvas House() { return art::PaintHouse(I); }
+art::Canvas House() {
+    return art::PaintHouse(I);
+}
 art::Canvas Button() { return art::PaintButton(false); }
 art::Canvas ButtonPressed() { return art::PaintButton(true); }
 art::Canvas ToggleOff() { return art::PaintToggle(false); }
@@ -39,7 +41,9 @@ art::Canvas ToggleOn() { return art::PaintToggle(true); }
 art::Canvas LevelLocked() { return art::PaintLevelButton(true); }
 art::Canvas LevelOpen() { return art::PaintLevelButton(false); }
 template <int Mood, int Frame>
-art::Canvas Face() { return art::PaintFace(Mood, Frame); }
+art::Canvas Face() {
+    return art::PaintFace(Mood, Frame);
+}
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 
@@ -81,14 +85,19 @@ const std::vector<SpriteDef>& Defs() {
         {"Sprite/UI/pause", art::PaintPause},
         {"Sprite/UI/settings", art::PaintSettings},
         {"Sprite/UI/circle", art::PaintCircle},
-        {"Sprite/Face/愤怒_0", Face<0, 0>}, {"Sprite/Face/愤怒_1", Face<0, 1>},
-        {"Sprite/Face/咒骂_0", Face<1, 0>}, {"Sprite/Face/咒骂_1", Face<1, 1>},
-        {"Sprite/Face/幸福_0", Face<2, 0>}, {"Sprite/Face/幸福_1", Face<2, 1>},
-        {"Sprite/Face/满意_0", Face<3, 0>}, {"Sprite/Face/满意_1", Face<3, 1>},
+        {"Sprite/Face/愤怒_0", Face<0, 0>},
+        {"Sprite/Face/愤怒_1", Face<0, 1>},
+        {"Sprite/Face/咒骂_0", Face<1, 0>},
+        {"Sprite/Face/咒骂_1", Face<1, 1>},
+        {"Sprite/Face/幸福_0", Face<2, 0>},
+        {"Sprite/Face/幸福_1", Face<2, 1>},
+        {"Sprite/Face/满意_0", Face<3, 0>},
+        {"Sprite/Face/满意_1", Face<3, 1>},
         {"Sprite/Logo/studio", art::PaintStudioLogo, {}, kCentre, 4},
         {"Sprite/Logo/game", art::PaintGameLogo, {}, kCentre, 4},
         {"Sprite/Logo/engine", art::PaintEngineLogo, {}, kCentre, 4},
-        {"Sprite/Map/map", art::PaintMap, {}, kCentre, 24}, {"Sprite/Map/flag", art::PaintMapFlag, {}, {0.5f, 0.f}},
+        {"Sprite/Map/map", art::PaintMap, {}, kCentre, 24},
+        {"Sprite/Map/flag", art::PaintMapFlag, {}, {0.5f, 0.f}},
     };
     return defs;
 }
@@ -268,8 +277,9 @@ void RegisterSounds() {
         // it. The synthesis touches no object that is destroyed at exit.
         std::promise<std::shared_ptr<const AudioClip>> promise;
         made = promise.get_future().share();
-        std::thread([path, promise = std::move(promise)]() mutable { promise.set_value(GenerateGameSound(path)); })
-            .detach();
+        std::thread([path, promise = std::move(promise)]() mutable {
+            promise.set_value(GenerateGameSound(path));
+        }).detach();
 #endif
         auto clip = std::make_shared<AudioClip>(path.substr(path.rfind('/') + 1), std::move(made));
         Resources::RegisterProvider<AudioClip>(path, [clip]() { return clip; });

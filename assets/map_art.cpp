@@ -24,13 +24,15 @@ Canvas PaintMap() {
     for (int i = 0; i < 12; ++i) {
         float x = 60 + (i % 4) * 120, y = 620 + (i / 4) * 110;
         Color col = Mix(Hex(0xD9C36A), Hex(0xB7D46E), Hash(i, 1, 5));
-        c.Fill(Box::Of(x, y, 108, 98), [=](float px, float py) { return SdRoundRect(px, py, x, y, 108, 98, 8); }, col);
-        c.Fill(Box::Of(x, y, 108, 98),
-               [=](float px, float py) {
-                   float stripe = std::abs(Wrap(px - x, 14.f) - 7) - 1.4f;
-                   return std::max(stripe, SdRoundRect(px, py, x + 6, y + 6, 96, 86, 6));
-               },
-               WithAlpha(Mix(col, Hex(0x5A6A2A), 0.35f), 0.5f));
+        c.Fill(
+            Box::Of(x, y, 108, 98), [=](float px, float py) { return SdRoundRect(px, py, x, y, 108, 98, 8); }, col);
+        c.Fill(
+            Box::Of(x, y, 108, 98),
+            [=](float px, float py) {
+                float stripe = std::abs(Wrap(px - x, 14.f) - 7) - 1.4f;
+                return std::max(stripe, SdRoundRect(px, py, x + 6, y + 6, 96, 86, 6));
+            },
+            WithAlpha(Mix(col, Hex(0x5A6A2A), 0.35f), 0.5f));
     }
     // The lake and the river.
     const auto water = [](float px, float py) {
@@ -41,7 +43,8 @@ Canvas PaintMap() {
     // Only where water can be: the river's band and the lake's square.
     const Box waterBoxes[] = {{380, 0, 900, H}, {960, 140, 1290, 460}};
     for (const Box& b : waterBoxes) {
-        c.Fill(b, [&](float px, float py) { return water(px, py) - 10; }, Hex(0xE3D39A));  // sandy banks
+        c.Fill(
+            b, [&](float px, float py) { return water(px, py) - 10; }, Hex(0xE3D39A));  // sandy banks
         c.Fill(b, water, [](float px, float py) {
             float n = ValueNoise(px / 30, py / 12, 4);
             return Mix(Hex(0x3C86C8), Hex(0x5AA6E0), n);
@@ -55,15 +58,18 @@ Canvas PaintMap() {
     };
     const Box roadBoxes[] = {{0, 460, W, 580}, {1300, 0, 1360, H}};
     for (const Box& b : roadBoxes) {
-        c.Fill(b, [&](float px, float py) { return road(px, py) - 3; }, Hex(0x8C7A5B));
+        c.Fill(
+            b, [&](float px, float py) { return road(px, py) - 3; }, Hex(0x8C7A5B));
         c.Fill(b, road, Hex(0xC9B58C));
     }
     {
         float bx = RiverX(520) - 50;
-        c.Fill(Box::Of(bx, 500, 100, 40), [=](float px, float py) { return SdRoundRect(px, py, bx, 504, 100, 32, 4); },
-               Hex(0x9A6B3E));
-        c.Stroke(Box::Of(bx, 500, 100, 40), [=](float px, float py) { return SdRoundRect(px, py, bx, 504, 100, 32, 4); },
-                 3, Hex(0x5E3E22));
+        c.Fill(
+            Box::Of(bx, 500, 100, 40), [=](float px, float py) { return SdRoundRect(px, py, bx, 504, 100, 32, 4); },
+            Hex(0x9A6B3E));
+        c.Stroke(
+            Box::Of(bx, 500, 100, 40), [=](float px, float py) { return SdRoundRect(px, py, bx, 504, 100, 32, 4); }, 3,
+            Hex(0x5E3E22));
     }
     // Woods: clusters of round crowns with a shadow.
     const float woods[][3] = {{260, 200, 150}, {1450, 820, 120}, {980, 760, 90}, {180, 420, 70}};
@@ -90,27 +96,35 @@ Canvas PaintMap() {
             auto body = [=](float px, float py) { return SdRoundRect(px, py, hx, hy, 32, 26, 3); };
             c.Shadow(Box::Of(hx, hy, 32, 26, 8), body, 3, WithAlpha(Hex(0x203010), 0.4f), 4, 4);
             c.Fill(Box::Of(hx, hy, 32, 26), body, roof);
-            c.Fill(Box::Of(hx, hy, 32, 26), [=](float px, float py) { return std::abs(py - (hy + 13)) - 1.2f + std::max(0.f, std::abs(px - hx - 16) - 14); },
-                   Tint(roof, 0.4f));
+            c.Fill(
+                Box::Of(hx, hy, 32, 26),
+                [=](float px, float py) {
+                    return std::abs(py - (hy + 13)) - 1.2f + std::max(0.f, std::abs(px - hx - 16) - 14);
+                },
+                Tint(roof, 0.4f));
         }
     }
     // A frame round the edge, so the bounds read on screen.
-    c.Stroke({0, 0, W, H}, [=](float px, float py) { return SdRoundRect(px, py, 6, 6, W - 12.f, H - 12.f, 18); }, 8,
-             Hex(0x3E5E2A));
+    c.Stroke(
+        {0, 0, W, H}, [=](float px, float py) { return SdRoundRect(px, py, 6, 6, W - 12.f, H - 12.f, 18); }, 8,
+        Hex(0x3E5E2A));
     return c;
 }
 
 Canvas PaintMapFlag() {
     Canvas c(64, 96);
-    c.Fill(Box::Of(8, 4, 8, 90), [](float px, float py) { return SdRoundRect(px, py, 9, 4, 5, 88, 2); }, Hex(0x5B4632));
-    c.Fill(Box::Of(12, 6, 50, 36),
-           [](float px, float py) {
-               static const Vector2 pts[] = {{13, 7}, {60, 22}, {13, 38}};
-               return SdPolygon(px, py, pts, 3);
-           },
-           Hex(0xE2483C));
-    c.Fill(Box::Around(11, 90, 10, 5), [](float px, float py) { return Len((px - 11) / 2, py - 90) - 4; },
-           WithAlpha(Hex(0x203010), 0.4f));
+    c.Fill(
+        Box::Of(8, 4, 8, 90), [](float px, float py) { return SdRoundRect(px, py, 9, 4, 5, 88, 2); }, Hex(0x5B4632));
+    c.Fill(
+        Box::Of(12, 6, 50, 36),
+        [](float px, float py) {
+            static const Vector2 pts[] = {{13, 7}, {60, 22}, {13, 38}};
+            return SdPolygon(px, py, pts, 3);
+        },
+        Hex(0xE2483C));
+    c.Fill(
+        Box::Around(11, 90, 10, 5), [](float px, float py) { return Len((px - 11) / 2, py - 90) - 4; },
+        WithAlpha(Hex(0x203010), 0.4f));
     return c;
 }
 

@@ -191,7 +191,8 @@ public:
     /// A band of `width` pixels centred on the shape's edge.
     template <class Dist, class Paint>
     void Stroke(Box box, Dist&& dist, float width, Paint&& paint, float opacity = 1) {
-        Fill(box, [&](float px, float py) { return std::abs(dist(px, py)) - width * 0.5f; }, paint, opacity);
+        Fill(
+            box, [&](float px, float py) { return std::abs(dist(px, py)) - width * 0.5f; }, paint, opacity);
     }
 
     /// The shape blurred over about `blur` pixels each side of its edge, moved by (dx, dy):
@@ -250,10 +251,8 @@ public:
 private:
     template <class P>
     static Color PaintAt(const P& p, float x, float y) {
-        if constexpr (std::is_convertible_v<const P&, Color>)
-            return p;
-        else
-            return p(x, y);
+        if constexpr (std::is_convertible_v<const P&, Color>) return p;
+        else return p(x, y);
     }
     template <class F>
     void Each(Box b, F&& f) {

@@ -41,8 +41,12 @@ Canvas PaintSky() {
         return t < 0.55f ? Mix(top, mid, t / 0.55f) : Mix(mid, low, (t - 0.55f) / 0.45f);
     });
     // A sun glow in the upper right.
-    c.Shadow(Box::Around(600, 150, 40, 40), [](float px, float py) { return SdCircle(px, py, 600, 150, 40); }, 110, WithAlpha(Hex(0xFFF6D8), 0.45f));
-    c.Fill({540, 90, 660, 210}, [](float px, float py) { return SdCircle(px, py, 600, 150, 42); }, WithAlpha(Hex(0xFFF8E1), 0.95f));
+    c.Shadow(
+        Box::Around(600, 150, 40, 40), [](float px, float py) { return SdCircle(px, py, 600, 150, 40); }, 110,
+        WithAlpha(Hex(0xFFF6D8), 0.45f));
+    c.Fill(
+        {540, 90, 660, 210}, [](float px, float py) { return SdCircle(px, py, 600, 150, 42); },
+        WithAlpha(Hex(0xFFF8E1), 0.95f));
 
     Cloud(c, 170, 210, 0.9f, 0.95f);
     Cloud(c, 560, 470, 0.7f, 0.9f);
@@ -79,13 +83,14 @@ Canvas PaintCity() {
             };
             c.Fill(Box::Of(x0, y0 - 30, w, h + 30), tower, WithAlpha(row.col, row.alpha));
             // Lit windows as a faint grid.
-            c.Fill(Box::Of(x0, y0, w, h),
-                   [&](float px, float py) {
-                       float lx = Wrap(px - x0 - 6, 14.f), ly = Wrap(py - y0 - 10, 20.f);
-                       float cell = std::max(std::abs(lx - 4) - 3.f, std::abs(ly - 5) - 4.f);
-                       return std::max({cell, tower(px, py) + 6, (x0 + 6) - px});
-                   },
-                   WithAlpha(Tint(row.col, 0.45f), 0.55f));
+            c.Fill(
+                Box::Of(x0, y0, w, h),
+                [&](float px, float py) {
+                    float lx = Wrap(px - x0 - 6, 14.f), ly = Wrap(py - y0 - 10, 20.f);
+                    float cell = std::max(std::abs(lx - 4) - 3.f, std::abs(ly - 5) - 4.f);
+                    return std::max({cell, tower(px, py) + 6, (x0 + 6) - px});
+                },
+                WithAlpha(Tint(row.col, 0.45f), 0.55f));
             x += w + 2 + 10 * Hash(i, 4, row.seed);
             ++i;
         }
@@ -93,7 +98,8 @@ Canvas PaintCity() {
     // Trees at the foot of the skyline.
     for (int i = 0; i < 26; ++i) {
         float tx = i * 29 + 10 * Hash(i, 5, 31), r = 16 + 10 * Hash(i, 6, 31), ty = Ht - r * 0.6f;
-        c.Fill(Box::Around(tx, ty, r, r), [&](float px, float py) { return SdCircle(px, py, tx, ty, r); }, Hex(0x7FB58C));
+        c.Fill(
+            Box::Around(tx, ty, r, r), [&](float px, float py) { return SdCircle(px, py, tx, ty, r); }, Hex(0x7FB58C));
     }
     return c;
 }
@@ -111,9 +117,10 @@ Canvas PaintGround() {
     });
     // Strata: two soft darker bands.
     for (float by : {110.f, 160.f})
-        c.Fill({0, int(by) - 10, Wd, int(by) + 10},
-               [&](float px, float py) { return std::abs(py - by - 3 * std::sin(px * 0.02f + by)) - 3.f; },
-               WithAlpha(Hex(0x5E3A24), 0.18f));
+        c.Fill(
+            {0, int(by) - 10, Wd, int(by) + 10},
+            [&](float px, float py) { return std::abs(py - by - 3 * std::sin(px * 0.02f + by)) - 3.f; },
+            WithAlpha(Hex(0x5E3A24), 0.18f));
     for (int i = 0; i < 34; ++i) {
         float sx = Hash(i, 1, 9) * Wd, sy = 70 + Hash(i, 2, 9) * (Ht - 80);
         float rx = 5 + 9 * Hash(i, 3, 9), ry = rx * (0.55f + 0.2f * Hash(i, 4, 9));
@@ -127,21 +134,28 @@ Canvas PaintGround() {
     }
     // Grass: shadow on the earth, the turf with a wavy lower edge, then a light top rim. The
     // top stays straight: the floor's collider is the picture's top edge.
-    c.Shadow({0, 0, Wd, int(grass) + 24}, [&](float px, float py) { return py - grassEdge(px); }, 5, WithAlpha(Hex(0x3D2616), 0.45f), 0, 4);
-    c.Fill({0, 0, Wd, int(grass) + 14}, [&](float px, float py) { return py - grassEdge(px); }, [&](float x, float y) {
-        Color col = Mix(Hex(0x8FD35E), Hex(0x5DAA43), std::clamp(y / (grass + 10), 0.f, 1.f));
-        return Shade(col, 0.94f + 0.1f * ValueNoise(x / 6.f, y / 5.f, 2));
-    });
+    c.Shadow(
+        {0, 0, Wd, int(grass) + 24}, [&](float px, float py) { return py - grassEdge(px); }, 5,
+        WithAlpha(Hex(0x3D2616), 0.45f), 0, 4);
+    c.Fill(
+        {0, 0, Wd, int(grass) + 14}, [&](float px, float py) { return py - grassEdge(px); },
+        [&](float x, float y) {
+            Color col = Mix(Hex(0x8FD35E), Hex(0x5DAA43), std::clamp(y / (grass + 10), 0.f, 1.f));
+            return Shade(col, 0.94f + 0.1f * ValueNoise(x / 6.f, y / 5.f, 2));
+        });
     // Blades: short darker strokes along the lower edge of the turf.
     for (int i = 0; i < 120; ++i) {
         float bx = i * 6 + 3 * Hash(i, 7, 3);
         float by = grassEdge(bx) - 2;
         float len = 8 + 8 * Hash(i, 8, 3);
         float lean = (Hash(i, 9, 3) - 0.5f) * 6;
-        c.Fill(Box::Of(bx - 8, by - len - 2, 16, len + 4), [&](float px, float py) { return SdSegment(px, py, bx, by, bx + lean, by - len, 1.2f); },
-               WithAlpha(Hex(0x4C9436), 0.7f));
+        c.Fill(
+            Box::Of(bx - 8, by - len - 2, 16, len + 4),
+            [&](float px, float py) { return SdSegment(px, py, bx, by, bx + lean, by - len, 1.2f); },
+            WithAlpha(Hex(0x4C9436), 0.7f));
     }
-    c.Fill({0, 0, Wd, 8}, [](float, float py) { return py - 5.f; }, WithAlpha(Hex(0xC2EE8A), 0.9f));
+    c.Fill(
+        {0, 0, Wd, 8}, [](float, float py) { return py - 5.f; }, WithAlpha(Hex(0xC2EE8A), 0.9f));
     return c;
 }
 

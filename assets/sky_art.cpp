@@ -46,17 +46,22 @@ Canvas PaintSkyNight() {
         const float b = 0.35f + 0.65f * Hash(i, 3, 41);
         const bool big = Hash(i, 4, 41) > 0.92f;
         const float r = big ? 1.6f : 0.7f + 0.5f * Hash(i, 5, 41);
-        if (big) c.Shadow(Box::Around(x, y, r, r, 6), [&](float px, float py) { return SdCircle(px, py, x, y, r); }, 4,
-                          WithAlpha(Hex(0xBFD4FF), 0.5f * b));
-        c.Fill(Box::Around(x, y, r, r), [&](float px, float py) { return SdCircle(px, py, x, y, r); },
-               WithAlpha(Mix(Hex(0xFFFFFF), Hex(0xFFE9B8), Hash(i, 6, 41)), b));
+        if (big)
+            c.Shadow(
+                Box::Around(x, y, r, r, 6), [&](float px, float py) { return SdCircle(px, py, x, y, r); }, 4,
+                WithAlpha(Hex(0xBFD4FF), 0.5f * b));
+        c.Fill(
+            Box::Around(x, y, r, r), [&](float px, float py) { return SdCircle(px, py, x, y, r); },
+            WithAlpha(Mix(Hex(0xFFFFFF), Hex(0xFFE9B8), Hash(i, 6, 41)), b));
     }
     // A thin moon in the upper left.
-    c.Shadow(Box::Around(80, 110, 26, 26, 30), [](float px, float py) { return SdCircle(px, py, 80, 110, 24); }, 22,
-             WithAlpha(Hex(0xFFF3C8), 0.35f));
-    c.Fill(Box::Around(80, 110, 26, 26),
-           [](float px, float py) { return std::max(SdCircle(px, py, 80, 110, 24), -SdCircle(px, py, 92, 102, 21)); },
-           Hex(0xFFF3C8));
+    c.Shadow(
+        Box::Around(80, 110, 26, 26, 30), [](float px, float py) { return SdCircle(px, py, 80, 110, 24); }, 22,
+        WithAlpha(Hex(0xFFF3C8), 0.35f));
+    c.Fill(
+        Box::Around(80, 110, 26, 26),
+        [](float px, float py) { return std::max(SdCircle(px, py, 80, 110, 24), -SdCircle(px, py, 92, 102, 21)); },
+        Hex(0xFFF3C8));
     return c;
 }
 
@@ -100,8 +105,9 @@ Canvas PaintWindSock() {
         return Shade(base, 1.0f - 0.22f * std::abs(py - y0) / half(px));
     });
     c.Stroke(all, f, 2, WithAlpha(Hex(0x5A2A18), 0.8f));
-    c.Fill(Box::Of(4, y0 - h0 - 3, 10, 2 * h0 + 6), [&](float px, float py) { return SdRoundRect(px, py, 5, y0 - h0 - 2, 7, 2 * h0 + 4, 3); },
-           Hex(0x9AA3AD));
+    c.Fill(
+        Box::Of(4, y0 - h0 - 3, 10, 2 * h0 + 6),
+        [&](float px, float py) { return SdRoundRect(px, py, 5, y0 - h0 - 2, 7, 2 * h0 + 4, 3); }, Hex(0x9AA3AD));
     return c;
 }
 
@@ -109,9 +115,11 @@ Canvas PaintWindPole() {
     const int Wd = 24, Ht = 160;
     Canvas c(Wd, Ht);
     const Box all{0, 0, Wd, Ht};
-    c.Fill(all, [](float px, float py) { return SdRoundRect(px, py, 8, 6, 8, 154, 4); },
-           VGradient{0, 160, Hex(0xC9D1D9), Hex(0x7E8A96)});
-    c.Fill(all, [](float px, float py) { return SdCircle(px, py, 12, 8, 7); }, Hex(0xF2C14E));
+    c.Fill(
+        all, [](float px, float py) { return SdRoundRect(px, py, 8, 6, 8, 154, 4); },
+        VGradient{0, 160, Hex(0xC9D1D9), Hex(0x7E8A96)});
+    c.Fill(
+        all, [](float px, float py) { return SdCircle(px, py, 12, 8, 7); }, Hex(0xF2C14E));
     return c;
 }
 

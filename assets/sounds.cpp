@@ -95,14 +95,14 @@ struct Partial {
 /// One note of an instrument.
 struct Tone {
     double freq = 440;
-    double hold = 0.2;     ///< seconds before the release starts
+    double hold = 0.2;  ///< seconds before the release starts
     float amp = 0.5f;
     float attack = 0.005f;  ///< seconds
     float release = 0.05f;  ///< seconds, linear to silence
     float decay = 0;        ///< exponential decay per second while held (0 sustains)
     double glide = 1;       ///< frequency multiplier reached at the end of the hold (slides)
     float vibratoHz = 0;
-    float vibratoDepth = 0;  ///< fraction of the frequency
+    float vibratoDepth = 0;         ///< fraction of the frequency
     std::vector<Partial> partials;  ///< empty: a plain sine
 };
 
@@ -175,9 +175,9 @@ struct Burst {
     double length = 0.05;
     float amp = 0.5f;
     float attack = 0.001f;
-    float decay = 40;       ///< exponential decay per second
-    float lowpass = 0;      ///< Hz, 0 for none
-    float highpass = 0;     ///< Hz, 0 for none
+    float decay = 40;    ///< exponential decay per second
+    float lowpass = 0;   ///< Hz, 0 for none
+    float highpass = 0;  ///< Hz, 0 for none
     uint32_t seed = 1;
 };
 
@@ -274,8 +274,11 @@ Tone Bell(double freq, float amp, double hold, float brightness = 1) {
     t.attack = 0.002f;
     t.release = 0.15f;
     t.decay = 3.2f;
-    t.partials = {{1, 1}, {2, 0.45f * brightness, 2}, {3, 0.22f * brightness, 4},
-                  {4.2f, 0.14f * brightness, 6}, {5.4f, 0.08f * brightness, 9}};
+    t.partials = {{1, 1},
+                  {2, 0.45f * brightness, 2},
+                  {3, 0.22f * brightness, 4},
+                  {4.2f, 0.14f * brightness, 6},
+                  {5.4f, 0.08f * brightness, 9}};
     return t;
 }
 
@@ -352,7 +355,8 @@ void Pad(Buffer& b, double start, double hold, double freq, float amp) {
         uint32_t phase = 0;
         for (size_t i = 0; i < out.size(); ++i) {
             const uint32_t idx = phase >> (32 - kTableBits);
-            const float frac = static_cast<float>(phase & ((1u << (32 - kTableBits)) - 1)) * (1.0f / (1u << (32 - kTableBits)));
+            const float frac =
+                static_cast<float>(phase & ((1u << (32 - kTableBits)) - 1)) * (1.0f / (1u << (32 - kTableBits)));
             out[i] += (wave[idx] + (wave[idx + 1] - wave[idx]) * frac) * env[i];
             phase += step;
         }
@@ -399,7 +403,9 @@ void Hat(Buffer& b, double at, float amp, uint32_t seed) {
 }
 
 void Shaker(Buffer& b, double at, float amp, uint32_t seed) {
-    AddBurst(b, at, {.length = 0.09, .amp = amp, .attack = 0.02f, .decay = 35, .lowpass = 9000, .highpass = 4000, .seed = seed});
+    AddBurst(
+        b, at,
+        {.length = 0.09, .amp = amp, .attack = 0.02f, .decay = 35, .lowpass = 9000, .highpass = 4000, .seed = seed});
 }
 
 // ---- music ----
@@ -433,7 +439,8 @@ double LoopSeconds(const Song& s) { return s.bars.size() * s.beatsPerBar * 60.0 
 std::shared_ptr<AudioClip> LoginMusic(const std::string& name) {
     Song s;
     s.bpm = 80;
-    s.bars = {{C3, {C4, E4, G4, B4}}, {A3 - 12, {A3, C4, E4, G4}}, {F3 - 12, {F3, A3, C4, E4}}, {G3 - 12, {G3, B3, D4, E4}}};
+    s.bars = {
+        {C3, {C4, E4, G4, B4}}, {A3 - 12, {A3, C4, E4, G4}}, {F3 - 12, {F3, A3, C4, E4}}, {G3 - 12, {G3, B3, D4, E4}}};
     s.melody = {{{0, 2, E5}, {2, 1, G5}, {3, 1, B5}},
                 {{0, 3, C6}, {3, 1, A5}},
                 {{0, 2, A5}, {2, 1, G5}, {3, 1, E5}},
@@ -449,7 +456,8 @@ std::shared_ptr<AudioClip> LoginMusic(const std::string& name) {
         static const int order[8] = {0, 1, 2, 3, 2, 1, 2, 3};
         for (int e = 0; e < 8; ++e)
             AddTone(b, t0 + e * beat / 2, SoftPluck(Midi(c.tones[order[e]] + 12), e % 2 ? 0.06f : 0.08f, beat / 2));
-        for (const Note& n : s.melody[bar]) AddTone(b, t0 + n.beat * beat, Bell(Midi(n.midi), 0.22f, n.beats * beat, 0.7f));
+        for (const Note& n : s.melody[bar])
+            AddTone(b, t0 + n.beat * beat, Bell(Midi(n.midi), 0.22f, n.beats * beat, 0.7f));
         for (int q = 0; q < 4; ++q) Shaker(b, t0 + (q + 0.5) * beat, 0.03f, 100 + static_cast<uint32_t>(bar * 4 + q));
     }
     LowPass(b, 5000);
@@ -488,7 +496,8 @@ std::shared_ptr<AudioClip> MenuMusic(const std::string& name) {
         Kick(b, t0 + 2 * beat, 0.28f);
         Snare(b, t0 + beat, 0.09f, 200 + static_cast<uint32_t>(bar));
         Snare(b, t0 + 3 * beat, 0.09f, 300 + static_cast<uint32_t>(bar));
-        for (int e = 0; e < 8; ++e) Hat(b, t0 + e * beat / 2, e % 2 ? 0.05f : 0.03f, 400 + static_cast<uint32_t>(bar * 8 + e));
+        for (int e = 0; e < 8; ++e)
+            Hat(b, t0 + e * beat / 2, e % 2 ? 0.05f : 0.03f, 400 + static_cast<uint32_t>(bar * 8 + e));
     }
     LowPass(b, 7000);
     Echo(b, beat * 0.5, 0.25f, 0.35f);
@@ -500,10 +509,12 @@ std::shared_ptr<AudioClip> MenuMusic(const std::string& name) {
 std::shared_ptr<AudioClip> GameMusic(const std::string& name) {
     Song s;
     s.bpm = 132;
-    s.bars = {{A3 - 12, {A3, C4, E4}}, {F3 - 12, {A3, C4, F4}}, {C3, {G3, C4, E4}}, {G3 - 12, {G3, B3, D4}},
+    s.bars = {{A3 - 12, {A3, C4, E4}}, {F3 - 12, {A3, C4, F4}}, {C3, {G3, C4, E4}},      {G3 - 12, {G3, B3, D4}},
               {A3 - 12, {A3, C4, E4}}, {F3 - 12, {A3, C4, F4}}, {G3 - 12, {G3, B3, D4}}, {E3 - 12, {Gs5 - 24, B3, E4}}};
-    const std::vector<Note> riffAm = {{0, .5, A5}, {.5, .5, C6}, {1, .5, E6}, {1.5, .5, C6}, {2, .5, A5}, {3, .5, E5}, {3.5, .5, G5}};
-    const std::vector<Note> riffF = {{0, .5, A5}, {.5, .5, C6}, {1, .5, A5}, {1.5, .5, F5}, {2, 1, C6}, {3, .5, A5}, {3.5, .5, C6}};
+    const std::vector<Note> riffAm = {{0, .5, A5}, {.5, .5, C6}, {1, .5, E6},  {1.5, .5, C6},
+                                      {2, .5, A5}, {3, .5, E5},  {3.5, .5, G5}};
+    const std::vector<Note> riffF = {{0, .5, A5}, {.5, .5, C6}, {1, .5, A5},  {1.5, .5, F5},
+                                     {2, 1, C6},  {3, .5, A5},  {3.5, .5, C6}};
     s.melody = {riffAm,
                 riffF,
                 {{0, .5, E6}, {.5, .5, D6}, {1, .5, C6}, {1.5, .5, G5}, {2, 1, E5}, {3, .5, G5}, {3.5, .5, C6}},
@@ -520,7 +531,8 @@ std::shared_ptr<AudioClip> GameMusic(const std::string& name) {
         for (int n : c.tones) Pad(b, t0, s.beatsPerBar * beat - 0.15, Midi(n), 0.035f);
         for (int e = 0; e < 8; ++e)
             AddTone(b, t0 + e * beat / 2, Bass(Midi(c.bass + (e % 2 ? 12 : 0)), e % 2 ? 0.16f : 0.24f, beat * 0.4));
-        for (const Note& n : s.melody[bar]) AddTone(b, t0 + n.beat * beat, Chip(Midi(n.midi), 0.16f, n.beats * beat * 0.8));
+        for (const Note& n : s.melody[bar])
+            AddTone(b, t0 + n.beat * beat, Chip(Midi(n.midi), 0.16f, n.beats * beat * 0.8));
         for (int q = 0; q < 4; ++q) Kick(b, t0 + q * beat, 0.3f);
         Snare(b, t0 + beat, 0.1f, 500 + static_cast<uint32_t>(bar));
         Snare(b, t0 + 3 * beat, 0.1f, 600 + static_cast<uint32_t>(bar));
@@ -612,7 +624,12 @@ std::shared_ptr<AudioClip> PerfectChime(const std::string& name, int level) {
     AddTone(b, 0.07, Bell(Midi(note), 0.7f, 0.55, bright));
     AddTone(b, 0.07, Bell(Midi(note + 7), 0.12f + 0.03f * level, 0.4, bright));
     if (level >= 4) AddTone(b, 0.16, Bell(Midi(note + 12), 0.1f * (level - 2), 0.4, bright));
-    AddBurst(b, 0.07, {.length = 0.12, .amp = 0.02f * level, .decay = 30, .highpass = 7000, .seed = 20u + static_cast<uint32_t>(level)});
+    AddBurst(b, 0.07,
+             {.length = 0.12,
+              .amp = 0.02f * level,
+              .decay = 30,
+              .highpass = 7000,
+              .seed = 20u + static_cast<uint32_t>(level)});
     FadeTail(b, 0.1);
     Normalize(b, 0.7f);
     return MakeClip(name, std::move(b));
@@ -658,7 +675,8 @@ std::shared_ptr<AudioClip> WinJingle(const std::string& name) {
     brass.amp = 0.2f;
     brass.partials = {{1, 1}, {2, 0.5f, 1}, {3, 0.3f, 2}, {4, 0.15f, 3}};
     AddTone(b, chordAt, brass);
-    for (int i = 0; i < 5; ++i) AddTone(b, chordAt + 0.1 + i * 0.07, Bell(Midi(C6 + 7 + (i % 2) * 5), 0.08f, 0.1, 1.2f));
+    for (int i = 0; i < 5; ++i)
+        AddTone(b, chordAt + 0.1 + i * 0.07, Bell(Midi(C6 + 7 + (i % 2) * 5), 0.08f, 0.1, 1.2f));
     FadeTail(b, 0.15);
     Normalize(b, 0.75f);
     return MakeClip(name, std::move(b));
@@ -735,11 +753,11 @@ std::string LastSegment(const std::string& path) {
 
 const std::vector<std::string>& GameSoundPaths() {
     static const std::vector<std::string> paths = {
-        "Audios/SFX/yx1",       "Audios/UI/按钮点击",    "Audios/UI/开始游戏",   "Audios/SFX/房子落地",
-        "Audios/SFX/松开",      "Audios/SFX/完美_1",     "Audios/SFX/完美_2",    "Audios/SFX/完美_3",
-        "Audios/SFX/完美_4",    "Audios/SFX/完美_5",     "Audios/SFX/完美_6",    "Audios/SFX/失败",
-        "Audios/SFX/胜利",      "Audios/music/登录界面", "Audios/music/主界面",  "Audios/music/游戏界面",
-        "Audios/SFX/连击中断",  "Audios/SFX/新纪录",
+        "Audios/SFX/yx1",      "Audios/UI/按钮点击",    "Audios/UI/开始游戏",  "Audios/SFX/房子落地",
+        "Audios/SFX/松开",     "Audios/SFX/完美_1",     "Audios/SFX/完美_2",   "Audios/SFX/完美_3",
+        "Audios/SFX/完美_4",   "Audios/SFX/完美_5",     "Audios/SFX/完美_6",   "Audios/SFX/失败",
+        "Audios/SFX/胜利",     "Audios/music/登录界面", "Audios/music/主界面", "Audios/music/游戏界面",
+        "Audios/SFX/连击中断", "Audios/SFX/新纪录",
     };
     return paths;
 }

@@ -15,7 +15,8 @@ const Color kBlue = Hex(0x5AAEEF);
 
 // A raised rounded block: drop shadow, a darker lip below the face, the face with a gradient
 // and a gloss band on its upper half, all outlined in ink. `press` sinks the face into the lip.
-void RaisedBlock(Canvas& c, float x, float y, float w, float h, float r, float lip, float press, Color face, Color lipColor) {
+void RaisedBlock(Canvas& c, float x, float y, float w, float h, float r, float lip, float press, Color face,
+                 Color lipColor) {
     Box all{0, 0, c.width(), c.height()};
     const float fy = y + press, fh = h - lip - press;  // the face; its lip shows below it
     auto body = [&](float px, float py) { return SdRoundRect(px, py, x, fy, w, h - press, r); };
@@ -24,8 +25,12 @@ void RaisedBlock(Canvas& c, float x, float y, float w, float h, float r, float l
     c.Fill(all, body, lipColor);
     c.Fill(all, faceShape, VGradient{fy, fy + fh, Tint(face, 0.18f), face});
     // Gloss: a lighter rounded band inset on the upper part of the face.
-    c.Fill(all, [&](float px, float py) { return SdRoundRect(px, py, x + r * 0.45f, fy + 4, w - r * 0.9f, fh * 0.42f, r * 0.6f); },
-           WithAlpha(Color::white(), 0.22f));
+    c.Fill(
+        all,
+        [&](float px, float py) {
+            return SdRoundRect(px, py, x + r * 0.45f, fy + 4, w - r * 0.9f, fh * 0.42f, r * 0.6f);
+        },
+        WithAlpha(Color::white(), 0.22f));
     c.Stroke(all, body, 3, kInk);
 }
 
@@ -34,11 +39,17 @@ void Pill(Canvas& c, float x, float y, float w, float h, Color fill, Color fill2
     auto shape = [&](float px, float py) { return SdRoundRect(px, py, x, y, w, h, h / 2); };
     c.Fill(all, shape, VGradient{y, y + h, fill, fill2});
     if (inset)  // a shade along the inside top edge: the track is sunk into the panel
-        c.Fill(all, [&](float px, float py) { return std::max(shape(px, py), -SdRoundRect(px, py, x, y + 4, w, h, h / 2)); },
-               WithAlpha(kInk, 0.18f));
+        c.Fill(
+            all,
+            [&](float px, float py) { return std::max(shape(px, py), -SdRoundRect(px, py, x, y + 4, w, h, h / 2)); },
+            WithAlpha(kInk, 0.18f));
     else
-        c.Fill(all, [&](float px, float py) { return SdRoundRect(px, py, x + h * 0.3f, y + 3, w - h * 0.6f, h * 0.35f, h * 0.2f); },
-               WithAlpha(Color::white(), 0.3f));
+        c.Fill(
+            all,
+            [&](float px, float py) {
+                return SdRoundRect(px, py, x + h * 0.3f, y + 3, w - h * 0.6f, h * 0.35f, h * 0.2f);
+            },
+            WithAlpha(Color::white(), 0.3f));
     c.Stroke(all, shape, 2.5f, kInk);
 }
 
@@ -47,7 +58,9 @@ void Knob(Canvas& c, float cx, float cy, float r, Color ring) {
     auto knob = [&](float px, float py) { return SdCircle(px, py, cx, cy, r); };
     c.Shadow(all, knob, 3, WithAlpha(kInk, 0.35f), 0, 2);
     c.Fill(all, knob, VGradient{cy - r, cy + r, Color::white(), Hex(0xE9E1D6)});
-    if (ring.a > 0) c.Stroke(all, [&](float px, float py) { return SdCircle(px, py, cx, cy, r * 0.55f); }, r * 0.22f, ring);
+    if (ring.a > 0)
+        c.Stroke(
+            all, [&](float px, float py) { return SdCircle(px, py, cx, cy, r * 0.55f); }, r * 0.22f, ring);
     c.Stroke(all, knob, 2.5f, kInk);
 }
 
@@ -60,7 +73,9 @@ void RoundButton(Canvas& c, Color face) {
     c.Shadow(all, under, 3, WithAlpha(kInk, 0.3f), 0, 2);
     c.Fill(all, under, Shade(face, 0.72f));
     c.Fill(all, faceShape, VGradient{cx - r, cx + r, Tint(face, 0.2f), face});
-    c.Fill(all, [&](float px, float py) { return std::max(faceShape(px, py) + 5, py - (cx - r * 0.15f)); }, WithAlpha(Color::white(), 0.2f));
+    c.Fill(
+        all, [&](float px, float py) { return std::max(faceShape(px, py) + 5, py - (cx - r * 0.15f)); },
+        WithAlpha(Color::white(), 0.2f));
     c.Stroke(all, under, 3, kInk);
 }
 
@@ -70,7 +85,8 @@ void Icon(Canvas& c, Dist&& shape) {
     Box all{0, 0, c.width(), c.height()};
     const Field f(all, shape);
     c.Shadow(all, f, 2, WithAlpha(kInk, 0.35f), 0, 2);
-    c.Fill(all, [&](float px, float py) { return f(px, py) - 2.f; }, kInk);
+    c.Fill(
+        all, [&](float px, float py) { return f(px, py) - 2.f; }, kInk);
     c.Fill(all, f, Color::white());
 }
 
@@ -85,9 +101,12 @@ Canvas PaintPanel() {
     c.Shadow(all, outer, 4, WithAlpha(kInk, 0.35f), 0, 3);
     c.Fill(all, outer, VGradient{4, 152, Hex(0xF7C072), Hex(0xE59A4E)});
     c.Fill(all, inner, kCream);
-    c.Fill(all, [&](float px, float py) { return std::max(inner(px, py), -SdRoundRect(px, py, 16, 18, 128, 128, 27)); },
-           WithAlpha(Hex(0xC9803F), 0.35f));
-    c.Fill(all, [&](float px, float py) { return std::max(std::abs(outer(px, py) + 3) - 1.f, py - 40); }, WithAlpha(Color::white(), 0.45f));
+    c.Fill(
+        all, [&](float px, float py) { return std::max(inner(px, py), -SdRoundRect(px, py, 16, 18, 128, 128, 27)); },
+        WithAlpha(Hex(0xC9803F), 0.35f));
+    c.Fill(
+        all, [&](float px, float py) { return std::max(std::abs(outer(px, py) + 3) - 1.f, py - 40); },
+        WithAlpha(Color::white(), 0.45f));
     c.Stroke(all, outer, 3, kInk);
     return c;
 }
@@ -95,7 +114,8 @@ Canvas PaintPanel() {
 Canvas PaintButton(bool pressed) {
     // 160 x 88, borders 36 left/right and 40 top/bottom.
     Canvas c(160, 88);
-    RaisedBlock(c, 4, 3, 152, 80, 28, pressed ? 4 : 10, pressed ? 6 : 0, pressed ? Shade(kOrange, 0.93f) : kOrange, kOrangeDark);
+    RaisedBlock(c, 4, 3, 152, 80, 28, pressed ? 4 : 10, pressed ? 6 : 0, pressed ? Shade(kOrange, 0.93f) : kOrange,
+                kOrangeDark);
     return c;
 }
 
@@ -109,10 +129,13 @@ Canvas PaintToggle(bool on) {
 Canvas PaintCheckmark() {
     Canvas c(64, 64);
     Box all{0, 0, 64, 64};
-    auto check = [](float px, float py) { return std::min(SdSegment(px, py, 14, 33, 27, 46, 5.5f), SdSegment(px, py, 27, 46, 51, 18, 5.5f)); };
+    auto check = [](float px, float py) {
+        return std::min(SdSegment(px, py, 14, 33, 27, 46, 5.5f), SdSegment(px, py, 27, 46, 51, 18, 5.5f));
+    };
     const Field f(all, check);
     c.Shadow(all, f, 2, WithAlpha(kInk, 0.35f), 0, 2);
-    c.Fill(all, [&](float px, float py) { return f(px, py) - 2.5f; }, kInk);
+    c.Fill(
+        all, [&](float px, float py) { return f(px, py) - 2.5f; }, kInk);
     c.Fill(all, f, VGradient{16, 48, Tint(kGreen, 0.3f), Shade(kGreen, 0.85f)});
     return c;
 }
@@ -148,7 +171,8 @@ Canvas PaintLevelButton(bool locked) {
             return std::max(std::min(body, shackle), -hole);
         };
         const Field f(all, lock);
-        c.Fill(all, [&](float px, float py) { return f(px, py) - 2.5f; }, kInk);
+        c.Fill(
+            all, [&](float px, float py) { return f(px, py) - 2.5f; }, kInk);
         c.Fill(all, f, VGradient{36, 88, Hex(0xF2ECE4), Hex(0xD2C8BD)});
     }
     return c;
@@ -167,7 +191,8 @@ Canvas PaintStar() {
     const Field f(all, star);
     c.Shadow(all, f, 3, WithAlpha(kInk, 0.35f), 0, 3);
     c.Fill(all, f, VGradient{8, 92, Hex(0xFFE36E), Hex(0xF5A623)});
-    c.Fill(all, [&](float px, float py) { return std::max(f(px, py) + 6, py - 50); }, WithAlpha(Color::white(), 0.3f));
+    c.Fill(
+        all, [&](float px, float py) { return std::max(f(px, py) + 6, py - 50); }, WithAlpha(Color::white(), 0.3f));
     c.Stroke(all, f, 3, kInk);
     return c;
 }
@@ -185,7 +210,9 @@ Canvas PaintBackArrow() {
 Canvas PaintPause() {
     Canvas c(88, 88);
     RoundButton(c, kOrange);
-    Icon(c, [](float px, float py) { return std::min(SdRoundRect(px, py, 29, 25, 11, 30, 3), SdRoundRect(px, py, 48, 25, 11, 30, 3)); });
+    Icon(c, [](float px, float py) {
+        return std::min(SdRoundRect(px, py, 29, 25, 11, 30, 3), SdRoundRect(px, py, 48, 25, 11, 30, 3));
+    });
     return c;
 }
 
@@ -193,13 +220,16 @@ Canvas PaintSettings() {
     Canvas c(88, 88);
     RoundButton(c, kOrange);
     // A gear with a hole: the settings button beside the pause button.
-    Icon(c, [](float px, float py) { return std::max(SdGear(px, py, 44, 40, 14, 20, 8), -SdCircle(px, py, 44, 40, 6.5f)); });
+    Icon(c, [](float px, float py) {
+        return std::max(SdGear(px, py, 44, 40, 14, 20, 8), -SdCircle(px, py, 44, 40, 6.5f));
+    });
     return c;
 }
 
 Canvas PaintCircle() {
     Canvas c(64, 64);
-    c.Fill({0, 0, 64, 64}, [](float px, float py) { return SdCircle(px, py, 32, 32, 31); }, Color::white());
+    c.Fill(
+        {0, 0, 64, 64}, [](float px, float py) { return SdCircle(px, py, 32, 32, 31); }, Color::white());
     return c;
 }
 

@@ -200,9 +200,7 @@ void AudioSystem::音效静音(std::optional<bool> b) {
     if (UISource) UISource->set_mute(静音_音效);
 }
 
-float AudioSystem::LinearToDecibel(float linear) {
-    return linear > 0 ? 20.0f * std::log10(linear) : -80.0f;
-}
+float AudioSystem::LinearToDecibel(float linear) { return linear > 0 ? 20.0f * std::log10(linear) : -80.0f; }
 
 void AudioSystem::SetVolume(const char* parameter, float volume) {
     if (!mixer) {
@@ -220,9 +218,7 @@ void AudioSystem::SetUIVolume(float volume) { SetVolume("UI", volume); }
 
 // ---- playing ----
 
-std::shared_ptr<AudioClip> AudioSystem::CurrentMusic() const {
-    return musicSource ? musicSource->clip() : nullptr;
-}
+std::shared_ptr<AudioClip> AudioSystem::CurrentMusic() const { return musicSource ? musicSource->clip() : nullptr; }
 
 AudioSource* AudioSystem::Source(Channel channel) const {
     return (channel == kMusic ? musicSource : channel == kSfx ? sfxSource : UISource).get();

@@ -25,8 +25,13 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
-namespace hs { class AudioMixer; class AudioSource; }
-namespace hs::persistence { class SettingData; }
+namespace hs {
+class AudioMixer;
+class AudioSource;
+}  // namespace hs
+namespace hs::persistence {
+class SettingData;
+}
 
 namespace hs::audio {
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace hs { class AudioSource; }
+namespace hs {
+class AudioSource;
+}
 
 namespace hs::audio {
 

@@ -11,7 +11,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace hs { class Button; }
+namespace hs {
+class Button;
+}
 
 enum class 移动方向 { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };
 

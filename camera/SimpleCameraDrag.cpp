@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "toolkit/WorldUi.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -11,6 +10,7 @@
 #include "engine/render/debug_overlay.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
+#include "toolkit/WorldUi.h"
 #include "util/EditorDrawExtensions.h"
 
 using namespace hs;
@@ -85,7 +85,10 @@ bool SimpleCameraDrag::可拖拽() {
         int line = 0;
         bool ok = true;
         if (!router) line = 1;
-        else if (router->IsPointerOverUi()) { line = 2; ok = false; }
+        else if (router->IsPointerOverUi()) {
+            line = 2;
+            ok = false;
+        }
         if (line != 0 && line != lastAvailabilityLog_) Log::Info(std::to_string(line));
         lastAvailabilityLog_ = line;
         return ok;
@@ -240,7 +243,6 @@ void SimpleCameraDrag::信息显示() {
     std::snprintf(start, sizeof start, "(%.2f, %.2f, %.2f)", touchStart.x, touchStart.y, touchStart.z);
     const Touch t = DragTouch();
     std::string s = std::string("可用拖拽:") + (可用拖拽 ? "True" : "False") + "\r\n" + "拖拽状态:" + NameOf(状态) +
-                    "\r\n" + "操控模式:" + NameOf(模式) + "\r\n" + "touchStart:" + start + "\r\n" +
-                    "DragTouch:" + NameOf(t.phase);
+        "\r\n" + "操控模式:" + NameOf(模式) + "\r\n" + "touchStart:" + start + "\r\n" + "DragTouch:" + NameOf(t.phase);
     Text->set_text(s);
 }

@@ -15,7 +15,10 @@
 #include "engine/input/input.h"
 #include "util/AliveTime.h"
 
-namespace hs { class Camera; class Text; }
+namespace hs {
+class Camera;
+class Text;
+}  // namespace hs
 class BindObj;
 
 /// A world area in world units, given by its corners and widened by Margin on every side.
@@ -49,7 +52,7 @@ const char* NameOf(hs::TouchPhase p);
 
 class SimpleCameraDrag : public hs::Component {
 public:
-    hs::Ref<::BindObj> BindObj;  ///< optional: the camera's follow binding
+    hs::Ref<::BindObj> BindObj;      ///< optional: the camera's follow binding
     hs::Ref<hs::Camera> mainCamera;  ///< required
     float 生效时间 = 0.5f;           ///< seconds the mouse button is held before a drag begins
     hs::Ref<hs::Text> Text;          ///< optional readout

@@ -11,7 +11,9 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 
-namespace hs { class Camera; }
+namespace hs {
+class Camera;
+}
 class SimpleCameraDrag;
 enum class 操控模式;
 
@@ -19,11 +21,11 @@ enum class 缩放状态 { 空闲 = 0, 开始缩放 = 1 };
 
 class SmoothCameraFOVZoom : public hs::Component {
 public:
-    hs::Ref<hs::Camera> 目标相机;  ///< when not set, the primary camera at start
-    float 最小视野 = 20;           ///< degrees
-    float 最大视野 = 60;           ///< degrees; also set by 计算最大视野
-    float 缩放灵敏度 = 0.5f;       ///< degrees per pixel of pinch; a twentieth of those per wheel unit
-    float 平滑时间 = 0.2f;         ///< seconds
+    hs::Ref<hs::Camera> 目标相机;                  ///< when not set, the primary camera at start
+    float 最小视野 = 20;                           ///< degrees
+    float 最大视野 = 60;                           ///< degrees; also set by 计算最大视野
+    float 缩放灵敏度 = 0.5f;                       ///< degrees per pixel of pinch; a twentieth of those per wheel unit
+    float 平滑时间 = 0.2f;                         ///< seconds
     hs::Ref<::SimpleCameraDrag> SimpleCameraDrag;  ///< required
     缩放状态 状态 = 缩放状态::空闲;
     int 触摸1id = 0;

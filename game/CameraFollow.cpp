@@ -55,6 +55,11 @@ void CameraFollow::倒塌跟随() {
     const float m = std::max(hc ? hc->获取房子密集点() : 0.0f, 5.0f);
     Transform* tf = transform();
     Tweens::To([tf] { return tf->position().y; },
-                [tf](float y) { Vector3 p = tf->position(); p.y = y; tf->set_position(p); }, m, 1.0f)
+               [tf](float y) {
+                   Vector3 p = tf->position();
+                   p.y = y;
+                   tf->set_position(p);
+               },
+               m, 1.0f)
         .Owner(tf);
 }

@@ -5,7 +5,9 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Camera; }
+namespace hs {
+class Camera;
+}
 
 class CameraFollow : public hs::Component {
 public:

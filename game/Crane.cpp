@@ -33,9 +33,7 @@ void Crane::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-Vector3 Crane::吊机齿轮位置() const {
-    return 吊机齿轮 ? 吊机齿轮->transform()->position() : transform()->position();
-}
+Vector3 Crane::吊机齿轮位置() const { return 吊机齿轮 ? 吊机齿轮->transform()->position() : transform()->position(); }
 
 Vector3 Crane::悬吊点() const {
     Vector2 p = VectorExtensions::AngleMove(吊机齿轮位置(), 当前角度, 吊钩距离);

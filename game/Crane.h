@@ -8,7 +8,10 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 
-namespace hs { class SceneObject; class UiRect; }
+namespace hs {
+class SceneObject;
+class UiRect;
+}  // namespace hs
 class House;
 
 class Crane : public hs::Component {
@@ -18,17 +21,17 @@ public:
     hs::Ref<hs::SceneObject> Body;
     /// The gear: the pivot of the swing, turned to the current angle every frame.
     hs::Ref<hs::SceneObject> 吊机齿轮;
-    float 中心角度 = -90;   ///< degrees; 0 points along +x
-    float 半角范围 = 30;    ///< degrees to each side of the centre
-    float 单次动画时长 = 1; ///< seconds of one sweep from one end of the arc to the other
-    float 当前角度 = 0;     ///< degrees, written by the swing
-    float 吊钩距离 = 500;   ///< world units from the gear to the hook point
+    float 中心角度 = -90;    ///< degrees; 0 points along +x
+    float 半角范围 = 30;     ///< degrees to each side of the centre
+    float 单次动画时长 = 1;  ///< seconds of one sweep from one end of the arc to the other
+    float 当前角度 = 0;      ///< degrees, written by the swing
+    float 吊钩距离 = 500;    ///< world units from the gear to the hook point
     /// The crane's own rectangle (canvas pixels); its height sets the camera height.
     hs::Ref<hs::UiRect> Rect;
-    int 完美重置 = 0;       ///< ends of the arc since the last release or perfect stack
+    int 完美重置 = 0;  ///< ends of the arc since the last release or perfect stack
     hs::Ref<House> 吊起的房子;
     float 初始高度 = 0;
-    bool 动画中 = false;    ///< true while the rectangle grows
+    bool 动画中 = false;  ///< true while the rectangle grows
     /// Each full swing is built anew with the 单次动画时长 of that moment, so a level can speed
     /// the swing up as the tower grows; off, the first swing loops for ever as built.
     bool 每轮重算 = false;

@@ -15,7 +15,9 @@
 #include "toolkit/PopTip.h"
 #include "toolkit/Tip.h"
 
-namespace hs { class Camera; }
+namespace hs {
+class Camera;
+}
 
 class Game : public hs::Component {
 public:

@@ -39,7 +39,6 @@ const PreferencesData& Prefs() {
 }
 }  // namespace
 
-
 void GameEffects::OnCreate() {
     Instance = this;
     // The shake is put on after the frame's work and taken off before the next frame's input,
@@ -158,7 +157,8 @@ void GameEffects::房子落地(House* house, float speed, Vector3 point, float d
 
 void GameEffects::完美(Vector3 posi, int combo) {
     // Beside the praise and made before it, so the words stand over the burst.
-    MakeSpray("PerfectBurst", posi, 爆发(combo), HouseController::Instance ? HouseController::Instance->transform() : nullptr);
+    MakeSpray("PerfectBurst", posi, 爆发(combo),
+              HouseController::Instance ? HouseController::Instance->transform() : nullptr);
     ++bursts_;
     const int n = std::clamp(combo, 1, 6);
     Flash(0.16f + 0.05f * (n - 1));
@@ -262,8 +262,9 @@ void RecordMoment::Celebrate(float height) {
     AudioFile::新纪录音效();
     if (GameEffects::Instance) GameEffects::Instance->震屏(0.05f, 0.2f);
     if (!横幅) return;
-    if (横幅文本) 横幅文本->set_text("超过 " + 常规格式(GameSystem::Instance ? GameSystem::Instance->开局纪录() : 0) +
-                                   "M  ·  现在 " + 常规格式(height) + "M");
+    if (横幅文本)
+        横幅文本->set_text("超过 " + 常规格式(GameSystem::Instance ? GameSystem::Instance->开局纪录() : 0) +
+                           "M  ·  现在 " + 常规格式(height) + "M");
     横幅->SetActive(true);
     float scale = 1;
     if (auto* rt = dynamic_cast<UiRect*>(横幅->transform())) {
@@ -277,7 +278,8 @@ void RecordMoment::Celebrate(float height) {
     Transform* tf = 横幅->transform();
     Tweens::Kill(tf);
     tf->set_localScale({0.6f * scale, 0.6f * scale, 1});
-    Tweens::To([tf] { return tf->localScale(); }, [tf](Vector3 s) { tf->set_localScale(s); }, Vector3{scale, scale, 1}, 0.35f)
+    Tweens::To([tf] { return tf->localScale(); }, [tf](Vector3 s) { tf->set_localScale(s); }, Vector3{scale, scale, 1},
+               0.35f)
         .Curve(Ease::OutBack)
         .Owner(tf);
     UiGroup* g = 横幅->Get<UiGroup>();

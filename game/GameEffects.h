@@ -19,7 +19,14 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
-namespace hs { class Camera; class Image; class Text; class Transform; class Spray; struct SprayDef; }
+namespace hs {
+class Camera;
+class Image;
+class Text;
+class Transform;
+class Spray;
+struct SprayDef;
+}  // namespace hs
 class House;
 
 class GameEffects : public hs::Component {

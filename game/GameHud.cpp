@@ -2,19 +2,19 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/Crane.h"
 #include "game/GamePause.h"
 #include "game/GameResults.h"
 #include "game/GameSystem.h"
 #include "game/HouseController.h"
-#include "engine/core/transform.h"
-#include "engine/ui/shadow.h"
-#include "engine/ui/ui_rect.h"
-#include "toolkit/UiBuild.h"
 #include "persistence/Settings.h"
 #include "shell/TouchSystem.h"
+#include "toolkit/UiBuild.h"
 
 using namespace hs;
 using namespace hs::persistence;
@@ -94,8 +94,13 @@ void BuildGameOverResults(GameOverView* view, Transform* panel) {
     // Houses, perfects and best combo in three columns on a soft band.
     UiRect* band = at("Stats", -410, {540, 130});
     UiBuild::AddImage(band, "", Color{0.55f, 0.40f, 0.22f, 0.12f});
-    struct Cell { const char* name; const char* label; hs::Ref<Text>* out; };
-    const Cell cells[] = {{"Houses", "房子", &view->房子数}, {"Perfects", "完美", &view->完美数},
+    struct Cell {
+        const char* name;
+        const char* label;
+        hs::Ref<Text>* out;
+    };
+    const Cell cells[] = {{"Houses", "房子", &view->房子数},
+                          {"Perfects", "完美", &view->完美数},
                           {"BestCombo", "最佳连击", &view->最佳连击}};
     for (int i = 0; i < 3; ++i) {
         UiRect* cell = UiBuild::Element(cells[i].name, band, {0.5f, 0.5f}, {(i - 1) * 180.0f, 0}, {170, 120});
@@ -108,9 +113,10 @@ void BuildGameOverResults(GameOverView* view, Transform* panel) {
     // The level's goal and stars, only in a level.
     UiRect* level = at("Level", -540, {540, 110});
     view->关卡区 = hs::Ref(level->sceneObject());
-    view->关卡文本 = hs::Ref(UiBuild::AddText(UiBuild::Element("Goal", level, {0.5f, 1}, {0, -22}, {540, 44}), "", 30, ink));
+    view->关卡文本 =
+        hs::Ref(UiBuild::AddText(UiBuild::Element("Goal", level, {0.5f, 1}, {0, -22}, {540, 44}), "", 30, ink));
     view->星星文本 = hs::Ref(UiBuild::AddText(UiBuild::Element("Stars", level, {0.5f, 0}, {0, 30}, {540, 60}), "", 52,
-                                       Color{0.95f, 0.70f, 0.10f, 1}));
+                                              Color{0.95f, 0.70f, 0.10f, 1}));
     level->sceneObject()->SetActive(false);
 }
 
@@ -135,8 +141,8 @@ void BestHeightLabel::OnLateFrame() {
 void GameKeys::OnFrame() {
     const bool paused = GamePause::Instance && GamePause::Instance->停住();
     const bool over = GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
-    if (!paused && !over && (Input::KeyPressed(Key::Space) || Input::KeyPressed(Key::Enter) ||
-                    Input::KeyPressed(Key::KeypadEnter))) {
+    if (!paused && !over &&
+        (Input::KeyPressed(Key::Space) || Input::KeyPressed(Key::Enter) || Input::KeyPressed(Key::KeypadEnter))) {
         if (TouchSystem::Instance) TouchSystem::Instance->触发单击();
     }
     if (Input::KeyPressed(Key::R) && restart) restart();

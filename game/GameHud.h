@@ -7,7 +7,11 @@
 #include "engine/core/component.h"
 #include "engine/ui/pressable.h"
 
-namespace hs { class Text; class Transform; class SceneObject; }
+namespace hs {
+class Text;
+class Transform;
+class SceneObject;
+}  // namespace hs
 struct 关卡结果;
 
 /// "点击屏幕放下房子" until the first drop of the first game of this run.

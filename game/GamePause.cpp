@@ -51,9 +51,7 @@ void GamePause::Pause() {
     if (暂停界面 && !游戏已结束()) 暂停界面->SetActive(true);
 }
 
-bool GamePause::游戏已结束() {
-    return GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束;
-}
+bool GamePause::游戏已结束() { return GameSystem::Instance && GameSystem::Instance->游戏Status == 游戏状态::游戏结束; }
 
 bool GamePause::加载中() { return LoadPlane::Instance && LoadPlane::Instance->正在加载(); }
 

@@ -17,7 +17,9 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class SceneObject; }
+namespace hs {
+class SceneObject;
+}
 
 class GamePause : public hs::Component {
 public:

@@ -37,15 +37,18 @@ std::string TextForm(const T& v) {
 
 void GameSetting::OnStart() {
     Ref<GameSetting> self(this);
-    if (设置) 设置->ClickFun = [self] {
-        if (self) self->窗口动画();
-    };
-    if (音乐) 音乐->ClickFun = [self] {
-        if (self) self->音乐静音();
-    };
-    if (音效) 音效->ClickFun = [self] {
-        if (self) self->音效静音();
-    };
+    if (设置)
+        设置->ClickFun = [self] {
+            if (self) self->窗口动画();
+        };
+    if (音乐)
+        音乐->ClickFun = [self] {
+            if (self) self->音乐静音();
+        };
+    if (音效)
+        音效->ClickFun = [self] {
+            if (self) self->音效静音();
+        };
     if (!Show && Vertical) {
         const Rect r = Vertical->rect();
         Log::Info(TextForm(Vector2{r.width, r.height}));
@@ -54,15 +57,18 @@ void GameSetting::OnStart() {
         Vertical->set_offset({r.width, Vertical->offset().y});
         if (auto* g = Vertical->sceneObject()->Get<UiGroup>()) g->alpha = 0;
     }
-    if (震动) 震动->ClickFun = [self] {
-        if (self) self->震动开关();
-    };
-    if (减少动态) 减少动态->ClickFun = [self] {
-        if (self) self->减少动态开关();
-    };
-    if (关闭) 关闭->onClick.Add([self] {
-        if (self && self->Show) self->窗口动画();
-    });
+    if (震动)
+        震动->ClickFun = [self] {
+            if (self) self->震动开关();
+        };
+    if (减少动态)
+        减少动态->ClickFun = [self] {
+            if (self) self->减少动态开关();
+        };
+    if (关闭)
+        关闭->onClick.Add([self] {
+            if (self && self->Show) self->窗口动画();
+        });
     if (遮罩) {
         遮罩->color.a = 0;
         遮罩->sceneObject()->SetActive(false);
@@ -173,7 +179,8 @@ void GameSetting::音量改变(bool music, float value) {
             a->SetSFXVolume(value / 100);
         }
     }
-    if (Text* t = (music ? 音乐音量text : 音效音量text).get()) t->set_text(std::to_string(static_cast<int>(std::lround(value))));
+    if (Text* t = (music ? 音乐音量text : 音效音量text).get())
+        t->set_text(std::to_string(static_cast<int>(std::lround(value))));
 }
 
 void GameSetting::音量存档(bool music) {
@@ -264,8 +271,8 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     dim->set_extraSize({8000, 8000});
     setting->遮罩 = hs::Ref(UiBuild::AddImage(dim, "", Color{0, 0, 0, 0}, true));
 
-    setting->设置 = hs::Ref(UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "",
-                                          "Sprite/UI/settings"));
+    setting->设置 = hs::Ref(
+        UiBuild::EffectButton("设置", root, d.buttonAnchor, d.buttonPos, d.buttonSize, "", "Sprite/UI/settings"));
 
     const float height = d.返回大厅按钮 ? 720.0f : 600.0f;
     UiRect* window = UiBuild::Element("Vertical", root, {1, 1}, {0, -d.windowTop}, {d.windowWidth, height}, {1, 1});

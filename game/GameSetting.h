@@ -18,7 +18,14 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/pointer_router.h"
 
-namespace hs { class UiRect; class Slider; class Text; class Transform; class Image; class Button; }
+namespace hs {
+class UiRect;
+class Slider;
+class Text;
+class Transform;
+class Image;
+class Button;
+}  // namespace hs
 class UI_Button;
 class ChangeButton;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 enum class 游戏状态 : int32_t {
-    未开始 = 0,   ///< from creation until the game starts
-    进行中 = 1,   ///< houses can be released; the camera and crane climb
-    游戏结束 = 2, ///< final; the game-over view is shown
+    未开始 = 0,    ///< from creation until the game starts
+    进行中 = 1,    ///< houses can be released; the camera and crane climb
+    游戏结束 = 2,  ///< final; the game-over view is shown
 };

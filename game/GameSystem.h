@@ -9,7 +9,10 @@
 #include "engine/core/object.h"
 #include "game/GameState.h"
 
-namespace hs { class SceneObject; class Button; }
+namespace hs {
+class SceneObject;
+class Button;
+}  // namespace hs
 class SimpleNumberRoller;
 
 class GameSystem : public hs::Component {

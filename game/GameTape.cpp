@@ -39,19 +39,19 @@ int32_t Thousandths(float v) {
 GameSetup AgainOf(const GameSetup& s, uint32_t seed, int32_t level) {
     GameSetup again;
     switch (s.kind) {
-    case GameSetup::Kind::Replay:
-        again.seed = seed;
-        again.level = level;
-        break;
-    case GameSetup::Kind::Daily:
-        again.kind = GameSetup::Kind::Daily;
-        again.date = s.date;
-        again.level = level;
-        break;
-    case GameSetup::Kind::Play:
-        again.seed = s.seed;
-        again.level = s.level;
-        break;
+        case GameSetup::Kind::Replay:
+            again.seed = seed;
+            again.level = level;
+            break;
+        case GameSetup::Kind::Daily:
+            again.kind = GameSetup::Kind::Daily;
+            again.date = s.date;
+            again.level = level;
+            break;
+        case GameSetup::Kind::Play:
+            again.seed = s.seed;
+            again.level = s.level;
+            break;
     }
     return again;
 }
@@ -90,15 +90,13 @@ void GameTape::开局() {
     const GameSetup& s = o.setup;
     const bool replay = s.kind == GameSetup::Kind::Replay && s.replay;
     switch (s.kind) {
-    case GameSetup::Kind::Replay:
-        if (s.replay) o.seed = s.replay->seed;
-        break;
-    case GameSetup::Kind::Daily:
-        o.seed = DailySeed(s.date);
-        break;
-    case GameSetup::Kind::Play:
-        o.seed = s.seed ? *s.seed : static_cast<uint32_t>(FreshRandom::Between(1, INT_MAX));
-        break;
+        case GameSetup::Kind::Replay:
+            if (s.replay) o.seed = s.replay->seed;
+            break;
+        case GameSetup::Kind::Daily: o.seed = DailySeed(s.date); break;
+        case GameSetup::Kind::Play:
+            o.seed = s.seed ? *s.seed : static_cast<uint32_t>(FreshRandom::Between(1, INT_MAX));
+            break;
     }
     o.freshSeedBefore = FreshRandom::seed();
     Random::Seed(o.seed);
@@ -146,17 +144,18 @@ void GameTape::OnStart() {
         if (回放中()) touch->脚本单击 = [this] { 回放单击(); };
     }
     static const char* kKinds[] = {"play", "replay", "daily"};
-    Log::Info("对局 seed=" + std::to_string(record_.seed) + " level=" + std::to_string(record_.level) + " kind=" +
-              kKinds[static_cast<int>(setup_.kind)]);
+    Log::Info("对局 seed=" + std::to_string(record_.seed) + " level=" + std::to_string(record_.level) +
+              " kind=" + kKinds[static_cast<int>(setup_.kind)]);
     if (回放标记) 回放标记->SetActive(回放中());
     if (!回放中()) return;
     // Nobody is asked to tap in a replay.
     if (DropHint* hint = FindFirst<DropHint>()) hint->sceneObject()->SetActive(false);
     // A replay counts for no record, and Esc or Back leave it rather than pause it.
     if (GameSystem::Instance) GameSystem::Instance->计入纪录 = false;
-    if (GamePause::Instance) GamePause::Instance->离开 = [] {
-        if (GameSystem::Instance) GameSystem::Instance->返回大厅();
-    };
+    if (GamePause::Instance)
+        GamePause::Instance->离开 = [] {
+            if (GameSystem::Instance) GameSystem::Instance->返回大厅();
+        };
     const Replay& r = *setup_.replay;
     if (r.program != Application::version())
         Log::Warning("回放: recorded by housestack " + (r.program.empty() ? std::string("?") : r.program) +
@@ -227,7 +226,8 @@ void GameTape::回放结束() {
         记录失败 = ReplayFile::Write(记录路径, record_);
         if (!记录失败.empty()) Log::Warning("--record: " + 记录失败);
     }
-    if (Game::Instance) Game::提示(check_.matched ? "回放结束: 每次落地都与记录一致" : "回放与记录不同: " + check_.firstDrift, 4);
+    if (Game::Instance)
+        Game::提示(check_.matched ? "回放结束: 每次落地都与记录一致" : "回放与记录不同: " + check_.firstDrift, 4);
     if (回放完成) 回放完成(check_);
 }
 

@@ -20,7 +20,9 @@
 #include "engine/core/component.h"
 #include "game/Replay.h"
 
-namespace hs { class SceneObject; }
+namespace hs {
+class SceneObject;
+}
 
 struct GameSetup {
     enum class Kind { Play, Replay, Daily };

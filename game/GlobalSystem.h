@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-namespace hs { class SceneObject; }
+namespace hs {
+class SceneObject;
+}
 
 enum class 打包环境类型 : int32_t { 开发 = 0, 测试 = 1, 正式 = 2 };
 

@@ -98,8 +98,10 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
     UiBuild::AddText(UiBuild::Stretch("Text", close), "×", 54, Color::white())->fontStyle = FontStyle::Bold;
 
     // The two lists' tabs.
-    panel->最近按钮 = hs::Ref(UiBuild::EffectButton("最近", box, {0.5f, 1}, {-130, -150}, {230, 72}, "最近 20 局", "Sprite/UI/button", 30));
-    panel->最佳按钮 = hs::Ref(UiBuild::EffectButton("最佳", box, {0.5f, 1}, {130, -150}, {230, 72}, "最佳 10 局", "Sprite/UI/button", 30));
+    panel->最近按钮 = hs::Ref(
+        UiBuild::EffectButton("最近", box, {0.5f, 1}, {-130, -150}, {230, 72}, "最近 20 局", "Sprite/UI/button", 30));
+    panel->最佳按钮 = hs::Ref(
+        UiBuild::EffectButton("最佳", box, {0.5f, 1}, {130, -150}, {230, 72}, "最佳 10 局", "Sprite/UI/button", 30));
 
     // The list: a header and twenty rows.
     const float rowH = 42;
@@ -111,9 +113,11 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
     };
     UiRect* head = UiBuild::Element("Head", list, {0.5f, 1}, {0, -rowH * 0.5f}, {620, rowH});
     UiBuild::AddImage(head, "", Color{0.55f, 0.40f, 0.22f, 0.18f});
-    for (size_t c = 0; c < HistoryPanel::kColumns; ++c) cell(head->transform(), c, kHeads[c], 24, kSoft)->fontStyle = FontStyle::Bold;
+    for (size_t c = 0; c < HistoryPanel::kColumns; ++c)
+        cell(head->transform(), c, kHeads[c], 24, kSoft)->fontStyle = FontStyle::Bold;
     for (size_t r = 0; r < HistoryPanel::kRows; ++r) {
-        UiRect* row = UiBuild::Element("Row" + std::to_string(r), list, {0.5f, 1}, {0, -rowH * (r + 1.5f)}, {620, rowH});
+        UiRect* row =
+            UiBuild::Element("Row" + std::to_string(r), list, {0.5f, 1}, {0, -rowH * (r + 1.5f)}, {620, rowH});
         if (r % 2 == 1) UiBuild::AddImage(row, "", Color{0.55f, 0.40f, 0.22f, 0.07f});
         for (size_t c = 0; c < HistoryPanel::kColumns; ++c) {
             Text* t = cell(row->transform(), c, "", c == 2 ? 26 : 24, c == 2 ? kInk : kSoft);
@@ -121,7 +125,8 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
             panel->行[r][c] = t;
         }
     }
-    panel->空白 = hs::Ref(UiBuild::AddText(UiBuild::Element("Empty", box, {0.5f, 0.5f}, {0, 0}, {600, 60}), "", 32, kSoft));
+    panel->空白 =
+        hs::Ref(UiBuild::AddText(UiBuild::Element("Empty", box, {0.5f, 0.5f}, {0, 0}, {600, 60}), "", 32, kSoft));
 
     Ref<HistoryPanel> self(panel);
     open->ClickFun = [self] {

@@ -12,9 +12,15 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
-namespace hs { class Text; class Transform; class SceneObject; }
+namespace hs {
+class Text;
+class Transform;
+class SceneObject;
+}  // namespace hs
 class UI_Button;
-namespace hs::persistence { struct 对局记录; }
+namespace hs::persistence {
+struct 对局记录;
+}
 
 class HistoryPanel : public hs::Component {
 public:

@@ -74,8 +74,7 @@ void House::OnFrame() {
             NotePilesMeasured();
         }
         堆叠确认(false);
-        if (已落地 && !已站稳 && 接触开始_ >= 0 && !HousePiles.empty() &&
-            Time::now - 接触开始_ >= 站稳秒数 - 1e-6)
+        if (已落地 && !已站稳 && 接触开始_ >= 0 && !HousePiles.empty() && Time::now - 接触开始_ >= 站稳秒数 - 1e-6)
             站稳();
     }
     if (上级房子 && 上级房子->transform()->position().y > transform()->position().y) {
@@ -133,8 +132,8 @@ void House::OnContactBegin(const Contact& c) {
         地基 = floor->落地房子.get() == this;
     } else if (House* b = other->Get<House>()) {
         if (HousePiles.empty()) 接触开始_ = Time::now;
-        const bool known = std::any_of(HousePiles.begin(), HousePiles.end(),
-                                       [b](const HousePile& p) { return p.House.get() == b; });
+        const bool known =
+            std::any_of(HousePiles.begin(), HousePiles.end(), [b](const HousePile& p) { return p.House.get() == b; });
         if (!known) {
             HousePile pile;
             pile.House = hs::Ref(b);
@@ -190,6 +189,7 @@ void House::堆叠确认(bool b) {
     if (!完美 && !b) return;
     完美落地检测 = false;
     if (HousePiles.empty() || !HousePiles.front().House) return;  // guarded by the exit rule
-    Vector3 posi = VectorExtensions::GetCenter(transform()->position(), HousePiles.front().House->transform()->position());
+    Vector3 posi =
+        VectorExtensions::GetCenter(transform()->position(), HousePiles.front().House->transform()->position());
     if (::HouseController::Instance) ::HouseController::Instance->房子堆叠(posi, 完美);
 }

@@ -16,8 +16,13 @@
 #include "engine/core/object.h"
 
 namespace hs {
-class Image; class Text; class RigidBody; class BoxCollider; struct Sprite; struct Contact;
-}
+class Image;
+class Text;
+class RigidBody;
+class BoxCollider;
+struct Sprite;
+struct Contact;
+}  // namespace hs
 class HouseController;
 
 class House : public hs::Component {
@@ -25,10 +30,10 @@ public:
     /// The contact record with one other house, measured against the owning house's width.
     struct HousePile {
         hs::Ref<::House> House;
-        float 重心宽度 = 0;   ///< half the owner's collider bounds width, 2 decimals
-        float 偏离系数 = 0;   ///< horizontal distance / 重心宽度, 2 decimals
-        float 摩擦力系数 = 0; ///< 1 − 偏离系数, not below 0
-        bool 完美堆叠 = false; ///< 偏离系数 < 0.1
+        float 重心宽度 = 0;     ///< half the owner's collider bounds width, 2 decimals
+        float 偏离系数 = 0;     ///< horizontal distance / 重心宽度, 2 decimals
+        float 摩擦力系数 = 0;   ///< 1 − 偏离系数, not below 0
+        bool 完美堆叠 = false;  ///< 偏离系数 < 0.1
         /// Fills the figures from `house` (the owner) against `this->House`.
         void 计算(::House* house);
     };

@@ -26,7 +26,8 @@ std::string 关卡进度::文件路径() { return Asset::PathData(SaveFilesName,
 void 关卡进度::Load() {
     const std::string path = 文件保存路径();
     const bool existed = IsExists();
-    const bool read = SaveDataSystem::获取存档数据(*this, [this](SaveData& r) { SaveDataSystem::CopyDataFrom(*this, r); });
+    const bool read =
+        SaveDataSystem::获取存档数据(*this, [this](SaveData& r) { SaveDataSystem::CopyDataFrom(*this, r); });
     整理();
     if (!existed || read) return;
     // The record base has set the file aside (or, when it could not, holds the record back
@@ -86,8 +87,8 @@ int32_t 关卡进度::下一关() const {
 
 hs::FileResult 关卡进度::记录成绩(int32_t level, float height, int32_t stars) {
     if (level < 1 || level > kLevels) return {};
-    auto it = std::lower_bound(关卡.begin(), 关卡.end(), level,
-                               [](const 关卡记录& e, int32_t l) { return e.关卡 < l; });
+    auto it =
+        std::lower_bound(关卡.begin(), 关卡.end(), level, [](const 关卡记录& e, int32_t l) { return e.关卡 < l; });
     const bool fresh = it == 关卡.end() || it->关卡 != level;
     关卡记录 e = fresh ? 关卡记录{level} : *it;
     bool changed = false;

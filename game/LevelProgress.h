@@ -14,10 +14,10 @@
 
 /// One level's entry of the progress file.
 struct 关卡记录 {
-    int32_t 关卡 = 0;       ///< 1 to 20
+    int32_t 关卡 = 0;  ///< 1 to 20
     bool 已通过 = false;
-    int32_t 星级 = 0;       ///< 0 to 3, the best of the games played
-    float 最高高度 = 0;     ///< metres, the best score of the level's games
+    int32_t 星级 = 0;    ///< 0 to 3, the best of the games played
+    float 最高高度 = 0;  ///< metres, the best score of the level's games
     HS_FIELDS(关卡记录, HS_FIELD(关卡记录, 关卡), HS_FIELD(关卡记录, 已通过), HS_FIELD(关卡记录, 星级),
               HS_FIELD(关卡记录, 最高高度))
 };

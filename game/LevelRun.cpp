@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
@@ -22,9 +22,7 @@ using namespace hs::audio;
 
 void LevelRun::OnCreate() {
     Instance = this;
-    GameResults::当前关卡结果 = [] {
-        return Instance ? std::optional<关卡结果>(Instance->结果()) : std::nullopt;
-    };
+    GameResults::当前关卡结果 = [] { return Instance ? std::optional<关卡结果>(Instance->结果()) : std::nullopt; };
 }
 
 void LevelRun::OnDestroy() {

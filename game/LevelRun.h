@@ -13,7 +13,12 @@
 #include "game/GameResults.h"
 #include "game/Levels.h"
 
-namespace hs { class Text; class Image; class SceneObject; class UiGroup; }
+namespace hs {
+class Text;
+class Image;
+class SceneObject;
+class UiGroup;
+}  // namespace hs
 
 class LevelRun : public hs::Component {
 public:

@@ -6,7 +6,9 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Template; }
+namespace hs {
+class Template;
+}
 
 class LevelUpController : public hs::Component {
 public:

@@ -22,9 +22,9 @@ struct Range {
     double min, max;
 };
 constexpr Range kRanges[] = {
-    {"目标高度", 1, 5000},   {"二星高度", 1, 5000},   {"三星完美", 0, 1000}, {"摆动时长", 0.2, 5},
-    {"摆动半角", 0, 80},     {"提速", 0, 0.2},        {"最短摆动时长", 0.2, 5}, {"房子宽度", 0.3, 2},
-    {"房子质量", 0.1, 10},   {"风力", 0, 20},         {"阵风", 0, 20},
+    {"目标高度", 1, 5000}, {"二星高度", 1, 5000}, {"三星完美", 0, 1000},    {"摆动时长", 0.2, 5},
+    {"摆动半角", 0, 80},   {"提速", 0, 0.2},      {"最短摆动时长", 0.2, 5}, {"房子宽度", 0.3, 2},
+    {"房子质量", 0.1, 10}, {"风力", 0, 20},       {"阵风", 0, 20},
 };
 
 template <class V>
@@ -38,7 +38,7 @@ std::string CheckRow(关卡设定& row, int level) {
     const std::string where = "第 " + std::to_string(level) + " 关: ";
     if (row.关卡 != level)
         return where + "关卡 = " + std::to_string(row.关卡) + ", expected " + std::to_string(level) +
-               " (the rows go from 1 to 20 in order)";
+            " (the rows go from 1 to 20 in order)";
     std::string problem;
     hs::Reflect::ForEachField(row, [&](auto& info, auto& value) {
         if (!problem.empty()) return;
@@ -46,15 +46,17 @@ std::string CheckRow(关卡设定& row, int level) {
             if (std::string_view(info.name) != r.field) continue;
             const double v = AsDouble(value);
             if (!(v >= r.min && v <= r.max))
-                problem = where + info.name + " = " + Number(v) + ", expected " + Number(r.min) + " to " + Number(r.max);
+                problem =
+                    where + info.name + " = " + Number(v) + ", expected " + Number(r.min) + " to " + Number(r.max);
         }
     });
     if (!problem.empty()) return problem;
     if (!(row.二星高度 > row.目标高度))
-        return where + "二星高度 = " + Number(row.二星高度) + ", expected more than 目标高度 (" + Number(row.目标高度) + ")";
+        return where + "二星高度 = " + Number(row.二星高度) + ", expected more than 目标高度 (" + Number(row.目标高度) +
+            ")";
     if (row.最短摆动时长 > row.摆动时长)
         return where + "最短摆动时长 = " + Number(row.最短摆动时长) + ", expected at most 摆动时长 (" +
-               Number(row.摆动时长) + ")";
+            Number(row.摆动时长) + ")";
     return "";
 }
 

@@ -13,19 +13,19 @@
 
 /// One level's row of the table. Every value is range-checked on load.
 struct 关卡设定 {
-    int32_t 关卡 = 0;          ///< 1 to 20
-    float 目标高度 = 0;        ///< metres; reaching it clears the level
-    float 二星高度 = 0;        ///< metres; the second star (above 目标高度)
-    int32_t 三星完美 = 0;      ///< perfect landings in the game for the third star (with 二星高度)
-    float 摆动时长 = 1;        ///< seconds of one sweep of the crane at the start
-    float 摆动半角 = 30;       ///< degrees to each side of the centre
-    float 提速 = 0;            ///< each landed house shortens the sweep by this fraction of 摆动时长
-    float 最短摆动时长 = 1;    ///< seconds; the sweep never gets shorter than this
-    float 房子宽度 = 1;        ///< times the house of the endless game (1.5 world units)
-    float 房子质量 = 1;        ///< kg
-    float 风力 = 0;            ///< newtons, the steady push on a falling house
-    float 阵风 = 0;            ///< newtons, the largest gust on top of it
-    bool 风向随机 = false;     ///< each drop draws its wind's direction (else it blows to the right)
+    int32_t 关卡 = 0;        ///< 1 to 20
+    float 目标高度 = 0;      ///< metres; reaching it clears the level
+    float 二星高度 = 0;      ///< metres; the second star (above 目标高度)
+    int32_t 三星完美 = 0;    ///< perfect landings in the game for the third star (with 二星高度)
+    float 摆动时长 = 1;      ///< seconds of one sweep of the crane at the start
+    float 摆动半角 = 30;     ///< degrees to each side of the centre
+    float 提速 = 0;          ///< each landed house shortens the sweep by this fraction of 摆动时长
+    float 最短摆动时长 = 1;  ///< seconds; the sweep never gets shorter than this
+    float 房子宽度 = 1;      ///< times the house of the endless game (1.5 world units)
+    float 房子质量 = 1;      ///< kg
+    float 风力 = 0;          ///< newtons, the steady push on a falling house
+    float 阵风 = 0;          ///< newtons, the largest gust on top of it
+    bool 风向随机 = false;   ///< each drop draws its wind's direction (else it blows to the right)
     HS_FIELDS(关卡设定, HS_FIELD(关卡设定, 关卡), HS_FIELD(关卡设定, 目标高度), HS_FIELD(关卡设定, 二星高度),
               HS_FIELD(关卡设定, 三星完美), HS_FIELD(关卡设定, 摆动时长), HS_FIELD(关卡设定, 摆动半角),
               HS_FIELD(关卡设定, 提速), HS_FIELD(关卡设定, 最短摆动时长), HS_FIELD(关卡设定, 房子宽度),

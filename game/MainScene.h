@@ -7,7 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace hs { class Text; }
+namespace hs {
+class Text;
+}
 class UI_Button;
 
 class MainScene : public hs::Component {

@@ -2,10 +2,10 @@
 
 #include "audio/AudioFile.h"
 #include "engine/core/scene_object.h"
-#include "game/GameSetting.h"
-#include "game/HistoryPanel.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "game/GameSetting.h"
+#include "game/HistoryPanel.h"
 
 using namespace hs;
 using namespace hs::audio;

@@ -9,7 +9,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace hs { class SceneObject; }
+namespace hs {
+class SceneObject;
+}
 
 class MenuPause : public hs::Component {
 public:

@@ -60,7 +60,8 @@ void MenuReplays::回放() {
     }
     ReplayRead read = ChallengeCode::Decode(best.回放);
     if (!read || !read.replay->HasGame()) {
-        hs::Log::Warning("回放: the kept best game cannot be read: " + (read ? std::string("it holds no game") : read.error));
+        hs::Log::Warning("回放: the kept best game cannot be read: " +
+                         (read ? std::string("it holds no game") : read.error));
         提示("最佳对局的回放已损坏, 无法播放");
         return;
     }

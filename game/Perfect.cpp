@@ -36,7 +36,7 @@ void Perfect::OnStart() {
         if (--*remaining == 0 && popupRef) Destroy(popupRef.get());
     };
     Tweens::To([tf] { return tf->localScale(); }, [tf](Vector3 s) { tf->set_localScale(s); },
-                Vector3{kGrowth, kGrowth, kGrowth}, 动画时间)
+               Vector3{kGrowth, kGrowth, kGrowth}, 动画时间)
         .Owner(tf)
         .OnDone(done);
     Tweens::To([text] { return text->color.a; }, [text](float a) { text->color.a = a; }, 1.0f, 动画时间)

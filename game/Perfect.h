@@ -3,7 +3,9 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Text; }
+namespace hs {
+class Text;
+}
 
 class Perfect : public hs::Component {
 public:

@@ -81,10 +81,10 @@ bool ReadObject(Reader& rd, const json& j, Replay& r) {
     if (!j.contains("formatVersion")) return rd.Fail("formatVersion is missing");
     if (!rd.Integer(j["formatVersion"], "formatVersion", 1, 1000000, version)) return false;
     if (version > kReplayFormatVersion)
-        return rd.Fail("the replay is of a later layout (" + std::to_string(version) +
-                       ") than this program reads (" + std::to_string(kReplayFormatVersion) + ")");
-    static const char* kMembers[] = {"format", "formatVersion", "program", "seed", "level",
-                                     "stepSeconds", "taps", "landings", "end"};
+        return rd.Fail("the replay is of a later layout (" + std::to_string(version) + ") than this program reads (" +
+                       std::to_string(kReplayFormatVersion) + ")");
+    static const char* kMembers[] = {"format",      "formatVersion", "program",  "seed", "level",
+                                     "stepSeconds", "taps",          "landings", "end"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* m : kMembers) known = known || it.key() == m;
@@ -104,11 +104,13 @@ bool ReadObject(Reader& rd, const json& j, Replay& r) {
 
     const json& taps = j["taps"];
     if (!taps.is_array()) return rd.Fail("taps is not a list");
-    if (taps.size() > kMaxReplayTaps) return rd.Fail("taps holds more than " + std::to_string(kMaxReplayTaps) + " taps");
+    if (taps.size() > kMaxReplayTaps)
+        return rd.Fail("taps holds more than " + std::to_string(kMaxReplayTaps) + " taps");
     for (size_t i = 0; i < taps.size(); ++i) {
         int64_t s = 0;
         if (!rd.Integer(taps[i], "taps[" + std::to_string(i) + "]", 0, kMaxReplayStep, s)) return false;
-        if (!r.taps.empty() && s < r.taps.back()) return rd.Fail("taps are not in step order at taps[" + std::to_string(i) + "]");
+        if (!r.taps.empty() && s < r.taps.back())
+            return rd.Fail("taps are not in step order at taps[" + std::to_string(i) + "]");
         r.taps.push_back(s);
     }
     const json& landings = j["landings"];
@@ -161,7 +163,10 @@ struct ByteReader {
     uint64_t Varint() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
-            if (pos >= end) { ok = false; return 0; }
+            if (pos >= end) {
+                ok = false;
+                return 0;
+            }
             const uint8_t c = static_cast<uint8_t>(b[pos++]);
             v |= static_cast<uint64_t>(c & 0x7F) << shift;
             if (!(c & 0x80)) return v;
@@ -170,12 +175,18 @@ struct ByteReader {
         return 0;
     }
     uint8_t Byte() {
-        if (pos >= end) { ok = false; return 0; }
+        if (pos >= end) {
+            ok = false;
+            return 0;
+        }
         return static_cast<uint8_t>(b[pos++]);
     }
     std::string Text(size_t maxBytes) {
         const uint64_t n = Varint();
-        if (!ok || n > maxBytes || n > end - pos) { ok = false; return {}; }
+        if (!ok || n > maxBytes || n > end - pos) {
+            ok = false;
+            return {};
+        }
         std::string s = b.substr(pos, static_cast<size_t>(n));
         pos += static_cast<size_t>(n);
         return s;
@@ -250,7 +261,8 @@ std::string ReplayFile::ToText(const Replay& r) {
     std::string out = "{\n";
     size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-        out += "  " + hs::persistence::JsonText::Dump(json(it.key())) + ": " + hs::persistence::JsonText::Dump(it.value());
+        out +=
+            "  " + hs::persistence::JsonText::Dump(json(it.key())) + ": " + hs::persistence::JsonText::Dump(it.value());
         out += i + 1 < j.size() ? ",\n" : "\n";
     }
     out += "}\n";
@@ -415,7 +427,8 @@ ReplayRead ChallengeCode::Decode(const std::string& codeOrLink) {
         int64_t at = 0;
         for (uint64_t i = 0; i < nTaps && rd.ok; ++i) {
             const uint64_t d = rd.Varint();
-            if (d > static_cast<uint64_t>(kMaxReplayStep) || at + static_cast<int64_t>(d) > kMaxReplayStep) return bad("a tap's step");
+            if (d > static_cast<uint64_t>(kMaxReplayStep) || at + static_cast<int64_t>(d) > kMaxReplayStep)
+                return bad("a tap's step");
             at += static_cast<int64_t>(d);
             r.taps.push_back(at);
         }
@@ -440,7 +453,8 @@ ReplayRead ChallengeCode::Decode(const std::string& codeOrLink) {
         const uint64_t endStep = rd.Varint();
         end.reason = rd.Text(kMaxReasonBytes);
         const uint64_t tenths = rd.Varint();
-        if (!rd.ok || endStep > static_cast<uint64_t>(kMaxReplayStep) || tenths > static_cast<uint64_t>(kMaxHeight * 10))
+        if (!rd.ok || endStep > static_cast<uint64_t>(kMaxReplayStep) ||
+            tenths > static_cast<uint64_t>(kMaxHeight * 10))
             return bad("its end");
         end.step = static_cast<int64_t>(endStep);
         end.height = static_cast<float>(static_cast<double>(tenths) / 10.0);
@@ -481,7 +495,7 @@ ReplayCheck ReplayCheck::Compare(const Replay& recorded, const Replay& replayed)
     if (recorded.landings.size() != replayed.landings.size()) {
         c.matched = false;
         c.firstDrift = "recorded " + std::to_string(recorded.landings.size()) + " landings, now " +
-                       std::to_string(replayed.landings.size());
+            std::to_string(replayed.landings.size());
         return c;
     }
     const ReplayEnd a = recorded.end.value_or(ReplayEnd{});

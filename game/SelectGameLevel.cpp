@@ -27,7 +27,8 @@ void LevelButtonView::显示(状态 state, int stars, bool next) {
     stars_ = stars;
     next_ = next;
     const bool locked = state == 状态::未解锁;
-    if (底图) 底图->sprite = hs::Resources::Load<hs::Sprite>(locked ? "Sprite/UI/level_locked" : "Sprite/UI/level_open");
+    if (底图)
+        底图->sprite = hs::Resources::Load<hs::Sprite>(locked ? "Sprite/UI/level_locked" : "Sprite/UI/level_open");
     // The lock takes the number's place.
     if (数字) 数字->sceneObject()->SetActive(!locked);
     for (int i = 0; i < 3; ++i) {
@@ -61,24 +62,26 @@ void SelectGameLevel::创建() {
     for (hs::SceneObject* c : old) hs::Destroy(c);
     const 关卡进度& progress = 关卡进度::Instance();
     const int32_t next = progress.下一关();
-    hs::util::SceneObjectExtensions::批量创建<UI_Button>(*预制体, grid, 关卡数量, [this, &progress, next](UI_Button* button, int i) {
-        if (!button) return;
-        button->SetTextStr(std::to_string(i + 1));
-        button->ClickFun = [this, i] { 开始游戏(i); };
-        if (auto* view = button->sceneObject()->Get<LevelButtonView>()) {
-            const int32_t level = i + 1;
-            const auto state = !progress.已解锁(level) ? LevelButtonView::状态::未解锁
-                               : progress.已通过(level) ? LevelButtonView::状态::已通过
-                                                        : LevelButtonView::状态::可玩;
-            view->显示(state, progress.星级(level), level == next && !progress.已通过(level));
-        }
-    });
+    hs::util::SceneObjectExtensions::批量创建<UI_Button>(
+        *预制体, grid, 关卡数量, [this, &progress, next](UI_Button* button, int i) {
+            if (!button) return;
+            button->SetTextStr(std::to_string(i + 1));
+            button->ClickFun = [this, i] { 开始游戏(i); };
+            if (auto* view = button->sceneObject()->Get<LevelButtonView>()) {
+                const int32_t level = i + 1;
+                const auto state = !progress.已解锁(level) ? LevelButtonView::状态::未解锁
+                    : progress.已通过(level)               ? LevelButtonView::状态::已通过
+                                                           : LevelButtonView::状态::可玩;
+                view->显示(state, progress.星级(level), level == next && !progress.已通过(level));
+            }
+        });
 }
 
 void SelectGameLevel::开始游戏(int32_t i) {
     const int32_t level = i + 1;
     if (!关卡进度::Instance().已解锁(level)) {
-        const std::string why = "第 " + std::to_string(level) + " 关未解锁：先通过第 " + std::to_string(level - 1) + " 关";
+        const std::string why =
+            "第 " + std::to_string(level) + " 关未解锁：先通过第 " + std::to_string(level - 1) + " 关";
         hs::Log::Info(why, this);
         if (TipController::Instance) TipController::Instance->提示(why, 2);
         return;

@@ -11,7 +11,12 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace hs { class Template; class GridLayout; class Image; class Text; }
+namespace hs {
+class Template;
+class GridLayout;
+class Image;
+class Text;
+}  // namespace hs
 class Panel;
 
 /// How one level button looks: open or locked, its stars, whether it is the next to play.

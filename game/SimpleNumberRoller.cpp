@@ -14,8 +14,7 @@ void SimpleNumberRoller::OnDestroy() { Tweens::Kill(this); }
 void SimpleNumberRoller::RollTo(float targetValue, std::function<std::string(float)> fun) {
     Tweens::Kill(this);
     Ref<SimpleNumberRoller> self(this);
-    Tweens::To([this] { return currentValue_; }, [this](float v) { currentValue_ = v; }, targetValue,
-                animationDuration)
+    Tweens::To([this] { return currentValue_; }, [this](float v) { currentValue_ = v; }, targetValue, animationDuration)
         .Curve(Ease::OutQuad)
         .Owner(this)
         .OnTick([self, fun] {

@@ -7,7 +7,9 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Text; }
+namespace hs {
+class Text;
+}
 
 class SimpleNumberRoller : public hs::Component {
 public:

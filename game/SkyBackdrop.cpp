@@ -34,10 +34,10 @@ SkyBackdrop::分层 SkyBackdrop::按高度(float m) {
 
 Color SkyBackdrop::天顶色(float m) {
     const 分层 l = 按高度(m);
-    Color c{0.243f, 0.608f, 0.878f, 1};                      // the town's sky
-    c = Lerp(c, Color{0.078f, 0.298f, 0.663f, 1}, l.高空);   // high sky
-    c = Lerp(c, Color{0.255f, 0.180f, 0.431f, 1}, l.黄昏);   // dusk
-    c = Lerp(c, Color{0.027f, 0.039f, 0.118f, 1}, l.夜空);   // night
+    Color c{0.243f, 0.608f, 0.878f, 1};                     // the town's sky
+    c = Lerp(c, Color{0.078f, 0.298f, 0.663f, 1}, l.高空);  // high sky
+    c = Lerp(c, Color{0.255f, 0.180f, 0.431f, 1}, l.黄昏);  // dusk
+    c = Lerp(c, Color{0.027f, 0.039f, 0.118f, 1}, l.夜空);  // night
     return c;
 }
 
@@ -234,9 +234,10 @@ void SkyBackdrop::Bake(int high, int dusk, int night) {
     // nothing, and the renderer's copies of the last step go with it.
     const float a = static_cast<float>(high) / 混合级数, b = static_cast<float>(dusk) / 混合级数,
                 c = static_cast<float>(night) / 混合级数;
-    auto tex = std::make_shared<Texture>(混合宽, 混合高, "sky_mix",
-                                         [town = 城镇图, hi = 高空图, du = 黄昏图, ni = 夜空图, a, b, c](std::vector<uint32_t>& out) {
-                                             Paint(out, town.get(), hi.get(), du.get(), ni.get(), a, b, c);
-                                         });
+    auto tex = std::make_shared<Texture>(
+        混合宽, 混合高, "sky_mix",
+        [town = 城镇图, hi = 高空图, du = 黄昏图, ni = 夜空图, a, b, c](std::vector<uint32_t>& out) {
+            Paint(out, town.get(), hi.get(), du.get(), ni.get(), a, b, c);
+        });
     mix_ = Sprite::Create(tex, "sky_mix");
 }

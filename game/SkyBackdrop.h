@@ -17,7 +17,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
-namespace hs { class Camera; class Image; class UiRect; struct Sprite; }
+namespace hs {
+class Camera;
+class Image;
+class UiRect;
+struct Sprite;
+}  // namespace hs
 
 class SkyBackdrop : public hs::Component {
 public:
@@ -41,9 +46,9 @@ public:
     struct 云 {
         hs::Ref<hs::UiRect> rect;
         hs::Ref<hs::Image> image;
-        float 高度 = 0;   ///< world units in the clouds' own (parallax) space
-        float x = 0;      ///< canvas pixels from the centre at the start of a game
-        float 漂移 = 0;   ///< canvas pixels sideways for each world unit the camera climbs
+        float 高度 = 0;  ///< world units in the clouds' own (parallax) space
+        float x = 0;     ///< canvas pixels from the centre at the start of a game
+        float 漂移 = 0;  ///< canvas pixels sideways for each world unit the camera climbs
     };
     std::vector<云> 云朵;
 

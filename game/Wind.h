@@ -13,15 +13,18 @@
 #include "engine/core/object.h"
 
 class House;
-namespace hs { class UiRect; class Text; }
+namespace hs {
+class UiRect;
+class Text;
+}  // namespace hs
 
 class Wind : public hs::Component {
 public:
     static inline Wind* Instance = nullptr;
 
-    float 风力 = 0;          ///< newtons: the largest steady push
-    float 阵风 = 0;          ///< newtons: the largest gust on top of it
-    bool 风向随机 = false;   ///< each drop draws its direction; else the wind blows to the right
+    float 风力 = 0;         ///< newtons: the largest steady push
+    float 阵风 = 0;         ///< newtons: the largest gust on top of it
+    bool 风向随机 = false;  ///< each drop draws its direction; else the wind blows to the right
 
     /// The steady push of the coming (or falling) drop, newtons along x (+ to the right).
     float 本次风力() const { return steady_; }
@@ -51,7 +54,7 @@ private:
 /// strength and points where it blows, and a label "风力 3级 →". Hidden where there is no wind.
 class WindSock : public hs::Component {
 public:
-    hs::Ref<hs::UiRect> 风袋;   ///< the sock, pivot at the pole
+    hs::Ref<hs::UiRect> 风袋;  ///< the sock, pivot at the pole
     hs::Ref<hs::Text> 文字;
     void OnFrame() override;
 

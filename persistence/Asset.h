@@ -35,7 +35,7 @@ struct Asset {
     /// extension).
     template <class T>
     static hs::FileResult ToJsonFile(const T& obj, const std::string& file, const std::string& name,
-                                 const std::string& extension) {
+                                     const std::string& extension) {
         if (!SavingEnabled()) return hs::FileResult::Fail("saving is off: the data folder cannot be written");
         std::string path = PathData(file, name, extension);
         return hs::WriteFileWhole(path, ConversionJson(obj));

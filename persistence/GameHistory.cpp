@@ -12,7 +12,7 @@ namespace hs::persistence {
 
 bool 对局记录::合理() const {
     return std::isfinite(高度) && 高度 >= 0 && 房子数 >= 0 && 完美数 >= 0 && 最佳连击 >= 0 && 完美数 <= 房子数 &&
-           最佳连击 <= 完美数 && 关卡 >= 0 && 关卡 <= 99;
+        最佳连击 <= 完美数 && 关卡 >= 0 && 关卡 <= 99;
 }
 
 std::string 对局日期() {
@@ -59,8 +59,8 @@ hs::FileResult GameHistoryData::记录(const 对局记录& game) {
     最近.insert(最近.begin(), game);
     if (最近.size() > 最近上限) 最近.resize(最近上限);
     // After every equal height already there: the earlier game keeps its place.
-    auto at = std::upper_bound(最佳.begin(), 最佳.end(), game.高度,
-                               [](float h, const 对局记录& g) { return h > g.高度; });
+    auto at =
+        std::upper_bound(最佳.begin(), 最佳.end(), game.高度, [](float h, const 对局记录& g) { return h > g.高度; });
     最佳.insert(at, game);
     if (最佳.size() > 最佳上限) 最佳.resize(最佳上限);
     等待存档();

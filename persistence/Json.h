@@ -123,8 +123,8 @@ struct Tools {
             hs::Log::Error(TypeName<T>() + "类没有" + ID + "属性！");
             co_return;
         }
-        const std::string url = hs::Application::FileURL(hs::Application::streamingAssetsFolder()) + "/" +
-                                JsonFileName + ".json";
+        const std::string url =
+            hs::Application::FileURL(hs::Application::streamingAssetsFolder()) + "/" + JsonFileName + ".json";
         std::function<void(std::string)> parse = [ID, url, success](std::string body) {
             if (auto table = ParseTable<T>(body, ID, url); table && success) success(std::move(*table));
         };

@@ -35,12 +35,12 @@ public:
     /// returning bool ends the first time it returns false. Add<T>: the same for a callback taking
     /// std::optional<T>, which receives the parameter as a T, or nullopt when the event carries none.
     template <class F>
-        requires std::is_invocable_v<F&>
+    requires std::is_invocable_v<F&>
     void Add(F fun) {
         Add<std::any>([fun = std::move(fun)](const std::optional<std::any>&) mutable { return Keep(fun); });
     }
     template <class T, class F>
-        requires std::is_invocable_v<F&, std::optional<T>>
+    requires std::is_invocable_v<F&, std::optional<T>>
     void Add(F fun) {
         auto a = std::make_shared<IAction>();
         a->Fun = [fun = std::move(fun)](const std::any& p) mutable -> bool {

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/platform/persistent_storage.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
+#include "engine/platform/persistent_storage.h"
 #include "persistence/Asset.h"
 #include "persistence/SaveFailures.h"
 #include "persistence/SaveNotices.h"
@@ -128,7 +128,9 @@ void PlayersDataController::加载指定存档(const std::string& saveName) {
     PlayersSaveData.Load();
 }
 
-void PlayersDataController::OpenSaveFile() { hs::Application::OpenFolder(Asset::PathData(SaveData::SaveFilesName, "", "")); }
+void PlayersDataController::OpenSaveFile() {
+    hs::Application::OpenFolder(Asset::PathData(SaveData::SaveFilesName, "", ""));
+}
 
 bool PlayersDataController::存档() {
     if (PlayersSaveData.FileName.empty()) {
@@ -216,7 +218,7 @@ hs::FileResult PlayersDataController::保存存档列表() {
     const std::string path = Asset::PathData(SaveData::SaveFilesName, "FileData.json", "");
     if (listHeldBack_) {
         std::string why = "the save list was not saved: " + path +
-                          " could not be read nor set aside, and a save would replace it; it is left as it is";
+            " could not be read nor set aside, and a save would replace it; it is left as it is";
         SaveFailures::Failed(path, why);
         return hs::FileResult::Fail(why);
     }

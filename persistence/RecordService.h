@@ -68,7 +68,8 @@ public:
     /// the result says whether the file was written.
     static hs::FileResult ChangeAndSave(const std::function<void(T&)>& fun) {
         T* r = Require();
-        if (!r) return hs::FileResult::Fail(std::string(T::kTypeName) + ": no record is loaded; the change is not kept");
+        if (!r)
+            return hs::FileResult::Fail(std::string(T::kTypeName) + ": no record is loaded; the change is not kept");
         if constexpr (requires { r->数据改变存档(fun); }) {
             return r->数据改变存档(fun);
         } else {
@@ -83,7 +84,9 @@ public:
         listeners_.emplace_back(++lastId_, std::move(listener));
         return lastId_;
     }
-    static void Unlisten(int id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
+    static void Unlisten(int id) {
+        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    }
 
     /// Whether changes of `record` are listened to: it is the live record and someone listens.
     static bool Told(const T& record) { return &record == live_ && !listeners_.empty(); }

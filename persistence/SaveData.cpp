@@ -73,7 +73,7 @@ hs::FileResult SaveDataSystem::保存数据(const SaveData& obj, const std::stri
     }
     if (!obj.heldBack_.empty() && obj.heldBack_ == path) {
         std::string why = obj.文件类名() + " was not saved: " + path +
-                          " could not be read nor set aside, and a save would replace it; it is left as it is";
+            " could not be read nor set aside, and a save would replace it; it is left as it is";
         SaveFailures::Failed(path, why);
         return hs::FileResult::Fail(why);
     }
@@ -159,8 +159,7 @@ bool SaveDataSystem::获取存档数据(SaveData& obj, const std::function<void(
     std::unique_ptr<SaveData> parsed = obj.NewRecord();
     hs::JsonProblems problems;
     parsed->ReadJsonObject(*j, problems);
-    for (auto& p : problems.items)
-        hs::Log::Warning(name + ": member " + p + "; the field keeps its default");
+    for (auto& p : problems.items) hs::Log::Warning(name + ": member " + p + "; the field keeps its default");
     log(name + " 存档加载成功,Type:[<color=#00F9FF>" + parsed->文件类名() + "</color>]");
     if (fun) fun(*parsed);
     return true;

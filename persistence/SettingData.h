@@ -24,9 +24,8 @@ public:
     /// Best height reached, in the units of the height display (metres).
     float 最高记录 = 0;
     HS_FIELDS_BASE(SettingData, SaveData, HS_FIELD(SettingData, MainVolume), HS_FIELD(SettingData, MusicVolume),
-                   HS_FIELD(SettingData, SFXVolume), HS_FIELD(SettingData, UIVolume),
-                   HS_FIELD(SettingData, 音乐静音), HS_FIELD(SettingData, 音效静音),
-                   HS_FIELD(SettingData, 最高记录))
+                   HS_FIELD(SettingData, SFXVolume), HS_FIELD(SettingData, UIVolume), HS_FIELD(SettingData, 音乐静音),
+                   HS_FIELD(SettingData, 音效静音), HS_FIELD(SettingData, 最高记录))
 
     /// Runs the change and marks the record for saving.
     void 数据改变(const std::function<void(SettingData&)>& fun);

@@ -65,8 +65,7 @@ void WatchController::注销所有监听() {
 
 void WatchController::打印监听信息() const {
     Log("当前监听数量: " + std::to_string(keyValuePairs.size()));
-    for (auto& [k, d] : keyValuePairs)
-        Log("监听: " + d->ClassName() + "." + k.FieldName + " = " + d->OldValueText());
+    for (auto& [k, d] : keyValuePairs) Log("监听: " + d->ClassName() + "." + k.FieldName + " = " + d->OldValueText());
 }
 
 void WatchController::检查字段是否改变() {

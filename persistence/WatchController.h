@@ -39,7 +39,8 @@
 namespace hs::persistence {
 
 namespace watch_detail {
-template <class T> const char* TypeName() {
+template <class T>
+const char* TypeName() {
     if constexpr (std::is_same_v<T, int32_t>) return "Int32";
     else if constexpr (std::is_same_v<T, int64_t>) return "Int64";
     else if constexpr (std::is_same_v<T, float>) return "Single";
@@ -49,7 +50,8 @@ template <class T> const char* TypeName() {
     else return typeid(T).name();
 }
 /// The class's own name as written, without its namespaces ("Wallet", not "ns::Wallet").
-template <class T> std::string ShortName() {
+template <class T>
+std::string ShortName() {
     const char* raw = typeid(T).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
@@ -66,11 +68,13 @@ template <class T> std::string ShortName() {
 }
 /// Value equality of the watched type, except that a floating-point field holding NaN equals
 /// itself: a field that never changes is never reported.
-template <class T> bool Same(const T& a, const T& b) {
+template <class T>
+bool Same(const T& a, const T& b) {
     if constexpr (std::is_floating_point_v<T>) return a == b || (std::isnan(a) && std::isnan(b));
     else return a == b;
 }
-template <class T> std::string Show(const T& v) {
+template <class T>
+std::string Show(const T& v) {
     if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
     else if constexpr (std::is_same_v<T, std::string>) return v;
     else {
@@ -108,7 +112,8 @@ struct WatchField {
     }
 };
 
-#define HS_WATCH_FIELD(ownerPtr, Class, field) hs::persistence::WatchField<Class, decltype(Class::field)>((ownerPtr), &Class::field, #Class, #field)
+#define HS_WATCH_FIELD(ownerPtr, Class, field) \
+    hs::persistence::WatchField<Class, decltype(Class::field)>((ownerPtr), &Class::field, #Class, #field)
 
 /// A callback with its identity (receiver, operation).
 template <class T>
@@ -139,8 +144,8 @@ struct WatchCallback {
 /// The key of an entry: owner identity and the field's identity within its class.
 struct WatchKey {
     const void* Instance = nullptr;
-    std::string Field;       ///< "Class.field"
-    std::string FieldName;   ///< the field's own name, for the log lines
+    std::string Field;      ///< "Class.field"
+    std::string FieldName;  ///< the field's own name, for the log lines
     bool operator==(const WatchKey& o) const { return Instance == o.Instance && Field == o.Field; }
 };
 
@@ -172,8 +177,7 @@ public:
             ThrowOwner();
         } catch (const T*) {
             return true;
-        } catch (...) {
-        }
+        } catch (...) {}
         return false;
     }
 };
@@ -246,7 +250,8 @@ public:
     bool 注销监听(const WatchField<O, T>& field, const WatchCallback<T>& callback = {});
     void 注销实例所有监听(const void* instance);
     /// Every entry whose owner is a T or of a class derived from T (as its field names it).
-    template <class T> void 注销类型所有监听();
+    template <class T>
+    void 注销类型所有监听();
     void 注销所有监听();
     void 打印监听信息() const;
 

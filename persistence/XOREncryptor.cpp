@@ -25,8 +25,7 @@ FileResult XOREncryptor::Job::Open(const std::string& inputPath, const std::stri
     if (key_.empty()) return FileResult::Fail("cannot scramble " + inputPath + ": the XOR key is empty");
     std::error_code ec;
     const auto status = std::filesystem::status(inputPath, ec);
-    if (ec || !std::filesystem::exists(status))
-        return FileResult::Fail("cannot read " + inputPath + ": no such file");
+    if (ec || !std::filesystem::exists(status)) return FileResult::Fail("cannot read " + inputPath + ": no such file");
     if (!std::filesystem::is_regular_file(status))
         return FileResult::Fail("cannot read " + inputPath + ": not a regular file");
     const auto size = std::filesystem::file_size(inputPath, ec);
@@ -155,20 +154,23 @@ Routine RunJob(std::string inputPath, std::string outputPath, XOREncryptor::Mode
 Routine XOREncryptor::EncryptFileXORStreaming(std::string inputPath, std::string outputPath,
                                               std::function<void(std::vector<uint8_t>&)> onSuccess,
                                               std::function<void(const std::string&)> onError) {
-    return RunJob(std::move(inputPath), std::move(outputPath), Mode::Whole,
-                  [onSuccess = std::move(onSuccess)](Job& job) {
-                      if (onSuccess) onSuccess(job.buffer());
-                  },
-                  std::move(onError));
+    return RunJob(
+        std::move(inputPath), std::move(outputPath), Mode::Whole,
+        [onSuccess = std::move(onSuccess)](Job& job) {
+            if (onSuccess) onSuccess(job.buffer());
+        },
+        std::move(onError));
 }
 
-Routine XOREncryptor::EncryptFirst1KB(std::string inputPath, std::string outputPath, std::function<void(bool)> onSuccess,
+Routine XOREncryptor::EncryptFirst1KB(std::string inputPath, std::string outputPath,
+                                      std::function<void(bool)> onSuccess,
                                       std::function<void(const std::string&)> onError) {
-    return RunJob(std::move(inputPath), std::move(outputPath), Mode::First1KB,
-                  [onSuccess = std::move(onSuccess)](Job&) {
-                      if (onSuccess) onSuccess(true);
-                  },
-                  std::move(onError));
+    return RunJob(
+        std::move(inputPath), std::move(outputPath), Mode::First1KB,
+        [onSuccess = std::move(onSuccess)](Job&) {
+            if (onSuccess) onSuccess(true);
+        },
+        std::move(onError));
 }
 
 }  // namespace hs::persistence

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
-#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -18,14 +18,14 @@
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/pressable.h"
-#include "engine/ui/shadow.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/pressable.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
@@ -109,46 +109,46 @@ std::vector<std::shared_ptr<Sprite>> HouseSprites() {
 
 Template HouseTemplate(const GameSceneDesign& d) {
     return Template{"House", [d](Transform* parent) {
-        UiRect* rt = UiObject("House", parent, {0.5f, 0.5f}, {0, 0}, d.houseSize);
-        SceneObject* go = rt->sceneObject();
-        Image* img = AddImage(rt, "", Color::white(), false);
-        auto* body = go->Add<RigidBody>();
-        body->set_simulated(false);
-        body->set_massFromShapes(false);
-        body->set_mass(d.houseMass);
-        body->set_gravityScale(d.houseGravityScale);
-        body->set_detection(CollisionDetection::Continuous);
-        auto* box = go->Add<BoxCollider>();
-        box->set_size(d.houseSize);
-        box->set_material(SurfaceMaterial{d.houseFriction, d.houseBounciness});
-        UiRect* label = Stretch("Friction", rt);
-        Text* text = AddText(label, "0", 40, Color{1, 1, 1, 0.9f});
-        auto* house = go->Add<House>();
-        house->sprites = HouseSprites();
-        house->Image = hs::Ref(img);
-        house->Body = hs::Ref(body);
-        house->Collider = hs::Ref(box);
-        house->文本 = hs::Ref(text);
-        return go;
-    }};
+                        UiRect* rt = UiObject("House", parent, {0.5f, 0.5f}, {0, 0}, d.houseSize);
+                        SceneObject* go = rt->sceneObject();
+                        Image* img = AddImage(rt, "", Color::white(), false);
+                        auto* body = go->Add<RigidBody>();
+                        body->set_simulated(false);
+                        body->set_massFromShapes(false);
+                        body->set_mass(d.houseMass);
+                        body->set_gravityScale(d.houseGravityScale);
+                        body->set_detection(CollisionDetection::Continuous);
+                        auto* box = go->Add<BoxCollider>();
+                        box->set_size(d.houseSize);
+                        box->set_material(SurfaceMaterial{d.houseFriction, d.houseBounciness});
+                        UiRect* label = Stretch("Friction", rt);
+                        Text* text = AddText(label, "0", 40, Color{1, 1, 1, 0.9f});
+                        auto* house = go->Add<House>();
+                        house->sprites = HouseSprites();
+                        house->Image = hs::Ref(img);
+                        house->Body = hs::Ref(body);
+                        house->Collider = hs::Ref(box);
+                        house->文本 = hs::Ref(text);
+                        return go;
+                    }};
 }
 
 Template PerfectTemplate(const GameSceneDesign& d) {
     return Template{"Perfect", [d](Transform* parent) {
-        UiRect* rt = UiObject("Perfect", parent, {0.5f, 0.5f}, {0, 0}, {960, 170});
-        // Full alpha from the first frame, large, on a thick dark rim: readable over the sky, the
-        // city and any house colour.
-        Text* text = AddText(rt, "", d.perfectFontSize, Color{1.0f, 0.86f, 0.28f, 1.0f});
-        text->fontStyle = FontStyle::Bold;
-        auto* rim = rt->sceneObject()->Add<Outline>();
-        rim->color = Color{0.24f, 0.10f, 0.02f, 1};
-        rim->offset = {6, 6};
-        rim->followAlpha = true;
-        auto* p = rt->sceneObject()->Add<Perfect>();
-        p->Text = hs::Ref(text);
-        p->动画时间 = d.perfectSeconds;
-        return rt->sceneObject();
-    }};
+                        UiRect* rt = UiObject("Perfect", parent, {0.5f, 0.5f}, {0, 0}, {960, 170});
+                        // Full alpha from the first frame, large, on a thick dark rim: readable over the sky, the
+                        // city and any house colour.
+                        Text* text = AddText(rt, "", d.perfectFontSize, Color{1.0f, 0.86f, 0.28f, 1.0f});
+                        text->fontStyle = FontStyle::Bold;
+                        auto* rim = rt->sceneObject()->Add<Outline>();
+                        rim->color = Color{0.24f, 0.10f, 0.02f, 1};
+                        rim->offset = {6, 6};
+                        rim->followAlpha = true;
+                        auto* p = rt->sceneObject()->Add<Perfect>();
+                        p->Text = hs::Ref(text);
+                        p->动画时间 = d.perfectSeconds;
+                        return rt->sceneObject();
+                    }};
 }
 
 /// The sky by height on the backdrop canvas: one picture for the town's sky, the high sky, dusk
@@ -170,7 +170,8 @@ void BuildSky(SceneObject* backdrop, Camera* cam) {
         float x, height, scale, drift;
     };
     // Few and not too large: each is a picture blended over the sky in every frame it shows.
-    const Puff puffs[] = {{-200, 0.5f, 0.75f, 22}, {170, 5.0f, 0.55f, -15}, {-60, 9.5f, 0.8f, 18}, {230, 14.0f, 0.6f, -20}};
+    const Puff puffs[] = {
+        {-200, 0.5f, 0.75f, 22}, {170, 5.0f, 0.55f, -15}, {-60, 9.5f, 0.8f, 18}, {230, 14.0f, 0.6f, -20}};
     for (const Puff& p : puffs) {
         UiRect* rt = UiObject("Cloud", root, {0.5f, 0.5f}, {p.x, 0}, {320 * p.scale, 150 * p.scale});
         SkyBackdrop::云 c;
@@ -188,7 +189,8 @@ void BuildSky(SceneObject* backdrop, Camera* cam) {
 std::array<Image*, 3> StarRow(Transform* parent, Vector2 anchor, Vector2 pos, float size, float gap) {
     std::array<Image*, 3> out{};
     for (int i = 0; i < 3; ++i) {
-        UiRect* rt = UiObject("Star" + std::to_string(i), parent, anchor, {pos.x + (i - 1) * (size + gap), pos.y}, {size, size});
+        UiRect* rt =
+            UiObject("Star" + std::to_string(i), parent, anchor, {pos.x + (i - 1) * (size + gap), pos.y}, {size, size});
         out[i] = AddImage(rt, "Sprite/UI/star");
     }
     return out;
@@ -286,8 +288,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
 
     // Ground and floor: the collider is much wider than the picture so that no house falls past it.
     {
-        UiRect* ground = UiObject("Floor", field, centre, {0, d.floorTopY * ppu}, {2400, d.floorDepth * ppu},
-                                         {0.5f, 1});
+        UiRect* ground =
+            UiObject("Floor", field, centre, {0, d.floorTopY * ppu}, {2400, d.floorDepth * ppu}, {0.5f, 1});
         AddSceneryBand(ground, "Sprite/Scene/ground");
         auto* box = ground->sceneObject()->Add<BoxCollider>();
         box->set_size({d.floorWidth * ppu, d.floorDepth * ppu});
@@ -312,7 +314,7 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
     // Crane: the rectangle grows from a fixed bottom; the jib and the gear ride on its top.
     {
         UiRect* rect = UiObject("Crane", field, centre, {0, d.craneRectBottomY * ppu},
-                                       {d.craneRectWidth, d.craneRectHeight}, {0.5f, 0});
+                                {d.craneRectWidth, d.craneRectHeight}, {0.5f, 0});
         UiRect* jib = UiObject("Jib", rect, {0.5f, 1}, {0, 40}, {2400, 80});
         AddImage(jib, "Sprite/Crane/arm");
         UiRect* gear = UiObject("Gear", rect, {0.5f, 1}, {0, 0}, {150, 150});
@@ -443,7 +445,8 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
         clearGroup = clearView->Add<UiGroup>();
         clearGroup->blocksPointer = false;
         AddImage(cv, "Sprite/UI/panel", Color{0, 0, 0, 0.45f});
-        clearText = AddText(UiObject("Text", cv, {0.5f, 1}, {0, -70}, {480, 100}), "过关!", 84, Color{1.0f, 0.84f, 0.25f, 1});
+        clearText =
+            AddText(UiObject("Text", cv, {0.5f, 1}, {0, -70}, {480, 100}), "过关!", 84, Color{1.0f, 0.84f, 0.25f, 1});
         clearText->fontStyle = FontStyle::Bold;
         auto* rim = clearText->sceneObject()->Add<Outline>();
         rim->color = Color{0.42f, 0.20f, 0.05f, 1};
@@ -574,13 +577,13 @@ void BuildGameScene(Scene& scene, const GameSceneDesign& design) {
 
 const std::vector<std::string>& GameScenePictures() {
     static const std::vector<std::string> pictures = {
-        "Sprite/Scene/sky",      "Sprite/Scene/city",    "Sprite/Scene/ground",   "Sprite/Crane/arm",
-        "Sprite/Crane/rope",     "Sprite/Crane/hook",    "Sprite/Crane/gear",     "Sprite/UI/panel",
-        "Sprite/UI/back_arrow",  "Sprite/UI/button",     "Sprite/UI/pause",       "Sprite/House/house_0",
-        "Sprite/House/house_1",  "Sprite/House/house_2", "Sprite/House/house_3",  "Sprite/House/house_4",
-        "Sprite/House/house_5",  "Sprite/UI/settings",  "Sprite/UI/toggle_on",   "Sprite/UI/toggle_off",
+        "Sprite/Scene/sky",      "Sprite/Scene/city",     "Sprite/Scene/ground",     "Sprite/Crane/arm",
+        "Sprite/Crane/rope",     "Sprite/Crane/hook",     "Sprite/Crane/gear",       "Sprite/UI/panel",
+        "Sprite/UI/back_arrow",  "Sprite/UI/button",      "Sprite/UI/pause",         "Sprite/House/house_0",
+        "Sprite/House/house_1",  "Sprite/House/house_2",  "Sprite/House/house_3",    "Sprite/House/house_4",
+        "Sprite/House/house_5",  "Sprite/UI/settings",    "Sprite/UI/toggle_on",     "Sprite/UI/toggle_off",
         "Sprite/UI/slider_bg",   "Sprite/UI/slider_fill", "Sprite/UI/slider_handle", "Sprite/Scene/cloud",
-        "Sprite/Scene/sky_high", "Sprite/Scene/sky_dusk", "Sprite/Scene/sky_night", "Sprite/UI/star",
+        "Sprite/Scene/sky_high", "Sprite/Scene/sky_dusk", "Sprite/Scene/sky_night",  "Sprite/UI/star",
         "Sprite/UI/wind_sock",   "Sprite/UI/wind_pole",
     };
     return pictures;

@@ -10,7 +10,9 @@
 
 #include "engine/core/math.h"
 
-namespace hs { class Scene; }
+namespace hs {
+class Scene;
+}
 struct 关卡设定;
 
 namespace scenes {
@@ -19,7 +21,7 @@ inline constexpr const char* kGameSceneName = "GameScene";
 
 struct GameSceneDesign {
     // Camera: the follow logic fixes x 0, z −10 and y 5 for a 1280-pixel crane rectangle.
-    float orthoSize = 6;      ///< half the view height, world units (view 12 × 6.75)
+    float orthoSize = 6;  ///< half the view height, world units (view 12 × 6.75)
     /// The top colour of the sky picture: it fills the unsafe bands that the view leaves out.
     hs::Color skyColor{0.243f, 0.608f, 0.878f, 1};
 
@@ -27,24 +29,24 @@ struct GameSceneDesign {
     float canvasPixelsPerUnit = 320;
 
     // Ground: its top is the floor the foundation stands on.
-    float floorTopY = 0;             ///< world units
-    float floorWidth = 20;           ///< world units; wide enough that a missed house lands on it
-    float floorDepth = 2;            ///< world units
+    float floorTopY = 0;    ///< world units
+    float floorWidth = 20;  ///< world units; wide enough that a missed house lands on it
+    float floorDepth = 2;   ///< world units
 
     // Crane: the rectangle grows upwards from a fixed bottom; the gear sits at its top.
     /// World units; the gear sits 4.6 above the camera centre (clear of the height counter)
     /// and 6 above the highest house after each raise.
     float craneRectBottomY = 5.6f;
-    float craneRectHeight = 1280;    ///< canvas pixels at the start (camera y 5)
-    float craneRectWidth = 200;      ///< canvas pixels
+    float craneRectHeight = 1280;  ///< canvas pixels at the start (camera y 5)
+    float craneRectWidth = 200;    ///< canvas pixels
     float 中心角度 = -90;
     float 半角范围 = 30;
     float 单次动画时长 = 1;
-    float 吊钩距离 = 1.5f;           ///< world units from the gear to the house's centre
+    float 吊钩距离 = 1.5f;  ///< world units from the gear to the house's centre
 
     // Houses.
-    hs::Vector2 houseSize{480, 256}; ///< canvas pixels: 1.5 × 0.8 world units
-    float houseMass = 1;             ///< kg
+    hs::Vector2 houseSize{480, 256};  ///< canvas pixels: 1.5 × 0.8 world units
+    float houseMass = 1;              ///< kg
     float houseGravityScale = 1;
     float houseFriction = 0.9f;
     float houseBounciness = 0;
@@ -61,7 +63,7 @@ struct GameSceneDesign {
     float perfectSeconds = 1;
 
     // Overlay: toasts and the settings window (canvas units of the 720 × 1280 layout).
-    float toastTop = 400;                      ///< below the hanging house
+    float toastTop = 400;  ///< below the hanging house
     int toastLimit = 3;
     hs::Vector2 settingsButtonPos{-72, -180};  ///< from the top-right corner, under the pause button
     float settingsWindowTop = 240;

@@ -8,7 +8,6 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "shell/DisplaySettings.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_router.h"
@@ -20,11 +19,12 @@
 #include "game/HistoryPanel.h"
 #include "game/LevelUpController.h"
 #include "game/MainScene.h"
-#include "game/MenuReplays.h"
 #include "game/MenuPause.h"
+#include "game/MenuReplays.h"
 #include "game/SelectGameLevel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StartScene.h"
+#include "shell/DisplaySettings.h"
 #include "toolkit/EffectButton.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Tip.h"
@@ -61,43 +61,43 @@ UI_Button* EffectButton(const std::string& name, Transform* parent, Vector2 anch
 
 Template LevelButtonTemplate(const MainSceneDesign& d) {
     return Template{"LevelButton", [d](Transform* parent) {
-        UiRect* rt = UiObject("LevelButton", parent, {0.5f, 0.5f}, {0, 0}, d.cellSize);
-        AddImage(rt, "Sprite/UI/level_open", Color::white(), true);
-        rt->sceneObject()->Add<Button>();
-        auto* b = rt->sceneObject()->Add<UI_Button>();
-        UiRect* label = Stretch("Text", rt);
-        label->set_offset({0, 4});
-        Text* t = AddText(label, "", d.levelFontSize, Color::white());
-        t->fontStyle = FontStyle::Bold;
-        auto* rim = label->sceneObject()->Add<Outline>();
-        rim->color = Color{0.25f, 0.16f, 0.08f, 0.8f};
-        rim->offset = {2, 2};
-        b->ButtonText = hs::Ref(t);
-        b->悬浮扩大倍率 = 1.1f;
-        // The progress: the stars of a cleared level along the bottom, the ring of the next one.
-        auto* view = rt->sceneObject()->Add<LevelButtonView>();
-        view->底图 = hs::Ref(rt->sceneObject()->Get<Image>());
-        view->数字 = hs::Ref(t);
-        const float star = d.cellSize.x * 0.3f;
-        for (int i = 0; i < 3; ++i) {
-            UiRect* s = UiObject("Star" + std::to_string(i), rt, {0.5f, 0}, {(i - 1) * star * 0.95f, star * 0.2f},
-                                 {star, star});
-            view->星星[i] = hs::Ref(AddImage(s, "Sprite/UI/star"));
-            s->sceneObject()->SetActive(false);
-        }
-        UiRect* ring = UiObject("Ring", rt, {0.5f, 0.5f}, {0, 0}, d.cellSize * 1.16f);
-        view->光圈 = hs::Ref(AddImage(ring, "Sprite/UI/level_ring"));
-        ring->sceneObject()->SetActive(false);
-        return rt->sceneObject();
-    }};
+                        UiRect* rt = UiObject("LevelButton", parent, {0.5f, 0.5f}, {0, 0}, d.cellSize);
+                        AddImage(rt, "Sprite/UI/level_open", Color::white(), true);
+                        rt->sceneObject()->Add<Button>();
+                        auto* b = rt->sceneObject()->Add<UI_Button>();
+                        UiRect* label = Stretch("Text", rt);
+                        label->set_offset({0, 4});
+                        Text* t = AddText(label, "", d.levelFontSize, Color::white());
+                        t->fontStyle = FontStyle::Bold;
+                        auto* rim = label->sceneObject()->Add<Outline>();
+                        rim->color = Color{0.25f, 0.16f, 0.08f, 0.8f};
+                        rim->offset = {2, 2};
+                        b->ButtonText = hs::Ref(t);
+                        b->悬浮扩大倍率 = 1.1f;
+                        // The progress: the stars of a cleared level along the bottom, the ring of the next one.
+                        auto* view = rt->sceneObject()->Add<LevelButtonView>();
+                        view->底图 = hs::Ref(rt->sceneObject()->Get<Image>());
+                        view->数字 = hs::Ref(t);
+                        const float star = d.cellSize.x * 0.3f;
+                        for (int i = 0; i < 3; ++i) {
+                            UiRect* s = UiObject("Star" + std::to_string(i), rt, {0.5f, 0},
+                                                 {(i - 1) * star * 0.95f, star * 0.2f}, {star, star});
+                            view->星星[i] = hs::Ref(AddImage(s, "Sprite/UI/star"));
+                            s->sceneObject()->SetActive(false);
+                        }
+                        UiRect* ring = UiObject("Ring", rt, {0.5f, 0.5f}, {0, 0}, d.cellSize * 1.16f);
+                        view->光圈 = hs::Ref(AddImage(ring, "Sprite/UI/level_ring"));
+                        ring->sceneObject()->SetActive(false);
+                        return rt->sceneObject();
+                    }};
 }
 
 Template LevelUpTemplate() {
     return Template{"LevelUp", [](Transform* parent) {
-        UiRect* rt = UiObject("LevelUp", parent, {0.5f, 0.5f}, {0, 0}, {300, 80});
-        AddText(rt, "升级!", 56, Color{1.0f, 0.84f, 0.25f, 1})->fontStyle = FontStyle::Bold;
-        return rt->sceneObject();
-    }};
+                        UiRect* rt = UiObject("LevelUp", parent, {0.5f, 0.5f}, {0, 0}, {300, 80});
+                        AddText(rt, "升级!", 56, Color{1.0f, 0.84f, 0.25f, 1})->fontStyle = FontStyle::Bold;
+                        return rt->sceneObject();
+                    }};
 }
 
 /// A place of the row under the start button: -1 left (历史), 0 middle, 1 right.
@@ -196,8 +196,8 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     // The history window lies over the menu and the settings.
     historyPanel->窗口->transform()->MoveToLast();
 
-    UI_Button* pauseButton = EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause",
-                                          "", 0, d.ink);
+    UI_Button* pauseButton =
+        EffectButton("PauseButton", root, {1, 1}, {-72, -70}, d.cornerButtonSize, "Sprite/UI/pause", "", 0, d.ink);
 
     // The pause view, above everything else of the menu: a dimmer that takes every tap, a panel
     // and a resume button.
@@ -205,9 +205,10 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     AddImage(pauseView, "", Color{0, 0, 0, 0.55f}, true);
     UiRect* pausePanel = UiObject("Panel", pauseView, {0.5f, 0.5f}, {0, 0}, {520, 400});
     AddImage(pausePanel, "Sprite/UI/panel", Color::white(), true);
-    AddText(UiObject("Title", pausePanel, {0.5f, 1}, {0, -80}, {480, 80}), "已暂停", 56, d.ink)->fontStyle = FontStyle::Bold;
-    UI_Button* resume = EffectButton("Resume", pausePanel, {0.5f, 0}, {0, 110}, {320, 104}, "Sprite/UI/button", "继续",
-                                     44, d.ink);
+    AddText(UiObject("Title", pausePanel, {0.5f, 1}, {0, -80}, {480, 80}), "已暂停", 56, d.ink)->fontStyle =
+        FontStyle::Bold;
+    UI_Button* resume =
+        EffectButton("Resume", pausePanel, {0.5f, 0}, {0, 110}, {320, 104}, "Sprite/UI/button", "继续", 44, d.ink);
     pauseView->sceneObject()->SetActive(false);
 
     // Controllers.
@@ -240,16 +241,17 @@ void BuildMainScene(Scene& scene, const MainSceneDesign& d) {
     sys->Add<DialogueController>();
     sys->Add<MenuTemplates>()->templates = {levelButton, levelUp};
     // The scenery and the pause dimmer fill the screen; the rest keeps clear of notches.
-    AdaptCanvasToScreen(canvasGo, {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(),
-                                   ground->sceneObject(), pauseView->sceneObject(), historyPanel->窗口.get()},
+    AdaptCanvasToScreen(canvasGo,
+                        {root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject(), ground->sceneObject(),
+                         pauseView->sceneObject(), historyPanel->窗口.get()},
                         true);
 }
 
 const std::vector<std::string>& MainScenePictures() {
     static const std::vector<std::string> pictures = {
-        "Sprite/Scene/sky", "Sprite/Scene/city", "Sprite/Scene/ground", "Sprite/Logo/game", "Sprite/UI/panel",
-        "Sprite/UI/button", "Sprite/UI/level_open", "Sprite/UI/pause", "Sprite/UI/level_locked",
-        "Sprite/UI/star", "Sprite/UI/level_ring",
+        "Sprite/Scene/sky",       "Sprite/Scene/city", "Sprite/Scene/ground",  "Sprite/Logo/game",
+        "Sprite/UI/panel",        "Sprite/UI/button",  "Sprite/UI/level_open", "Sprite/UI/pause",
+        "Sprite/UI/level_locked", "Sprite/UI/star",    "Sprite/UI/level_ring",
     };
     return pictures;
 }

@@ -9,7 +9,9 @@
 #include "engine/core/math.h"
 #include "shell/BasicConfig.h"
 
-namespace hs { class Scene; }
+namespace hs {
+class Scene;
+}
 
 namespace scenes {
 
@@ -17,11 +19,11 @@ inline constexpr const char* kMainSceneName = hs::shell::LoadScene::主场景;
 
 struct MainSceneDesign {
     hs::Color skyColor{0.53f, 0.78f, 0.96f, 1};
-    hs::Color ink{0.30f, 0.20f, 0.12f, 1};         ///< text on the light panels
+    hs::Color ink{0.30f, 0.20f, 0.12f, 1};  ///< text on the light panels
     std::string title = "叠叠楼";
     std::string subtitle = "HOUSESTACK";
     int titleFontSize = 104;
-    float titleY = -150;              ///< from the top edge, canvas pixels
+    float titleY = -150;  ///< from the top edge, canvas pixels
     hs::Vector2 logoSize{190, 190};
     float logoY = -340;
     float recordY = -478;
@@ -38,7 +40,7 @@ struct MainSceneDesign {
     int secondaryFontSize = 32;    ///< 每日挑战 and 回放
     // The level panel at the bottom.
     hs::Vector2 panelSize{650, 500};
-    float panelBottom = 30;           ///< from the bottom edge
+    float panelBottom = 30;  ///< from the bottom edge
     std::string panelTitle = "选择关卡";
     int columns = 5;
     hs::Vector2 cellSize{92, 92};

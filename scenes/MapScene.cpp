@@ -56,7 +56,10 @@ public:
         zoom->计算最大视野(drag->四角.Rect());
         Ref<MapSceneController> self(this);
         auto wire = [&](移动按键* key, Vector2 dir) {
-            if (key) key->ClickFun = [self, dir] { if (self) self->Nudge(dir); };
+            if (key)
+                key->ClickFun = [self, dir] {
+                    if (self) self->Nudge(dir);
+                };
         };
         wire(moves->上(), {0, 1});
         wire(moves->下(), {0, -1});
@@ -117,7 +120,8 @@ public:
         EditorDrawExtensions::color = Color{1, 0.65f, 0.1f, 1};
         const float bx = view.x * (0.5f + drag->边界缓冲), by = view.y * (0.5f + drag->边界缓冲);
         const Vector3 centre{bounds.center().x, bounds.center().y, 0};
-        EditorDrawExtensions::DrawRect(centre, std::max(0.f, bounds.width - 2 * bx), std::max(0.f, bounds.height - 2 * by), 0);
+        EditorDrawExtensions::DrawRect(centre, std::max(0.f, bounds.width - 2 * bx),
+                                       std::max(0.f, bounds.height - 2 * by), 0);
         // The view itself, its centre and the follow target with the way back to it.
         EditorDrawExtensions::color = Color{0.3f, 0.9f, 1, 1};
         EditorDrawExtensions::DrawRect({c.x, c.y, 0}, view.x * 0.98f, view.y * 0.98f, 0);
@@ -199,7 +203,10 @@ public:
 /// the flag through the villages, drawn on the map itself.
 void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* labels, Camera* cam, const MapSceneDesign& d) {
     // Village centres in map pixels (x right, y down), as the map picture paints them.
-    struct Village { Vector2 px; const char* words; };
+    struct Village {
+        Vector2 px;
+        const char* words;
+    };
     const Village villages[] = {{{480, 490}, "西村: 今天收成不错"},
                                 {{1310, 600}, "东村: 桥修好了吗?"},
                                 {{1460, 200}, "北村: 山上起雾了"},
@@ -217,29 +224,32 @@ void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* labels, Camera*
     for (const Village& v : villages) {
         const Vector3 at = worldAt(v.px) + Vector3{0, 0.9f, 0};
         const std::string words = v.words;
-        talk->lines.push_back({[parent, camera, at, words]() -> ChatBubble* {
-            if (!parent) return nullptr;
-            ChatBubble* b = ChatBubble::生成气泡(parent.get());
-            if (!b) return nullptr;
-            b->transform()->set_localScale({0.7f, 0.7f, 1});  // map labels, smaller than a dialogue
-            b->Set(words);
-            b->Bind(at);
-            if (camera) b->窗口限制(camera.get());
-            return b;
-        }, {}});
+        talk->lines.push_back(
+            {[parent, camera, at, words]() -> ChatBubble* {
+                 if (!parent) return nullptr;
+                 ChatBubble* b = ChatBubble::生成气泡(parent.get());
+                 if (!b) return nullptr;
+                 b->transform()->set_localScale({0.7f, 0.7f, 1});  // map labels, smaller than a dialogue
+                 b->Set(words);
+                 b->Bind(at);
+                 if (camera) b->窗口限制(camera.get());
+                 return b;
+             },
+             {}});
     }
     // Just above the flag's top (72 map pixels tall), clear of the readouts above the view's centre.
     const Vector3 moodAt = d.followPoint + Vector3{0, 1.55f, 0};
     talk->lines.push_back({[parent, camera, moodAt]() -> ChatBubble* {
-        if (!parent) return nullptr;
-        ChatBubble* mood = ChatBubble::生成表情气泡(parent.get());
-        if (!mood) return nullptr;
-        mood->transform()->set_localScale({0.7f, 0.7f, 1});
-        mood->SetMood(Mood类型::幸福)->Set("出发!");
-        mood->Bind(moodAt);
-        if (camera) mood->窗口限制(camera.get());
-        return mood;
-    }, {}});
+                               if (!parent) return nullptr;
+                               ChatBubble* mood = ChatBubble::生成表情气泡(parent.get());
+                               if (!mood) return nullptr;
+                               mood->transform()->set_localScale({0.7f, 0.7f, 1});
+                               mood->SetMood(Mood类型::幸福)->Set("出发!");
+                               mood->Bind(moodAt);
+                               if (camera) mood->窗口限制(camera.get());
+                               return mood;
+                           },
+                           {}});
 
     // The route: flag → west → south → east → north, in the map's own pixels.
     const Vector2 flagPx{d.followPoint.x * d.pixelsPerUnit + mapPixels.x * 0.5f,
@@ -250,7 +260,8 @@ void AddWorldAnchoredUi(Scene& scene, Transform* map, Transform* labels, Camera*
             // The template is sized for an interface page; on the map a thinner line and a
             // number box of half size keep the villages and roads readable under them.
             if (a->箭头)
-                if (auto* line = dynamic_cast<UiRect*>(a->箭头->transform())) line->set_extraSize({line->extraSize().x, 9});
+                if (auto* line = dynamic_cast<UiRect*>(a->箭头->transform()))
+                    line->set_extraSize({line->extraSize().x, 9});
             if (a->编号) a->编号->transform()->set_localScale({0.5f, 0.5f, 1});
             a->设置(local(stops[i]), local(stops[i + 1]), i + 1);
         }

@@ -7,7 +7,15 @@
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
 
-namespace hs { class Transform; class UiRect; class Image; class Text; class Canvas; class Scene; class SceneObject; }
+namespace hs {
+class Transform;
+class UiRect;
+class Image;
+class Text;
+class Canvas;
+class Scene;
+class SceneObject;
+}  // namespace hs
 
 namespace scenes::kit {
 
@@ -17,7 +25,8 @@ hs::UiRect* UiObject(const std::string& name, hs::Transform* parent, hs::Vector2
 /// An interface object that fills its parent, less `inset` on every side.
 hs::UiRect* Stretch(const std::string& name, hs::Transform* parent, float inset = 0);
 /// A picture on `rt` (sliced when the sprite has borders); `hitTarget` makes it catch pointers.
-hs::Image* AddImage(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(), bool hitTarget = false);
+hs::Image* AddImage(hs::UiRect* rt, const std::string& sprite, hs::Color color = hs::Color::white(),
+                    bool hitTarget = false);
 /// A band of scenery (the city, the ground) on `rt`: its picture, continued on either side by
 /// `copies` mirror images each, so that the band reaches the edges of a screen much wider than
 /// the design without being stretched (each copy meets its neighbour edge to mirrored edge).

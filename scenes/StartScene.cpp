@@ -49,7 +49,8 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     Image* back = AddImage(Stretch("Back", root), "", d.backColor, true);
     AddImage(Stretch("Sky", root), "Sprite/Scene/sky", Color{1, 1, 1, 0.35f});
     plane->加载图 = hs::Ref(back);
-    AddSceneryBand(UiObject("City", root, {0.5f, 0}, {0, 0}, {3000, 240}, {0.5f, 0}), "Sprite/Scene/city", Color{1, 1, 1, 0.6f});
+    AddSceneryBand(UiObject("City", root, {0.5f, 0}, {0, 0}, {3000, 240}, {0.5f, 0}), "Sprite/Scene/city",
+                   Color{1, 1, 1, 0.6f});
     AddImage(UiObject("Logo", root, {0.5f, 0.5f}, {0, 160}, {360, 360}), "Sprite/Logo/game");
 
     UiRect* hintRt = UiObject("Hint", root, {0.5f, 0}, {0, d.barY + 70}, {680, 60});
@@ -73,7 +74,8 @@ void BuildLoadingScreen(Global* global, const LoadingScreenDesign& d) {
     slider->SetValueQuietly(0);
     plane->加载进度条 = hs::Ref(slider);
     global->LoadPlane = hs::Ref(plane);
-    AdaptCanvasToScreen(go, {back->sceneObject(), root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject()}, true);
+    AdaptCanvasToScreen(go, {back->sceneObject(), root->Find("Sky")->sceneObject(), root->Find("City")->sceneObject()},
+                        true);
 }
 
 }  // namespace
@@ -112,7 +114,8 @@ void BuildStartScene(Scene& scene, const StartSceneDesign& d) {
     Text* titleText = AddText(title, d.noticeTitle, 54, Color{0.30f, 0.22f, 0.16f, 1});
     titleText->fontStyle = FontStyle::Bold;
     for (size_t i = 0; i < d.noticeLines.size(); ++i) {
-        UiRect* line = UiObject("Line" + std::to_string(i), notice, {0.5f, 0.5f}, {0, 80 - 70.0f * static_cast<float>(i)}, {660, 60});
+        UiRect* line = UiObject("Line" + std::to_string(i), notice, {0.5f, 0.5f},
+                                {0, 80 - 70.0f * static_cast<float>(i)}, {660, 60});
         AddText(line, d.noticeLines[i], 36, Color{0.36f, 0.28f, 0.22f, 1});
     }
 
@@ -146,9 +149,9 @@ void BuildStartScene(Scene& scene, const StartSceneDesign& d) {
 }
 
 const std::vector<std::string>& StartScenePictures() {
-    static const std::vector<std::string> pictures = {"Sprite/Logo/studio", "Sprite/Logo/game", "Sprite/Logo/engine",
-                                                      "Sprite/Scene/sky", "Sprite/Scene/city", "Sprite/UI/slider_bg",
-                                                      "Sprite/UI/slider_fill"};
+    static const std::vector<std::string> pictures = {
+        "Sprite/Logo/studio", "Sprite/Logo/game",    "Sprite/Logo/engine",   "Sprite/Scene/sky",
+        "Sprite/Scene/city",  "Sprite/UI/slider_bg", "Sprite/UI/slider_fill"};
     return pictures;
 }
 

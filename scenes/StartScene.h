@@ -10,8 +10,12 @@
 #include "engine/core/math.h"
 #include "shell/BasicConfig.h"
 
-namespace hs { class Scene; }
-namespace hs::shell { class Global; }
+namespace hs {
+class Scene;
+}
+namespace hs::shell {
+class Global;
+}
 
 namespace scenes {
 
@@ -31,9 +35,9 @@ struct StartSceneDesign {
 
 struct LoadingScreenDesign {
     hs::Color backColor{0.16f, 0.30f, 0.48f, 1};
-    float barWidth = 520;        ///< canvas pixels
+    float barWidth = 520;  ///< canvas pixels
     float barHeight = 30;
-    float barY = 230;            ///< above the bottom edge
+    float barY = 230;  ///< above the bottom edge
     int lineFontSize = 34;
     int canvasOrder = 1000;      ///< above every scene's interface
     int highCanvasOrder = 2000;  ///< "UI/High": messages above the loading screen too

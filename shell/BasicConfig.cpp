@@ -26,13 +26,19 @@ template <class E>
 bool EnumFrom(const json& v, std::initializer_list<std::pair<const char*, E>> names, E& out) {
     if (v.is_string()) {
         for (auto& [n, e] : names)
-            if (v.get<std::string>() == n) { out = e; return true; }
+            if (v.get<std::string>() == n) {
+                out = e;
+                return true;
+            }
         return false;
     }
     if (v.is_number_integer()) {
         const auto n = v.get<int64_t>();
         for (auto& [name, e] : names)
-            if (static_cast<int64_t>(e) == n) { out = e; return true; }
+            if (static_cast<int64_t>(e) == n) {
+                out = e;
+                return true;
+            }
     }
     return false;
 }
@@ -74,9 +80,12 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
         const json& v = it.value();
         bool ok = true;
         if (key == "游戏模式") {
-            ok = EnumFrom(v, {{"电脑模式", shell::游戏模式::电脑模式}, {"手机模式", shell::游戏模式::手机模式}}, c.游戏模式);
+            ok = EnumFrom(v, {{"电脑模式", shell::游戏模式::电脑模式}, {"手机模式", shell::游戏模式::手机模式}},
+                          c.游戏模式);
         } else if (key == "打包环境") {
-            ok = EnumFrom(v, {{"开发", shell::打包环境::开发}, {"测试", shell::打包环境::测试}, {"正式", shell::打包环境::正式}}, c.打包环境);
+            ok = EnumFrom(
+                v, {{"开发", shell::打包环境::开发}, {"测试", shell::打包环境::测试}, {"正式", shell::打包环境::正式}},
+                c.打包环境);
         } else if (key == "Logo") {
             ok = TextList(v, c.Logo);
         } else if (key == "加载台词") {
@@ -86,7 +95,7 @@ BasicConfig BasicConfig::FromJson(const std::string& text, std::vector<std::stri
             if (ok && v.contains("Init_初始金钱")) {
                 const json& m = v["Init_初始金钱"];
                 ok = m.is_number_integer() && m.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                     m.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+                    m.get<int64_t>() <= std::numeric_limits<int32_t>::max();
                 if (ok) c.基础配置.Init_初始金钱 = static_cast<int32_t>(m.get<int64_t>());
             }
         } else if (key == "aesKey") {
@@ -117,9 +126,10 @@ BasicConfig BasicConfig::Load(const std::string& path) {
         // Only a regular file of a sane size: a pipe would wait for ever, /dev/zero never ends.
         hs::persistence::FileRead r = hs::persistence::SafeFile::Read(path, kMaxConfigBytes);
         if (!r.ok()) {
-            const std::string why = r.status == hs::persistence::FileRead::Status::Missing    ? "cannot read " + source
-                                    : r.status == hs::persistence::FileRead::Status::NotAFile ? "cannot read " + source + ": not a regular file"
-                                                                                 : r.error;
+            const std::string why = r.status == hs::persistence::FileRead::Status::Missing ? "cannot read " + source
+                : r.status == hs::persistence::FileRead::Status::NotAFile
+                ? "cannot read " + source + ": not a regular file"
+                : r.error;
             hs::Log::Warning("BasicConfig: " + why + "; the game runs with the default configuration");
             return BasicConfig{};
         }
@@ -135,8 +145,6 @@ BasicConfig BasicConfig::Load(const std::string& path) {
     return c;
 }
 
-void BasicConfig::Apply() const {
-    CipherConfig::aesKey = aesKey.empty() ? CipherConfig::DefaultAesKey() : aesKey;
-}
+void BasicConfig::Apply() const { CipherConfig::aesKey = aesKey.empty() ? CipherConfig::DefaultAesKey() : aesKey; }
 
 }  // namespace hs::shell

@@ -91,7 +91,7 @@ void FPSController::Show(float r) {
     if (!fpsText) return;
     fpsText->color = r > 50 ? highFPSColor : r > 30 ? mediumFPSColor : lowFPSColor;
     std::string s = "垂直同步: " + std::string(垂直同步 ? "True" : "False") + "\nFPS: " + F(r, 1) + "(" +
-                    std::to_string(游戏帧数) + ")";
+        std::to_string(游戏帧数) + ")";
     if (showMilliseconds) s += "\n" + F(1000.0f / r, 1) + " ms";
     if (showMinMax) s += "\n最低: " + F(minFPS, 1) + "  最高: " + F(maxFPS, 1);
     fpsText->set_text(s);
@@ -103,8 +103,8 @@ std::string ClientInfo::Version() { return Application::version(); }
 
 std::string ClientInfo::Line() {
     return GetRuntimeType() + "_" + Version() + "_" + std::to_string(Screen::width) + "x" +
-           std::to_string(Screen::height) + "_" + std::to_string(Screen::refreshRate) + "hz_" +
-           (sizeof(void*) == 8 ? "x64" : "x32");
+        std::to_string(Screen::height) + "_" + std::to_string(Screen::refreshRate) + "hz_" +
+        (sizeof(void*) == 8 ? "x64" : "x32");
 }
 
 void ClientInfo::OnStart() {

@@ -16,7 +16,12 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 
-namespace hs { class Scene; class SceneObject; class Text; class UiRect; }
+namespace hs {
+class Scene;
+class SceneObject;
+class Text;
+class UiRect;
+}  // namespace hs
 
 namespace hs::shell {
 

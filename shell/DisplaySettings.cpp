@@ -83,7 +83,8 @@ void Config::SetCanvasScale() {
         Log::Warning(sceneObject()->name() + ": no canvas scaler to adapt", this);
         return;
     }
-    Log::Info(sceneObject()->name() + ",当前的缩放比例:" + Number(scaler->scaleFactor) + ",目标比例:" + Number(ratio), this);
+    Log::Info(sceneObject()->name() + ",当前的缩放比例:" + Number(scaler->scaleFactor) + ",目标比例:" + Number(ratio),
+              this);
     if (ratio <= 1) scaler->scaleFactor = ratio;
 }
 

@@ -14,7 +14,11 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace hs { class CanvasScale; class SceneObject; class UiRect; }
+namespace hs {
+class CanvasScale;
+class SceneObject;
+class UiRect;
+}  // namespace hs
 
 namespace hs::shell {
 

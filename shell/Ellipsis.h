@@ -8,7 +8,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace hs { class Text; }
+namespace hs {
+class Text;
+}
 
 namespace hs::shell {
 

@@ -19,9 +19,7 @@ void Global::OnCreate() {
     手机模式 = 全局配置().游戏模式 == shell::游戏模式::手机模式;
 }
 
-void Global::加载(const std::string& sceneName) {
-    Instance()->加载场景(sceneName);
-}
+void Global::加载(const std::string& sceneName) { Instance()->加载场景(sceneName); }
 
 void Global::加载场景(const std::string& sceneName) {
     if (!LoadPlane) {

@@ -47,7 +47,9 @@ void LoadPlane::开始(const std::string& sceneName) {
     const std::vector<std::string>& lines = Global::全局配置().加载台词;
     // The line is drawn from the independent generator, so a loading screen leaves the seeded
     // game's sequence as it was.
-    std::string line = lines.empty() ? std::string() : lines[static_cast<size_t>(hs::FreshRandom::Between(0, static_cast<int>(lines.size())))];
+    std::string line = lines.empty()
+        ? std::string()
+        : lines[static_cast<size_t>(hs::FreshRandom::Between(0, static_cast<int>(lines.size())))];
     if (加载提示) 加载提示->SetTitle(line);
     sceneObject()->SetActive(true);
     set_加载进度(0);

@@ -17,7 +17,11 @@
 #include "engine/core/object.h"
 #include "util/AliveTime.h"
 
-namespace hs { class Image; class Slider; class SceneLoad; }
+namespace hs {
+class Image;
+class Slider;
+class SceneLoad;
+}  // namespace hs
 
 namespace hs::shell {
 class Ellipsis;

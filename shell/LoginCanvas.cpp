@@ -50,7 +50,8 @@ void LoginCanvas::展示Logo() {
 
 void LoginCanvas::展示Logo结束() {
     hs::Image* image = LogoGroup ? LogoGroup->sceneObject()->Get<hs::Image>() : nullptr;
-    const bool last = !image || Logos.empty() || image->sprite == Logos.back() || i + 1 >= static_cast<int32_t>(Logos.size());
+    const bool last =
+        !image || Logos.empty() || image->sprite == Logos.back() || i + 1 >= static_cast<int32_t>(Logos.size());
     if (last) {
         进入主场景();
         return;
@@ -71,7 +72,7 @@ bool LoginCanvas::点击了() {
     for (const hs::Touch& t : Input::touches())
         if (t.phase == hs::TouchPhase::Ended) return true;
     return Input::MouseReleased(0) || Input::KeyPressed(hs::Key::Space) || Input::KeyPressed(hs::Key::Enter) ||
-           Input::KeyPressed(hs::Key::Escape) || Input::KeyPressed(hs::Key::Back);
+        Input::KeyPressed(hs::Key::Escape) || Input::KeyPressed(hs::Key::Back);
 }
 
 void LoginCanvas::OnFrame() {
@@ -84,7 +85,7 @@ void LoginCanvas::跳过() {
     序列_.Kill();
     switch (阶段_) {
         case 阶段::等待:
-            立即启动();  // the notice starts ...
+            立即启动();    // the notice starts ...
             序列_.Kill();  // ... and goes at once
             if (Group) Group->alpha = 0;
             提示动画结束();
@@ -97,8 +98,7 @@ void LoginCanvas::跳过() {
             if (LogoGroup) LogoGroup->alpha = 0;
             展示Logo结束();
             break;
-        case 阶段::完成:
-            break;
+        case 阶段::完成: break;
     }
 }
 

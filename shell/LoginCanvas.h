@@ -14,7 +14,10 @@
 #include "engine/tween/tween.h"
 #include "shell/StartScene.h"
 
-namespace hs { class UiGroup; class Sprite; }
+namespace hs {
+class UiGroup;
+class Sprite;
+}  // namespace hs
 
 namespace hs::shell {
 

@@ -131,8 +131,14 @@ void Currency::OnCreate() {
         }
     Currencys.push_back(this);
     Ref<Currency> self(this);
-    if (Gold) Gold->ClickFun = [self] { if (self) self->GoldClickFun(); };
-    if (Diamond) Diamond->ClickFun = [self] { if (self) self->DiamondClickFun(); };
+    if (Gold)
+        Gold->ClickFun = [self] {
+            if (self) self->GoldClickFun();
+        };
+    if (Diamond)
+        Diamond->ClickFun = [self] {
+            if (self) self->DiamondClickFun();
+        };
 }
 
 void Currency::OnStart() {
@@ -140,18 +146,20 @@ void Currency::OnStart() {
     if (ctrl) {
         ::PlayersSaveData* rec = &ctrl->PlayersSaveData;
         WatchController* w = WatchController::Ensure();
-        w->监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 金币).KeptBy(ctrl), WatchCallback<int32_t>::Of(this, &Currency::改变金币),
-                "金币改变", true);
-        w->监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 钻石).KeptBy(ctrl), WatchCallback<int32_t>::Of(this, &Currency::改变钻石),
-                "金币改变", true);
-        w->监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 电量).KeptBy(ctrl), WatchCallback<int32_t>::Of(this, &Currency::改变电量),
-                "电量改变", true);
+        w->监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 金币).KeptBy(ctrl),
+                WatchCallback<int32_t>::Of(this, &Currency::改变金币), "金币改变", true);
+        w->监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 钻石).KeptBy(ctrl),
+                WatchCallback<int32_t>::Of(this, &Currency::改变钻石), "金币改变", true);
+        w->监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 电量).KeptBy(ctrl),
+                WatchCallback<int32_t>::Of(this, &Currency::改变电量), "电量改变", true);
         watching_ = true;
         watchedRecord_ = rec;
     }
     if (设置面板 && 设置按钮) {
         Ref<Panel> panel(设置面板);
-        设置按钮->ClickFun = [panel] { if (panel) panel->显示面板(); };
+        设置按钮->ClickFun = [panel] {
+            if (panel) panel->显示面板();
+        };
     }
 }
 
@@ -160,9 +168,12 @@ void Currency::OnDestroy() {
     if (watching_ && ctrl && WatchController::Instance && watchedRecord_ == &ctrl->PlayersSaveData) {
         ::PlayersSaveData* rec = &ctrl->PlayersSaveData;
         WatchController* w = WatchController::Instance;
-        w->注销监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 金币), WatchCallback<int32_t>::Of(this, &Currency::改变金币));
-        w->注销监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 钻石), WatchCallback<int32_t>::Of(this, &Currency::改变钻石));
-        w->注销监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 电量), WatchCallback<int32_t>::Of(this, &Currency::改变电量));
+        w->注销监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 金币),
+                    WatchCallback<int32_t>::Of(this, &Currency::改变金币));
+        w->注销监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 钻石),
+                    WatchCallback<int32_t>::Of(this, &Currency::改变钻石));
+        w->注销监听(HS_WATCH_FIELD(rec, ::PlayersSaveData, 电量),
+                    WatchCallback<int32_t>::Of(this, &Currency::改变电量));
     }
     Currencys.erase(std::remove(Currencys.begin(), Currencys.end(), this), Currencys.end());
 }

@@ -12,7 +12,12 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Text; class Button; class Transform; class UiRect; }
+namespace hs {
+class Text;
+class Button;
+class Transform;
+class UiRect;
+}  // namespace hs
 class BtnEffectManager;
 class Panel;
 

@@ -17,7 +17,12 @@
 #include "engine/core/object.h"
 #include "engine/ui/pointer_router.h"
 
-namespace hs { class Button; class Image; class Sprite; class Text; }
+namespace hs {
+class Button;
+class Image;
+class Sprite;
+class Text;
+}  // namespace hs
 
 enum class UIButtonPointStatus : int { 正常 = 0, 按下 = 1, 松开 = 2 };
 enum class UIButtonTriggerMode : int { 动画开始 = 0, 动画中间 = 1, 动画结束 = 2, 精准按下 = 3 };

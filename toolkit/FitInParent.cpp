@@ -18,7 +18,7 @@ void FitInParent::OnLateFrame() {
     const Vector2 a = rt->minAnchor();
     const float pivotY = room.y + room.height * a.y + rt->offset().y;
     const float above = (room.y + room.height - margin) - pivotY;  // room above the pivot
-    const float below = pivotY - (room.y + margin);                  // room below it
+    const float below = pivotY - (room.y + margin);                // room below it
     const float needAbove = own.height * (1 - rt->pivot().y);
     const float needBelow = own.height * rt->pivot().y;
     float s = 1;

@@ -17,7 +17,15 @@
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
 
-namespace hs { class Toggle; class ToggleGroup; class Image; class Text; class UiRect; class SceneObject; struct Sprite; }
+namespace hs {
+class Toggle;
+class ToggleGroup;
+class Image;
+class Text;
+class UiRect;
+class SceneObject;
+struct Sprite;
+}  // namespace hs
 
 class ID_TabToggle : public hs::Component {
 public:
@@ -71,7 +79,8 @@ public:
     template <class T>
     std::map<const T*, ID_TabToggle*> Init(const std::vector<T>& tabs, const std::string& keyName);
     ID_TabToggle* AddTab(const std::string& name, std::shared_ptr<hs::Sprite> sprite = nullptr);
-    std::pair<ID_TabToggle*, hs::UiRect*> AddTab2(const std::string& name, std::shared_ptr<hs::Sprite> sprite = nullptr);
+    std::pair<ID_TabToggle*, hs::UiRect*> AddTab2(const std::string& name,
+                                                  std::shared_ptr<hs::Sprite> sprite = nullptr);
     void ScrollView显隐(hs::UiRect* page, bool show) const;
     hs::UiRect* CreateScrollView(const std::string& name);
 
@@ -98,7 +107,7 @@ std::map<const T*, ID_TabToggle*> ID_Tab::Init(const std::vector<T>& tabs, const
         std::string caption;
         bool found = hs::Reflect::VisitField(const_cast<T&>(rec), keyName, [&](auto& value) {
             using V = std::remove_cvref_t<decltype(value)>;
-            if constexpr (requires(std::ostream& os) { os << value; } || std::is_convertible_v<V, std::string>)
+            if constexpr (requires(std::ostream & os) { os << value; } || std::is_convertible_v<V, std::string>)
                 caption = TextOf(value);
         });
         if (!found) throw std::invalid_argument("ID_Tab::Init: the record has no field named '" + keyName + "'");

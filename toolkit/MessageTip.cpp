@@ -169,36 +169,38 @@ void MessageTip::RegisterTemplates() {
     };
     for (const Kind& k : kinds) {
         Template t{k.name, [k](Transform* parent) {
-            UiRect* root = UiBuild::Element(k.name, parent, {0.5f, 0.5f}, {0, 0}, {560, 84});
-            SceneObject* go = root->sceneObject();
-            auto* group = go->Add<UiGroup>();
-            group->alpha = 0;
-            group->blocksPointer = false;
-            UiBuild::AddImage(root, "Sprite/UI/panel", k.back);
-            UiRect* badge = UiBuild::Element("Badge", root, {0, 0.5f}, {52, 0}, {48, 48});
-            UiBuild::AddImage(badge, "Sprite/UI/circle", Color{1, 1, 1, 0.92f});
-            Text* mark = UiBuild::AddText(badge, k.mark, 30, k.back);
-            (void)mark;
-            UiRect* label = UiBuild::Element("Text", root, {0.5f, 0.5f}, {30, 0}, {440, 60});
-            Text* text = UiBuild::AddText(label, "", 30, Color{1, 1, 1, 1});
-            text->fontStyle = FontStyle::Bold;
-            auto* item = go->Add<MessageTipItem>();
-            item->TipText = hs::Ref(text);
-            return go;
-        }};
+                       UiRect* root = UiBuild::Element(k.name, parent, {0.5f, 0.5f}, {0, 0}, {560, 84});
+                       SceneObject* go = root->sceneObject();
+                       auto* group = go->Add<UiGroup>();
+                       group->alpha = 0;
+                       group->blocksPointer = false;
+                       UiBuild::AddImage(root, "Sprite/UI/panel", k.back);
+                       UiRect* badge = UiBuild::Element("Badge", root, {0, 0.5f}, {52, 0}, {48, 48});
+                       UiBuild::AddImage(badge, "Sprite/UI/circle", Color{1, 1, 1, 0.92f});
+                       Text* mark = UiBuild::AddText(badge, k.mark, 30, k.back);
+                       (void)mark;
+                       UiRect* label = UiBuild::Element("Text", root, {0.5f, 0.5f}, {30, 0}, {440, 60});
+                       Text* text = UiBuild::AddText(label, "", 30, Color{1, 1, 1, 1});
+                       text->fontStyle = FontStyle::Bold;
+                       auto* item = go->Add<MessageTipItem>();
+                       item->TipText = hs::Ref(text);
+                       return go;
+                   }};
         Resources::Register<Template>(std::string("Tip/") + k.name, std::make_shared<Template>(std::move(t)));
     }
 }
 
 std::string KeyboardTip::KeyName(hs::Key k) {
     static const char* const names[] = {
-        "None", "Space", "Enter", "KeypadEnter", "Escape", "Backspace", "Tab", "Delete",
-        "Up", "Down", "Left", "Right",
-        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-        "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-        "Digit0", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
-        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-        "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Back"};
+        "None",    "Space",    "Enter",  "KeypadEnter", "Escape",    "Backspace",  "Tab",         "Delete",
+        "Up",      "Down",     "Left",   "Right",       "A",         "B",          "C",           "D",
+        "E",       "F",        "G",      "H",           "I",         "J",          "K",           "L",
+        "M",       "N",        "O",      "P",           "Q",         "R",          "S",           "T",
+        "U",       "V",        "W",      "X",           "Y",         "Z",          "Digit0",      "Digit1",
+        "Digit2",  "Digit3",   "Digit4", "Digit5",      "Digit6",    "Digit7",     "Digit8",      "Digit9",
+        "F1",      "F2",       "F3",     "F4",          "F5",        "F6",         "F7",          "F8",
+        "F9",      "F10",      "F11",    "F12",         "LeftShift", "RightShift", "LeftControl", "RightControl",
+        "LeftAlt", "RightAlt", "Back"};
     static_assert(std::size(names) == static_cast<size_t>(hs::Key::Count));
     const auto i = static_cast<size_t>(k);
     return i < std::size(names) ? names[i] : "None";

@@ -16,7 +16,11 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 
-namespace hs { class Text; class SceneObject; class Transform; }
+namespace hs {
+class Text;
+class SceneObject;
+class Transform;
+}  // namespace hs
 
 class MessageTipItem : public hs::Component {
 public:

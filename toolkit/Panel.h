@@ -11,7 +11,11 @@
 #include "engine/core/object.h"
 #include "engine/ui/ui_event.h"
 
-namespace hs { class Button; class Image; class UiGroup; }
+namespace hs {
+class Button;
+class Image;
+class UiGroup;
+}  // namespace hs
 
 class Panel : public hs::Component {
 public:

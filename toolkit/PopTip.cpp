@@ -144,12 +144,12 @@ UI_Button* RowButton(const std::string& name, Transform* row, const std::string&
 
 Template OtherButtonTemplate() {
     return Template{"OtherBtn", [](Transform* parent) {
-        UI_Button* b = RowButton("OtherBtn", parent, "按钮", Color::white());
-        auto* other = b->sceneObject()->Add<Pop_OtherBtn>();
-        other->Button = hs::Ref(b->sceneObject()->Get<Button>());
-        other->Text = b->ButtonText;
-        return b->sceneObject();
-    }};
+                        UI_Button* b = RowButton("OtherBtn", parent, "按钮", Color::white());
+                        auto* other = b->sceneObject()->Add<Pop_OtherBtn>();
+                        other->Button = hs::Ref(b->sceneObject()->Get<Button>());
+                        other->Text = b->ButtonText;
+                        return b->sceneObject();
+                    }};
 }
 
 SceneObject* BuildDialog(Transform* parent) {
@@ -218,7 +218,8 @@ SceneObject* BuildDialog(Transform* parent) {
     row->align = Alignment::Center;
     UiBuild::Sized(main, -1, 96);
     tip->Main = hs::Ref(main);
-    tip->Button_Success = hs::Ref(RowButton("Button_Success", main, "确定", Color::white())->sceneObject()->Get<Button>());
+    tip->Button_Success =
+        hs::Ref(RowButton("Button_Success", main, "确定", Color::white())->sceneObject()->Get<Button>());
     tip->Button_Close =
         hs::Ref(RowButton("Button_Close", main, "取消", Color{0.80f, 0.86f, 0.95f, 1})->sceneObject()->Get<Button>());
     tip->OtherBtnTemplate = std::make_shared<Template>(OtherButtonTemplate());

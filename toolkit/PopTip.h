@@ -13,8 +13,15 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Text; class InputField; class Button; class Toggle; class SceneObject; class Transform;
-               struct Template; }
+namespace hs {
+class Text;
+class InputField;
+class Button;
+class Toggle;
+class SceneObject;
+class Transform;
+struct Template;
+}  // namespace hs
 
 class PopTip : public hs::Component {
 public:

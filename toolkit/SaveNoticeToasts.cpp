@@ -15,16 +15,16 @@ int listener = 0;
 
 std::string SaveNoticeToasts::Text(const SaveNotice& n) {
     switch (n.kind) {
-    case SaveNotice::Kind::Saved: return "存档成功!";
-    case SaveNotice::Kind::Deleted: return "删除存档!";
-    case SaveNotice::Kind::SaveFailed: return "存档失败! 记录未能写入磁盘";
-    case SaveNotice::Kind::ValueChanged: break;
+        case SaveNotice::Kind::Saved: return "存档成功!";
+        case SaveNotice::Kind::Deleted: return "删除存档!";
+        case SaveNotice::Kind::SaveFailed: return "存档失败! 记录未能写入磁盘";
+        case SaveNotice::Kind::ValueChanged: break;
     }
     // "#金币 -6#" with the text between the markers coloured: green for more, red for less.
     const int64_t d = static_cast<int64_t>(n.after) - n.before;
     const std::string text = "#" + n.name + " " + (d > 0 ? "+" : "-") + std::to_string(d > 0 ? d : -d) + "#";
-    return hs::util::StringExtensions::ReplaceColorAdvanced(text, "#", d > 0 ? hs::Color{0, 1, 0, 1} : hs::Color{1, 0, 0, 1},
-                                                      true);
+    return hs::util::StringExtensions::ReplaceColorAdvanced(
+        text, "#", d > 0 ? hs::Color{0, 1, 0, 1} : hs::Color{1, 0, 0, 1}, true);
 }
 
 void SaveNoticeToasts::Show() {

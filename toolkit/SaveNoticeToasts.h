@@ -7,7 +7,9 @@
 
 #include <string>
 
-namespace hs::persistence { struct SaveNotice; }
+namespace hs::persistence {
+struct SaveNotice;
+}
 
 struct SaveNoticeToasts {
     /// The toast text of a notice, with its colour tags.

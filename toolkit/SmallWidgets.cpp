@@ -98,7 +98,8 @@ void UI_Prop::设置物品(std::shared_ptr<Sprite> sprite, int32_t 品质) {
         if (品质 >= 0 && static_cast<size_t>(品质) < 物品品质.size())
             品质image->sprite = 物品品质[static_cast<size_t>(品质)];
         else
-            Log::Error("UI_Prop: 没有品质 " + std::to_string(品质) + " 的品质框 (共 " + std::to_string(物品品质.size()) + " 个)");
+            Log::Error("UI_Prop: 没有品质 " + std::to_string(品质) + " 的品质框 (共 " +
+                       std::to_string(物品品质.size()) + " 个)");
     }
     if (未知物品) 未知物品->sceneObject()->SetActive(false);
 }

@@ -13,7 +13,13 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
-namespace hs { class Image; class Text; class Slider; class UiGroup; struct Sprite; }
+namespace hs {
+class Image;
+class Text;
+class Slider;
+class UiGroup;
+struct Sprite;
+}  // namespace hs
 
 class Attritem : public hs::Component {
 public:

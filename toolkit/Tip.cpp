@@ -60,38 +60,38 @@ Tip* TipSystem::提示(Transform* parent, const std::string& content, float 持�
 
 void TipSystem::RegisterTemplate() {
     Template t{"Tip", [](Transform* parent) {
-        UiRect* root = UiBuild::Element("Tip", parent, {0.5f, 1}, {0, 0}, {200, 70}, {0.5f, 1});
-        SceneObject* go = root->sceneObject();
-        auto* group = go->Add<UiGroup>();
-        group->blocksPointer = false;
-        auto* layout = go->Add<RowLayout>();
-        layout->align = Alignment::Center;
-        layout->expandWidth = false;
-        layout->expandHeight = false;
-        auto* fitter = go->Add<hs::SizeFitter>();
-        fitter->widthFit = hs::SizeFitter::FitMode::Preferred;
-        fitter->heightFit = hs::SizeFitter::FitMode::Preferred;
+                   UiRect* root = UiBuild::Element("Tip", parent, {0.5f, 1}, {0, 0}, {200, 70}, {0.5f, 1});
+                   SceneObject* go = root->sceneObject();
+                   auto* group = go->Add<UiGroup>();
+                   group->blocksPointer = false;
+                   auto* layout = go->Add<RowLayout>();
+                   layout->align = Alignment::Center;
+                   layout->expandWidth = false;
+                   layout->expandHeight = false;
+                   auto* fitter = go->Add<hs::SizeFitter>();
+                   fitter->widthFit = hs::SizeFitter::FitMode::Preferred;
+                   fitter->heightFit = hs::SizeFitter::FitMode::Preferred;
 
-        UiRect* strip = UiBuild::Element("Image", root, {0.5f, 1}, {0, 0}, {200, 70}, {0.5f, 1});
-        Image* bg = UiBuild::AddImage(strip, "Sprite/UI/panel", Color{0.16f, 0.12f, 0.10f, 0.86f});
-        auto* inner = strip->sceneObject()->Add<RowLayout>();
-        inner->padding = Insets{36, 36, 16, 16};
-        inner->align = Alignment::Center;
-        auto* stripFit = strip->sceneObject()->Add<hs::SizeFitter>();
-        stripFit->widthFit = hs::SizeFitter::FitMode::Preferred;
-        stripFit->heightFit = hs::SizeFitter::FitMode::Preferred;
+                   UiRect* strip = UiBuild::Element("Image", root, {0.5f, 1}, {0, 0}, {200, 70}, {0.5f, 1});
+                   Image* bg = UiBuild::AddImage(strip, "Sprite/UI/panel", Color{0.16f, 0.12f, 0.10f, 0.86f});
+                   auto* inner = strip->sceneObject()->Add<RowLayout>();
+                   inner->padding = Insets{36, 36, 16, 16};
+                   inner->align = Alignment::Center;
+                   auto* stripFit = strip->sceneObject()->Add<hs::SizeFitter>();
+                   stripFit->widthFit = hs::SizeFitter::FitMode::Preferred;
+                   stripFit->heightFit = hs::SizeFitter::FitMode::Preferred;
 
-        UiRect* label = UiBuild::Element("Text", strip, {0.5f, 0.5f}, {0, 0}, {100, 40});
-        Text* text = UiBuild::AddText(label, "", 32, Color{1, 0.97f, 0.9f, 1});
+                   UiRect* label = UiBuild::Element("Text", strip, {0.5f, 0.5f}, {0, 0}, {100, 40});
+                   Text* text = UiBuild::AddText(label, "", 32, Color{1, 0.97f, 0.9f, 1});
 
-        auto* tip = go->Add<Tip>();
-        tip->Text = hs::Ref(text);
-        tip->Group = hs::Ref(group);
-        tip->Image = hs::Ref(bg);
-        tip->LayoutGroup = hs::Ref(layout);
-        tip->SizeFitter = hs::Ref(fitter);
-        return go;
-    }};
+                   auto* tip = go->Add<Tip>();
+                   tip->Text = hs::Ref(text);
+                   tip->Group = hs::Ref(group);
+                   tip->Image = hs::Ref(bg);
+                   tip->LayoutGroup = hs::Ref(layout);
+                   tip->SizeFitter = hs::Ref(fitter);
+                   return go;
+               }};
     Resources::Register<Template>(kTemplatePath, std::make_shared<Template>(std::move(t)));
 }
 

@@ -9,8 +9,15 @@
 
 #include "engine/core/component.h"
 
-namespace hs { class Text; class UiGroup; class Image; class LayoutGroup; class SizeFitter; class Transform;
-               class ColumnLayout; }
+namespace hs {
+class Text;
+class UiGroup;
+class Image;
+class LayoutGroup;
+class SizeFitter;
+class Transform;
+class ColumnLayout;
+}  // namespace hs
 
 class Tip : public hs::Component {
 public:

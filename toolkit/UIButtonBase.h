@@ -13,7 +13,11 @@
 #include "engine/ui/pointer_router.h"
 #include "toolkit/EffectButton.h"
 
-namespace hs { class Image; class Text; class UiGroup; }
+namespace hs {
+class Image;
+class Text;
+class UiGroup;
+}  // namespace hs
 
 /// One coloured layer of a UIButton.
 struct ButtonStatusColor {

@@ -14,7 +14,11 @@
 #include "engine/core/object.h"
 #include "util/scene/ScreenHitTest.h"
 
-namespace hs { class UiGroup; class UiRect; class SceneObject; }
+namespace hs {
+class UiGroup;
+class UiRect;
+class SceneObject;
+}
 
 enum class ShowStatus : int { 展示 = 0, 隐藏 = 1, 动画中 = 2 };
 enum class HideDirection : int { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };

@@ -68,8 +68,8 @@ LayoutItem* UiBuild::Sized(UiRect* rt, float width, float height, float flexible
     return item;
 }
 
-UI_Button* UiBuild::EffectButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                                 Vector2 size, const std::string& caption, const std::string& sprite, int fontSize) {
+UI_Button* UiBuild::EffectButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                                 const std::string& caption, const std::string& sprite, int fontSize) {
     UiRect* rt = Element(name, parent, anchor, pos, size);
     AddImage(rt, sprite, Color::white(), true);
     rt->sceneObject()->Add<Button>();

@@ -8,7 +8,13 @@
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
 
-namespace hs { class Transform; class UiRect; class Image; class Button; class LayoutItem; }
+namespace hs {
+class Transform;
+class UiRect;
+class Image;
+class Button;
+class LayoutItem;
+}  // namespace hs
 class UI_Button;
 
 struct UiBuild {
@@ -29,7 +35,7 @@ struct UiBuild {
     static hs::LayoutItem* Sized(hs::UiRect* rt, float width, float height, float flexibleWidth = -1);
     /// An engine button with a UI_Button beside it (hover grow, click punch and sound), its
     /// picture, and a caption child "Text" when `caption` is not empty.
-    static UI_Button* EffectButton(const std::string& name, hs::Transform* parent, hs::Vector2 anchor,
-                                   hs::Vector2 pos, hs::Vector2 size, const std::string& caption,
+    static UI_Button* EffectButton(const std::string& name, hs::Transform* parent, hs::Vector2 anchor, hs::Vector2 pos,
+                                   hs::Vector2 size, const std::string& caption,
                                    const std::string& sprite = "Sprite/UI/button", int fontSize = 36);
 };

@@ -302,7 +302,13 @@ void Mood::播放表情(Mood类型 type) {
 // child whose second frame (a twitch, a jitter, a wider smile, a blink) comes in for the last
 // part of each pass, with a small pulse of the whole.
 static void AddMoodStates(AnimationStateMachine& anim) {
-    struct Look { const char* name; Color color; float altAt; float pulse; float seconds; };
+    struct Look {
+        const char* name;
+        Color color;
+        float altAt;
+        float pulse;
+        float seconds;
+    };
     static const Look looks[] = {
         {"愤怒", Color{0.90f, 0.28f, 0.22f, 1}, 0.5f, 1.10f, 0.6f},
         {"咒骂", Color{0.62f, 0.22f, 0.55f, 1}, 0.5f, 1.08f, 0.4f},
@@ -315,20 +321,22 @@ static void AddMoodStates(AnimationStateMachine& anim) {
         s.duration = l.seconds;
         s.loop = true;
         const std::string face = std::string("Sprite/Face/") + l.name + "_";
-        s.frames.push_back(FrameTrack{"Face", {{0, Resources::TryLoad<Sprite>(face + "0")},
-                                               {l.altAt, Resources::TryLoad<Sprite>(face + "1")}}});
-        s.tracks.push_back(PropertyTrack{AnimatedProperty::Color, "", {TrackKey::At(0, l.color), TrackKey::At(1, l.color)}});
-        s.tracks.push_back(PropertyTrack{AnimatedProperty::Scale, "",
-                                         {TrackKey::At(0, 1.0f, Ease::InOutSine), TrackKey::At(0.5f, l.pulse, Ease::InOutSine),
-                                          TrackKey::At(1, 1.0f)}});
+        s.frames.push_back(FrameTrack{
+            "Face", {{0, Resources::TryLoad<Sprite>(face + "0")}, {l.altAt, Resources::TryLoad<Sprite>(face + "1")}}});
+        s.tracks.push_back(
+            PropertyTrack{AnimatedProperty::Color, "", {TrackKey::At(0, l.color), TrackKey::At(1, l.color)}});
+        s.tracks.push_back(PropertyTrack{AnimatedProperty::Scale,
+                                         "",
+                                         {TrackKey::At(0, 1.0f, Ease::InOutSine),
+                                          TrackKey::At(0.5f, l.pulse, Ease::InOutSine), TrackKey::At(1, 1.0f)}});
         anim.AddState(std::move(s));
     }
 }
 
 struct ChatBubbleBuild {
     static SceneObject* Build(Transform* parent, bool mood) {
-        UiRect* root = UiBuild::Element(mood ? "ChatBubble_Mood" : "ChatBubble", parent, {0.5f, 0.5f}, {0, 0},
-                                        {60, 40}, {0.5f, 0});
+        UiRect* root = UiBuild::Element(mood ? "ChatBubble_Mood" : "ChatBubble", parent, {0.5f, 0.5f}, {0, 0}, {60, 40},
+                                        {0.5f, 0});
         // The panel is a backdrop that follows the bubble's size: on the bubble itself its
         // 160-pixel picture would be a size the bubble grows to, whatever the message.
         UiRect* back = UiBuild::Stretch("Back", root);
@@ -370,10 +378,13 @@ struct ChatBubbleBuild {
 };
 
 void ChatBubble::RegisterTemplates() {
-    Resources::Register<Template>("Import/ChatBubble/ChatBubble", std::make_shared<Template>(Template{
-        "ChatBubble", [](Transform* p) { return ChatBubbleBuild::Build(p, false); }}));
-    Resources::Register<Template>("Import/ChatBubble/ChatBubble_Mood", std::make_shared<Template>(Template{
-        "ChatBubble_Mood", [](Transform* p) { return ChatBubbleBuild::Build(p, true); }}));
+    Resources::Register<Template>("Import/ChatBubble/ChatBubble",
+                                  std::make_shared<Template>(Template{
+                                      "ChatBubble", [](Transform* p) { return ChatBubbleBuild::Build(p, false); }}));
+    Resources::Register<Template>("Import/ChatBubble/ChatBubble_Mood",
+                                  std::make_shared<Template>(Template{"ChatBubble_Mood", [](Transform* p) {
+                                                                          return ChatBubbleBuild::Build(p, true);
+                                                                      }}));
 }
 
 namespace {
@@ -425,14 +436,21 @@ void ChatBubble::OnFrame() {
     }
     if (Group) {
         Ref<UiGroup> g(Group);
-        Tweens::To([g] { return g ? g->alpha : 1.0f; }, [g](float a) { if (g) g->alpha = a; }, 1.0f, 0.2f).Owner(this);
+        Tweens::To([g] { return g ? g->alpha : 1.0f; },
+                   [g](float a) {
+                       if (g) g->alpha = a;
+                   },
+                   1.0f, 0.2f)
+            .Owner(this);
     }
 }
 
 ChatBubble* ChatBubble::Set(const std::string& mes) {
     if (MesText) MesText->set_text(mes);
     Ref<ChatBubble> self(this);
-    AliveTime_.StartTime(kLifeSeconds, [self] { if (self) self->Destroy(); });
+    AliveTime_.StartTime(kLifeSeconds, [self] {
+        if (self) self->Destroy();
+    });
     return this;
 }
 
@@ -458,20 +476,22 @@ void ChatBubble::Destroy() {
 // ------------------------------------------------------------------------------------- RouteArrow
 
 void RouteArrow::RegisterTemplate() {
-    Resources::Register<Template>("Import/RouteArrow/RouteArrow", std::make_shared<Template>(Template{
-        "RouteArrow", [](Transform* parent) {
-            UiRect* root = UiBuild::Element("RouteArrow", parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
-            auto* arrow = root->sceneObject()->Add<RouteArrow>();
-            UiRect* line = UiBuild::Element("箭头", root, {0.5f, 0.5f}, {0, 0}, {10, 14});
-            arrow->箭头 = hs::Ref(UiBuild::AddImage(line, "", Color{0.95f, 0.55f, 0.15f, 0.95f}));
-            UiRect* head = UiBuild::Element("Head", line, {1, 0.5f}, {0, 0}, {26, 26});
-            UiBuild::AddImage(head, "", Color{0.95f, 0.55f, 0.15f, 1});
-            head->set_localAngles({0, 0, 45});
-            UiRect* label = UiBuild::Element("编号", root, {0.5f, 0.5f}, {0, 0}, {44, 44});
-            UiBuild::AddImage(label, "", Color{0.20f, 0.22f, 0.30f, 0.9f});
-            arrow->编号 = hs::Ref(UiBuild::AddText(label, "", 24, Color::white()));
-            return root->sceneObject();
-        }}));
+    Resources::Register<Template>(
+        "Import/RouteArrow/RouteArrow",
+        std::make_shared<Template>(
+            Template{"RouteArrow", [](Transform* parent) {
+                         UiRect* root = UiBuild::Element("RouteArrow", parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
+                         auto* arrow = root->sceneObject()->Add<RouteArrow>();
+                         UiRect* line = UiBuild::Element("箭头", root, {0.5f, 0.5f}, {0, 0}, {10, 14});
+                         arrow->箭头 = hs::Ref(UiBuild::AddImage(line, "", Color{0.95f, 0.55f, 0.15f, 0.95f}));
+                         UiRect* head = UiBuild::Element("Head", line, {1, 0.5f}, {0, 0}, {26, 26});
+                         UiBuild::AddImage(head, "", Color{0.95f, 0.55f, 0.15f, 1});
+                         head->set_localAngles({0, 0, 45});
+                         UiRect* label = UiBuild::Element("编号", root, {0.5f, 0.5f}, {0, 0}, {44, 44});
+                         UiBuild::AddImage(label, "", Color{0.20f, 0.22f, 0.30f, 0.9f});
+                         arrow->编号 = hs::Ref(UiBuild::AddText(label, "", 24, Color::white()));
+                         return root->sceneObject();
+                     }}));
 }
 
 RouteArrow* RouteArrow::生成箭头(Transform* parent) {

@@ -28,7 +28,17 @@
 #include "engine/core/object.h"
 #include "util/AliveTime.h"
 
-namespace hs { class Camera; class Text; class Image; class UiGroup; class UiRect; class LayoutItem; class LayoutGroup; class Transform; class AnimationStateMachine; }
+namespace hs {
+class Camera;
+class Text;
+class Image;
+class UiGroup;
+class UiRect;
+class LayoutItem;
+class LayoutGroup;
+class Transform;
+class AnimationStateMachine;
+}  // namespace hs
 
 class BindObj : public hs::Component {
 public:

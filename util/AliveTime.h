@@ -14,19 +14,19 @@ namespace hs::util {
 struct AliveTime {
     using IntervalCallback = std::function<void(float aliveSecond, float surplus)>;
 
-    float Duration = 1;        ///< seconds of the lifetime
-    float AliveSecond = 0;     ///< seconds lived since the last start
-    float Interval = 0.25f;    ///< base interval, seconds
-    float LastAlive = 0;       ///< seconds counted towards the next interval tick (negative: first delay pending)
-    float Change = 0;          ///< largest random deviation of an interval from Interval, seconds
-    float LastInterval = 0.25f;  ///< length of the interval being counted, seconds
-    bool On = false;           ///< running
+    float Duration = 1;             ///< seconds of the lifetime
+    float AliveSecond = 0;          ///< seconds lived since the last start
+    float Interval = 0.25f;         ///< base interval, seconds
+    float LastAlive = 0;            ///< seconds counted towards the next interval tick (negative: first delay pending)
+    float Change = 0;               ///< largest random deviation of an interval from Interval, seconds
+    float LastInterval = 0.25f;     ///< length of the interval being counted, seconds
+    bool On = false;                ///< running
     std::function<void()> OverFun;  ///< end callback; without it the timer never stops by itself
     IntervalCallback IntervalFun;   ///< (seconds lived, surplus seconds carried into the next interval)
 
-    HS_FIELDS(AliveTime, HS_FIELD(AliveTime, Duration), HS_FIELD(AliveTime, AliveSecond),
-              HS_FIELD(AliveTime, Interval), HS_FIELD(AliveTime, LastAlive), HS_FIELD(AliveTime, Change),
-              HS_FIELD(AliveTime, LastInterval), HS_FIELD(AliveTime, On))
+    HS_FIELDS(AliveTime, HS_FIELD(AliveTime, Duration), HS_FIELD(AliveTime, AliveSecond), HS_FIELD(AliveTime, Interval),
+              HS_FIELD(AliveTime, LastAlive), HS_FIELD(AliveTime, Change), HS_FIELD(AliveTime, LastInterval),
+              HS_FIELD(AliveTime, On))
 
     void Start();
     void Stop();

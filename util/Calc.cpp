@@ -13,8 +13,7 @@ namespace hs::util {
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
-constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 double Even(double lower, double upper) { return std::fmod(lower, 2.0) == 0.0 ? lower : upper; }
 }  // namespace
@@ -34,7 +33,8 @@ bool Calc::RanPro(float value) { return Ran(0.0f, 100.0f) <= value; }
 
 Vector3 Calc::RandomPointInCircle(Vector3 center, float semiMajorAxis, float semiMinorAxis, float& ratio) {
     const float theta = Random::Unit() * kPiF * 2;
-    const Vector3 edge(center.x + std::cos(theta) * semiMajorAxis, center.y + std::sin(theta) * semiMinorAxis, center.z);
+    const Vector3 edge(center.x + std::cos(theta) * semiMajorAxis, center.y + std::sin(theta) * semiMinorAxis,
+                       center.z);
     const float u = Random::Unit();
     ratio = u;
     return Vector3::Lerp(center, edge, u);
@@ -169,7 +169,7 @@ void Calc::test_rotate() {
     const Vector2 c = rotate(a, b, angle);
     using util_detail::FloatText;
     Log::Info("a(" + FloatText(a.x) + "," + FloatText(a.y) + ")绕着原点b(" + FloatText(b.x) + "," + FloatText(b.y) +
-               ")旋转" + FloatText(angle) + "度,得到c(" + FloatText(c.x) + "," + FloatText(c.y) + ")");
+              ")旋转" + FloatText(angle) + "度,得到c(" + FloatText(c.x) + "," + FloatText(c.y) + ")");
 }
 
 void Calc::test_InRectRange() {

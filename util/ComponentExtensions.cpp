@@ -37,7 +37,7 @@ Routine TransitionRoutine(ComponentExtensions::Progress success, float duration,
 }
 
 RoutineHandle StartOn(Component* self, ComponentExtensions::Progress success, float duration, bool reverse, float keep,
-                  ComponentExtensions::End end) {
+                      ComponentExtensions::End end) {
     if (!self) return {};
     return self->StartRoutine(TransitionRoutine(std::move(success), duration, reverse, keep, std::move(end)));
 }
@@ -58,8 +58,8 @@ RoutineHandle ComponentExtensions::Transition(Component* self, Progress success,
     return StartOn(self, std::move(success), duration, false, 0, std::move(end));
 }
 
-RoutineHandle ComponentExtensions::Transition(Component* self, Progress success, float duration, bool reverse, float keep,
-                                          End end) {
+RoutineHandle ComponentExtensions::Transition(Component* self, Progress success, float duration, bool reverse,
+                                              float keep, End end) {
     return StartOn(self, std::move(success), duration, reverse, keep, std::move(end));
 }
 

@@ -27,15 +27,15 @@ struct ComponentExtensions {
 
     /// Rise over `duration`, hold at 1 for `keep` seconds and, with `reverse`, fall back to 0 over
     /// another `duration`; the last progress value is exactly 1 (plain) or 0 (reversed).
-    static RoutineHandle Transition(Component* self, Progress success, float duration, bool reverse,
-                                float keep = 0, End end = {});
+    static RoutineHandle Transition(Component* self, Progress success, float duration, bool reverse, float keep = 0,
+                                    End end = {});
 
     // A captureless lambda as `end` could also become the `reverse` flag (through its function
     // pointer); this exact-match form keeps such calls on the (success, duration, end) overload.
     template <class F>
-        requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, End> &&
-                 !std::is_same_v<std::remove_cvref_t<F>, bool>)
-    static RoutineHandle Transition(Component* self, Progress success, float duration, F&& end) {
+    requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, End> &&
+             !std::is_same_v<std::remove_cvref_t<F>, bool>) static RoutineHandle
+        Transition(Component* self, Progress success, float duration, F&& end) {
         return Transition(self, std::move(success), duration, End(std::forward<F>(end)));
     }
 

@@ -32,7 +32,8 @@ std::vector<Vector3> EditorDrawExtensions::CircularPoints(Vector3 center, float 
 
 void EditorDrawExtensions::DrawCircular(Vector3 center, float radius) { DrawPoints(CircularPoints(center, radius)); }
 
-std::vector<Vector3> EditorDrawExtensions::SectorPoints(Vector3 center, float sectorAngle, float sectorDir, float radius) {
+std::vector<Vector3> EditorDrawExtensions::SectorPoints(Vector3 center, float sectorAngle, float sectorDir,
+                                                        float radius) {
     std::vector<Vector3> p{center};
     const float from = sectorDir - sectorAngle / 2, stepAngle = sectorAngle / 36;
     for (int i = 0; i <= 36; ++i) {

@@ -65,7 +65,9 @@ struct EnumExtensions {
         } else return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
     }
     template <class E>
-    static int GetCount(E = {}) { return static_cast<int>(EnumValues<E>::values.size()); }
+    static int GetCount(E = {}) {
+        return static_cast<int>(EnumValues<E>::values.size());
+    }
     template <class E>
     static E RandomEnum() {
         auto v = Declared<E>();

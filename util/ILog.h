@@ -16,8 +16,10 @@ namespace hs::util {
 namespace ilog_detail {
 template <class V>
 std::string Text(const V& v);
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
 }  // namespace ilog_detail
 
 template <class T>

@@ -25,7 +25,7 @@ struct ListExtensions {
     /// Appends newItem unless an element with the same key exists; then newItem's sub-list is
     /// appended to that element's sub-list instead.
     template <class T, class K, class S>
-        requires std::is_invocable_v<K&, const T&>
+    requires std::is_invocable_v<K&, const T&>
     static void AddRepeat(std::vector<T>& list, T newItem, K keySelector, S listSelector) {
         auto key = keySelector(newItem);
         auto it = std::find_if(list.begin(), list.end(), [&](const T& x) { return keySelector(x) == key; });
@@ -33,7 +33,7 @@ struct ListExtensions {
     }
     /// The same, matching the first element x for which func(x, newItem) holds.
     template <class T, class F, class S>
-        requires std::is_invocable_r_v<bool, F&, const T&, const T&>
+    requires std::is_invocable_r_v<bool, F&, const T&, const T&>
     static void AddRepeat(std::vector<T>& list, T newItem, F func, S listSelector) {
         auto it = std::find_if(list.begin(), list.end(), [&](const T& x) { return func(x, newItem); });
         Merge(list, std::move(newItem), it, listSelector);

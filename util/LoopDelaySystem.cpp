@@ -16,7 +16,7 @@ Routine CountLoop(int num, std::function<void(int)> fun, std::function<float(int
 }
 
 RoutineHandle StartCount(Component* self, int num, std::function<void(int)> fun, std::function<float(int)> delayTime,
-                     bool funPriority, LoopDelaySystem::End endFun) {
+                         bool funPriority, LoopDelaySystem::End endFun) {
     if (!self) return {};
     return self->StartRoutine(CountLoop(num, std::move(fun), std::move(delayTime), funPriority, std::move(endFun)));
 }
@@ -28,19 +28,19 @@ std::function<float(int)> Constant(float d) {
 }  // namespace
 
 RoutineHandle LoopDelaySystem::LoopDelay(Component* self, int num, std::function<void()> fun, float delayTime,
-                                     bool funPriority, End endFun) {
+                                         bool funPriority, End endFun) {
     std::function<void(int)> each;
     if (fun) each = [f = std::move(fun)](int) { f(); };
     return StartCount(self, num, std::move(each), Constant(delayTime), funPriority, std::move(endFun));
 }
 
 RoutineHandle LoopDelaySystem::LoopDelay(Component* self, int num, std::function<void(int)> fun, float delayTime,
-                                     bool funPriority, End endFun) {
+                                         bool funPriority, End endFun) {
     return StartCount(self, num, std::move(fun), Constant(delayTime), funPriority, std::move(endFun));
 }
 
 RoutineHandle LoopDelaySystem::LoopDelay(Component* self, int num, std::function<void(int)> fun,
-                                     std::function<float(int)> delayTime, bool funPriority, End endFun) {
+                                         std::function<float(int)> delayTime, bool funPriority, End endFun) {
     return StartCount(self, num, std::move(fun), std::move(delayTime), funPriority, std::move(endFun));
 }
 

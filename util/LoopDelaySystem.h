@@ -22,21 +22,21 @@ struct LoopDelaySystem {
     /// `fun` `num` times, `delayTime` seconds apart. With `funPriority` each call comes before its
     /// pause (so `endFun` follows one pause after the last call); without it, after its pause.
     static RoutineHandle LoopDelay(Component* self, int num, std::function<void()> fun, float delayTime,
-                               bool funPriority = true, End endFun = {});
+                                   bool funPriority = true, End endFun = {});
     /// `fun(i)` for i = 0 .. num-1.
     static RoutineHandle LoopDelay(Component* self, int num, std::function<void(int)> fun, float delayTime = 1,
-                               bool funPriority = true, End endFun = {});
+                                   bool funPriority = true, End endFun = {});
     /// `fun(i)` for i = 0 .. num-1, pausing `delayTime(i)` seconds after (or before) call i.
     static RoutineHandle LoopDelay(Component* self, int num, std::function<void(int)> fun,
-                               std::function<float(int)> delayTime, bool funPriority = true, End endFun = {});
+                                   std::function<float(int)> delayTime, bool funPriority = true, End endFun = {});
 
     /// `fun(i, list[i])` for each element. The list is read as the loop goes (its length before
     /// each element, the element when its pause begins), so it must stay alive while the loop runs:
     /// keep it in `self` or in something that outlives it.
     template <class T>
     static RoutineHandle LoopDelay(Component* self, std::vector<T>& list,
-                               std::type_identity_t<std::function<void(int, T)>> fun,
-                               float delayTime = 1, bool funPriority = true, End endFun = {}) {
+                                   std::type_identity_t<std::function<void(int, T)>> fun, float delayTime = 1,
+                                   bool funPriority = true, End endFun = {}) {
         if (!self) return {};
         return self->StartRoutine(ListLoop<T>(&list, std::move(fun), delayTime, funPriority, std::move(endFun)));
     }

@@ -96,10 +96,12 @@ int main(int argc, char** argv) {
     const auto clear = [](float) { return Color{0, 0, 0, 0}; };
     // The badge's own sky, deep blue at the top to pale at the bottom.
     const Color top = hs::art::Hex(0x3E9BE0), bottom = hs::art::Hex(0xBFE8FF);
-    const auto sky = [&](float t) { return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                                                 top.b + (bottom.b - top.b) * t, 1}; };
+    const auto sky = [&](float t) {
+        return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1};
+    };
     bool ok = true;
-    for (int n : {32, 180, 192, 512}) ok = WritePam(out + "/icon-" + std::to_string(n) + ".pam", Place(badge, n, 1, clear)) && ok;
+    for (int n : {32, 180, 192, 512})
+        ok = WritePam(out + "/icon-" + std::to_string(n) + ".pam", Place(badge, n, 1, clear)) && ok;
     // A launcher may cut the square to a circle of 80% of its side: the badge keeps inside it.
     for (int n : {192, 512})
         ok = WritePam(out + "/icon-maskable-" + std::to_string(n) + ".pam", Place(badge, n, 0.78f, sky)) && ok;

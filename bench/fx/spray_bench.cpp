@@ -88,8 +88,10 @@ void BM_SprayUpdateAndBatch(benchmark::State& state) {
     }
     state.counters["live"] = fewest;
     state.counters["vertices"] = static_cast<double>(vertices);
-    if (fewest < kLive) Fail(state, "only " + std::to_string(fewest) + " particles alive, not " + std::to_string(kLive));
-    else if (mesh.parts.size() != 1 || vertices != 4u * kLive) Fail(state, "the batch is not one part of 4 vertices a particle");
+    if (fewest < kLive)
+        Fail(state, "only " + std::to_string(fewest) + " particles alive, not " + std::to_string(kLive));
+    else if (mesh.parts.size() != 1 || vertices != 4u * kLive)
+        Fail(state, "the batch is not one part of 4 vertices a particle");
     Engine::Reset();
 }
 BENCHMARK(BM_SprayUpdateAndBatch)->Unit(benchmark::kMicrosecond);
@@ -110,7 +112,8 @@ void BM_SprayWholeFrame(benchmark::State& state) {
     state.counters["live"] = fewest;
     state.counters["batches"] = static_cast<double>(batches);
     state.counters["quads"] = static_cast<double>(quads);
-    if (fewest < kLive) Fail(state, "only " + std::to_string(fewest) + " particles alive, not " + std::to_string(kLive));
+    if (fewest < kLive)
+        Fail(state, "only " + std::to_string(fewest) + " particles alive, not " + std::to_string(kLive));
     else if (batches != 1 || quads < static_cast<size_t>(kLive) * 9 / 10)
         Fail(state, "drew " + std::to_string(quads) + " quads in " + std::to_string(batches) + " batches");
     Engine::Reset();

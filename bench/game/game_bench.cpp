@@ -13,21 +13,21 @@
 
 #include "app/autoplay.h"
 #include "assets/game_assets.h"
+#include "bench/support/game_scene.h"
 #include "engine/core/core.h"
 #include "engine/core/screen.h"
+#include "engine/fx/spray.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "engine/ui/text.h"
-#include "engine/fx/spray.h"
 #include "game/GameEffects.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "scenes/GameScene.h"
-#include "bench/support/game_scene.h"
 
 using namespace hs;
 using hs::bench::Frame;
@@ -156,8 +156,7 @@ void BM_AutoplayGame(benchmark::State& state) {
     if (fewest < kMinHouses) {
         workloadFailed = true;
         const std::string why = "only " + std::to_string(fewest) + " houses landed in a game (ended=" + fewestEnded +
-                                "), at least " + std::to_string(kMinHouses) +
-                                " expected: this is not a game being played";
+            "), at least " + std::to_string(kMinHouses) + " expected: this is not a game being played";
         std::fprintf(stderr, "BM_AutoplayGame/%d: %s\n", static_cast<int>(state.range(0)), why.c_str());
         state.SkipWithError(why.c_str());
         return;

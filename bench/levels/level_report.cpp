@@ -51,8 +51,9 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const char* why) {
-    std::fprintf(stderr, "level_report: %s\nusage: level_report [--seeds N] [--jobs J] [--levels 1,5,20] "
-                         "[--skilled-ms MS] [--careless-ms MS] [--table FILE] [--game PATH] [--data-dir DIR] [--check]\n",
+    std::fprintf(stderr,
+                 "level_report: %s\nusage: level_report [--seeds N] [--jobs J] [--levels 1,5,20] "
+                 "[--skilled-ms MS] [--careless-ms MS] [--table FILE] [--game PATH] [--data-dir DIR] [--check]\n",
                  why);
     std::exit(2);
 }
@@ -62,7 +63,8 @@ int Number(const char* s, int lo, int hi, const char* flag) {
     errno = 0;
     const long v = std::strtol(s, &end, 10);
     if (errno || !end || *end || v < lo || v > hi) {
-        std::string why = std::string(flag) + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        std::string why =
+            std::string(flag) + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
         Usage(why.c_str());
     }
     return static_cast<int>(v);
@@ -108,12 +110,24 @@ void Start(Game& g, const Options& o) {
         std::perror("level_report: pipe");
         std::exit(1);
     }
-    const std::string data = o.dataDir + "/" + std::to_string(g.level) + "_" + std::to_string(g.errorMs) + "_" +
-                             std::to_string(g.seed);
-    std::vector<std::string> args = {o.game,          "--headless", "--autoplay", "--scene", "GameScene",
-                                     "--level",        std::to_string(g.level), "--seed", std::to_string(g.seed),
-                                     "--bot-error-ms", std::to_string(g.errorMs), "--log-level", "error",
-                                     "--mute",         "--data-dir", data};
+    const std::string data =
+        o.dataDir + "/" + std::to_string(g.level) + "_" + std::to_string(g.errorMs) + "_" + std::to_string(g.seed);
+    std::vector<std::string> args = {o.game,
+                                     "--headless",
+                                     "--autoplay",
+                                     "--scene",
+                                     "GameScene",
+                                     "--level",
+                                     std::to_string(g.level),
+                                     "--seed",
+                                     std::to_string(g.seed),
+                                     "--bot-error-ms",
+                                     std::to_string(g.errorMs),
+                                     "--log-level",
+                                     "error",
+                                     "--mute",
+                                     "--data-dir",
+                                     data};
     if (!o.table.empty()) {
         args.push_back("--levels");
         args.push_back(o.table);
@@ -219,8 +233,10 @@ int main(int argc, char** argv) {
         r.height += g.height;
         r.houses.push_back(g.houses);
     }
-    std::printf("| level | skilled (%d ms): cleared | mean height | mean stars | careless (%d ms): cleared | mean height | median houses |\n",
-                o.skilledMs, o.carelessMs);
+    std::printf(
+        "| level | skilled (%d ms): cleared | mean height | mean stars | careless (%d ms): cleared | mean height | "
+        "median houses |\n",
+        o.skilledMs, o.carelessMs);
     std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
     bool broken = false;
     for (int level : o.levels) {
@@ -228,8 +244,8 @@ int main(int argc, char** argv) {
         const Row& b = rows[{level, o.carelessMs}];
         if (a.failed || b.failed) broken = true;
         std::printf("| %d | %.0f %% | %.0f m | %.1f | %.0f %% | %.0f m | %d |\n", level, 100 * a.rate(),
-                    a.games ? a.height / a.games : 0, a.games ? static_cast<double>(a.stars) / a.games : 0, 100 * b.rate(),
-                    b.games ? b.height / b.games : 0, b.medianHouses());
+                    a.games ? a.height / a.games : 0, a.games ? static_cast<double>(a.stars) / a.games : 0,
+                    100 * b.rate(), b.games ? b.height / b.games : 0, b.medianHouses());
     }
     std::printf("\n%d seeds a level and skill, %zu games\n", o.seeds, games.size());
     if (broken) {
@@ -246,7 +262,8 @@ int main(int argc, char** argv) {
     if (std::count(o.levels.begin(), o.levels.end(), 1) && skilled(1) < 0.9 - noise / 2)
         wrong.push_back("a skilled bot clears level 1 in " + std::to_string(int(100 * skilled(1))) + " % of the seeds");
     if (std::count(o.levels.begin(), o.levels.end(), 20) && skilled(20) > 0.2 + noise / 2)
-        wrong.push_back("a skilled bot clears level 20 in " + std::to_string(int(100 * skilled(20))) + " % of the seeds");
+        wrong.push_back("a skilled bot clears level 20 in " + std::to_string(int(100 * skilled(20))) +
+                        " % of the seeds");
     for (size_t i = 0; i < o.levels.size(); ++i)
         for (size_t j = i + 1; j < o.levels.size(); ++j)
             if (o.levels[j] > o.levels[i] && skilled(o.levels[j]) > skilled(o.levels[i]) + noise)

@@ -22,14 +22,10 @@ struct Setting {
 };
 
 const Setting kSettings[] = {
-    {"defaults_8_3", 0, 8, 3, 1, 0},
-    {"drag_3", 3, 8, 3, 1, 0},
-    {"iterations_20_10", 0, 20, 10, 1, 0},
-    {"drag_3_iterations_20_10", 3, 20, 10, 1, 0},
-    {"substeps_4", 0, 8, 3, 4, 0},
-    {"substeps_8_iterations_20_10", 0, 20, 10, 8, 0},
-    {"dropped_defaults", 0, 8, 3, 1, 1.5f},
-    {"dropped_drag_3", 3, 8, 3, 1, 1.5f},
+    {"defaults_8_3", 0, 8, 3, 1, 0},        {"drag_3", 3, 8, 3, 1, 0},
+    {"iterations_20_10", 0, 20, 10, 1, 0},  {"drag_3_iterations_20_10", 3, 20, 10, 1, 0},
+    {"substeps_4", 0, 8, 3, 4, 0},          {"substeps_8_iterations_20_10", 0, 20, 10, 8, 0},
+    {"dropped_defaults", 0, 8, 3, 1, 1.5f}, {"dropped_drag_3", 3, 8, 3, 1, 1.5f},
 };
 
 void BM_TowerStanding(benchmark::State& state) {

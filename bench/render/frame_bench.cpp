@@ -26,7 +26,8 @@ struct Scene {
             auto t = std::make_shared<Texture>(128, 96, "house" + std::to_string(s));
             for (int y = 0; y < 96; ++y)
                 for (int x = 0; x < 128; ++x)
-                    t->SetPixel(x, y, Color((x + s * 40) % 256 / 255.f, y / 95.f, s / 5.f, (x > 4 && y > 4) ? 1.f : 0.f));
+                    t->SetPixel(x, y,
+                                Color((x + s * 40) % 256 / 255.f, y / 95.f, s / 5.f, (x > 4 && y > 4) ? 1.f : 0.f));
             sprites.push_back(t);
         }
         Font& font = Font::Default();

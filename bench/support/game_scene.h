@@ -67,7 +67,8 @@ inline void StandHouses(int count) {
     for (int i = 0; i < count; ++i) {
         House* h = made[i];
         const int col = i / kRows, row = i % kRows;
-        h->transform()->set_position({left + kPitch * static_cast<float>(col), 0.2f + 0.4f + 0.8f * static_cast<float>(row), 0});
+        h->transform()->set_position(
+            {left + kPitch * static_cast<float>(col), 0.2f + 0.4f + 0.8f * static_cast<float>(row), 0});
         h->transform()->set_rotation(Quaternion::FromEuler(0, 0, 0));
         h->被吊起 = false;
         h->已落地 = true;

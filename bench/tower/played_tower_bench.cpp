@@ -85,7 +85,10 @@ public:
             haveLast_ = false;
         }
         if (Time::now < readyAt_) return;
-        if (!crane->吊机摆动()) { pending_ = 1; return; }  // the first tap starts the swing
+        if (!crane->吊机摆动()) {
+            pending_ = 1;
+            return;
+        }                                             // the first tap starts the swing
         const float diff = crane->悬吊点().x - 0.0f;  // the foundation stands on the field's axis
         const float v = diff - last_;
         // Down next frame, up the one after, and the house goes on the lift.
@@ -101,8 +104,13 @@ public:
 private:
     void Inject() {
         const Vector2 p{Screen::width * 0.5f, Screen::height * 0.4f};
-        if (pending_ == 1) { Input::InjectTouchBegan(0, p); pending_ = 2; }
-        else if (pending_ == 2) { Input::InjectTouchEnded(0, p); pending_ = 0; }
+        if (pending_ == 1) {
+            Input::InjectTouchBegan(0, p);
+            pending_ = 2;
+        } else if (pending_ == 2) {
+            Input::InjectTouchEnded(0, p);
+            pending_ = 0;
+        }
     }
     int pending_ = 0;  // 1: press next frame, 2: lift next frame
     House* aimed_ = nullptr;
@@ -127,7 +135,8 @@ void BM_PlayedTowerFrame(benchmark::State& state) {
     while (Landed() < houses && !over() && Time::now < 1200) Frame();
     if (Landed() < houses || over()) {
         state.SkipWithError(("the game ended at " + std::to_string(Landed()) + " houses, before " +
-                             std::to_string(houses) + ": nothing to measure").c_str());
+                             std::to_string(houses) + ": nothing to measure")
+                                .c_str());
         EndGame();
         return;
     }

@@ -21,7 +21,8 @@ namespace {
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+        1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "floor_program: no window or renderer (%s)\n", SDL_GetError());
@@ -58,8 +60,8 @@ int main(int argc, char** argv) {
     std::vector<Uint32> pixels(static_cast<size_t>(ow) * static_cast<size_t>(oh));
     for (int y = 0; y < oh; ++y)
         for (int x = 0; x < ow; ++x)
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x)] =
-                0xFF000000u | static_cast<Uint32>((x * 255) / ow) << 16 | static_cast<Uint32>((y * 255) / oh) << 8 | 0x80u;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x)] = 0xFF000000u |
+                static_cast<Uint32>((x * 255) / ow) << 16 | static_cast<Uint32>((y * 255) / oh) << 8 | 0x80u;
     SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
     if (!picture || SDL_UpdateTexture(picture, nullptr, pixels.data(), ow * 4) != 0) {
         std::fprintf(stderr, "floor_program: cannot make the picture (%s)\n", SDL_GetError());
@@ -87,8 +89,8 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds() - cpu0;
-    std::printf("floor frames=%d wall_s=%.2f cpu_percent=%.1f renderer=%s size=%dx%d\n", shown, wall, 100.0 * cpu / wall,
-                info.name ? info.name : "?", ow, oh);
+    std::printf("floor frames=%d wall_s=%.2f cpu_percent=%.1f renderer=%s size=%dx%d\n", shown, wall,
+                100.0 * cpu / wall, info.name ? info.name : "?", ow, oh);
     SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

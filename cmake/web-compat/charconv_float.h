@@ -55,8 +55,7 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value) {
             char whole[400];
             std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(value)));
             fixed = whole;
-        }
-        else if (exp < 0) fixed = "0." + std::string(size_t(-exp - 1), '0') + digits;
+        } else if (exp < 0) fixed = "0." + std::string(size_t(-exp - 1), '0') + digits;
         else fixed = digits.substr(0, size_t(exp + 1)) + "." + digits.substr(size_t(exp + 1));
         std::string scientific = digits.substr(0, 1);
         if (count > 1) scientific += "." + digits.substr(1);

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_engine.h"
-#include "engine/audio/audio_output.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/wav_file.h"

@@ -32,7 +32,9 @@ void Callback(void*, Uint8* stream, int len) {
 }
 
 void LockDevice(void* user) { SDL_LockAudioDevice(static_cast<SDL_AudioDeviceID>(reinterpret_cast<uintptr_t>(user))); }
-void UnlockDevice(void* user) { SDL_UnlockAudioDevice(static_cast<SDL_AudioDeviceID>(reinterpret_cast<uintptr_t>(user))); }
+void UnlockDevice(void* user) {
+    SDL_UnlockAudioDevice(static_cast<SDL_AudioDeviceID>(reinterpret_cast<uintptr_t>(user)));
+}
 
 bool Fail(const std::string& why, std::string* error) {
     auto& d = D();

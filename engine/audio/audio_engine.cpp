@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/audio/audio_output.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/internal/audio_internal.h"
 #include "engine/core/engine.h"
@@ -78,7 +78,10 @@ float MixVoice(Voice& v, float* out, int frames, int outRate, float listener) {
     const int right = chans > 1 ? 1 : 0;
     for (int f = 0; f < frames; ++f) {
         if (pos >= n) {
-            if (!loops) { v.finished = true; break; }
+            if (!loops) {
+                v.finished = true;
+                break;
+            }
             pos = std::fmod(pos, static_cast<double>(n));
         }
         const int i = static_cast<int>(pos);
@@ -137,7 +140,8 @@ void AdvanceLocked(int frames) {
         if (v.finished || v.channel->paused) continue;
         const AudioClip& clip = *v.clip;
         const double n = clip.frames();
-        const double step = static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.sampleRate() / s.sampleRate;
+        const double step =
+            static_cast<double>(std::clamp(v.channel->pitch, 0.0f, 3.0f)) * clip.sampleRate() / s.sampleRate;
         if (step <= 0) continue;  // pitch 0 holds the sound where it is
         const bool loops = v.main && v.channel->loop;
         double pos = v.position + step * frames;
@@ -243,9 +247,9 @@ void AddVoice(Voice v) { S().voices.push_back(std::move(v)); }
 
 void RemoveVoices(const AudioChannel* ch, bool mainOnly) {
     auto& v = S().voices;
-    v.erase(std::remove_if(v.begin(), v.end(),
-                           [&](const Voice& x) { return x.channel == ch && (x.main || !mainOnly); }),
-            v.end());
+    v.erase(
+        std::remove_if(v.begin(), v.end(), [&](const Voice& x) { return x.channel == ch && (x.main || !mainOnly); }),
+        v.end());
 }
 
 Voice* MainVoice(const AudioChannel* ch) {
@@ -341,7 +345,10 @@ void AudioEngine::Update(float realDt) {
     for (size_t i = 0; i < t.size();) {
         AudioSource* src = t[i].get();
         // A paused sound (by hand or by the listener) may still resume, so it keeps its object.
-        if (src && src->HasVoices()) { ++i; continue; }
+        if (src && src->HasVoices()) {
+            ++i;
+            continue;
+        }
         if (src) Destroy(src->sceneObject());
         t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
     }

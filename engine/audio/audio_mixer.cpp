@@ -9,9 +9,7 @@
 
 namespace hs {
 
-std::string AudioMixerGroup::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string AudioMixerGroup::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 float AudioMixerGroup::EffectiveGain() const {
     float g = 1;
@@ -52,7 +50,10 @@ void AudioMixer::ExposeVolume(const std::string& parameter, AudioMixerGroup* gro
         return;
     }
     for (auto& p : parameters_)
-        if (p.name == parameter) { p.group = group; return; }
+        if (p.name == parameter) {
+            p.group = group;
+            return;
+        }
     parameters_.push_back({parameter, group});
 }
 

@@ -73,7 +73,9 @@ void AudioSource::set_group(AudioMixerGroup* g) {
 
 bool AudioSource::CanPlay(const char* what) const {
     if (isLive()) return true;
-    Log::Warning(std::string("AudioSource::") + what + ": this source is switched off or its object is inactive; nothing plays until both are on", this);
+    Log::Warning(std::string("AudioSource::") + what +
+                     ": this source is switched off or its object is inactive; nothing plays until both are on",
+                 this);
     return false;
 }
 

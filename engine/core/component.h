@@ -29,7 +29,9 @@ class SceneObject;
 class Transform;
 struct Contact;
 class Routine;
-namespace detail { struct EngineAccess; }
+namespace detail {
+struct EngineAccess;
+}
 class RoutineHandle;
 
 class Component : public Object {
@@ -47,9 +49,12 @@ public:
     /// enabled and the object active in the hierarchy.
     bool isLive() const;
 
-    template <class T> T* Get() const;
-    template <class T> T* FindInParents() const;
-    template <class T> T* FindInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* Get() const;
+    template <class T>
+    T* FindInParents() const;
+    template <class T>
+    T* FindInChildren(bool includeInactive = false) const;
 
     // Lifecycle, overridden by behaviours.
     virtual void OnCreate() {}
@@ -96,7 +101,8 @@ private:
     uint8_t calls_ = 0xFF;           // which per-step/per-frame calls the class overrides
     bool framePaused_ = false;       // PauseFrameCalls
 
-    template <class T> friend T* ComponentCast(Component* c);
+    template <class T>
+    friend T* ComponentCast(Component* c);
 };
 
 namespace detail {
@@ -120,7 +126,8 @@ inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
 inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
 /// Per target class: the pointer adjustment from Component to T for each concrete class slot
 /// (kCastNone when the class is not a T), learnt from one checked cast per class.
-template <class T> std::vector<std::ptrdiff_t>& CastTable() {
+template <class T>
+std::vector<std::ptrdiff_t>& CastTable() {
     static std::vector<std::ptrdiff_t> table;
     return table;
 }
@@ -155,9 +162,16 @@ T* ComponentCast(Component* c) {
 #include "engine/core/scene_object.h"
 
 namespace hs {
-template <class T> T* Component::Get() const { return sceneObject_->Get<T>(); }
-template <class T> T* Component::FindInParents() const { return sceneObject_->FindInParents<T>(); }
-template <class T> T* Component::FindInChildren(bool inc) const {
+template <class T>
+T* Component::Get() const {
+    return sceneObject_->Get<T>();
+}
+template <class T>
+T* Component::FindInParents() const {
+    return sceneObject_->FindInParents<T>();
+}
+template <class T>
+T* Component::FindInChildren(bool inc) const {
     return sceneObject_->FindInChildren<T>(inc);
 }
 }  // namespace hs

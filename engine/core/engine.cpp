@@ -10,10 +10,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/guard.h"
-#include "engine/core/routine.h"
 #include "engine/core/log.h"
-#include "engine/core/template.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 
 namespace hs {
@@ -35,7 +35,7 @@ using Access = detail::EngineAccess;
 namespace {
 struct EngineState {
     bool inFrame = false;
-    std::vector<Component*> live;       // creation order, nullptr holes
+    std::vector<Component*> live;  // creation order, nullptr holes
     // Beside each entry of `live`, the calls its class overrides (0 for a hole): a pass reads
     // this dense list and touches only the components it calls, not every one in memory.
     std::vector<uint8_t> liveCalls;
@@ -88,7 +88,10 @@ void RunStarts() {
     for (auto& r : starts) {
         Component* c = r.get();
         if (!c || Access::Started(c)) continue;
-        if (c->isLive()) { Access::Started(c) = true; Guarded(c, "OnStart", [c] { c->OnStart(); }); }
+        if (c->isLive()) {
+            Access::Started(c) = true;
+            Guarded(c, "OnStart", [c] { c->OnStart(); });
+        }
         // else: Activate() queues it again when it becomes live
     }
 }
@@ -133,7 +136,10 @@ void TearDownSubtree(SceneObject* go, bool wasActive) {
     }
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        if (Access::Created(c)) { Access::Created(c) = false; Guarded(c, "OnDestroy", [c] { c->OnDestroy(); }); }
+        if (Access::Created(c)) {
+            Access::Created(c) = false;
+            Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
     }
     Component* t = go->transform();
     for (size_t i = 0; i < go->children().size(); ++i) TearDownSubtree(go->children()[i].get(), wasActive);
@@ -162,7 +168,8 @@ void Engine::RefreshCalls(Component* c) {
 
 void Engine::Unregister(Component* c) {
     auto& s = E();
-    if (c->registryIndex_ >= 0 && c->registryIndex_ < static_cast<int>(s.live.size()) && s.live[c->registryIndex_] == c) {
+    if (c->registryIndex_ >= 0 && c->registryIndex_ < static_cast<int>(s.live.size()) &&
+        s.live[c->registryIndex_] == c) {
         s.live[c->registryIndex_] = nullptr;
         s.liveCalls[c->registryIndex_] = 0;
         ++s.holes;
@@ -241,7 +248,10 @@ void Engine::FlushDestroyQueue() {
 void Engine::AddHook(Phase phase, const std::string& key, std::function<void()> fn) {
     auto& v = E().hooks[phase];
     for (auto& [k, f] : v)
-        if (k == key) { f = std::move(fn); return; }
+        if (k == key) {
+            f = std::move(fn);
+            return;
+        }
     v.emplace_back(key, std::move(fn));
 }
 
@@ -295,18 +305,22 @@ void RunOneFrame(float realDt, float gameDt, bool draw) {
 
     // 3. OnStart, then OnFrame
     RunStarts();
-    ForEachLive([](Component* c) {
-        if (Access::Started(c)) Guarded(c, "OnFrame", [c] { c->OnFrame(); });
-    }, detail::kCallsFrame);
+    ForEachLive(
+        [](Component* c) {
+            if (Access::Started(c)) Guarded(c, "OnFrame", [c] { c->OnFrame(); });
+        },
+        detail::kCallsFrame);
 
     // 4. routines, tweens
     Routines::RunFramePass();
     RunHooks(Phase::AfterFrame);
 
     // 5. OnLateFrame
-    ForEachLive([](Component* c) {
-        if (Access::Started(c)) Guarded(c, "OnLateFrame", [c] { c->OnLateFrame(); });
-    }, detail::kCallsLateFrame);
+    ForEachLive(
+        [](Component* c) {
+            if (Access::Started(c)) Guarded(c, "OnLateFrame", [c] { c->OnLateFrame(); });
+        },
+        detail::kCallsLateFrame);
     RunHooks(Phase::LateFrame);
 
     // 6. destruction, loads
@@ -482,8 +496,7 @@ void ReportEscapedException(const Object* who, const char* call, std::exception_
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             what = e.what();
-        } catch (...) {
-        }
+        } catch (...) {}
         std::string where = std::string(call ? call : "a call") + (who ? " of '" + who->name() + "'" : "");
         Log::Error(where + " threw: " + what + " (the frame goes on; further throws of this call are not logged)", who);
     } catch (...) {

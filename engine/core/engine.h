@@ -27,9 +27,14 @@ class Component;
 class SceneObject;
 
 enum class Phase {
-    Input, Step, AfterFrame, LateFrame, Draw, Reset,
-    FrameHeld,  ///< a call of Frame ran no frame: what the backend polled waits for the next one
-    SubFrame,   ///< before each further frame one call of Frame runs: nothing new came in
+    Input,
+    Step,
+    AfterFrame,
+    LateFrame,
+    Draw,
+    Reset,
+    FrameHeld,        ///< a call of Frame ran no frame: what the backend polled waits for the next one
+    SubFrame,         ///< before each further frame one call of Frame runs: nothing new came in
     WholeFrameDrawn,  ///< after the draw phase of each whole-step frame (its picture is complete)
 };
 

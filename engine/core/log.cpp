@@ -25,16 +25,23 @@ LogState& S() {
 
 bool ParseColour(const std::string& v, int& r, int& g, int& b) {
     static const std::pair<const char*, uint32_t> names[] = {
-        {"red", 0xFF0000},   {"green", 0x008000}, {"blue", 0x0000FF},   {"yellow", 0xFFFF00},
-        {"white", 0xFFFFFF}, {"black", 0x000000}, {"orange", 0xFFA500}, {"cyan", 0x00FFFF},
-        {"magenta", 0xFF00FF}, {"grey", 0x808080}, {"gray", 0x808080}, {"lime", 0x00FF00}};
+        {"red", 0xFF0000},     {"green", 0x008000}, {"blue", 0x0000FF},   {"yellow", 0xFFFF00},
+        {"white", 0xFFFFFF},   {"black", 0x000000}, {"orange", 0xFFA500}, {"cyan", 0x00FFFF},
+        {"magenta", 0xFF00FF}, {"grey", 0x808080},  {"gray", 0x808080},   {"lime", 0x00FF00}};
     if (!v.empty() && v[0] == '#' && (v.size() == 7 || v.size() == 9)) {
         unsigned long x = std::strtoul(v.substr(1, 6).c_str(), nullptr, 16);
-        r = (x >> 16) & 255; g = (x >> 8) & 255; b = x & 255;
+        r = (x >> 16) & 255;
+        g = (x >> 8) & 255;
+        b = x & 255;
         return true;
     }
     for (auto& [n, c] : names)
-        if (v == n) { r = (c >> 16) & 255; g = (c >> 8) & 255; b = c & 255; return true; }
+        if (v == n) {
+            r = (c >> 16) & 255;
+            g = (c >> 8) & 255;
+            b = c & 255;
+            return true;
+        }
     return false;
 }
 }  // namespace
@@ -56,9 +63,13 @@ std::string ConsoleLogSink::RenderTags(const std::string& msg, bool colours) {
             if (colours) out += "\x1b[0m";
         } else {
             int r, g, b;
-            if (!ParseColour(m[2].str(), r, g, b)) { out += m.str(); continue; }
+            if (!ParseColour(m[2].str(), r, g, b)) {
+                out += m.str();
+                continue;
+            }
             ++depth;
-            if (colours) out += "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m";
+            if (colours)
+                out += "\x1b[38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b) + "m";
         }
     }
     out.append(msg, last, std::string::npos);
@@ -71,10 +82,8 @@ void ConsoleLogSink::Write(const LogEntry& e) {
     const char* prefix = e.type == LogLevel::Error ? "[error] " : e.type == LogLevel::Warning ? "[warn] " : "";
     if (colours_ && e.type == LogLevel::Error) prefix = "\x1b[31m[error]\x1b[0m ";
     if (colours_ && e.type == LogLevel::Warning) prefix = "\x1b[33m[warn]\x1b[0m ";
-    if (e.context.empty())
-        std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
-    else
-        std::fprintf(stderr, "%s%s  (%s)\n", prefix, text.c_str(), e.context.c_str());
+    if (e.context.empty()) std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+    else std::fprintf(stderr, "%s%s  (%s)\n", prefix, text.c_str(), e.context.c_str());
 }
 
 bool CaptureLogSink::Contains(const std::string& fragment) const {
@@ -82,7 +91,8 @@ bool CaptureLogSink::Contains(const std::string& fragment) const {
                        [&](const LogEntry& e) { return e.message.find(fragment) != std::string::npos; });
 }
 int CaptureLogSink::Count(LogLevel t) const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.type == t; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.type == t; }));
 }
 
 void Log::Write(LogLevel type, const std::string& msg, const Object* context) {

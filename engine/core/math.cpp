@@ -49,7 +49,7 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 
 float math::SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                        float deltaTime) {
+                           float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.f / smoothTime;
     float xx = omega * deltaTime;
@@ -70,9 +70,7 @@ float math::SmoothApproach(float current, float target, float& velocity, float s
 }
 
 std::ostream& operator<<(std::ostream& os, Vector2 v) { return os << "(" << v.x << ", " << v.y << ")"; }
-std::ostream& operator<<(std::ostream& os, Vector3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
+std::ostream& operator<<(std::ostream& os, Vector3 v) { return os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 std::ostream& operator<<(std::ostream& os, Color c) {
     return os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }

@@ -18,14 +18,29 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     constexpr float lengthSquared() const { return x * x + y * y; }
     /// Unit vector, or zero when the length is 1e-5 or less.
-    Vector2 normalized() const { float m = length(); return m > 1e-5f ? *this / m : Vector2{}; }
+    Vector2 normalized() const {
+        float m = length();
+        return m > 1e-5f ? *this / m : Vector2{};
+    }
     static constexpr Vector2 zero() { return {0, 0}; }
     static constexpr Vector2 one() { return {1, 1}; }
     static constexpr Vector2 up() { return {0, 1}; }
@@ -46,19 +61,37 @@ struct Vector3 {
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
     constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: 2D and 3D mix freely in 2D code
-    constexpr operator Vector2() const { return {x, y}; }     // NOLINT
+    constexpr operator Vector2() const { return {x, y}; }   // NOLINT
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float lengthSquared() const { return x * x + y * y + z * z; }
-    Vector3 normalized() const { float m = length(); return m > 1e-5f ? *this / m : Vector3{}; }
+    Vector3 normalized() const {
+        float m = length();
+        return m > 1e-5f ? *this / m : Vector3{};
+    }
     static constexpr Vector3 zero() { return {0, 0, 0}; }
     static constexpr Vector3 one() { return {1, 1, 1}; }
     static constexpr Vector3 up() { return {0, 1, 0}; }
@@ -106,8 +139,7 @@ struct Color {
     /// From 0xRRGGBB (alpha 1) or, with hasAlpha, 0xRRGGBBAA.
     static constexpr Color FromHex(uint32_t v, bool hasAlpha = false) {
         if (hasAlpha)
-            return {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f,
-                    (v & 255) / 255.f};
+            return {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f};
         return {((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f, 1};
     }
 };
@@ -139,7 +171,7 @@ struct Bounds {
     constexpr Vector3 max() const { return center + halfSize; }
     constexpr bool Contains(Vector3 p) const {
         return p.x >= center.x - halfSize.x && p.x <= center.x + halfSize.x && p.y >= center.y - halfSize.y &&
-               p.y <= center.y + halfSize.y && p.z >= center.z - halfSize.z && p.z <= center.z + halfSize.z;
+            p.y <= center.y + halfSize.y && p.z >= center.z - halfSize.z && p.z <= center.z + halfSize.z;
     }
     constexpr bool operator==(const Bounds&) const = default;
 };
@@ -168,7 +200,10 @@ struct Plane {
     bool Intersect(const Ray& ray, float& enter) const {
         float vdot = Vector3::Dot(ray.direction, normal);
         float ndot = -Vector3::Dot(ray.origin, normal) - distance;
-        if (std::fabs(vdot) < 1e-6f) { enter = 0; return false; }
+        if (std::fabs(vdot) < 1e-6f) {
+            enter = 0;
+            return false;
+        }
         enter = ndot / vdot;
         return enter > 0;
     }
@@ -214,8 +249,7 @@ inline float StepTowards(float cur, float target, float maxDelta) {
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
 /// Critically damped smoothing towards target; velocity is carried by the caller.
-float SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime);
+float SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 }  // namespace math
 
 std::ostream& operator<<(std::ostream& os, Vector2 v);

@@ -37,8 +37,7 @@ std::string RefTypeFromSignature(const char* where) {
 namespace detail {
 void RefCheckFailed(const char* where, bool destroyed) {
     const std::string message = "Ref<" + RefTypeFromSignature(where) + "> " +
-                                (destroyed ? "used after its object was destroyed"
-                                           : "used while it names no object");
+        (destroyed ? "used after its object was destroyed" : "used while it names no object");
     if (g_refFailure) {
         g_refFailure(message);
         return;

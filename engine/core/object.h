@@ -11,7 +11,9 @@
 namespace hs {
 
 class Engine;
-namespace detail { struct EngineAccess; }
+namespace detail {
+struct EngineAccess;
+}
 
 class Object {
 public:
@@ -101,10 +103,15 @@ public:
         return *p;
     }
     explicit operator bool() const { return get() != nullptr; }
-    void reset() { ptr_ = nullptr; token_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
     const std::weak_ptr<const void>& token() const { return token_; }
     template <class U>
-    bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+    bool operator==(const Ref<U>& o) const {
+        return get() == o.get();
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 

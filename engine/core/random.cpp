@@ -56,7 +56,9 @@ double FreshRandom::Unit() {
 }
 
 int FreshRandom::Between(int a, int b) {
-    if (a > b) throw std::invalid_argument("FreshRandom::Between: a (" + std::to_string(a) + ") > b (" + std::to_string(b) + ")");
+    if (a > b)
+        throw std::invalid_argument("FreshRandom::Between: a (" + std::to_string(a) + ") > b (" + std::to_string(b) +
+                                    ")");
     if (a == b) return a;
     auto g = Fresh();
     std::uniform_int_distribution<int64_t> d(a, int64_t(b) - 1);

@@ -29,7 +29,9 @@ struct FieldInfo {
 };
 
 template <class C, class M>
-constexpr FieldInfo<C, M> MakeField(const char* n, M C::*p, const char* decl) { return {n, p, decl}; }
+constexpr FieldInfo<C, M> MakeField(const char* n, M C::*p, const char* decl) {
+    return {n, p, decl};
+}
 
 #define HS_FIELD(Class, member) ::hs::MakeField(#member, &Class::member, #Class)
 #define HS_FIELDS(Class, ...) \
@@ -61,14 +63,19 @@ std::vector<std::string> FieldNames() {
 }
 
 template <class T>
-constexpr size_t FieldCount() { return std::tuple_size_v<decltype(T::Fields())>; }
+constexpr size_t FieldCount() {
+    return std::tuple_size_v<decltype(T::Fields())>;
+}
 
 /// Calls f(value&) on the field called `name`; false when there is none.
 template <class T, class F>
 bool VisitField(T& obj, std::string_view name, F&& f) {
     bool found = false;
     ForEachField(obj, [&](auto& info, auto& value) {
-        if (!found && name == info.name) { found = true; f(value); }
+        if (!found && name == info.name) {
+            found = true;
+            f(value);
+        }
     });
     return found;
 }

@@ -27,15 +27,21 @@ struct JsonProblems {
 };
 
 namespace json_detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsStringMap : std::false_type {};
-template <class T, class C, class A> struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class T, class C, class A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 inline constexpr int kMaxDepth = 16;
 }  // namespace json_detail
 
-template <class T> json ToJson(const T& obj, JsonProblems* problems = nullptr, const std::string& path = "");
-template <class T> bool FromJson(const json& j, T& obj, JsonProblems& problems, const std::string& path = "", int depth = 0);
+template <class T>
+json ToJson(const T& obj, JsonProblems* problems = nullptr, const std::string& path = "");
+template <class T>
+bool FromJson(const json& j, T& obj, JsonProblems& problems, const std::string& path = "", int depth = 0);
 
 template <class V>
 json ValueToJson(const V& v, JsonProblems* problems, const std::string& path) {
@@ -81,13 +87,22 @@ json ValueToJson(const V& v, JsonProblems* problems, const std::string& path) {
 template <class V>
 bool ValueFromJson(const json& j, V& out, JsonProblems& problems, const std::string& path, int depth) {
     using namespace json_detail;
-    if (depth > kMaxDepth) { problems.Add(path + ": nested too deeply"); return false; }
+    if (depth > kMaxDepth) {
+        problems.Add(path + ": nested too deeply");
+        return false;
+    }
     if constexpr (std::is_same_v<V, bool>) {
-        if (!j.is_boolean()) { problems.Add(path + ": expected a boolean"); return false; }
+        if (!j.is_boolean()) {
+            problems.Add(path + ": expected a boolean");
+            return false;
+        }
         out = j.get<bool>();
         return true;
     } else if constexpr (std::is_same_v<V, std::string>) {
-        if (!j.is_string()) { problems.Add(path + ": expected a string"); return false; }
+        if (!j.is_string()) {
+            problems.Add(path + ": expected a string");
+            return false;
+        }
         out = j.get<std::string>();
         return true;
     } else if constexpr (std::is_enum_v<V>) {
@@ -100,7 +115,8 @@ bool ValueFromJson(const json& j, V& out, JsonProblems& problems, const std::str
             if (j.is_number_unsigned()) {
                 auto u = j.get<uint64_t>();
                 if (u > static_cast<uint64_t>(std::numeric_limits<V>::max())) {
-                    problems.Add(path + ": out of range"); return false;
+                    problems.Add(path + ": out of range");
+                    return false;
                 }
                 out = static_cast<V>(u);
                 return true;
@@ -108,7 +124,8 @@ bool ValueFromJson(const json& j, V& out, JsonProblems& problems, const std::str
             auto s = j.get<int64_t>();
             if (s < static_cast<int64_t>(std::numeric_limits<V>::min()) ||
                 (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<V>::max()))) {
-                problems.Add(path + ": out of range"); return false;
+                problems.Add(path + ": out of range");
+                return false;
             }
             out = static_cast<V>(s);
             return true;
@@ -124,24 +141,35 @@ bool ValueFromJson(const json& j, V& out, JsonProblems& problems, const std::str
         problems.Add(path + ": expected an integer");
         return false;
     } else if constexpr (std::is_floating_point_v<V>) {
-        if (!j.is_number()) { problems.Add(path + ": expected a number"); return false; }
+        if (!j.is_number()) {
+            problems.Add(path + ": expected a number");
+            return false;
+        }
         double d = j.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max())) {
-            problems.Add(path + ": out of range"); return false;
+            problems.Add(path + ": out of range");
+            return false;
         }
         out = static_cast<V>(d);
         return true;
     } else if constexpr (IsVector<V>::value) {
-        if (!j.is_array()) { problems.Add(path + ": expected an array"); return false; }
+        if (!j.is_array()) {
+            problems.Add(path + ": expected an array");
+            return false;
+        }
         V tmp;
         for (size_t i = 0; i < j.size(); ++i) {
             typename V::value_type x{};
-            if (ValueFromJson(j[i], x, problems, path + "[" + std::to_string(i) + "]", depth + 1)) tmp.push_back(std::move(x));
+            if (ValueFromJson(j[i], x, problems, path + "[" + std::to_string(i) + "]", depth + 1))
+                tmp.push_back(std::move(x));
         }
         out = std::move(tmp);
         return true;
     } else if constexpr (IsStringMap<V>::value) {
-        if (!j.is_object()) { problems.Add(path + ": expected an object"); return false; }
+        if (!j.is_object()) {
+            problems.Add(path + ": expected an object");
+            return false;
+        }
         V tmp;
         for (auto it = j.begin(); it != j.end(); ++it) {
             typename V::mapped_type x{};
@@ -169,8 +197,14 @@ json ToJson(const T& obj, JsonProblems* problems, const std::string& path) {
 /// object (nothing read).
 template <class T>
 bool FromJson(const json& j, T& obj, JsonProblems& problems, const std::string& path, int depth) {
-    if (!j.is_object()) { problems.Add((path.empty() ? "record" : path) + ": expected an object"); return false; }
-    if (depth > json_detail::kMaxDepth) { problems.Add(path + ": nested too deeply"); return false; }
+    if (!j.is_object()) {
+        problems.Add((path.empty() ? "record" : path) + ": expected an object");
+        return false;
+    }
+    if (depth > json_detail::kMaxDepth) {
+        problems.Add(path + ": nested too deeply");
+        return false;
+    }
     Reflect::ForEachField(obj, [&](auto& info, auto& value) {
         auto it = j.find(info.name);
         if (it == j.end()) return;

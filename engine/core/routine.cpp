@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -24,7 +24,7 @@ struct Sched {
     std::vector<Entry> entries;
     uint64_t nextId = 1;
     int64_t fixedSteps = 0;
-    int depth = 0;  // >0 while a pass or a start is resuming routines
+    int depth = 0;            // >0 while a pass or a start is resuming routines
     Ref<Component> resuming;  // owner of the routine being resumed, for error reports
 };
 Sched& S() {
@@ -89,7 +89,10 @@ void Pass(Pred pred) {
     for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
         Entry& e = s.entries[i];
         if (e.stopped || e.h.done()) continue;
-        if (!e.owner || !e.owner->sceneObject()->activeInTree()) { e.stopped = true; continue; }
+        if (!e.owner || !e.owner->sceneObject()->activeInTree()) {
+            e.stopped = true;
+            continue;
+        }
         bool ready = false;
         Ref<Component> owner = e.owner;
         if (!Guarded(owner.get(), "a routine's wait condition", [&] { ready = pred(e.h.promise().wait); })) {
@@ -113,7 +116,10 @@ bool Routine::await_suspend(Handle parent) {
     auto& s = S();
     Ref<Component> owner;
     for (auto& e : s.entries)
-        if (e.h == parent) { owner = e.owner; break; }
+        if (e.h == parent) {
+            owner = e.owner;
+            break;
+        }
     std::shared_ptr<bool> done = h_ ? h_.promise().done : std::make_shared<bool>(true);
     if (!owner || !h_) return false;
     Routines::Start(owner.get(), std::move(*this));
@@ -139,7 +145,10 @@ RoutineHandle Routines::Start(Component* owner, Routine r) {
     }
     if (!r) return {};
     if (!owner->sceneObject() || !owner->sceneObject()->activeInTree()) {
-        Log::Warning("StartRoutine: '" + owner->name() + "' is not active, so the routine would never run; activate the object (and enable the component) first", owner);
+        Log::Warning(
+            "StartRoutine: '" + owner->name() +
+                "' is not active, so the routine would never run; activate the object (and enable the component) first",
+            owner);
         return {};
     }
     auto& s = S();
@@ -163,7 +172,10 @@ void Routines::Stop(uint64_t id) {
 void Routines::StopAll(const Component* owner) {
     bool any = false;
     for (auto& e : S().entries)
-        if (e.owner.get() == owner || !e.owner) { e.stopped = true; any = true; }
+        if (e.owner.get() == owner || !e.owner) {
+            e.stopped = true;
+            any = true;
+        }
     if (any) Sweep();
 }
 

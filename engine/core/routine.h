@@ -22,15 +22,29 @@ namespace hs {
 class SceneLoad;
 class Component;
 
-struct WaitNextFrame { int64_t afterFrame; };
-struct WaitGameTime { double until; };
-struct WaitRealTime { double until; };
-struct WaitFixed { int64_t afterStep; };
-struct WaitPredicate { std::function<bool()> ready; };
-struct WaitChild { std::shared_ptr<bool> done; };
-struct WaitAsync { std::shared_ptr<SceneLoad> op; };
-using WaitState = std::variant<std::monostate, WaitNextFrame, WaitGameTime, WaitRealTime, WaitFixed,
-                               WaitPredicate, WaitChild, WaitAsync>;
+struct WaitNextFrame {
+    int64_t afterFrame;
+};
+struct WaitGameTime {
+    double until;
+};
+struct WaitRealTime {
+    double until;
+};
+struct WaitFixed {
+    int64_t afterStep;
+};
+struct WaitPredicate {
+    std::function<bool()> ready;
+};
+struct WaitChild {
+    std::shared_ptr<bool> done;
+};
+struct WaitAsync {
+    std::shared_ptr<SceneLoad> op;
+};
+using WaitState = std::variant<std::monostate, WaitNextFrame, WaitGameTime, WaitRealTime, WaitFixed, WaitPredicate,
+                               WaitChild, WaitAsync>;
 
 class Routine {
 public:
@@ -39,7 +53,10 @@ public:
         std::shared_ptr<bool> done = std::make_shared<bool>(false);
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { *done = true; return {}; }
+        std::suspend_always final_suspend() noexcept {
+            *done = true;
+            return {};
+        }
         void return_void() {}
         void unhandled_exception();
     };
@@ -49,11 +66,21 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { if (h_) h_.destroy(); h_ = o.h_; o.h_ = {}; }
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
         return *this;
     }
-    ~Routine() { if (h_) h_.destroy(); }
-    Handle release() { auto h = h_; h_ = {}; return h; }
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    Handle release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
     // Awaiting a routine runs it as a child on the same component and waits for its end.

@@ -4,8 +4,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/core/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/template.h"
 
 namespace hs {
@@ -47,14 +47,13 @@ std::string UnknownScene(const std::string& name) {
     std::string known;
     for (auto& [n, b] : S().builders) known += (known.empty() ? "" : ", ") + n;
     return "Scenes: no scene is registered as '" + name + "' (known: " + (known.empty() ? "none" : known) +
-           "); register it with Scenes::Register before loading it";
+        "); register it with Scenes::Register before loading it";
 }
 
 void BuildAndActivate(const std::string& name) {
     auto& s = S();
     auto it = s.builders.find(name);
-    if (it == s.builders.end())
-        throw std::invalid_argument(UnknownScene(name));
+    if (it == s.builders.end()) throw std::invalid_argument(UnknownScene(name));
     // The old scene's objects are destroyed (OnDeactivate/OnDestroy) before the new one wakes.
     s.active.reset();
     Engine::FlushDestroyQueue();
@@ -82,14 +81,12 @@ void Scenes::Load(const std::string& name) {
         BuildAndActivate(name);
         return;
     }
-    if (!Has(name))
-        throw std::invalid_argument(UnknownScene(name));
+    if (!Has(name)) throw std::invalid_argument(UnknownScene(name));
     S().deferred = name;
 }
 
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name) {
-    if (!Has(name))
-        throw std::invalid_argument(UnknownScene(name));
+    if (!Has(name)) throw std::invalid_argument(UnknownScene(name));
     auto op = std::make_shared<SceneLoad>();
     int frames = std::max(1, asyncLoadFrames);
     S().pending.push_back({name, op, frames, frames});
@@ -110,7 +107,10 @@ void Scenes::TickLoads() {
         p.op->progress = 0.9f * static_cast<float>(p.totalFrames - p.framesLeft) / static_cast<float>(p.totalFrames);
         return;
     }
-    if (!p.op->activateWhenReady) { p.op->progress = 0.9f; return; }
+    if (!p.op->activateWhenReady) {
+        p.op->progress = 0.9f;
+        return;
+    }
     PendingLoad done = std::move(p);
     s.pending.erase(s.pending.begin());
     BuildAndActivate(done.name);
@@ -146,7 +146,9 @@ std::vector<Scene*> Scenes::Loaded() {
 void Scenes::KeepAcrossLoads(SceneObject* go) {
     if (!go) return;
     if (go->parent()) {
-        Log::Warning("KeepAcrossLoads: '" + go->name() + "' has a parent; only whole trees are kept, so call it on the root object", go);
+        Log::Warning("KeepAcrossLoads: '" + go->name() +
+                         "' has a parent; only whole trees are kept, so call it on the root object",
+                     go);
         return;
     }
     auto& s = S();

@@ -36,7 +36,8 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     std::vector<SceneObject*> RootObjects() const;
 
-    template <class S> S& Service() {
+    template <class S>
+    S& Service() {
         auto it = services_.find(typeid(S));
         if (it == services_.end()) {
             auto s = std::make_unique<S>(*this);
@@ -47,7 +48,8 @@ public:
         }
         return static_cast<S&>(*it->second);
     }
-    template <class S> S* FindService() const {
+    template <class S>
+    S* FindService() const {
         auto it = services_.find(typeid(S));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
     }

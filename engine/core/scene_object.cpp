@@ -5,8 +5,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/core/routine.h"
 #include "engine/core/engine.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 
@@ -157,7 +157,9 @@ const std::string& Component::name() const {
     static const std::string empty;
     return sceneObject_ ? sceneObject_->name() : empty;
 }
-void Component::set_name(std::string n) { if (sceneObject_) sceneObject_->set_name(std::move(n)); }
+void Component::set_name(std::string n) {
+    if (sceneObject_) sceneObject_->set_name(std::move(n));
+}
 
 bool Component::isLive() const {
     return enabled_ && sceneObject_ && sceneObject_->activeInTree() && !destroyRequested();
@@ -169,7 +171,10 @@ void Component::set_enabled(bool on) {
     SceneObject::TouchStructure();
     if (!sceneObject_ || !sceneObject_->activeInTree() || !created_) return;
     if (on) {
-        if (!activated_) { activated_ = true; OnActivate(); }
+        if (!activated_) {
+            activated_ = true;
+            OnActivate();
+        }
     } else if (activated_) {
         activated_ = false;
         OnDeactivate();

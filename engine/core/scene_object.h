@@ -37,12 +37,18 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
-    template <class T, class... Args> T* Add(Args&&... args);
-    template <class T> T* Get() const;
-    template <class T> std::vector<T*> GetAll() const;
-    template <class T> T* FindInParents() const;
-    template <class T> T* FindInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindAllInChildren(bool includeInactive = false) const;
+    template <class T, class... Args>
+    T* Add(Args&&... args);
+    template <class T>
+    T* Get() const;
+    template <class T>
+    std::vector<T*> GetAll() const;
+    template <class T>
+    T* FindInParents() const;
+    template <class T>
+    T* FindInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindAllInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Finds an active object by name (or by path "a/b/c" from a root) in the loaded scenes.

@@ -29,9 +29,7 @@ struct Screen {
     static inline int displayWidth = 1920;
     static inline int displayHeight = 1080;
     /// The display's current mode (size and refresh rate).
-    static Resolution display() {
-        return {displayWidth, displayHeight, refreshRate};
-    }
+    static Resolution display() { return {displayWidth, displayHeight, refreshRate}; }
     /// The modes the display offers, largest first (empty when unknown, e.g. headless).
     static inline std::vector<Resolution> displayModes;
     /// Bumped whenever width/height/safeArea change, so layouts can notice.

@@ -25,7 +25,8 @@ template <class T>
 T* Spawn(const Template& tmpl, Transform* parent = nullptr) {
     SceneObject* go = Spawn(tmpl, parent);
     T* c = go->Get<T>();
-    if (!c) throw std::logic_error("Spawn: template '" + tmpl.name + "' has no component of the asked type at its root");
+    if (!c)
+        throw std::logic_error("Spawn: template '" + tmpl.name + "' has no component of the asked type at its root");
     return c;
 }
 

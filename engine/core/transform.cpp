@@ -102,7 +102,8 @@ int Transform::childCount() const { return static_cast<int>(sceneObject()->child
 Transform* Transform::child(int index) const {
     auto& ch = sceneObject()->children();
     if (index < 0 || index >= static_cast<int>(ch.size()))
-        throw std::out_of_range("Transform::child: index " + std::to_string(index) + " out of range on '" + name() + "'");
+        throw std::out_of_range("Transform::child: index " + std::to_string(index) + " out of range on '" + name() +
+                                "'");
     return ch[index]->transform();
 }
 
@@ -137,7 +138,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     SceneObject* np = newParent ? newParent->sceneObject() : nullptr;
     if (np == g->parent()) return;
     for (SceneObject* a = np; a; a = a->parent())
-        if (a == g) throw std::logic_error("Transform::SetParent: '" + g->name() + "' cannot become a child of its own descendant");
+        if (a == g)
+            throw std::logic_error("Transform::SetParent: '" + g->name() +
+                                   "' cannot become a child of its own descendant");
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = worldScale();
@@ -174,7 +177,10 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(s, e == std::string::npos ? std::string::npos : e - s);
         const SceneObject* next = nullptr;
         for (auto& ch : cur->children())
-            if (ch->name() == part) { next = ch.get(); break; }
+            if (ch->name() == part) {
+                next = ch.get();
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
         if (e == std::string::npos) break;

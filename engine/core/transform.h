@@ -88,7 +88,11 @@ public:
 
 protected:
     /// Called after any change of the local pose or the parent.
-    virtual void Touch() { ++version_; ++poseEpoch_; Forget(); }
+    virtual void Touch() {
+        ++version_;
+        ++poseEpoch_;
+        Forget();
+    }
     /// Copies the pose when a Transform is replaced by a subclass.
     friend class SceneObject;
     virtual void CopyFrom(const Transform& t) {

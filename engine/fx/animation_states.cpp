@@ -80,9 +80,11 @@ const std::string& AnimationStateMachine::current() const {
 void AnimationStateMachine::AddState(AnimationStateDef state) {
     // Keys given out of order still play in time order.
     for (PropertyTrack& t : state.tracks)
-        std::stable_sort(t.keys.begin(), t.keys.end(), [](const TrackKey& a, const TrackKey& b) { return a.time < b.time; });
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const TrackKey& a, const TrackKey& b) { return a.time < b.time; });
     for (FrameTrack& f : state.frames)
-        std::stable_sort(f.frames.begin(), f.frames.end(), [](const FrameKey& a, const FrameKey& b) { return a.time < b.time; });
+        std::stable_sort(f.frames.begin(), f.frames.end(),
+                         [](const FrameKey& a, const FrameKey& b) { return a.time < b.time; });
     if (int i = IndexOf(state.name); i >= 0) {
         Log::Warning("AnimationStateMachine: a second state named '" + state.name + "' replaces the first", this);
         states_[i] = std::move(state);

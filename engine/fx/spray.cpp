@@ -97,8 +97,8 @@ void Spray::Spawn(int count, float oldest, float youngest, const Map& map) {
         const float rad = deg * math::kDegToRad;
         p.position = map(Vector2{ax * def.area.x, ay * def.area.y});
         p.velocity = map.Dir({std::cos(rad), std::sin(rad)}).normalized() * speed;
-        const float age = count > 1 ? math::Mix(oldest, youngest, static_cast<float>(i) / static_cast<float>(count - 1))
-                                    : youngest;
+        const float age =
+            count > 1 ? math::Mix(oldest, youngest, static_cast<float>(i) / static_cast<float>(count - 1)) : youngest;
         if (age >= p.life) continue;
         if (age > 0) Move(p, age);
         particles_.push_back(p);
@@ -158,7 +158,8 @@ void Spray::Advance(float dt) {
             if (due > rateEmitted_) {
                 const double oldest = emitClock_ - static_cast<double>(rateEmitted_ + 1) / def.rate;
                 const double youngest = emitClock_ - static_cast<double>(due) / def.rate;
-                const int count = static_cast<int>(std::min<int64_t>(due - rateEmitted_, std::numeric_limits<int>::max()));
+                const int count =
+                    static_cast<int>(std::min<int64_t>(due - rateEmitted_, std::numeric_limits<int>::max()));
                 rateEmitted_ = due;
                 Spawn(count, static_cast<float>(std::max(0.0, oldest)), static_cast<float>(std::max(0.0, youngest)),
                       LocalToSpace());

@@ -104,8 +104,8 @@ public:
     struct Particle {
         Vector2 position;
         Vector2 velocity;
-        float age = 0;       ///< seconds since birth
-        float life = 1;      ///< seconds it lives
+        float age = 0;   ///< seconds since birth
+        float life = 1;  ///< seconds it lives
         float size0 = 16, size1 = 16;
         float rotation = 0;  ///< degrees
         float spin = 0;      ///< degrees per second

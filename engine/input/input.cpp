@@ -52,7 +52,7 @@ struct InputState {
     std::string text;
     std::vector<PendingEvent> pending;
     bool applyingPending = false;
-    bool held = false;  // the last poll's edges were not seen by a frame yet (Input::HoldFrame)
+    bool held = false;            // the last poll's edges were not seen by a frame yet (Input::HoldFrame)
     bool mouseTouchDown = false;  // the left button is mirrored as a finger right now
     double clock = 0;
     // last finished tap
@@ -76,7 +76,8 @@ int FindTouch(int fingerId) {
 bool HasPendingFor(EventKind kind, int id) {
     bool touch = kind == EventKind::TouchBegan || kind == EventKind::TouchMoved || kind == EventKind::TouchEnded;
     for (auto& e : S().pending) {
-        bool eTouch = e.kind == EventKind::TouchBegan || e.kind == EventKind::TouchMoved || e.kind == EventKind::TouchEnded;
+        bool eTouch =
+            e.kind == EventKind::TouchBegan || e.kind == EventKind::TouchMoved || e.kind == EventKind::TouchEnded;
         if (e.id == id && (touch ? eTouch : e.kind == kind)) return true;
     }
     return false;
@@ -119,35 +120,40 @@ bool ApplyTouch(const PendingEvent& e) {
     auto& s = S();
     int i = FindTouch(e.id);
     switch (e.kind) {
-    case EventKind::TouchBegan:
-        if (i < 0) { BeginTouch(e.id, e.pos, e.pressure, e.radius, e.fromMouse); return true; }
-        if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled)
-            return false;  // the same finger touched again before its release was seen
-        break;  // a down for a finger already down: its up was lost; treat it as a move
-    case EventKind::TouchMoved:
-        if (i < 0) { BeginTouch(e.id, e.pos, e.pressure, e.radius, e.fromMouse); return true; }
-        if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled)
-            return true;  // stray move after the release
-        break;
-    case EventKind::TouchEnded: {
-        if (i < 0) return true;  // release of a finger we never saw go down
-        Touch& t = s.touches[i];
-        if (t.phase == TouchPhase::Began) return false;
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) return true;
-        t.delta += e.pos - t.position;
-        t.position = t.rawPosition = e.pos;
-        t.deltaTime += s.extras[i].sinceChange;
-        s.extras[i].sinceChange = 0;
-        t.phase = e.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-        if (!e.canceled) {
-            s.lastTapTime = s.clock;
-            s.lastTapPos = e.pos;
-            s.lastTapCount = t.tapCount;
+        case EventKind::TouchBegan:
+            if (i < 0) {
+                BeginTouch(e.id, e.pos, e.pressure, e.radius, e.fromMouse);
+                return true;
+            }
+            if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled)
+                return false;  // the same finger touched again before its release was seen
+            break;             // a down for a finger already down: its up was lost; treat it as a move
+        case EventKind::TouchMoved:
+            if (i < 0) {
+                BeginTouch(e.id, e.pos, e.pressure, e.radius, e.fromMouse);
+                return true;
+            }
+            if (s.touches[i].phase == TouchPhase::Ended || s.touches[i].phase == TouchPhase::Canceled)
+                return true;  // stray move after the release
+            break;
+        case EventKind::TouchEnded: {
+            if (i < 0) return true;  // release of a finger we never saw go down
+            Touch& t = s.touches[i];
+            if (t.phase == TouchPhase::Began) return false;
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) return true;
+            t.delta += e.pos - t.position;
+            t.position = t.rawPosition = e.pos;
+            t.deltaTime += s.extras[i].sinceChange;
+            s.extras[i].sinceChange = 0;
+            t.phase = e.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            if (!e.canceled) {
+                s.lastTapTime = s.clock;
+                s.lastTapPos = e.pos;
+                s.lastTapCount = t.tapCount;
+            }
+            return true;
         }
-        return true;
-    }
-    default:
-        return true;
+        default: return true;
     }
     // move
     Touch& t = s.touches[i];
@@ -165,12 +171,15 @@ bool ApplyTouch(const PendingEvent& e) {
 void Dispatch(const PendingEvent& e) {
     auto& s = S();
     // Keep a control's events in order: once one waits, later ones wait behind it.
-    if (!s.applyingPending && HasPendingFor(e.kind, e.id)) { Defer(e); return; }
+    if (!s.applyingPending && HasPendingFor(e.kind, e.id)) {
+        Defer(e);
+        return;
+    }
     bool applied = true;
     switch (e.kind) {
-    case EventKind::MouseButton: applied = ApplyButton(s.mouse[e.id], e.down); break;
-    case EventKind::Key: applied = ApplyButton(s.keys[e.id], e.down); break;
-    default: applied = ApplyTouch(e); break;
+        case EventKind::MouseButton: applied = ApplyButton(s.mouse[e.id], e.down); break;
+        case EventKind::Key: applied = ApplyButton(s.keys[e.id], e.down); break;
+        default: applied = ApplyTouch(e); break;
     }
     if (!applied) Defer(e);
 }
@@ -183,7 +192,10 @@ void ApplyPending() {
     s.applyingPending = true;
     for (auto& e : pending) {
         // Anything after an event that still has to wait keeps waiting behind it.
-        if (HasPendingFor(e.kind, e.id)) { Defer(e); continue; }
+        if (HasPendingFor(e.kind, e.id)) {
+            Defer(e);
+            continue;
+        }
         Dispatch(e);
     }
     s.applyingPending = false;
@@ -196,8 +208,8 @@ int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::touch(int index) {
     auto& t = S().touches;
     if (index < 0 || index >= static_cast<int>(t.size()))
-        throw std::out_of_range("Input::touch: index " + std::to_string(index) + " with " +
-                                std::to_string(t.size()) + " touches");
+        throw std::out_of_range("Input::touch: index " + std::to_string(index) + " with " + std::to_string(t.size()) +
+                                " touches");
     return t[index];
 }
 

@@ -52,7 +52,10 @@ void Collider::set_offset(Vector2 o) {
 void Collider::ShapeChanged() {
     if (!world_ || !attached_) return;
     for (auto& s : attached_->fixtures)
-        if (s.collider == this) { world_->impl().ReshapeFixture(attached_, s); return; }
+        if (s.collider == this) {
+            world_->impl().ReshapeFixture(attached_, s);
+            return;
+        }
 }
 
 void BoxCollider::set_size(Vector2 s) {

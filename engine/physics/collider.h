@@ -9,7 +9,9 @@
 
 namespace hs {
 
-namespace detail { struct BodyRecord; }
+namespace detail {
+struct BodyRecord;
+}
 class PhysicsWorld;
 class RigidBody;
 

@@ -61,7 +61,6 @@ void BuildShape(Collider* c, const BodyRecord* r, b2PolygonShape& out) {
     out.SetAsBox(std::max(u.Length(), kMinHalfExtent), std::max(v.Length(), kMinHalfExtent), centre, angle);
 }
 
-
 b2BodyType ToB2(BodyKind t) {
     switch (t) {
         case BodyKind::Kinematic: return b2_kinematicBody;
@@ -107,7 +106,10 @@ void ContactQueue::BeginContact(b2Contact* c) {
     for (auto& h : w_.held) {
         if (h.renewed) continue;
         bool same = (h.a == ca && h.b == cb) || (h.a == cb && h.b == ca);
-        if (same && h.ra.get() == h.a && h.rb.get() == h.b) { h.renewed = true; return; }
+        if (same && h.ra.get() == h.a && h.rb.get() == h.b) {
+            h.renewed = true;
+            return;
+        }
     }
     QueuedContact e;
     e.begin = true;
@@ -118,8 +120,7 @@ void ContactQueue::BeginContact(b2Contact* c) {
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
     int n = c->GetManifold()->pointCount;
-    for (int i = 0; i < n; ++i)
-        e.points.push_back({FromB2(wm.points[i]), FromB2(wm.normal), wm.separations[i]});
+    for (int i = 0; i < n; ++i) e.points.push_back({FromB2(wm.points[i]), FromB2(wm.normal), wm.separations[i]});
     e.va = FromB2(fa->GetBody()->GetLinearVelocity());
     e.vb = FromB2(fb->GetBody()->GetLinearVelocity());
     w_.events.push_back(std::move(e));
@@ -150,8 +151,15 @@ PhysicsWorld::Impl::Impl() : world(ToB2(Physics::gravity)), listener(*this) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (RigidBody* rb : rigidbodies) { rb->record_ = nullptr; rb->world_ = nullptr; }
-    for (Collider* c : colliders) { c->attached_ = nullptr; c->world_ = nullptr; c->pending_ = false; }
+    for (RigidBody* rb : rigidbodies) {
+        rb->record_ = nullptr;
+        rb->world_ = nullptr;
+    }
+    for (Collider* c : colliders) {
+        c->attached_ = nullptr;
+        c->world_ = nullptr;
+        c->pending_ = false;
+    }
     world.SetContactListener(nullptr);
 }
 
@@ -260,8 +268,7 @@ void PhysicsWorld::Impl::ResolvePending() {
         c->pending_ = false;
         BodyRecord* target = nullptr;
         for (SceneObject* g = c->sceneObject(); g && !target; g = g->parent())
-            if (auto* rb = g->Get<RigidBody>(); rb && rb->record_ && rb->world_ == c->world_)
-                target = rb->record_;
+            if (auto* rb = g->Get<RigidBody>(); rb && rb->record_ && rb->world_ == c->world_) target = rb->record_;
         if (!target) {
             target = CreateRecord(c->transform(), b2_staticBody);
             target->staticOwner = c;
@@ -335,7 +342,10 @@ void PhysicsWorld::Impl::UpdateMaterial(Collider* c) {
 void PhysicsWorld::Impl::ApplyMass(BodyRecord* r) {
     b2Body* b = r->body;
     RigidBody* rb = r->rigidbody;
-    if (!rb || b->GetType() != b2_dynamicBody) { b->ResetMassData(); return; }
+    if (!rb || b->GetType() != b2_dynamicBody) {
+        b->ResetMassData();
+        return;
+    }
     if (rb->useAutoMass_) {
         for (auto& s : r->fixtures) s.fixture->SetDensity(s.collider->density_);
         b->ResetMassData();
@@ -445,13 +455,19 @@ void PhysicsWorld::Impl::Push() {
         for (auto& slot : r->fixtures) {
             if (!slot.child) continue;
             ChainKey rk = detail::KeyOf(slot.collider->transform(), r->transform);
-            if (rk != slot.relKey) { slot.relKey = rk; ReshapeFixture(r, slot); }
+            if (rk != slot.relKey) {
+                slot.relKey = rk;
+                ReshapeFixture(r, slot);
+            }
         }
     }
 }
 
 void PhysicsWorld::Impl::Pull() {
-    struct Moved { int depth; BodyRecord* r; };
+    struct Moved {
+        int depth;
+        BodyRecord* r;
+    };
     std::vector<Moved> moved;
     for (auto& up : records) {
         BodyRecord* r = up.get();
@@ -575,8 +591,7 @@ void PhysicsWorld::Simulate(float dt) {
         r->savedVelocity = b->GetLinearVelocity();
         r->savedAngularVelocity = b->GetAngularVelocity();
         if (r->hasMoveTarget) b->SetLinearVelocity((1.0f / dt) * (ToB2(r->moveTarget) - b->GetPosition()));
-        if (r->hasRotTarget)
-            b->SetAngularVelocity(std::remainder(r->rotTarget - b->GetAngle(), 2.0f * b2_pi) / dt);
+        if (r->hasRotTarget) b->SetAngularVelocity(std::remainder(r->rotTarget - b->GetAngle(), 2.0f * b2_pi) / dt);
         b->SetAwake(true);
     }
 
@@ -587,7 +602,7 @@ void PhysicsWorld::Simulate(float dt) {
     // last step) would come out of a solver step unchanged: skip it, so a resting tower costs
     // nothing per step.
     bool atRest = m.held.empty() && w.GetBodyCount() == m.stepBodies && w.GetProxyCount() == m.stepProxies &&
-                  w.GetContactCount() == m.stepContacts;
+        w.GetContactCount() == m.stepContacts;
     for (b2Body* b = w.GetBodyList(); b && atRest; b = b->GetNext())
         if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) atRest = false;
     if (!atRest) {

@@ -167,7 +167,10 @@ void RigidBody::set_rotation(float degrees) {
 }
 
 void RigidBody::MoveTo(Vector2 p) {
-    if (!record_) { set_position(p); return; }
+    if (!record_) {
+        set_position(p);
+        return;
+    }
     Loosen(world_, record_);
     world_->impl().MarkMoving(record_);
     record_->hasMoveTarget = true;
@@ -175,7 +178,10 @@ void RigidBody::MoveTo(Vector2 p) {
 }
 
 void RigidBody::TurnTo(float degrees) {
-    if (!record_) { set_rotation(degrees); return; }
+    if (!record_) {
+        set_rotation(degrees);
+        return;
+    }
     Loosen(world_, record_);
     world_->impl().MarkMoving(record_);
     record_->hasRotTarget = true;

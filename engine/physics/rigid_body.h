@@ -11,7 +11,9 @@
 
 namespace hs {
 
-namespace detail { struct BodyRecord; }
+namespace detail {
+struct BodyRecord;
+}
 class PhysicsWorld;
 
 enum class BodyKind { Dynamic = 0, Kinematic = 1, Static = 2 };
@@ -62,9 +64,7 @@ public:
     BodyConstraints constraints() const { return constraints_; }
     void set_constraints(BodyConstraints c);
     bool lockRotation() const { return constraints_ == BodyConstraints::LockRotation; }
-    void set_lockRotation(bool on) {
-        set_constraints(on ? BodyConstraints::LockRotation : BodyConstraints::None);
-    }
+    void set_lockRotation(bool on) { set_constraints(on ? BodyConstraints::LockRotation : BodyConstraints::None); }
     BodyInterpolation interpolation() const { return BodyInterpolation::None; }
 
     /// Metres per second.
@@ -119,7 +119,7 @@ private:
     CollisionDetection detection_ = CollisionDetection::Discrete;
     SleepMode sleepMode_ = SleepMode::StartAwake;
     BodyConstraints constraints_ = BodyConstraints::None;
-    Vector2 velocity_;         // kept while there is no body
+    Vector2 velocity_;  // kept while there is no body
     float angularVelocity_ = 0;
 
     PhysicsWorld* world_ = nullptr;

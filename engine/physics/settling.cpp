@@ -95,8 +95,17 @@ void PhysicsWorld::Impl::SettleBody(BodyRecord* r) {
         BodyRecord* o = RecordOf(other);
         RestPair p;
         p.support = side != 0;
-        if (side >= 0) { p.upper = r; p.lower = o; p.cu = own; p.cl = theirs; }
-        else { p.upper = o; p.lower = r; p.cu = theirs; p.cl = own; }
+        if (side >= 0) {
+            p.upper = r;
+            p.lower = o;
+            p.cu = own;
+            p.cl = theirs;
+        } else {
+            p.upper = o;
+            p.lower = r;
+            p.cu = theirs;
+            p.cl = own;
+        }
         p.ru = Ref(p.cu);
         p.rl = Ref(p.cl);
         AddPair(p);
@@ -132,7 +141,10 @@ void PhysicsWorld::Impl::Unsettle(BodyRecord* r) {
     std::vector<BodyRecord*> above;
     for (size_t i = 0; i < restPairs.size();) {
         RestPair& p = restPairs[i];
-        if (p.upper != r && p.lower != r) { ++i; continue; }
+        if (p.upper != r && p.lower != r) {
+            ++i;
+            continue;
+        }
         if (p.lower == r && p.support && p.upper->settled) above.push_back(p.upper);
         held.push_back({p.cu, p.cl, p.ru, p.rl, false});
         RemovePair(i);
@@ -171,7 +183,10 @@ void PhysicsWorld::Impl::ForgetRest(BodyRecord* r, Collider* c) {
     for (size_t i = 0; i < restPairs.size();) {
         RestPair& p = restPairs[i];
         const bool mine = c ? (p.cu == c || p.cl == c) : (p.upper == r || p.lower == r);
-        if (!mine) { ++i; continue; }
+        if (!mine) {
+            ++i;
+            continue;
+        }
         QueueEnd(p.cu, p.cl);
         loose.push_back(p.upper == r ? p.lower : p.upper);
         RemovePair(i);
@@ -190,7 +205,10 @@ void PhysicsWorld::Impl::SettledBecomesStatic(BodyRecord* r) {
     for (size_t i = 0; i < restPairs.size();) {
         RestPair& p = restPairs[i];
         BodyRecord* other = p.upper == r ? p.lower : p.lower == r ? p.upper : nullptr;
-        if (!other || other->settled) { ++i; continue; }
+        if (!other || other->settled) {
+            ++i;
+            continue;
+        }
         held.push_back({p.cu, p.cl, p.ru, p.rl, false});
         RemovePair(i);
     }
@@ -211,7 +229,9 @@ void PhysicsWorld::Impl::UpdateSettling(float dt) {
     // What a moving body weighs on those below it: itself and what rests on it, shared equally
     // between the bodies it rests on. Kilograms and kilogram-metres along the level axis.
     const uint32_t pass = ++loadPass;
-    struct Load { float weight = 0, moment = 0; };
+    struct Load {
+        float weight = 0, moment = 0;
+    };
     auto supportsOf = [&](b2Body* b) {
         int n = 0;
         for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
@@ -298,19 +318,27 @@ void PhysicsWorld::Impl::UpdateSettling(float dt) {
         BodyRecord* r = up.get();
         b2Body* b = r->body;
         if (!r->rigidbody || r->settled || !Moves(b)) continue;
-        const bool still = !b->IsAwake() || (b->GetLinearVelocity().Length() < speed && std::fabs(b->GetAngularVelocity()) < turn);
+        const bool still =
+            !b->IsAwake() || (b->GetLinearVelocity().Length() < speed && std::fabs(b->GetAngularVelocity()) < turn);
         r->stillSeconds = still ? r->stillSeconds + dt : 0;
-        if (r->stillSeconds < Physics::settleSeconds || r->moving || !b->IsSleepingAllowed() || !(b->GetGravityScale() > 0))
+        if (r->stillSeconds < Physics::settleSeconds || r->moving || !b->IsSleepingAllowed() ||
+            !(b->GetGravityScale() > 0))
             continue;
         bool ok = true;
         float lo = 1e30f, hi = -1e30f;
         for (b2ContactEdge* ce = b->GetContactList(); ce && ok; ce = ce->next) {
             b2Body* o = OtherOf(ce);
             if (!o) continue;
-            if (o->GetType() == b2_kinematicBody) { ok = false; break; }
+            if (o->GetType() == b2_kinematicBody) {
+                ok = false;
+                break;
+            }
             b2WorldManifold wm;
             if (SupportSide(ce->contact, b, down, &wm) <= 0) continue;
-            if (Moves(o)) { ok = false; break; }
+            if (Moves(o)) {
+                ok = false;
+                break;
+            }
             for (int i = 0; i < ce->contact->GetManifold()->pointCount; ++i) {
                 const float s = b2Dot(wm.points[i], level);
                 lo = std::min(lo, s);

@@ -133,7 +133,10 @@ std::string Application::persistentDataFolder() {
 
 void Application::SetPersistentDataFolder(const std::string& given) {
     A().dataFolderChecked = false;
-    if (given.empty()) { A().dataDirOverride.clear(); return; }
+    if (given.empty()) {
+        A().dataDirOverride.clear();
+        return;
+    }
     std::string dir = given;
     if (dir == "~" || dir.rfind("~/", 0) == 0) {
         std::string home = HomeDir();
@@ -250,7 +253,8 @@ void Application::CatchStopSignals() {
     sa.sa_flags = SA_RESETHAND | SA_RESTART;
     for (int sig : {SIGINT, SIGTERM})
         if (sigaction(sig, &sa, nullptr) != 0)
-            Log::Warning(std::string("Application: cannot catch signal ") + strsignal(sig) + ": " + std::strerror(errno));
+            Log::Warning(std::string("Application: cannot catch signal ") + strsignal(sig) + ": " +
+                         std::strerror(errno));
 }
 
 int Application::stopSignal() { return g_stopSignal; }

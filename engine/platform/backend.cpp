@@ -17,8 +17,8 @@ void SetScreenViewport(int w, int h, int safeTop, int safeBottom, int safeLeft, 
     safeLeft = std::clamp(safeLeft, 0, w);
     safeRight = std::clamp(safeRight, 0, w - safeLeft);
     Screen::SetSize(w, h);
-    Rect safe(static_cast<float>(safeLeft), static_cast<float>(safeBottom), static_cast<float>(w - safeLeft - safeRight),
-              static_cast<float>(h - safeTop - safeBottom));
+    Rect safe(static_cast<float>(safeLeft), static_cast<float>(safeBottom),
+              static_cast<float>(w - safeLeft - safeRight), static_cast<float>(h - safeTop - safeBottom));
     if (!(Screen::safeArea == safe)) {
         Screen::safeArea = safe;
         ++Screen::version;

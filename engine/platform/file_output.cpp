@@ -96,7 +96,8 @@ int CreateTemp(const std::string& target, mode_t mode, std::string& temp) {
 }
 
 bool AllOf(const std::string& s, int (*test)(int)) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [test](char c) { return test(static_cast<unsigned char>(c)); });
+    return !s.empty() &&
+        std::all_of(s.begin(), s.end(), [test](char c) { return test(static_cast<unsigned char>(c)); });
 }
 
 // Temporary files of processes that died mid-write (".<name>.<pid>.<random>.tmp", and the older
@@ -176,7 +177,7 @@ bool SameContent(int fd, std::string_view bytes, std::string& why) {
     }
     if (got != bytes.size() || (got > 0 && std::memcmp(back.data(), bytes.data(), got) != 0)) {
         why = "the written file holds " + std::to_string(got) + " bytes that differ from the " +
-              std::to_string(bytes.size()) + " meant";
+            std::to_string(bytes.size()) + " meant";
         return false;
     }
     return true;

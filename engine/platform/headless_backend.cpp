@@ -60,9 +60,8 @@ void HeadlessBackend::RunDue() {
     // float sums.
     const double now = clock_ + 1e-9;
     for (;;) {
-        auto due = std::find_if(script_.begin(), script_.end(), [&](const Scheduled& s) {
-            return s.frame > 0 ? s.frame <= frame_ : s.at <= now;
-        });
+        auto due = std::find_if(script_.begin(), script_.end(),
+                                [&](const Scheduled& s) { return s.frame > 0 ? s.frame <= frame_ : s.at <= now; });
         if (due == script_.end()) return;
         // Due entries run in the order they were scheduled.
         for (auto it = due; it != script_.end(); ++it) {

@@ -47,7 +47,10 @@ void BrowserFrame(void* arg) {
     // Time to the first picture, from the start of the page's loading: the figure to watch
     // when the download or the start-up grows.
     if (++loop.frames == 1)
-        EM_ASM({ console.log('housestack: first frame ' + Math.round(performance.now()) + ' ms after the page began loading'); });
+        EM_ASM({
+            console.log('housestack: first frame ' + Math.round(performance.now()) +
+                        ' ms after the page began loading');
+        });
 }
 #endif
 

@@ -45,7 +45,9 @@ public:
 
     /// The area the game draws on, x, y (top-left, y down), width and height in drawable
     /// pixels: the whole window.
-    struct Viewport { int x = 0, y = 0, width = 1, height = 1; };
+    struct Viewport {
+        int x = 0, y = 0, width = 1, height = 1;
+    };
     /// The starting window size for a usable display area of w × h: 90% of its height, 9:16.
     static void StartSize(int usableWidth, int usableHeight, int& width, int& height);
 

@@ -33,16 +33,15 @@ void Note(float strength, float seconds) {
 
 EM_JS(int, hs_vibrate, (int ms), {
     try {
-        if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return 0;
+        if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return 0;
         return navigator.vibrate(ms) ? 1 : 0;
     } catch (e) {
         return 0;
     }
 });
 
-EM_JS(int, hs_can_vibrate, (), {
-    return (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") ? 1 : 0;
-});
+EM_JS(int, hs_can_vibrate, (),
+      { return (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") ? 1 : 0; });
 
 bool Vibration::Available() { return hs_can_vibrate() != 0; }
 

@@ -155,7 +155,8 @@ WebResult Fetch(const std::string& url, const WebRequestOptions& options, const 
     if (rc != CURLE_OK) {
         if (sink.overflow) r.error = "response larger than " + std::to_string(options.maxBodyBytes) + " bytes";
         else if (rc == CURLE_ABORTED_BY_CALLBACK) r.error = "cancelled";
-        else if (rc == CURLE_OPERATION_TIMEDOUT) r.error = std::string("timeout: ") + (errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        else if (rc == CURLE_OPERATION_TIMEDOUT)
+            r.error = std::string("timeout: ") + (errbuf[0] ? errbuf : curl_easy_strerror(rc));
         else r.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
         r.status = status;
         r.body.clear();

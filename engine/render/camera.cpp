@@ -87,8 +87,8 @@ Vector3 Camera::WorldToViewport(Vector3 world) const {
 Vector3 Camera::ViewportToWorld(Vector3 vp) const {
     Vector2 he = HalfExtent();
     float nx = vp.x * 2.f - 1.f, ny = vp.y * 2.f - 1.f;
-    Vector3 local = orthographic ? Vector3{nx * he.x, ny * he.y, vp.z}
-                                 : Vector3{nx * he.x * vp.z, ny * he.y * vp.z, vp.z};
+    Vector3 local =
+        orthographic ? Vector3{nx * he.x, ny * he.y, vp.z} : Vector3{nx * he.x * vp.z, ny * he.y * vp.z, vp.z};
     return ViewToWorld(local);
 }
 
@@ -122,7 +122,9 @@ std::array<Plane, 6> ViewVolume::Planes(const Camera* cam) {
         hh = std::tan(cam->fov * 0.5f * math::kDegToRad);
         hw = hh * cam->aspect();
     }
-    struct Local { Vector3 normal, point; };
+    struct Local {
+        Vector3 normal, point;
+    };
     std::array<Local, 6> local;
     if (cam->orthographic) {
         local[0] = {{1, 0, 0}, {-hw, 0, 0}};
@@ -151,7 +153,7 @@ bool ViewVolume::Overlaps(const std::array<Plane, 6>& planes, const Bounds& b) {
     for (const Plane& p : planes) {
         // The box corner farthest along the normal; if even it is outside, the whole box is.
         float r = b.halfSize.x * std::fabs(p.normal.x) + b.halfSize.y * std::fabs(p.normal.y) +
-                  b.halfSize.z * std::fabs(p.normal.z);
+            b.halfSize.z * std::fabs(p.normal.z);
         if (p.SignedDistance(b.center) + r < 0) return false;
     }
     return true;

@@ -43,7 +43,10 @@ public:
 
     /// Width over height: from the pixel rect unless set explicitly.
     float aspect() const;
-    void set_aspect(float a) { aspect_ = a; aspectSet_ = true; }
+    void set_aspect(float a) {
+        aspect_ = a;
+        aspectSet_ = true;
+    }
     /// Back to the aspect of the pixel rect.
     void ResetAspect() { aspectSet_ = false; }
 

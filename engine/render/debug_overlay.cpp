@@ -1,7 +1,7 @@
 #include "engine/render/debug_overlay.h"
 
-#include "engine/core/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"

@@ -41,7 +41,8 @@ void DrawList::AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 c[4], 
     for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
 }
 
-void DrawList::AddTriangles(const std::shared_ptr<Texture>& tex, const std::vector<DrawVertex>& v, const std::vector<int>& idx) {
+void DrawList::AddTriangles(const std::shared_ptr<Texture>& tex, const std::vector<DrawVertex>& v,
+                            const std::vector<int>& idx) {
     DrawBatch& b = BatchFor(tex);
     int base = static_cast<int>(b.vertices.size());
     b.vertices.insert(b.vertices.end(), v.begin(), v.end());
@@ -49,7 +50,9 @@ void DrawList::AddTriangles(const std::shared_ptr<Texture>& tex, const std::vect
 }
 
 void DrawList::PushClip(Rect clip) { clipStack_.push_back(clip); }
-void DrawList::PopClip() { if (!clipStack_.empty()) clipStack_.pop_back(); }
+void DrawList::PopClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
+}
 
 size_t DrawList::QuadCount() const {
     size_t n = 0;

@@ -15,7 +15,7 @@ namespace hs {
 struct DrawVertex {
     Vector2 position;  ///< screen pixels, y down
     Color color;
-    Vector2 uv;        ///< 0..1, v down (row 0 of the texture at v = 0)
+    Vector2 uv;  ///< 0..1, v down (row 0 of the texture at v = 0)
 };
 
 struct DrawBatch {
@@ -23,7 +23,7 @@ struct DrawBatch {
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
     bool hasClip = false;
-    Rect clip;                         ///< screen pixels, y down
+    Rect clip;  ///< screen pixels, y down
 };
 
 class DrawList {
@@ -32,8 +32,8 @@ public:
     void Clear();
     /// Quad from four corners in order top-left, top-right, bottom-right, bottom-left, with uv rect
     /// (u0, v0) top-left to (u1, v1) bottom-right.
-    void AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 corners[4], Color color,
-                 Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1});
+    void AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 corners[4], Color color, Vector2 uv0 = {0, 0},
+                 Vector2 uv1 = {1, 1});
     /// Arbitrary triangles (indices into vertices).
     void AddTriangles(const std::shared_ptr<Texture>& tex, const std::vector<DrawVertex>& vertices,
                       const std::vector<int>& indices);
@@ -41,7 +41,10 @@ public:
     void PushClip(Rect clip);
     void PopClip();
     /// One-pixel lines (debug overlay).
-    struct Line { Vector2 a, b; Color color; };
+    struct Line {
+        Vector2 a, b;
+        Color color;
+    };
     void AddLine(Vector2 a, Vector2 b, Color c) { lines_.push_back({a, b, c}); }
 
     const std::vector<DrawBatch>& batches() const { return batches_; }

@@ -30,7 +30,8 @@ public:
     virtual float LineHeight(int size) = 0;
     virtual float Ascent(int size) = 0;
     /// A white-on-transparent texture of one line (tint it with the vertex colour); cached.
-    virtual std::shared_ptr<Texture> RenderLine(const std::string& utf8, int size, FontStyle style = FontStyle::Normal) = 0;
+    virtual std::shared_ptr<Texture> RenderLine(const std::string& utf8, int size,
+                                                FontStyle style = FontStyle::Normal) = 0;
     virtual ~Font() = default;
 
     /// How many lines have been rasterised by any font (the cache's misses; benchmarks read it).

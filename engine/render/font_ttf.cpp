@@ -162,8 +162,8 @@ private:
         SDL_LockSurface(rgba);
         auto* dst = tex->pixels().data();
         for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(dst + static_cast<size_t>(y) * rgba->w, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4);
+            std::memcpy(dst + static_cast<size_t>(y) * rgba->w,
+                        static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
         return tex;
@@ -202,7 +202,8 @@ Font& Font::Default() {
     static std::unique_ptr<TtfFont> font;
     if (font) return *font;
     // SDL_ttf needs no video subsystem, so this works headless as well.
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("Font: TTF_Init failed: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("Font: TTF_Init failed: ") + TTF_GetError());
     FontFile file;
     std::string why = "no installed font covers Chinese text (looked for sans-serif:lang=zh-cn through fontconfig)";
     bool usable = LocateFont(file);
@@ -217,10 +218,9 @@ Font& Font::Default() {
         FontFile own{HS_FALLBACK_FONT_PATH, 0};
         std::string ownWhy;
         if (!Opens(own, ownWhy))
-            throw std::runtime_error("Font: " + why + ", and the game's own font " + own.path +
-                                     " cannot be opened either (" + ownWhy +
-                                     "); install the Debian package fonts-wqy-microhei, or build again to make " +
-                                     own.path);
+            throw std::runtime_error(
+                "Font: " + why + ", and the game's own font " + own.path + " cannot be opened either (" + ownWhy +
+                "); install the Debian package fonts-wqy-microhei, or build again to make " + own.path);
         Log::Warning("Font: " + why + "; using the game's own font " + own.path);
         file = std::move(own);
         usable = true;

@@ -25,7 +25,7 @@ Color Lerp(Color a, Color b, float t) {
 
 bool SameShape(const DrawBatch& a, const DrawBatch& b) {
     return a.texture == b.texture && a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
-           a.hasClip == b.hasClip;
+        a.hasClip == b.hasClip;
 }
 }  // namespace
 

@@ -57,8 +57,14 @@ bool ReadTag(const std::string& text, size_t pos, Token& tok, size_t& end) {
         return true;
     }
     std::string lower = Lower(body);
-    if (lower == "b") { tok.kind = Kind::Bold; return true; }
-    if (lower == "i") { tok.kind = Kind::Italic; return true; }
+    if (lower == "b") {
+        tok.kind = Kind::Bold;
+        return true;
+    }
+    if (lower == "i") {
+        tok.kind = Kind::Italic;
+        return true;
+    }
     size_t eq = body.find('=');
     if (eq == std::string::npos) return false;
     std::string name = Lower(body.substr(0, eq));
@@ -88,7 +94,10 @@ std::vector<Token> Tokenise(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         size_t lt = text.find('<', i);
-        if (lt == std::string::npos) { addText(text.substr(i)); break; }
+        if (lt == std::string::npos) {
+            addText(text.substr(i));
+            break;
+        }
         addText(text.substr(i, lt - i));
         Token tok;
         size_t end = 0;
@@ -106,7 +115,10 @@ std::vector<Token> Tokenise(const std::string& text) {
     for (size_t k = 0; k < out.size(); ++k) {
         Token& t = out[k];
         if (t.kind == Kind::Text) continue;
-        if (!t.closing) { open.push_back(k); continue; }
+        if (!t.closing) {
+            open.push_back(k);
+            continue;
+        }
         for (size_t j = open.size(); j-- > 0;) {
             if (out[open[j]].kind == t.kind) {
                 out[open[j]].matched = true;
@@ -141,16 +153,22 @@ bool ParseRichTextColor(const std::string& raw, Color& out) {
         out = Color(ch[0], ch[1], ch[2], ch[3]);
         return true;
     }
-    static const struct { const char* name; uint32_t rgb; } kNames[] = {
-        {"aqua", 0x00ffff},  {"black", 0x000000},   {"blue", 0x0000ff},    {"brown", 0xa52a2a},
-        {"cyan", 0x00ffff},  {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
-        {"grey", 0x808080},  {"gray", 0x808080},    {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-        {"magenta", 0xff00ff}, {"maroon", 0x800000}, {"navy", 0x000080},    {"olive", 0x808000},
-        {"orange", 0xffa500}, {"purple", 0x800080}, {"red", 0xff0000},     {"silver", 0xc0c0c0},
-        {"teal", 0x008080},  {"white", 0xffffff},   {"yellow", 0xffff00},
+    static const struct {
+        const char* name;
+        uint32_t rgb;
+    } kNames[] = {
+        {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+        {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+        {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+        {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+        {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+        {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
     };
     for (auto& n : kNames)
-        if (v == n.name) { out = Color::FromHex(n.rgb); return true; }
+        if (v == n.name) {
+            out = Color::FromHex(n.rgb);
+            return true;
+        }
     return false;
 }
 
@@ -186,10 +204,19 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color base) {
         runs.push_back(std::move(r));
     };
     for (const Token& t : toks) {
-        if (t.kind == Kind::Text || !t.matched) { emit(t.raw); continue; }
-        if (!t.closing) { active.push_back(&t); continue; }
+        if (t.kind == Kind::Text || !t.matched) {
+            emit(t.raw);
+            continue;
+        }
+        if (!t.closing) {
+            active.push_back(&t);
+            continue;
+        }
         for (size_t j = active.size(); j-- > 0;)
-            if (active[j]->kind == t.kind) { active.erase(active.begin() + static_cast<std::ptrdiff_t>(j)); break; }
+            if (active[j]->kind == t.kind) {
+                active.erase(active.begin() + static_cast<std::ptrdiff_t>(j));
+                break;
+            }
     }
     return runs;
 }

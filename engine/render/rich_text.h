@@ -13,10 +13,10 @@ namespace hs {
 
 struct TextRun {
     std::string text;
-    Color color;          ///< the innermost open colour tag, else the base colour
+    Color color;  ///< the innermost open colour tag, else the base colour
     bool bold = false;
     bool italic = false;
-    int size = 0;         ///< pixel size from the innermost <size=N>; 0: the text's own size
+    int size = 0;  ///< pixel size from the innermost <size=N>; 0: the text's own size
     bool operator==(const TextRun&) const = default;
 };
 

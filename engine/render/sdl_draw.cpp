@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <tuple>
-#include <vector>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -56,7 +56,8 @@ SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<
         u.texture = nullptr;
     }
     if (!u.texture) {
-        u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
+        u.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
         if (!u.texture) {
             Log::Error("cannot create a texture for '" + tex->name() + "': " + SDL_GetError());
             uploads_.erase(tex->id());
@@ -74,7 +75,8 @@ SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<
         SDL_UpdateTexture(u.texture, nullptr, tex->pixels().data(), tex->width() * 4);
         u.version = tex->version();
         // Pixels are R, G, B, A in memory order: alpha is the top byte of each word.
-        u.opaque = std::all_of(tex->pixels().begin(), tex->pixels().end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+        u.opaque =
+            std::all_of(tex->pixels().begin(), tex->pixels().end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
         ++uploadCount_;
     }
     if (u.filter != tex->filter) {
@@ -121,7 +123,8 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
     for (size_t q = 0; q < quads; ++q) {
         const int* ix = &b.indices[q * 6];
         const int base = static_cast<int>(q * 4);
-        if (ix[0] != base || ix[1] != base + 1 || ix[2] != base + 2 || ix[3] != base || ix[4] != base + 2 || ix[5] != base + 3)
+        if (ix[0] != base || ix[1] != base + 1 || ix[2] != base + 2 || ix[3] != base || ix[4] != base + 2 ||
+            ix[5] != base + 3)
             return false;
         const DrawVertex* v = &b.vertices[q * 4];  // top-left, top-right, bottom-right, bottom-left
         // A quad whose corners are within ¾ pixel of axis-aligned (a resting house tilted by a
@@ -142,8 +145,8 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
         // Mirrored quads (a flipped picture) keep the triangle path.
         if (!(u1 > u0) || !(t1 > t0) || !(x1 > x0) || !(y1 > y0)) return false;
         RectCopy r;
-        r.src = {static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(t0 * static_cast<float>(th))),
-                 0, 0};
+        r.src = {static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(t0 * static_cast<float>(th))), 0, 0};
         r.src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - r.src.x;
         r.src.h = static_cast<int>(std::lround(t1 * static_cast<float>(th))) - r.src.y;
         if (r.src.w <= 0 || r.src.h <= 0) return false;
@@ -159,7 +162,10 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
     for (auto& r : rects) {
         r.from = tex;
         const int w = r.dst.w, h = r.dst.h;
-        if (w <= 0 || h <= 0) { r.from = nullptr; continue; }  // narrower than half a pixel: nothing to copy
+        if (w <= 0 || h <= 0) {
+            r.from = nullptr;
+            continue;
+        }  // narrower than half a pixel: nothing to copy
         if (w != r.src.w || h != r.src.h) {
             if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
                 r.from = copy;
@@ -182,7 +188,7 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
 
 void SdlDrawListRenderer::Tint(SDL_Texture* t, Color c) {
     const uint32_t mod = static_cast<uint32_t>(To8(c.r)) | static_cast<uint32_t>(To8(c.g)) << 8 |
-                         static_cast<uint32_t>(To8(c.b)) << 16 | static_cast<uint32_t>(To8(c.a)) << 24;
+        static_cast<uint32_t>(To8(c.b)) << 16 | static_cast<uint32_t>(To8(c.a)) << 24;
     auto [it, fresh] = tints_.try_emplace(t, 0xFFFFFFFFu);
     if (!fresh && it->second == mod) return;
     if (fresh && mod == 0xFFFFFFFFu) return;  // a texture starts untinted
@@ -218,7 +224,8 @@ void SdlDrawListRenderer::DrawRun(SDL_Texture* from, const RectCopy* r, size_t n
             for (int o : {0, 1, 2, 0, 2, 3}) ix.push_back(base + o);
         }
         Tint(from, Color::white());
-        if (SDL_RenderGeometry(renderer_, from, v.data(), static_cast<int>(v.size()), ix.data(), static_cast<int>(ix.size())) != 0)
+        if (SDL_RenderGeometry(renderer_, from, v.data(), static_cast<int>(v.size()), ix.data(),
+                               static_cast<int>(ix.size())) != 0)
             Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
         return;
     }
@@ -230,7 +237,8 @@ void SdlDrawListRenderer::DrawRun(SDL_Texture* from, const RectCopy* r, size_t n
 }
 
 bool SdlDrawListRenderer::ResampleKey::operator<(const ResampleKey& o) const {
-    return std::tie(texture, version, sx, sy, sw, sh, w, h) < std::tie(o.texture, o.version, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
+    return std::tie(texture, version, sx, sy, sw, sh, w, h) <
+        std::tie(o.texture, o.version, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
 }
 
 SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h) {
@@ -243,7 +251,8 @@ SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, in
     // transparent edges do not darken the colour.
     std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
     const auto& px = t.pixels();
-    const float kx = static_cast<float>(sw) / static_cast<float>(w), ky = static_cast<float>(sh) / static_cast<float>(h);
+    const float kx = static_cast<float>(sw) / static_cast<float>(w),
+                ky = static_cast<float>(sh) / static_cast<float>(h);
     for (int y = 0; y < h; ++y) {
         const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
         const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
@@ -253,7 +262,8 @@ SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, in
             uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
             for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
                 for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
-                    const uint32_t p = px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
+                    const uint32_t p =
+                        px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
                     const uint32_t pa = p >> 24;
                     r += (p & 255) * pa;
                     g += ((p >> 8) & 255) * pa;
@@ -263,8 +273,8 @@ SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, in
                 }
             uint32_t o = 0;
             if (a > 0 && n > 0)
-                o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) | (static_cast<uint32_t>(b / a) << 16) |
-                    (static_cast<uint32_t>((a + n / 2) / n) << 24);
+                o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) |
+                    (static_cast<uint32_t>(b / a) << 16) | (static_cast<uint32_t>((a + n / 2) / n) << 24);
             out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
         }
     }
@@ -287,8 +297,9 @@ bool SdlDrawListRenderer::FirstBatchCoversOpaquely(const DrawList& list, int wid
     }
     const DrawVertex* v = b.vertices.data();
     const bool axisAligned = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
-                             v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
-    if (!axisAligned || x0 > 0 || y0 > 0 || x1 < static_cast<float>(width) || y1 < static_cast<float>(height)) return false;
+        v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
+    if (!axisAligned || x0 > 0 || y0 > 0 || x1 < static_cast<float>(width) || y1 < static_cast<float>(height))
+        return false;
     Upload* u = Prepare(b.texture);
     return u && u->opaque;
 }
@@ -309,7 +320,8 @@ void SdlDrawListRenderer::PrepareWindow(const DrawList& list, int x, int y, int 
         SDL_RenderClear(renderer_);
     } else if (x > 0 || y > 0 || x + w < ow || y + h < oh) {
         // Only the bars: above, below, left and right of the viewport.
-        const SDL_Rect bars[] = {{0, 0, ow, y}, {0, y + h, ow, oh - (y + h)}, {0, y, x, h}, {x + w, y, ow - (x + w), h}};
+        const SDL_Rect bars[] = {
+            {0, 0, ow, y}, {0, y + h, ow, oh - (y + h)}, {0, y, x, h}, {x + w, y, ow - (x + w), h}};
         for (const SDL_Rect& b : bars)
             if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
     }
@@ -325,7 +337,11 @@ namespace {
 uint64_t DigestBatch(const DrawBatch& b) {
     uint64_t h = 1469598103934665603ull;
     auto add = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    auto bits = [](float f) { uint32_t u; std::memcpy(&u, &f, 4); return static_cast<uint64_t>(u); };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return static_cast<uint64_t>(u);
+    };
     add(b.texture ? b.texture->id() : 0);
     add(b.texture ? b.texture->version() : 0);
     add(b.texture ? static_cast<uint64_t>(b.texture->filter) : 0);
@@ -357,8 +373,8 @@ void SdlDrawListRenderer::DrawBatches(const DrawList& list, size_t from, size_t 
             tex = u->texture;
             // An opaque picture drawn at full alpha (the backgrounds) needs no blending, which
             // the software renderer does at a fraction of the cost.
-            const bool blend = !u->opaque || std::any_of(b.vertices.begin(), b.vertices.end(),
-                                                         [](const DrawVertex& v) { return v.color.a < 1; });
+            const bool blend = !u->opaque ||
+                std::any_of(b.vertices.begin(), b.vertices.end(), [](const DrawVertex& v) { return v.color.a < 1; });
             if (blend != u->blending) {
                 SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                 u->blending = blend;
@@ -379,12 +395,12 @@ void SdlDrawListRenderer::DrawBatches(const DrawList& list, size_t from, size_t 
         for (size_t k = 0; k < b.vertices.size(); ++k) {
             const DrawVertex& v = b.vertices[k];
             scratch_->vertices[k] = SDL_Vertex{{v.position.x, v.position.y},
-                                      {To8(v.color.r), To8(v.color.g), To8(v.color.b), To8(v.color.a)},
-                                      {v.uv.x, v.uv.y}};
+                                               {To8(v.color.r), To8(v.color.g), To8(v.color.b), To8(v.color.a)},
+                                               {v.uv.x, v.uv.y}};
         }
         if (tex) Tint(tex, Color::white());  // the vertices carry the colours
-        if (SDL_RenderGeometry(renderer_, tex, scratch_->vertices.data(), static_cast<int>(scratch_->vertices.size()), b.indices.data(),
-                               static_cast<int>(b.indices.size())) != 0)
+        if (SDL_RenderGeometry(renderer_, tex, scratch_->vertices.data(), static_cast<int>(scratch_->vertices.size()),
+                               b.indices.data(), static_cast<int>(b.indices.size())) != 0)
             Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -412,7 +428,7 @@ size_t SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
         now.push_back(DigestBatch(batches[i]));
         const bool same = i < last.size() && last[i] == now[i];
         int run = same && i < bd.runs.size() ? bd.runs[i] + 1 : 0;  // the last frame's count, one on
-        if (i > 0) run = std::min(run, bd.runs[i - 1]);              // this frame's, for those before
+        if (i > 0) run = std::min(run, bd.runs[i - 1]);             // this frame's, for those before
         if (i < bd.runs.size()) bd.runs[i] = run;
         else bd.runs.push_back(run);
         if (stable == i && run >= kSettleFrames) ++stable;
@@ -424,7 +440,8 @@ size_t SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
         for (size_t i = 0; i < n; ++i) k = (k ^ now[i]) * 1099511628211ull;
         return k;
     };
-    const bool reuse = bd.texture && bd.batches > 0 && bd.batches <= now.size() && bd.w == w && bd.h == h && bd.key == keyOf(bd.batches);
+    const bool reuse = bd.texture && bd.batches > 0 && bd.batches <= now.size() && bd.w == w && bd.h == h &&
+        bd.key == keyOf(bd.batches);
     if (!reuse || stable > bd.batches) {
         // Worth a picture once at least two layers have stayed put.
         if (stable < 2) return reuse ? Copy(bd) : 0;

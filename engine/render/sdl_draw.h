@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -56,8 +56,8 @@ private:
     struct Backdrop {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        size_t batches = 0;          ///< how many of the list's first batches the picture holds
-        uint64_t key = 0;            ///< their digests and the size
+        size_t batches = 0;             ///< how many of the list's first batches the picture holds
+        uint64_t key = 0;               ///< their digests and the size
         std::vector<uint64_t> digests;  ///< every batch of the last frame
         std::vector<int> runs;          ///< frames each leading batch has stayed the same
     };
@@ -81,8 +81,8 @@ private:
 
     SDL_Renderer* renderer_;
     bool accelerated_ = false;
-    bool targets_ = false;         // the renderer can draw into pictures
-    bool windowCovered_ = false;   // PrepareWindow found the viewport covered by the first batch
+    bool targets_ = false;        // the renderer can draw into pictures
+    bool windowCovered_ = false;  // PrepareWindow found the viewport covered by the first batch
     int windowW_ = 0, windowH_ = 0;
     Backdrop backdrop_;
     std::unordered_map<uint64_t, Upload> uploads_;

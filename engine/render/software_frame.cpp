@@ -33,12 +33,14 @@ SoftwareFrameRenderer::SoftwareFrameRenderer(int width, int height) : impl_(std:
                                  std::to_string(height));
     // The surface draws straight into `pixels`, so a frame needs no copy to be read.
     impl_->pixels.assign(static_cast<size_t>(width) * height, 0);
-    impl_->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->pixels.data(), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!impl_->surface) throw std::runtime_error(std::string("off-screen frame: cannot create a surface: ") + SDL_GetError());
+    impl_->surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(impl_->pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!impl_->surface)
+        throw std::runtime_error(std::string("off-screen frame: cannot create a surface: ") + SDL_GetError());
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer)
-        throw std::runtime_error(std::string("off-screen frame: cannot create the software renderer: ") + SDL_GetError());
+        throw std::runtime_error(std::string("off-screen frame: cannot create the software renderer: ") +
+                                 SDL_GetError());
     impl_->draw = std::make_unique<SdlDrawListRenderer>(impl_->renderer);
 }
 

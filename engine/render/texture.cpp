@@ -15,7 +15,8 @@ Texture::Texture(int width, int height, std::string name) : Texture(width, heigh
 Texture::Texture(int width, int height, std::string name, PixelSource source)
     : width_(width), height_(height), name_(std::move(name)), source_(std::move(source)), id_(g_nextTextureId++) {
     if (width <= 0 || height <= 0)
-        throw std::invalid_argument("Texture '" + name_ + "': size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+        throw std::invalid_argument("Texture '" + name_ + "': size must be positive, got " + std::to_string(width) +
+                                    "x" + std::to_string(height));
     if (!source_) pixels_.assign(static_cast<size_t>(width) * height, 0);
 }
 

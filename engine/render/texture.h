@@ -66,10 +66,10 @@ struct Sprite {
     Rect rect;                  ///< pixels, origin at the texture's bottom-left
     Vector2 pivot{0.5f, 0.5f};  ///< normalised within rect
     float pixelsPerUnit = 100;
-    Vector4 border{};           ///< nine-slice borders in pixels: left, bottom, right, top
+    Vector4 border{};  ///< nine-slice borders in pixels: left, bottom, right, top
     /// A sprite covering the whole texture.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, std::string name = {},
-                                          Vector4 border = {}, float pixelsPerUnit = 100);
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> tex, std::string name = {}, Vector4 border = {},
+                                          float pixelsPerUnit = 100);
     Vector2 size() const { return {rect.width, rect.height}; }
 };
 

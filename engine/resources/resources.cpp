@@ -61,7 +61,8 @@ std::string FolderPrefix(std::string_view folder) {
 
 }  // namespace
 
-std::shared_ptr<void> Resources::LoadErased(std::type_index type, const char* typeName, std::string_view path, bool warn) {
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, const char* typeName, std::string_view path,
+                                            bool warn) {
     if (TypeStore* store = Find(type)) {
         std::string key(path);
         if (store->entries.count(key)) {
@@ -92,13 +93,14 @@ std::vector<std::string> Resources::PathsErased(std::type_index type, std::strin
     return out;
 }
 
-std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type, const char* typeName, std::string_view folder) {
+std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type, const char* typeName,
+                                                            std::string_view folder) {
     std::vector<std::shared_ptr<void>> out;
     for (const std::string& path : PathsErased(type, folder)) {
-        if (auto a = Realise(type, path))
-            out.push_back(std::move(a));
+        if (auto a = Realise(type, path)) out.push_back(std::move(a));
         else
-            Log::Warning("Resources::LoadAll: the provider of " + std::string(typeName) + " '" + path + "' made nothing");
+            Log::Warning("Resources::LoadAll: the provider of " + std::string(typeName) + " '" + path +
+                         "' made nothing");
     }
     return out;
 }
@@ -108,7 +110,8 @@ bool Resources::ExistsErased(std::type_index type, std::string_view path) {
     return store && store->entries.find(path) != store->entries.end();
 }
 
-void Resources::RegisterErased(std::type_index type, std::string path, std::shared_ptr<void> asset, ErasedFactory make) {
+void Resources::RegisterErased(std::type_index type, std::string path, std::shared_ptr<void> asset,
+                               ErasedFactory make) {
     if (path.empty()) throw std::invalid_argument("Resources: an asset needs a non-empty path");
     Stores()[type].entries[std::move(path)] = Entry{std::move(asset), std::move(make)};
 }

@@ -24,10 +24,22 @@ template <class T>
 struct ResourceTypeName {
     static constexpr const char* value = "asset";
 };
-template <> struct ResourceTypeName<Sprite> { static constexpr const char* value = "Sprite"; };
-template <> struct ResourceTypeName<Texture> { static constexpr const char* value = "Texture"; };
-template <> struct ResourceTypeName<AudioClip> { static constexpr const char* value = "AudioClip"; };
-template <> struct ResourceTypeName<Template> { static constexpr const char* value = "Template"; };
+template <>
+struct ResourceTypeName<Sprite> {
+    static constexpr const char* value = "Sprite";
+};
+template <>
+struct ResourceTypeName<Texture> {
+    static constexpr const char* value = "Texture";
+};
+template <>
+struct ResourceTypeName<AudioClip> {
+    static constexpr const char* value = "AudioClip";
+};
+template <>
+struct ResourceTypeName<Template> {
+    static constexpr const char* value = "Template";
+};
 
 class Resources {
 public:
@@ -77,7 +89,9 @@ public:
     /// Throws std::invalid_argument for an empty path or a null asset.
     template <class T>
     static void Register(std::string path, std::shared_ptr<T> asset) {
-        if (!asset) throw std::invalid_argument("Resources::Register: null " + std::string(ResourceTypeName<T>::value) + " for path '" + path + "'");
+        if (!asset)
+            throw std::invalid_argument("Resources::Register: null " + std::string(ResourceTypeName<T>::value) +
+                                        " for path '" + path + "'");
         RegisterErased(typeid(T), std::move(path), std::static_pointer_cast<void>(std::move(asset)), nullptr);
     }
 
@@ -94,7 +108,9 @@ public:
     template <class T>
     static void RegisterProvider(Resolver<T> resolve) {
         if (!resolve) throw std::invalid_argument("Resources::RegisterProvider: empty resolver");
-        AddResolverErased(typeid(T), [resolve = std::move(resolve)](const std::string& p) -> std::shared_ptr<void> { return resolve(p); });
+        AddResolverErased(typeid(T), [resolve = std::move(resolve)](const std::string& p) -> std::shared_ptr<void> {
+            return resolve(p);
+        });
     }
 
     /// Forgets the asset of type T at `path`; returns whether there was one. Holders keep theirs.
@@ -109,8 +125,10 @@ public:
 private:
     using ErasedFactory = std::function<std::shared_ptr<void>()>;
     using ErasedResolver = std::function<std::shared_ptr<void>(const std::string&)>;
-    static std::shared_ptr<void> LoadErased(std::type_index type, const char* typeName, std::string_view path, bool warn);
-    static std::vector<std::shared_ptr<void>> LoadAllErased(std::type_index type, const char* typeName, std::string_view folder);
+    static std::shared_ptr<void> LoadErased(std::type_index type, const char* typeName, std::string_view path,
+                                            bool warn);
+    static std::vector<std::shared_ptr<void>> LoadAllErased(std::type_index type, const char* typeName,
+                                                            std::string_view folder);
     static std::vector<std::string> PathsErased(std::type_index type, std::string_view folder);
     static bool ExistsErased(std::type_index type, std::string_view path);
     static void RegisterErased(std::type_index type, std::string path, std::shared_ptr<void> asset, ErasedFactory make);

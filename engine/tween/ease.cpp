@@ -17,9 +17,16 @@ float Pow(float t, int n) {
     for (int i = 0; i < n; ++i) r *= t;
     return r;
 }
-template <int N> float InPow(float t, const EaseParams&) { return Pow(t, N); }
-template <int N> float OutPow(float t, const EaseParams&) { return 1 - Pow(1 - t, N); }
-template <int N> float InOutPow(float t, const EaseParams&) {
+template <int N>
+float InPow(float t, const EaseParams&) {
+    return Pow(t, N);
+}
+template <int N>
+float OutPow(float t, const EaseParams&) {
+    return 1 - Pow(1 - t, N);
+}
+template <int N>
+float InOutPow(float t, const EaseParams&) {
     if (t < 0.5f) return Pow(2, N - 1) * Pow(t, N);
     return 1 - Pow(-2 * t + 2, N) / 2;
 }
@@ -96,8 +103,14 @@ float InOutElastic(float t, const EaseParams& p) {
 float OutBounceF(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -114,17 +127,22 @@ struct Entry {
 
 // Indexed by Ease; the static_assert below keeps it in step with the enum.
 constexpr Entry kTable[] = {
-    {Linear, "Linear"},
-    {InSine, "InSine"}, {OutSine, "OutSine"}, {InOutSine, "InOutSine"},
-    {InPow<2>, "InQuad"}, {OutPow<2>, "OutQuad"}, {InOutPow<2>, "InOutQuad"},
-    {InPow<3>, "InCubic"}, {OutPow<3>, "OutCubic"}, {InOutPow<3>, "InOutCubic"},
-    {InPow<4>, "InQuart"}, {OutPow<4>, "OutQuart"}, {InOutPow<4>, "InOutQuart"},
-    {InPow<5>, "InQuint"}, {OutPow<5>, "OutQuint"}, {InOutPow<5>, "InOutQuint"},
-    {InExpo, "InExpo"}, {OutExpo, "OutExpo"}, {InOutExpo, "InOutExpo"},
-    {InCirc, "InCirc"}, {OutCirc, "OutCirc"}, {InOutCirc, "InOutCirc"},
-    {InBack, "InBack"}, {OutBack, "OutBack"}, {InOutBack, "InOutBack"},
-    {InElastic, "InElastic"}, {OutElastic, "OutElastic"}, {InOutElastic, "InOutElastic"},
-    {InBounce, "InBounce"}, {OutBounce, "OutBounce"}, {InOutBounce, "InOutBounce"},
+    {Linear, "Linear"},           {InSine, "InSine"},
+    {OutSine, "OutSine"},         {InOutSine, "InOutSine"},
+    {InPow<2>, "InQuad"},         {OutPow<2>, "OutQuad"},
+    {InOutPow<2>, "InOutQuad"},   {InPow<3>, "InCubic"},
+    {OutPow<3>, "OutCubic"},      {InOutPow<3>, "InOutCubic"},
+    {InPow<4>, "InQuart"},        {OutPow<4>, "OutQuart"},
+    {InOutPow<4>, "InOutQuart"},  {InPow<5>, "InQuint"},
+    {OutPow<5>, "OutQuint"},      {InOutPow<5>, "InOutQuint"},
+    {InExpo, "InExpo"},           {OutExpo, "OutExpo"},
+    {InOutExpo, "InOutExpo"},     {InCirc, "InCirc"},
+    {OutCirc, "OutCirc"},         {InOutCirc, "InOutCirc"},
+    {InBack, "InBack"},           {OutBack, "OutBack"},
+    {InOutBack, "InOutBack"},     {InElastic, "InElastic"},
+    {OutElastic, "OutElastic"},   {InOutElastic, "InOutElastic"},
+    {InBounce, "InBounce"},       {OutBounce, "OutBounce"},
+    {InOutBounce, "InOutBounce"},
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == static_cast<size_t>(Ease::Count));
 

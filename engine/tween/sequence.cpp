@@ -11,8 +11,8 @@ namespace hs {
 namespace detail {
 
 void SequenceCore::Insert(Item item) {
-    auto pos = std::upper_bound(items.begin(), items.end(), item.at,
-                                [](float at, const Item& it) { return at < it.at; });
+    auto pos =
+        std::upper_bound(items.begin(), items.end(), item.at, [](float at, const Item& it) { return at < it.at; });
     items.insert(pos, std::move(item));
 }
 
@@ -56,10 +56,8 @@ void SequenceCore::Move(float /*fromU*/, float toU, int /*loopIndex*/, MoveMode 
 void SequenceCore::OnKilled(bool quiet) {
     for (auto& it : items) {
         if (!it.tween) continue;
-        if (quiet)
-            it.tween->KillQuiet();
-        else
-            it.tween->KillNow(false);
+        if (quiet) it.tween->KillQuiet();
+        else it.tween->KillNow(false);
     }
 }
 
@@ -73,7 +71,7 @@ bool Editable(detail::SequenceCore* s, const char* op) {
     if (!s) return false;
     if (s->started || s->killed || s->nested) {
         Log::Error(std::string("Sequence::") + op +
-                        ": a sequence cannot change once it has started, been killed or been nested");
+                   ": a sequence cannot change once it has started, been killed or been nested");
         return false;
     }
     return true;
@@ -82,16 +80,11 @@ bool Editable(detail::SequenceCore* s, const char* op) {
 std::shared_ptr<detail::TweenCore> Adoptable(detail::SequenceCore* s, const std::shared_ptr<detail::TweenCore>& c,
                                              const char* op) {
     const char* why = nullptr;
-    if (!c)
-        why = "the tween is empty";
-    else if (c.get() == s)
-        why = "a sequence cannot contain itself";
-    else if (c->nested)
-        why = "the tween is already in a sequence";
-    else if (c->killed)
-        why = "the tween has been killed";
-    else if (c->started)
-        why = "the tween is already playing";
+    if (!c) why = "the tween is empty";
+    else if (c.get() == s) why = "a sequence cannot contain itself";
+    else if (c->nested) why = "the tween is already in a sequence";
+    else if (c->killed) why = "the tween has been killed";
+    else if (c->started) why = "the tween is already playing";
     if (why) {
         Log::Error(std::string("Sequence::") + op + ": " + why);
         return nullptr;

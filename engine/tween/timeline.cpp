@@ -203,10 +203,8 @@ void TweenCore::Tick(float dt) {
             Advance(dt, true, kSegmentsPerTick);
         }
         if (!killed && complete && !backwards && !TargetGone()) {
-            if (autoKill)
-                KillNow(false);
-            else
-                playing = false;
+            if (autoKill) KillNow(false);
+            else playing = false;
         }
     } else {
         if (!started || (loop == 0 && local <= 0 && !complete)) {
@@ -242,10 +240,8 @@ void TweenCore::DriveTo(float t, MoveMode mode) {
     }
     const float delta = p - Position();
     if (std::fabs(delta) <= kTimeEpsilon && started) return;
-    if (delta > 0 || !started)
-        Advance(std::max(delta, 0.0f), true, kSegmentsToComplete);
-    else
-        Advance(-delta, false, kSegmentsToComplete);
+    if (delta > 0 || !started) Advance(std::max(delta, 0.0f), true, kSegmentsToComplete);
+    else Advance(-delta, false, kSegmentsToComplete);
 }
 
 void TweenCore::CompleteNow() {

@@ -46,8 +46,7 @@ std::function<void(Vector3&, Vector3&)> RotateAdjust(TurnMode mode) {
 
 // Getter and setter that do nothing for a null transform.
 template <class V, class G, class S>
-std::shared_ptr<detail::TweenCore> Value(Transform* t, G get, S set, V end,
-                                         std::function<void(V&, V&)> adjust = {}) {
+std::shared_ptr<detail::TweenCore> Value(Transform* t, G get, S set, V end, std::function<void(V&, V&)> adjust = {}) {
     if (!t) return detail::MakeValueCore(std::function<V()>([] { return V{}; }), std::function<void(V)>([](V) {}), end);
     return detail::MakeValueCore(std::function<V()>([t, get] { return get(t); }),
                                  std::function<void(V)>([t, set](V v) { set(t, v); }), end, std::move(adjust));
@@ -68,64 +67,69 @@ Tween Punch(Transform* t, const char* op, Vector3 (Transform::*get)() const, voi
 
 Tween TweenMove(Transform* t, Vector3 to, float duration) {
     Check(t, "TweenMove");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->position(); },
-                                 [](Transform* x, Vector3 v) { x->set_position(v); }, to),
-                  t, duration);
+    return Finish(
+        Value<Vector3>(
+            t, [](Transform* x) { return x->position(); }, [](Transform* x, Vector3 v) { x->set_position(v); }, to),
+        t, duration);
 }
 
 Tween TweenLocalMove(Transform* t, Vector3 to, float duration) {
     Check(t, "TweenLocalMove");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->localPosition(); },
-                                 [](Transform* x, Vector3 v) { x->set_localPosition(v); }, to),
+    return Finish(Value<Vector3>(
+                      t, [](Transform* x) { return x->localPosition(); },
+                      [](Transform* x, Vector3 v) { x->set_localPosition(v); }, to),
                   t, duration);
 }
 
 Tween TweenLocalX(Transform* t, float to, float duration) {
     Check(t, "TweenLocalX");
-    return Finish(Value<float>(t, [](Transform* x) { return x->localPosition().x; },
-                               [](Transform* x, float v) {
-                                   Vector3 p = x->localPosition();
-                                   p.x = v;
-                                   x->set_localPosition(p);
-                               },
-                               to),
+    return Finish(Value<float>(
+                      t, [](Transform* x) { return x->localPosition().x; },
+                      [](Transform* x, float v) {
+                          Vector3 p = x->localPosition();
+                          p.x = v;
+                          x->set_localPosition(p);
+                      },
+                      to),
                   t, duration);
 }
 
 Tween TweenLocalY(Transform* t, float to, float duration) {
     Check(t, "TweenLocalY");
-    return Finish(Value<float>(t, [](Transform* x) { return x->localPosition().y; },
-                               [](Transform* x, float v) {
-                                   Vector3 p = x->localPosition();
-                                   p.y = v;
-                                   x->set_localPosition(p);
-                               },
-                               to),
+    return Finish(Value<float>(
+                      t, [](Transform* x) { return x->localPosition().y; },
+                      [](Transform* x, float v) {
+                          Vector3 p = x->localPosition();
+                          p.y = v;
+                          x->set_localPosition(p);
+                      },
+                      to),
                   t, duration);
 }
 
 Tween TweenScale(Transform* t, Vector3 to, float duration) {
     Check(t, "TweenScale");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->localScale(); },
-                                 [](Transform* x, Vector3 v) { x->set_localScale(v); }, to),
-                  t, duration);
+    return Finish(
+        Value<Vector3>(
+            t, [](Transform* x) { return x->localScale(); }, [](Transform* x, Vector3 v) { x->set_localScale(v); }, to),
+        t, duration);
 }
 
 Tween TweenScale(Transform* t, float to, float duration) { return TweenScale(t, Vector3{to, to, to}, duration); }
 
 Tween TweenTurn(Transform* t, Vector3 euler, float duration, TurnMode mode) {
     Check(t, "TweenTurn");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->angles(); },
-                                 [](Transform* x, Vector3 v) { x->set_angles(v); }, euler,
-                                 RotateAdjust(mode)),
+    return Finish(Value<Vector3>(
+                      t, [](Transform* x) { return x->angles(); }, [](Transform* x, Vector3 v) { x->set_angles(v); },
+                      euler, RotateAdjust(mode)),
                   t, duration);
 }
 
 Tween TweenLocalTurn(Transform* t, Vector3 euler, float duration, TurnMode mode) {
     Check(t, "TweenLocalTurn");
-    return Finish(Value<Vector3>(t, [](Transform* x) { return x->localAngles(); },
-                                 [](Transform* x, Vector3 v) { x->set_localAngles(v); }, euler,
-                                 RotateAdjust(mode)),
+    return Finish(Value<Vector3>(
+                      t, [](Transform* x) { return x->localAngles(); },
+                      [](Transform* x, Vector3 v) { x->set_localAngles(v); }, euler, RotateAdjust(mode)),
                   t, duration);
 }
 
@@ -135,13 +139,13 @@ Tween PunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float
 }
 
 Tween PunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, "PunchPosition", &Transform::localPosition, &Transform::set_localPosition, punch, duration,
-                 vibrato, elasticity);
+    return Punch(t, "PunchPosition", &Transform::localPosition, &Transform::set_localPosition, punch, duration, vibrato,
+                 elasticity);
 }
 
 Tween PunchTurn(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, "PunchTurn", &Transform::localAngles, &Transform::set_localAngles, punch,
-                 duration, vibrato, elasticity);
+    return Punch(t, "PunchTurn", &Transform::localAngles, &Transform::set_localAngles, punch, duration, vibrato,
+                 elasticity);
 }
 
 int KillTweens(Transform* t, bool complete) { return Tweens::Kill(t, complete); }

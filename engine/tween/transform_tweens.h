@@ -11,8 +11,8 @@ namespace hs {
 class Transform;
 
 enum class TurnMode {
-    Shortest,           ///< the shorter way round on each axis (never more than 180 degrees)
-    Exact,  ///< exactly from the current angles to the given ones, full turns included
+    Shortest,  ///< the shorter way round on each axis (never more than 180 degrees)
+    Exact,     ///< exactly from the current angles to the given ones, full turns included
 };
 
 Tween TweenMove(Transform* t, Vector3 to, float duration);

@@ -30,8 +30,8 @@ Tween AdoptTween(std::shared_ptr<TweenCore> core);
 }  // namespace detail
 
 enum class LoopMode {
-    Restart,      ///< every loop plays from the start
-    PingPong,         ///< every second loop plays backwards
+    Restart,     ///< every loop plays from the start
+    PingPong,    ///< every second loop plays backwards
     Accumulate,  ///< every loop continues from where the last one ended (value tweens)
 };
 
@@ -65,12 +65,12 @@ public:
     Tween& Inverted();
 
     // Callbacks; each replaces an earlier one of its kind.
-    Tween& OnBegin(std::function<void()> fn);         ///< once, when it first advances
-    Tween& OnTick(std::function<void()> fn);        ///< after every advance that wrote the value
+    Tween& OnBegin(std::function<void()> fn);    ///< once, when it first advances
+    Tween& OnTick(std::function<void()> fn);     ///< after every advance that wrote the value
     Tween& OnLoopEnd(std::function<void()> fn);  ///< at the end of every loop
-    Tween& OnDone(std::function<void()> fn);      ///< when the last loop ends, going forward
-    Tween& OnRewound(std::function<void()> fn);        ///< when playing backwards reaches the start
-    Tween& OnEnd(std::function<void()> fn);          ///< when killed (also by completing)
+    Tween& OnDone(std::function<void()> fn);     ///< when the last loop ends, going forward
+    Tween& OnRewound(std::function<void()> fn);  ///< when playing backwards reaches the start
+    Tween& OnEnd(std::function<void()> fn);      ///< when killed (also by completing)
 
     // Control. Tweens inside a sequence are controlled through the sequence.
     void Pause();
@@ -130,19 +130,58 @@ public:
     Sequence& CallAt(float seconds, std::function<void()> fn);
 
     // The Tween options, returning the sequence for chaining. A sequence's default ease is Linear.
-    Sequence& Curve(Ease e) { Tween::Curve(e); return *this; }
-    Sequence& Curve(Ease e, EaseParams p) { Tween::Curve(e, p); return *this; }
-    Sequence& Delay(float s) { Tween::Delay(s); return *this; }
-    Sequence& Loops(int n, LoopMode t = LoopMode::Restart) { Tween::Loops(n, t); return *this; }
-    Sequence& Owner(const Object* o) { Tween::Owner(o); return *this; }
-    Sequence& AutoRelease(bool k) { Tween::AutoRelease(k); return *this; }
-    Sequence& RealTime(bool independent) { Tween::RealTime(independent); return *this; }
-    Sequence& OnBegin(std::function<void()> f) { Tween::OnBegin(std::move(f)); return *this; }
-    Sequence& OnTick(std::function<void()> f) { Tween::OnTick(std::move(f)); return *this; }
-    Sequence& OnLoopEnd(std::function<void()> f) { Tween::OnLoopEnd(std::move(f)); return *this; }
-    Sequence& OnDone(std::function<void()> f) { Tween::OnDone(std::move(f)); return *this; }
-    Sequence& OnRewound(std::function<void()> f) { Tween::OnRewound(std::move(f)); return *this; }
-    Sequence& OnEnd(std::function<void()> f) { Tween::OnEnd(std::move(f)); return *this; }
+    Sequence& Curve(Ease e) {
+        Tween::Curve(e);
+        return *this;
+    }
+    Sequence& Curve(Ease e, EaseParams p) {
+        Tween::Curve(e, p);
+        return *this;
+    }
+    Sequence& Delay(float s) {
+        Tween::Delay(s);
+        return *this;
+    }
+    Sequence& Loops(int n, LoopMode t = LoopMode::Restart) {
+        Tween::Loops(n, t);
+        return *this;
+    }
+    Sequence& Owner(const Object* o) {
+        Tween::Owner(o);
+        return *this;
+    }
+    Sequence& AutoRelease(bool k) {
+        Tween::AutoRelease(k);
+        return *this;
+    }
+    Sequence& RealTime(bool independent) {
+        Tween::RealTime(independent);
+        return *this;
+    }
+    Sequence& OnBegin(std::function<void()> f) {
+        Tween::OnBegin(std::move(f));
+        return *this;
+    }
+    Sequence& OnTick(std::function<void()> f) {
+        Tween::OnTick(std::move(f));
+        return *this;
+    }
+    Sequence& OnLoopEnd(std::function<void()> f) {
+        Tween::OnLoopEnd(std::move(f));
+        return *this;
+    }
+    Sequence& OnDone(std::function<void()> f) {
+        Tween::OnDone(std::move(f));
+        return *this;
+    }
+    Sequence& OnRewound(std::function<void()> f) {
+        Tween::OnRewound(std::move(f));
+        return *this;
+    }
+    Sequence& OnEnd(std::function<void()> f) {
+        Tween::OnEnd(std::move(f));
+        return *this;
+    }
 
 private:
     explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
@@ -152,13 +191,26 @@ private:
 };
 
 namespace detail {
-template <class V, class = void> struct TweenValueOf {
+template <class V, class = void>
+struct TweenValueOf {
     static_assert(sizeof(V) == 0, "Tweens::To: the getter must return a number, Vector2, Vector3 or Color");
 };
-template <class V> struct TweenValueOf<V, std::enable_if_t<std::is_arithmetic_v<V>>> { using type = float; };
-template <> struct TweenValueOf<Vector2> { using type = Vector2; };
-template <> struct TweenValueOf<Vector3> { using type = Vector3; };
-template <> struct TweenValueOf<Color> { using type = Color; };
+template <class V>
+struct TweenValueOf<V, std::enable_if_t<std::is_arithmetic_v<V>>> {
+    using type = float;
+};
+template <>
+struct TweenValueOf<Vector2> {
+    using type = Vector2;
+};
+template <>
+struct TweenValueOf<Vector3> {
+    using type = Vector3;
+};
+template <>
+struct TweenValueOf<Color> {
+    using type = Color;
+};
 template <class Get>
 using tween_value_t = typename TweenValueOf<std::decay_t<std::invoke_result_t<Get&>>>::type;
 }  // namespace detail
@@ -169,14 +221,13 @@ struct Tweens {
     template <class Get, class Set>
     static Tween To(Get get, Set set, detail::tween_value_t<Get> end, float duration) {
         using V = detail::tween_value_t<Get>;
-        return Make(std::function<V()>(std::move(get)), std::function<void(V)>(std::move(set)), end,
-                    duration);
+        return Make(std::function<V()>(std::move(get)), std::function<void(V)>(std::move(set)), end, duration);
     }
     /// Shakes the value away from where it starts and back: first towards `punch`, then
     /// `vibrato` swings per second of decreasing size, each opposite swing scaled by `elasticity`
     /// (0..1). Ends exactly on the start value.
-    static Tween Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch,
-                       float duration, int vibrato = 10, float elasticity = 1);
+    static Tween Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch, float duration,
+                       int vibrato = 10, float elasticity = 1);
     /// An empty sequence, playing (Linear ease) from the next frame unless paused.
     static hs::Sequence NewSequence();
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/guard.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/tween/internal/tween_core.h"
 #include "engine/tween/internal/value_tweens.h"
@@ -18,8 +18,7 @@ TweenRegistry& TweenList() {
     static TweenRegistry r;
     // Hooked on first use, so a program that never tweens pays nothing per frame.
     static const bool hooked = [] {
-        Engine::AddHook(Phase::AfterFrame, "tween",
-                        [] { Tweens::Advance(Time::delta, Time::realDelta); });
+        Engine::AddHook(Phase::AfterFrame, "tween", [] { Tweens::Advance(Time::delta, Time::realDelta); });
         Engine::AddHook(Phase::Reset, "tween", [] { Tweens::Clear(); });
         return true;
     }();
@@ -49,10 +48,8 @@ bool Controllable(const std::shared_ptr<detail::TweenCore>& c, const char* op) {
 // After Finish or Kill(true) a top-level tween either dies or waits at its end.
 void Settle(detail::TweenCore& c) {
     if (c.killed || !c.complete || c.backwards) return;
-    if (c.autoKill)
-        c.KillNow(false);
-    else
-        c.playing = false;
+    if (c.autoKill) c.KillNow(false);
+    else c.playing = false;
 }
 }  // namespace
 
@@ -206,8 +203,8 @@ Tween Tweens::Make(std::function<Color()> get, std::function<void(Color)> set, C
     return detail::AdoptTween(std::move(c));
 }
 
-Tween Tweens::Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch,
-                     float duration, int vibrato, float elasticity) {
+Tween Tweens::Punch(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch, float duration,
+                    int vibrato, float elasticity) {
     auto c = detail::MakePunchCore(std::move(get), std::move(set), punch, vibrato, elasticity);
     c->duration = SafeDuration(duration);
     return detail::AdoptTween(std::move(c));

@@ -54,9 +54,11 @@ private:
 
 class PunchTween final : public TweenCore {
 public:
-    PunchTween(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 punch, int vibrato,
-               float elasticity)
-        : get_(std::move(g)), set_(std::move(s)), punch_(punch), vibrato_(vibrato),
+    PunchTween(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 punch, int vibrato, float elasticity)
+        : get_(std::move(g)),
+          set_(std::move(s)),
+          punch_(punch),
+          vibrato_(vibrato),
           elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
 protected:

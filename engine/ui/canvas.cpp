@@ -89,8 +89,7 @@ void Canvas::FitRootRect() {
     if (!sceneObject() || !isRoot()) return;
     auto* rt = uiRect();
     if (!rt) return;
-    if (auto* scaler = Get<CanvasScale>(); scaler && scaler->enabled() &&
-                                                      mode_ != CanvasMode::World)
+    if (auto* scaler = Get<CanvasScale>(); scaler && scaler->enabled() && mode_ != CanvasMode::World)
         scaleFactor_ = scaler->ComputeScale({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
     Camera* cam = mode_ == CanvasMode::Camera ? camera.get() : nullptr;
     if (mode_ == CanvasMode::World) return;
@@ -112,9 +111,8 @@ void Canvas::FitRootRect() {
     // Camera mode: the canvas fills the camera's view on a plane planeDistance in front of it.
     Rect pr = cam->pixelRect();
     Vector2 size{pr.width / s, pr.height / s};
-    float worldHeight = cam->orthographic
-                            ? 2 * cam->orthoSize
-                            : 2 * planeDistance * std::tan(cam->fov * 0.5f * math::kDegToRad);
+    float worldHeight =
+        cam->orthographic ? 2 * cam->orthoSize : 2 * planeDistance * std::tan(cam->fov * 0.5f * math::kDegToRad);
     float k = pr.height > 0 ? worldHeight * s / pr.height : 1;
     Vector3 center = cam->ScreenToWorld({pr.x + pr.width * 0.5f, pr.y + pr.height * 0.5f, planeDistance});
     if (rt->extraSize() != size) rt->set_extraSize(size);
@@ -157,7 +155,7 @@ namespace {
 // activation, enabling and destruction request). Their fields may change in any frame, so only
 // the list is kept; the state is combined from it on every call.
 struct GroupChain {
-    std::vector<UiGroup*> groups;   // enabled groups, nearest level first, component order
+    std::vector<UiGroup*> groups;    // enabled groups, nearest level first, component order
     std::vector<uint32_t> levelEnd;  // one past the last group of each level that has any
 };
 struct GroupChains {

@@ -25,14 +25,20 @@ public:
 
     /// The root canvas's mode (a nested canvas answers for its root).
     CanvasMode mode() const;
-    void set_mode(CanvasMode m) { mode_ = m; FitRootRect(); }
+    void set_mode(CanvasMode m) {
+        mode_ = m;
+        FitRootRect();
+    }
     /// The camera of camera and world canvases (world canvases fall back to Camera::Primary()).
     Ref<Camera> camera;
     /// Distance in front of the camera of a camera canvas, world units.
     float planeDistance = 100;
     /// Canvas units to screen pixels (overlay/camera). A nested canvas answers for its root.
     float scaleFactor() const;
-    void set_scaleFactor(float s) { scaleFactor_ = s > 0 ? s : 1; FitRootRect(); }
+    void set_scaleFactor(float s) {
+        scaleFactor_ = s > 0 ? s : 1;
+        FitRootRect();
+    }
     /// Draw order among canvases of the same camera (larger draws later, on top).
     int order = 0;
     /// For nested canvases: sort on this canvas's own order.

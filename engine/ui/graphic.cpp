@@ -102,9 +102,7 @@ void Graphic::OnFrame() {
 
 namespace {
 // uv (draw-list convention, v down) of a point given in texture pixels from the bottom-left.
-Vector2 Uv(const Texture& t, float px, float py) {
-    return {px / t.width(), 1.f - py / t.height()};
-}
+Vector2 Uv(const Texture& t, float px, float py) { return {px / t.width(), 1.f - py / t.height()}; }
 }  // namespace
 
 float Image::PixelsPerUnit() const {
@@ -126,8 +124,7 @@ void Image::SizeToSprite() {
 
 Rect Image::DrawingRect() const {
     Rect r = uiRect()->rect();
-    if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 ||
-        type == Type::Sliced)
+    if (!preserveAspect || !sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0 || type == Type::Sliced)
         return r;
     float spriteRatio = sprite->rect.width / sprite->rect.height;
     float rectRatio = r.height > 0 ? r.width / r.height : 0;
@@ -164,8 +161,16 @@ void Image::Populate(UiMesh& mesh, Color multiplier) {
         float ppu = PixelsPerUnit();
         float bl = b.x / ppu, bb = b.y / ppu, br = b.z / ppu, bt = b.w / ppu;
         // Borders larger than the rectangle shrink in proportion rather than overlap.
-        if (bl + br > r.width && bl + br > 0) { float k = r.width / (bl + br); bl *= k; br *= k; }
-        if (bb + bt > r.height && bb + bt > 0) { float k = r.height / (bb + bt); bb *= k; bt *= k; }
+        if (bl + br > r.width && bl + br > 0) {
+            float k = r.width / (bl + br);
+            bl *= k;
+            br *= k;
+        }
+        if (bb + bt > r.height && bb + bt > 0) {
+            float k = r.height / (bb + bt);
+            bb *= k;
+            bt *= k;
+        }
         float xs[4] = {r.minX(), r.minX() + bl, r.maxX() - br, r.maxX()};
         float ys[4] = {r.minY(), r.minY() + bb, r.maxY() - bt, r.maxY()};
         float us[4] = {0, b.x / sr.width, 1 - b.z / sr.width, 1};

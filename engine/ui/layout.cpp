@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/scene_object.h"
@@ -35,8 +35,10 @@ float LayoutProperty(const UiRect* rect, float (LayoutSizes::*prop)() const, flo
         if (priority < maxPriority) continue;
         float v = (e->*prop)();
         if (v < 0) continue;
-        if (priority > maxPriority) { best = v; maxPriority = priority; }
-        else if (v > best) best = v;
+        if (priority > maxPriority) {
+            best = v;
+            maxPriority = priority;
+        } else if (v > best) best = v;
     }
     return best;
 }
@@ -92,7 +94,8 @@ float LayoutQuery::Min(const UiRect* r, int axis) {
 }
 float LayoutQuery::Preferred(const UiRect* r, int axis) {
     if (axis == 0)
-        return std::max(LayoutProperty(r, &LayoutSizes::minWidth, 0), LayoutProperty(r, &LayoutSizes::preferredWidth, 0));
+        return std::max(LayoutProperty(r, &LayoutSizes::minWidth, 0),
+                        LayoutProperty(r, &LayoutSizes::preferredWidth, 0));
     return std::max(LayoutProperty(r, &LayoutSizes::minHeight, 0), LayoutProperty(r, &LayoutSizes::preferredHeight, 0));
 }
 float LayoutQuery::Flexible(const UiRect* r, int axis) {
@@ -152,8 +155,8 @@ void LayoutGroup::PlaceChild(UiRect* rect, int axis, float pos, float size) cons
 
 // ---- LineLayout ----
 
-void LineLayout::ChildSizes(UiRect* child, int axis, bool control, bool expand,
-                                                     float& mn, float& pref, float& flex) const {
+void LineLayout::ChildSizes(UiRect* child, int axis, bool control, bool expand, float& mn, float& pref,
+                            float& flex) const {
     if (!control) {
         mn = 0;
         pref = Axis(child->extraSize(), axis);
@@ -250,7 +253,7 @@ void GridLayout::MeasureX() {
     }
     float pad = static_cast<float>(padding.horizontal());
     SetTotals(pad + (cellSize.x + spacing.x) * minCols - spacing.x,
-                          pad + (cellSize.x + spacing.x) * prefCols - spacing.x, -1, 0);
+              pad + (cellSize.x + spacing.x) * prefCols - spacing.x, -1, 0);
 }
 
 void GridLayout::MeasureY() {
@@ -262,8 +265,9 @@ void GridLayout::MeasureY() {
         minRows = fixedCount;
     } else {
         float width = uiRect()->rect().width;
-        int cols = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
-                                                           (cellSize.x + spacing.x))));
+        int cols = std::max(1,
+                            static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                        (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(n / static_cast<float>(cols)));
     }
     float space = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
@@ -290,10 +294,16 @@ void GridLayout::ArrangeCells(int axis) {
         cy = k;
         if (n > cy) cx = n / cy + (n % cy > 0 ? 1 : 0);
     } else {
-        cx = cellSize.x + spacing.x <= 0 ? INT_MAX
-             : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        cy = cellSize.y + spacing.y <= 0 ? INT_MAX
-             : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+        cx = cellSize.x + spacing.x <= 0
+            ? INT_MAX
+            : std::max(1,
+                       static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) /
+                                                   (cellSize.x + spacing.x))));
+        cy = cellSize.y + spacing.y <= 0
+            ? INT_MAX
+            : std::max(1,
+                       static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) /
+                                                   (cellSize.y + spacing.y))));
     }
     int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
     int perMain, ax, ay;
@@ -310,8 +320,13 @@ void GridLayout::ArrangeCells(int axis) {
     Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int px, py;
-        if (startAxis == Axis::Horizontal) { px = i % perMain; py = i / perMain; }
-        else { px = i / perMain; py = i % perMain; }
+        if (startAxis == Axis::Horizontal) {
+            px = i % perMain;
+            py = i / perMain;
+        } else {
+            px = i / perMain;
+            py = i % perMain;
+        }
         if (cornerX == 1) px = ax - 1 - px;
         if (cornerY == 1) py = ay - 1 - py;
         PlaceChild(items_[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);

@@ -7,8 +7,8 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/layout_roles.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace hs {
 
@@ -102,13 +102,16 @@ protected:
     void ArrangeLine(int axis, bool isVertical);
 
 private:
-    void ChildSizes(UiRect* child, int axis, bool controlSize, bool forceExpand, float& min,
-                       float& preferred, float& flexible) const;
+    void ChildSizes(UiRect* child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
+                    float& flexible) const;
 };
 
 class RowLayout : public LineLayout {
 public:
-    void MeasureX() override { LayoutGroup::MeasureX(); MeasureLine(0, false); }
+    void MeasureX() override {
+        LayoutGroup::MeasureX();
+        MeasureLine(0, false);
+    }
     void MeasureY() override { MeasureLine(1, false); }
     void ArrangeX() override { ArrangeLine(0, false); }
     void ArrangeY() override { ArrangeLine(1, false); }
@@ -116,7 +119,10 @@ public:
 
 class ColumnLayout : public LineLayout {
 public:
-    void MeasureX() override { LayoutGroup::MeasureX(); MeasureLine(0, true); }
+    void MeasureX() override {
+        LayoutGroup::MeasureX();
+        MeasureLine(0, true);
+    }
     void MeasureY() override { MeasureLine(1, true); }
     void ArrangeX() override { ArrangeLine(0, true); }
     void ArrangeY() override { ArrangeLine(1, true); }

@@ -98,9 +98,7 @@ void PointerRouter::HitTest(const PointerEvent& e, std::vector<PointerHit>& resu
         Camera* cam = d.canvas->projectionCamera();
         if (cam && dist > cam->farPlane) continue;
         Vector2 local;
-        if (UiRectScreen::ScreenToLocal(rt, p, cam, local) &&
-            !g->HitsAt(local))
-            continue;
+        if (UiRectScreen::ScreenToLocal(rt, p, cam, local) && !g->HitsAt(local)) continue;
         PointerHit r;
         r.sceneObject = Ref(g->sceneObject());
         r.graphic = g;
@@ -153,8 +151,10 @@ void PointerRouter::Process() {
         for (auto it = pointers_.begin(); it != pointers_.end();) {
             bool alive = it->first < 0;
             for (const Touch& t : touches) alive = alive || t.fingerId == it->first;
-            if (!alive) { HandleEnterExit(it->second, nullptr); it = pointers_.erase(it); }
-            else ++it;
+            if (!alive) {
+                HandleEnterExit(it->second, nullptr);
+                it = pointers_.erase(it);
+            } else ++it;
         }
         for (const Touch& t : touches) {
             bool fresh = !pointers_.count(t.fingerId);
@@ -182,7 +182,8 @@ void PointerRouter::Process() {
 
 void PointerRouter::ProcessPointer(PointerEvent& e, bool pressed, bool released, bool isTouch) {
     // A pointer that rests over an interface that did not change hovers what it hovered.
-    const bool still = !pressed && !released && e.delta == Vector2{} && e.hitStructure == SceneObject::structureVersion();
+    const bool still =
+        !pressed && !released && e.delta == Vector2{} && e.hitStructure == SceneObject::structureVersion();
     if (!still) {
         std::vector<PointerHit> hits;
         HitTest(e, hits);
@@ -215,7 +216,10 @@ void PointerRouter::HandleEnterExit(PointerEvent& e, SceneObject* newEnter) {
         for (auto& h : hovered)
             if (h) PointerDispatch::Send<PointerExitHandler>(h.get(), e, &PointerExitHandler::OnPointerExit);
         e.hovered.clear();
-        if (!newEnter) { e.pointerEnter = nullptr; return; }
+        if (!newEnter) {
+            e.pointerEnter = nullptr;
+            return;
+        }
     }
     if (e.pointerEnter.get() == newEnter) return;
     SceneObject* root = FindCommonRoot(e.pointerEnter.get(), newEnter);
@@ -255,9 +259,7 @@ void PointerRouter::ProcessPress(PointerEvent& e) {
     e.lastPress = Ref(pressed);
     e.pressedRaw = Ref(cur);
     e.dragged = Ref(PointerDispatch::FindHandler<DragHandler>(cur));
-    if (e.dragged)
-        PointerDispatch::Send<DragPrepareHandler>(e.dragged.get(), e,
-                                                                &DragPrepareHandler::OnDragPrepare);
+    if (e.dragged) PointerDispatch::Send<DragPrepareHandler>(e.dragged.get(), e, &DragPrepareHandler::OnDragPrepare);
 }
 
 void PointerRouter::ProcessRelease(PointerEvent& e) {
@@ -266,8 +268,7 @@ void PointerRouter::ProcessRelease(PointerEvent& e) {
     SceneObject* upHandler = PointerDispatch::FindHandler<PointerClickHandler>(cur);
     if (e.pressed && e.pressed.get() == upHandler && e.canClick)
         PointerDispatch::Send<PointerClickHandler>(e.pressed.get(), e, &PointerClickHandler::OnPointerClick);
-    if (e.dragged && e.dragging)
-        PointerDispatch::Send<DragEndHandler>(e.dragged.get(), e, &DragEndHandler::OnDragEnd);
+    if (e.dragged && e.dragging) PointerDispatch::Send<DragEndHandler>(e.dragged.get(), e, &DragEndHandler::OnDragEnd);
     e.canClick = false;
     e.pressed = nullptr;
     e.pressedRaw = nullptr;

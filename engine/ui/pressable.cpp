@@ -11,9 +11,7 @@ void Pressable::OnCreate() {
     if (!tintTarget) tintTarget = Ref(Get<Graphic>());
 }
 
-bool Pressable::IsInteractable() const {
-    return interactable_ && UiGroup::Effective(sceneObject()).interactable;
-}
+bool Pressable::IsInteractable() const { return interactable_ && UiGroup::Effective(sceneObject()).interactable; }
 
 Pressable::State Pressable::currentState() const {
     if (!IsInteractable()) return State::Disabled;
@@ -30,10 +28,10 @@ void Pressable::UpdateState(bool instant) {
     if (!tintTarget) tintTarget = Ref(Get<Graphic>());
     Graphic* g = tintTarget.get();
     if (!g) return;
-    Color c = s == State::Disabled      ? colors.disabledColor
-              : s == State::Pressed     ? colors.pressedColor
-              : s == State::Highlighted ? colors.highlightedColor
-                                        : colors.normalColor;
+    Color c = s == State::Disabled ? colors.disabledColor
+        : s == State::Pressed      ? colors.pressedColor
+        : s == State::Highlighted  ? colors.highlightedColor
+                                   : colors.normalColor;
     g->FadeTint(c * colors.colorMultiplier, instant ? 0 : colors.fadeDuration, true);
 }
 
@@ -53,8 +51,14 @@ void Pressable::OnFrame() {
     }
 }
 
-void Pressable::OnPointerEnter(PointerEvent&) { hovered_ = true; UpdateState(false); }
-void Pressable::OnPointerExit(PointerEvent&) { hovered_ = false; UpdateState(false); }
+void Pressable::OnPointerEnter(PointerEvent&) {
+    hovered_ = true;
+    UpdateState(false);
+}
+void Pressable::OnPointerExit(PointerEvent&) {
+    hovered_ = false;
+    UpdateState(false);
+}
 void Pressable::OnPointerDown(PointerEvent& e) {
     if (e.button != PointerButton::Left) return;
     pressed_ = true;

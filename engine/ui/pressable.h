@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_event.h"
 
 namespace hs {
@@ -22,10 +22,10 @@ struct TintColors {
 };
 
 class Pressable : public Component,
-                   public PointerEnterHandler,
-                   public PointerExitHandler,
-                   public PointerDownHandler,
-                   public PointerUpHandler {
+                  public PointerEnterHandler,
+                  public PointerExitHandler,
+                  public PointerDownHandler,
+                  public PointerUpHandler {
 public:
     enum class Tinting { None = 0, ColorTint = 1 };
     enum class State { Normal, Highlighted, Pressed, Disabled };
@@ -36,7 +36,10 @@ public:
     Ref<Graphic> tintTarget;
 
     bool interactable() const { return interactable_; }
-    void set_interactable(bool on) { interactable_ = on; UpdateState(false); }
+    void set_interactable(bool on) {
+        interactable_ = on;
+        UpdateState(false);
+    }
     /// Interactable and not blocked by a UiGroup.
     bool IsInteractable() const;
     State currentState() const;

@@ -32,7 +32,7 @@ uint32_t DecodeUtf8(const std::string& s) {
 // Ideographs, kana and full-width forms may break anywhere.
 bool BreaksFreely(uint32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+        (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Advances are measured once per (font, glyph, size, style).
@@ -94,11 +94,12 @@ std::vector<Text::Glyph> Text::Shape(int size) const {
         FontStyle st = StyleOf(fontStyle, r.bold, r.italic);
         int sz = r.size > 0 ? r.size : size;
         for (size_t i = 0; i < r.text.size();) {
-            int n = std::min<int>(Utf8Length(static_cast<unsigned char>(r.text[i])), static_cast<int>(r.text.size() - i));
+            int n =
+                std::min<int>(Utf8Length(static_cast<unsigned char>(r.text[i])), static_cast<int>(r.text.size() - i));
             std::string g = r.text.substr(i, n);
             uint32_t cp = DecodeUtf8(g);
-            Glyph gl{g, offsets[ri] + static_cast<int>(i), r.color, st, sz, 0, false, false, cp == ' ' || cp == '\t',
-                     cp == '\n'};
+            Glyph gl{g,     offsets[ri] + static_cast<int>(i), r.color,   st, sz, 0, false,
+                     false, cp == ' ' || cp == '\t',           cp == '\n'};
             if (!gl.newline && cp != '\r') gl.advance = Advance(f, g, sz, st);
             gl.breakAfter = gl.space || BreaksFreely(cp);
             gl.breakBefore = BreaksFreely(cp);
@@ -113,13 +114,18 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
     Font& f = UsedFont();
     Layout L;
     L.size = size;
-    struct Span { size_t begin, end; };
+    struct Span {
+        size_t begin, end;
+    };
     std::vector<Span> spans;
     // Break into lines: paragraphs at '\n', then greedy wrapping at break opportunities.
     size_t i = 0, n = gs.size();
     size_t paraStart = 0;
     auto flushPara = [&](size_t b, size_t e) {
-        if (!wrap || r.width <= 0) { spans.push_back({b, e}); return; }
+        if (!wrap || r.width <= 0) {
+            spans.push_back({b, e});
+            return;
+        }
         size_t lineStart = b;
         while (true) {
             float w = 0;
@@ -140,12 +146,18 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
                 w += g.advance;
                 if (g.breakAfter) lastBreak = k + 1;
             }
-            if (!broke) { spans.push_back({lineStart, e}); return; }
+            if (!broke) {
+                spans.push_back({lineStart, e});
+                return;
+            }
             if (lineStart >= e) return;
         }
     };
     for (; i < n; ++i)
-        if (gs[i].newline) { flushPara(paraStart, i); paraStart = i + 1; }
+        if (gs[i].newline) {
+            flushPara(paraStart, i);
+            paraStart = i + 1;
+        }
     if (n > 0 || !text_.empty()) flushPara(paraStart, n);
 
     float y = 0;
@@ -202,8 +214,8 @@ Text::Layout Text::Arrange(const std::vector<Glyph>& gs, int size, Rect r, bool 
 
 Text::LayoutInputs Text::CurrentInputs() const {
     Rect r = uiRect() ? uiRect()->rect() : Rect{};
-    return {text_, font, fontSize, fontStyle, alignment, lineWrap, lineClip, lineSpacing,
-            richText, bestFit, bestFitMin, bestFitMax, r.x, r.y, r.width, r.height};
+    return {text_,    font,    fontSize,   fontStyle,  alignment, lineWrap, lineClip, lineSpacing,
+            richText, bestFit, bestFitMin, bestFitMax, r.x,       r.y,      r.width,  r.height};
 }
 
 const Text::Layout& Text::layout() {
@@ -223,8 +235,10 @@ const Text::Layout& Text::layout() {
             bool fits = t.height <= r.height + 0.01f && (wrap || t.width <= r.width + 0.01f);
             if (wrap)
                 for (auto& l : t.lines) fits = fits && l.width <= r.width + 0.01f;
-            if (fits) { best = mid; lo = mid + 1; }
-            else hi = mid - 1;
+            if (fits) {
+                best = mid;
+                lo = mid + 1;
+            } else hi = mid - 1;
         }
         size = best;
     }

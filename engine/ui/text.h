@@ -16,9 +16,15 @@
 namespace hs {
 
 enum class Alignment {
-    TopLeft = 0, TopCenter = 1, TopRight = 2,
-    MiddleLeft = 3, Center = 4, MiddleRight = 5,
-    BottomLeft = 6, BottomCenter = 7, BottomRight = 8
+    TopLeft = 0,
+    TopCenter = 1,
+    TopRight = 2,
+    MiddleLeft = 3,
+    Center = 4,
+    MiddleRight = 5,
+    BottomLeft = 6,
+    BottomCenter = 7,
+    BottomRight = 8
 };
 enum class LineWrap { Wrap = 0, Overflow = 1 };
 enum class LineClip { Truncate = 0, Overflow = 1 };
@@ -93,8 +99,8 @@ public:
     struct Line {
         LineInfo info;
         float width = 0;
-        float left = 0;      ///< x of the line's left end in local space
-        float ascent = 0;    ///< largest ascent on the line
+        float left = 0;    ///< x of the line's left end in local space
+        float ascent = 0;  ///< largest ascent on the line
         std::vector<Piece> pieces;
     };
     struct Layout {

@@ -5,15 +5,28 @@
 
 namespace hs {
 
-void UiRect::set_minAnchor(Vector2 v) { minAnchor_ = v; Apply(); }
-void UiRect::set_maxAnchor(Vector2 v) { maxAnchor_ = v; Apply(); }
-void UiRect::set_pivot(Vector2 v) { pivot_ = v; Apply(); }
-void UiRect::set_offset(Vector2 v) { offset_ = v; Apply(); }
-void UiRect::set_extraSize(Vector2 v) { extraSize_ = v; Apply(); }
-
-Vector3 UiRect::offset3D() const {
-    return {offset_.x, offset_.y, localPosition().z};
+void UiRect::set_minAnchor(Vector2 v) {
+    minAnchor_ = v;
+    Apply();
 }
+void UiRect::set_maxAnchor(Vector2 v) {
+    maxAnchor_ = v;
+    Apply();
+}
+void UiRect::set_pivot(Vector2 v) {
+    pivot_ = v;
+    Apply();
+}
+void UiRect::set_offset(Vector2 v) {
+    offset_ = v;
+    Apply();
+}
+void UiRect::set_extraSize(Vector2 v) {
+    extraSize_ = v;
+    Apply();
+}
+
+Vector3 UiRect::offset3D() const { return {offset_.x, offset_.y, localPosition().z}; }
 
 void UiRect::set_offset3D(Vector3 v) {
     offset_ = {v.x, v.y};
@@ -25,9 +38,7 @@ void UiRect::set_offset3D(Vector3 v) {
 }
 
 Vector2 UiRect::minEdge() const { return offset_ - Vector2::Scale(extraSize_, pivot_); }
-Vector2 UiRect::maxEdge() const {
-    return offset_ + Vector2::Scale(extraSize_, Vector2::one() - pivot_);
-}
+Vector2 UiRect::maxEdge() const { return offset_ + Vector2::Scale(extraSize_, Vector2::one() - pivot_); }
 
 void UiRect::set_minEdge(Vector2 v) {
     Vector2 offset = v - (offset_ - Vector2::Scale(extraSize_, pivot_));
@@ -43,9 +54,7 @@ void UiRect::set_maxEdge(Vector2 v) {
     Apply();
 }
 
-UiRect* UiRect::parentUiRect() const {
-    return ComponentCast<UiRect>(parent());
-}
+UiRect* UiRect::parentUiRect() const { return ComponentCast<UiRect>(parent()); }
 
 Rect UiRect::parentRect() const {
     if (auto* p = parentUiRect()) return p->rect();
@@ -98,8 +107,15 @@ void UiRect::PinToEdge(Edge edge, float inset, float size) {
     int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float a = end ? 1.f : 0.f;
-    if (axis == 0) { minAnchor_.x = a; maxAnchor_.x = a; extraSize_.x = size; }
-    else { minAnchor_.y = a; maxAnchor_.y = a; extraSize_.y = size; }
+    if (axis == 0) {
+        minAnchor_.x = a;
+        maxAnchor_.x = a;
+        extraSize_.x = size;
+    } else {
+        minAnchor_.y = a;
+        maxAnchor_.y = a;
+        extraSize_.y = size;
+    }
     float p = axis == 0 ? pivot_.x : pivot_.y;
     float pos = end ? -inset - size * (1 - p) : inset + size * p;
     if (axis == 0) offset_.x = pos;
@@ -160,8 +176,7 @@ void UiRect::CopyFrom(const Transform& t) {
 
 // ---- UiRectScreen ----
 
-bool UiRectScreen::ScreenToWorld(const UiRect* rect, Vector2 sp,
-                                                              const Camera* cam, Vector3& world) {
+bool UiRectScreen::ScreenToWorld(const UiRect* rect, Vector2 sp, const Camera* cam, Vector3& world) {
     if (!rect) return false;
     Ray ray = cam ? cam->RayThroughScreen({sp.x, sp.y, 0}) : Ray({sp.x, sp.y, -100000.f}, {0, 0, 1});
     Plane plane(rect->rotation() * Vector3::forward(), rect->position());
@@ -174,8 +189,7 @@ bool UiRectScreen::ScreenToWorld(const UiRect* rect, Vector2 sp,
     return true;
 }
 
-bool UiRectScreen::ScreenToLocal(const UiRect* rect, Vector2 sp,
-                                                              const Camera* cam, Vector2& local) {
+bool UiRectScreen::ScreenToLocal(const UiRect* rect, Vector2 sp, const Camera* cam, Vector2& local) {
     Vector3 w;
     if (!ScreenToWorld(rect, sp, cam, w)) return false;
     Vector3 l = rect->WorldToLocal(w);

@@ -81,12 +81,9 @@ class Camera;
 struct UiRectScreen {
     /// The point on the rectangle's plane under a screen point, in its local space; false when the
     /// ray misses the plane.
-    static bool ScreenToLocal(const UiRect* rect, Vector2 screenPoint,
-                                                   const Camera* cam, Vector2& localPoint);
-    static bool ScreenToWorld(const UiRect* rect, Vector2 screenPoint,
-                                                   const Camera* cam, Vector3& worldPoint);
-    static bool ContainsScreenPoint(const UiRect* rect, Vector2 screenPoint,
-                                             const Camera* cam = nullptr);
+    static bool ScreenToLocal(const UiRect* rect, Vector2 screenPoint, const Camera* cam, Vector2& localPoint);
+    static bool ScreenToWorld(const UiRect* rect, Vector2 screenPoint, const Camera* cam, Vector3& worldPoint);
+    static bool ContainsScreenPoint(const UiRect* rect, Vector2 screenPoint, const Camera* cam = nullptr);
     static Vector2 WorldToScreen(const Camera* cam, Vector3 world);
 };
 

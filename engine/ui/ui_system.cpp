@@ -11,10 +11,10 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/overlay_text.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/overlay_text.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/shadow.h"
 
 namespace hs {
@@ -34,7 +34,7 @@ float CameraDepth(const Canvas* c) {
 // sorting canvases did. Group alphas and switches can change in any frame, so each entry points
 // at a group node whose state is recombined per frame from the few objects that carry groups.
 struct GroupNode {
-    int parent;                   // -1: the root of a canvas unit
+    int parent;                    // -1: the root of a canvas unit
     std::vector<UiGroup*> groups;  // the enabled groups on one object
     UiGroup::State state;
 };
@@ -58,10 +58,10 @@ struct EntrySlot {
 struct GraphicCache {
     uint64_t version = ~uint64_t{0};
     std::vector<std::pair<Canvas*, bool>> units;  // sorting canvas and its ownOrder when walked
-    std::vector<GroupNode> nodes;                   // parents before children
-    std::vector<int> unitRootNode;                  // per unit
+    std::vector<GroupNode> nodes;                 // parents before children
+    std::vector<int> unitRootNode;                // per unit
     std::vector<UiDrawEntry> entries;
-    std::vector<EntrySlot> slots;                   // per entry
+    std::vector<EntrySlot> slots;  // per entry
 };
 
 GraphicCache& Cache() {
@@ -186,13 +186,16 @@ struct Projector {
             sx *= z;
             sy *= z;
         }
-        return {pixels.x + (0.5f + 0.5f * v.x / sx) * pixels.width, pixels.y + (0.5f + 0.5f * v.y / sy) * pixels.height, v.z};
+        return {pixels.x + (0.5f + 0.5f * v.x / sx) * pixels.width, pixels.y + (0.5f + 0.5f * v.y / sy) * pixels.height,
+                v.z};
     }
     /// Whether every point of the world box lands clearly off the screen (affine maps only). A
     /// pixel of margin keeps the test on the safe side of rounding: what it lets through is
     /// tested again, vertex by vertex, once its mesh is built.
     bool BoxOffScreen(const WorldBox& b) const {
-        auto absDot = [](Vector3 a, Vector3 h) { return std::fabs(a.x) * h.x + std::fabs(a.y) * h.y + std::fabs(a.z) * h.z; };
+        auto absDot = [](Vector3 a, Vector3 h) {
+            return std::fabs(a.x) * h.x + std::fabs(a.y) * h.y + std::fabs(a.z) * h.z;
+        };
         constexpr float kMargin = 1;
         const Vector3 d = b.center - eye;
         const float cx = Vector3::Dot(ax, d) + bx, ex = absDot(ax, b.half) + kMargin;
@@ -242,8 +245,10 @@ bool SkipUnbuilt(EntrySlot& slot, const UiDrawEntry& e, const Projector& project
     for (const Vector2& l : local) {
         const Vector3 sp = project(o + ax * l.x + ay * l.y);
         if (sp.z <= 0) return false;  // partly behind the camera: decided vertex by vertex
-        x0 = std::min(x0, sp.x); x1 = std::max(x1, sp.x);
-        y0 = std::min(y0, sp.y); y1 = std::max(y1, sp.y);
+        x0 = std::min(x0, sp.x);
+        x1 = std::max(x1, sp.x);
+        y0 = std::min(y0, sp.y);
+        y1 = std::max(y1, sp.y);
     }
     return !OnScreen(x0, y0, x1, y1);
 }
@@ -341,8 +346,10 @@ void UiSystem::Draw(DrawList& out) {
                 const UiVertex& v = part.vertices[k];
                 const Vector3 sp = project(o + ax * v.position.x + ay * v.position.y);
                 if (sp.z <= 0) behind = true;
-                x0 = std::min(x0, sp.x); x1 = std::max(x1, sp.x);
-                y0 = std::min(y0, sp.y); y1 = std::max(y1, sp.y);
+                x0 = std::min(x0, sp.x);
+                x1 = std::max(x1, sp.x);
+                y0 = std::min(y0, sp.y);
+                y1 = std::max(y1, sp.y);
                 verts[k] = {{sp.x, height - sp.y}, v.color, v.uv};
             }
             if (behind || !OnScreen(x0, y0, x1, y1)) continue;

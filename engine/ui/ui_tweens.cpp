@@ -22,26 +22,29 @@ Tween TweenFade(Graphic* g, float to, float duration) {
 }
 
 Tween TweenOffset(UiRect* r, Vector2 to, float duration) {
-    return Tweens::To([r] { return r->offset(); }, [r](Vector2 p) { r->set_offset(p); }, to,
-                       duration)
-        .Owner(r);
+    return Tweens::To([r] { return r->offset(); }, [r](Vector2 p) { r->set_offset(p); }, to, duration).Owner(r);
 }
 
 Tween TweenOffsetX(UiRect* r, float to, float duration) {
     return Tweens::To([r] { return r->offset().x; },
-                       [r](float x) { r->set_offset({x, r->offset().y}); }, to, duration)
+                      [r](float x) {
+                          r->set_offset({x, r->offset().y});
+                      },
+                      to, duration)
         .Owner(r);
 }
 
 Tween TweenOffsetY(UiRect* r, float to, float duration) {
     return Tweens::To([r] { return r->offset().y; },
-                       [r](float y) { r->set_offset({r->offset().x, y}); }, to, duration)
+                      [r](float y) {
+                          r->set_offset({r->offset().x, y});
+                      },
+                      to, duration)
         .Owner(r);
 }
 
 Tween TweenExtraSize(UiRect* r, Vector2 to, float duration) {
-    return Tweens::To([r] { return r->extraSize(); }, [r](Vector2 s) { r->set_extraSize(s); }, to, duration)
-        .Owner(r);
+    return Tweens::To([r] { return r->extraSize(); }, [r](Vector2 s) { r->set_extraSize(s); }, to, duration).Owner(r);
 }
 
 }  // namespace hs

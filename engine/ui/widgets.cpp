@@ -63,7 +63,10 @@ void Toggle::Set(bool on, bool notify) {
             bool wasOn = on;
             isOn_ = true;
             group_->TurnOthersOff(this, notify);
-            if (!wasOn) { ShowGraphic(); return; }
+            if (!wasOn) {
+                ShowGraphic();
+                return;
+            }
         }
     }
     ShowGraphic();
@@ -177,8 +180,13 @@ void Slider::Refresh() {
     if (UiRect* h = handleRect.get()) {
         Vector2 mn = h->minAnchor(), mx = h->maxAnchor();
         float p = reversed() ? 1 - n : n;
-        if (a == 0) { mn = {p, 0}; mx = {p, 1}; }
-        else { mn = {0, p}; mx = {1, p}; }
+        if (a == 0) {
+            mn = {p, 0};
+            mx = {p, 1};
+        } else {
+            mn = {0, p};
+            mx = {1, p};
+        }
         h->set_minAnchor(mn);
         h->set_maxAnchor(mx);
     }
@@ -194,8 +202,7 @@ void Slider::UpdateDrag(const PointerEvent& e) {
     float size = axis() == 0 ? r.width : r.height;
     if (size <= 0) return;
     Vector2 local;
-    if (!UiRectScreen::ScreenToLocal(area, e.position, EventCameraOf(sceneObject()), local))
-        return;
+    if (!UiRectScreen::ScreenToLocal(area, e.position, EventCameraOf(sceneObject()), local)) return;
     float t = math::Clamp01(((axis() == 0 ? local.x - r.x : local.y - r.y)) / size);
     set_fraction(reversed() ? 1 - t : t);
 }
@@ -234,16 +241,12 @@ std::string InputField::Filter(const std::string& current, const std::string& in
         if (c < 0x20 || c == 0x7F) continue;
         bool ok = true;
         switch (contentType) {
-            case ContentType::IntegerNumber:
-                ok = (c >= '0' && c <= '9') || (c == '-' && sofar.empty());
-                break;
+            case ContentType::IntegerNumber: ok = (c >= '0' && c <= '9') || (c == '-' && sofar.empty()); break;
             case ContentType::DecimalNumber:
                 ok = (c >= '0' && c <= '9') || (c == '-' && sofar.empty()) ||
-                     (c == '.' && sofar.find('.') == std::string::npos);
+                    (c == '.' && sofar.find('.') == std::string::npos);
                 break;
-            case ContentType::Alphanumeric:
-                ok = n == 1 && std::isalnum(c);
-                break;
+            case ContentType::Alphanumeric: ok = n == 1 && std::isalnum(c); break;
             default: break;
         }
         if (!ok) continue;
@@ -281,8 +284,7 @@ void InputField::Blur() {
 
 void InputField::EndEdit() {
     Blur();
-    if (auto* es = PointerRouter::Active(); es && es->focused().get() == sceneObject())
-        es->SetFocus(nullptr);
+    if (auto* es = PointerRouter::Active(); es && es->focused().get() == sceneObject()) es->SetFocus(nullptr);
 }
 
 void InputField::OnPointerDown(PointerEvent& e) {

@@ -72,11 +72,23 @@ public:
     UiEvent<float> onChange;
 
     float minValue() const { return minValue_; }
-    void set_minValue(float v) { minValue_ = v; Set(value_, true); Refresh(); }
+    void set_minValue(float v) {
+        minValue_ = v;
+        Set(value_, true);
+        Refresh();
+    }
     float maxValue() const { return maxValue_; }
-    void set_maxValue(float v) { maxValue_ = v; Set(value_, true); Refresh(); }
+    void set_maxValue(float v) {
+        maxValue_ = v;
+        Set(value_, true);
+        Refresh();
+    }
     bool integersOnly() const { return integersOnly_; }
-    void set_integersOnly(bool w) { integersOnly_ = w; Set(value_, true); Refresh(); }
+    void set_integersOnly(bool w) {
+        integersOnly_ = w;
+        Set(value_, true);
+        Refresh();
+    }
     /// Clamped to [minValue, maxValue], rounded when integersOnly.
     float value() const;
     void set_value(float v) { Set(v, true); }

@@ -82,8 +82,10 @@ void Build(Scene&, UiRect* page) {
     auto* line = UiBuild::AddImage(lineRt, "", Color::white());
     auto* layered = rt->sceneObject()->Add<UIButton>();
     layered->Group = hs::Ref(rt->sceneObject()->Add<UiGroup>());
-    layered->BoxImage = {hs::Ref(box), Color{0.85f, 0.88f, 0.95f, 1}, Color{1, 0.92f, 0.6f, 1}, Color{0.5f, 0.5f, 0.5f, 1}};
-    layered->BackImage = {hs::Ref(back), Color{0.30f, 0.45f, 0.75f, 1}, Color{0.95f, 0.55f, 0.20f, 1}, Color{0.35f, 0.35f, 0.35f, 1}};
+    layered->BoxImage = {hs::Ref(box), Color{0.85f, 0.88f, 0.95f, 1}, Color{1, 0.92f, 0.6f, 1},
+                         Color{0.5f, 0.5f, 0.5f, 1}};
+    layered->BackImage = {hs::Ref(back), Color{0.30f, 0.45f, 0.75f, 1}, Color{0.95f, 0.55f, 0.20f, 1},
+                          Color{0.35f, 0.35f, 0.35f, 1}};
     layered->LineImage = {hs::Ref(line), Color{0.9f, 0.9f, 0.9f, 1}, Color{1, 1, 1, 1}, Color{0.6f, 0.6f, 0.6f, 1}};
     layered->ButtonText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("Text", rt), "悬停变色", 30, kit::kPageInk));
     layered->DefaultStr = "悬停变色";

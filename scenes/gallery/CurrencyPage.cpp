@@ -37,8 +37,9 @@ public:
         auto* w = WatchController::Ensure();
         w->监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 金币).KeptBy(ctrl),
                 WatchCallback<int32_t>::Func(this, "gold", [this](int32_t v) { Add("金币 -> " + std::to_string(v)); }));
-        w->监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 钻石).KeptBy(ctrl),
-                WatchCallback<int32_t>::Func(this, "diamond", [this](int32_t v) { Add("钻石 -> " + std::to_string(v)); }));
+        w->监听(
+            HS_WATCH_FIELD(rec_, ::PlayersSaveData, 钻石).KeptBy(ctrl),
+            WatchCallback<int32_t>::Func(this, "diamond", [this](int32_t v) { Add("钻石 -> " + std::to_string(v)); }));
         w->监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 电量).KeptBy(ctrl),
                 WatchCallback<int32_t>::Func(this, "energy", [this](int32_t v) {
                     Add("电量 -> " + std::to_string(v));
@@ -52,8 +53,10 @@ public:
             rec_ == &PlayersDataController::Instance->PlayersSaveData) {
             auto* w = WatchController::Instance;
             w->注销监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 金币), WatchCallback<int32_t>::Func(this, "gold", {}));
-            w->注销监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 钻石), WatchCallback<int32_t>::Func(this, "diamond", {}));
-            w->注销监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 电量), WatchCallback<int32_t>::Func(this, "energy", {}));
+            w->注销监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 钻石),
+                        WatchCallback<int32_t>::Func(this, "diamond", {}));
+            w->注销监听(HS_WATCH_FIELD(rec_, ::PlayersSaveData, 电量),
+                        WatchCallback<int32_t>::Func(this, "energy", {}));
         }
     }
     void Add(const std::string& s) {
@@ -101,7 +104,10 @@ void Build(Scene&, UiRect* page) {
     UiRect* title = UiBuild::Element("Title", page, {0.5f, 1}, {0, -140}, {680, 56});
     UiBuild::AddText(title, "货币栏: 玩家存档的金币、钻石与电量", 32, Color::white());
 
-    struct Act { const char* caption; std::function<void(PlayersSaveData&)> fn; };
+    struct Act {
+        const char* caption;
+        std::function<void(PlayersSaveData&)> fn;
+    };
     const Act acts[] = {
         {"金币 +100", [](PlayersSaveData& r) { r.金币 += 100; }},
         {"金币 +1000", [](PlayersSaveData& r) { r.金币 += 1000; }},
@@ -111,15 +117,19 @@ void Build(Scene&, UiRect* page) {
         {"电量 +20", [](PlayersSaveData& r) { r.电量 += 20; }},
         {"电量 -30", [](PlayersSaveData& r) { r.电量 -= 30; }},
         // Two writes in one frame: the watcher sees only where the field ends.
-        {"金币 +5 再 -5", [](PlayersSaveData& r) { r.金币 += 5; r.金币 -= 5; }},
+        {"金币 +5 再 -5",
+         [](PlayersSaveData& r) {
+             r.金币 += 5;
+             r.金币 -= 5;
+         }},
     };
     UiRect* grid = UiBuild::Element("Actions", page, {0.5f, 1}, {0, -380}, {680, 360});
     auto* layout = grid->sceneObject()->Add<GridLayout>();
     layout->cellSize = {320, 76};
     layout->spacing = {20, 14};
     for (const Act& a : acts) {
-        UI_Button* b = UiBuild::EffectButton(a.caption, grid, {0.5f, 0.5f}, {0, 0}, {320, 76}, a.caption,
-                                             "Sprite/UI/button", 30);
+        UI_Button* b =
+            UiBuild::EffectButton(a.caption, grid, {0.5f, 0.5f}, {0, 0}, {320, 76}, a.caption, "Sprite/UI/button", 30);
         auto fn = a.fn;
         b->SetClickFun([fn] { Change(fn); });
     }

@@ -2,7 +2,9 @@
 // Keys 1–7 open the page of that number; HS_GALLERY_PAGE=N opens page N at start (screenshots).
 #pragma once
 
-namespace hs { class Scene; }
+namespace hs {
+class Scene;
+}
 
 namespace scenes::gallery {
 

@@ -10,7 +10,12 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
 
-namespace hs { class Transform; class UiRect; class Text; class Image; }
+namespace hs {
+class Transform;
+class UiRect;
+class Text;
+class Image;
+}  // namespace hs
 
 namespace scenes::gallery::kit {
 

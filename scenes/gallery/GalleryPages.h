@@ -5,7 +5,10 @@
 // objects, cameras) under `scene`.
 #pragma once
 
-namespace hs { class Scene; class UiRect; }
+namespace hs {
+class Scene;
+class UiRect;
+}  // namespace hs
 
 namespace scenes::gallery {
 
@@ -15,12 +18,12 @@ struct GalleryPage {
 };
 
 // Pages by family; each lives in its own source file of this folder.
-GalleryPage ButtonsPage();       ///< pointer buttons in each trigger mode
-GalleryPage ViewsPage();         ///< animated views
-GalleryPage WorldPage();         ///< world-anchored bubbles, moods and route arrows
-GalleryPage WidgetsPage();       ///< value bar, looping animation, cover-fit image, item slot
-GalleryPage CurrencyPage();      ///< the currency bar, field watcher and player record
-GalleryPage HitTestPage();       ///< screen-space hit testing driving a hover highlight
-GalleryPage DisplayPage();       ///< display and frame-rate settings, safe area, diagnostics
+GalleryPage ButtonsPage();   ///< pointer buttons in each trigger mode
+GalleryPage ViewsPage();     ///< animated views
+GalleryPage WorldPage();     ///< world-anchored bubbles, moods and route arrows
+GalleryPage WidgetsPage();   ///< value bar, looping animation, cover-fit image, item slot
+GalleryPage CurrencyPage();  ///< the currency bar, field watcher and player record
+GalleryPage HitTestPage();   ///< screen-space hit testing driving a hover highlight
+GalleryPage DisplayPage();   ///< display and frame-rate settings, safe area, diagnostics
 
 }  // namespace scenes::gallery

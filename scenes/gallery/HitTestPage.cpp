@@ -33,7 +33,8 @@ public:
     void OnFrame() override {
         if (star) Show(star.get(), starState.get(), ImageExtensions::IsMouseOverNonTransparentArea(star.get()));
         if (circle)
-            Show(circle.get(), circleState.get(), ImageExtensions::IsMouseOverNonTransparentArea(circle.get(), nullptr, true));
+            Show(circle.get(), circleState.get(),
+                 ImageExtensions::IsMouseOverNonTransparentArea(circle.get(), nullptr, true));
         if (zone && canvas)
             Show(zone.get(), zoneState.get(), CanvasExtensions::IsMouseOverUI(canvas.get(), zone->uiRect()));
         if (under) {
@@ -83,7 +84,8 @@ void Build(Scene&, UiRect* page) {
     kit::Label(rect, "指针在矩形内即命中。", {370, 120}, {286, 60}, 22, kit::kDimInk, Alignment::TopLeft);
 
     UiRect* list = kit::Card(page, "指针下的元素", 876, 150);
-    probe->under = hs::Ref(kit::Label(list, "指针下: (无)", {24, 56}, {632, 80}, 22, kit::kPageInk, Alignment::TopLeft));
+    probe->under =
+        hs::Ref(kit::Label(list, "指针下: (无)", {24, 56}, {632, 80}, 22, kit::kPageInk, Alignment::TopLeft));
 }
 
 }  // namespace

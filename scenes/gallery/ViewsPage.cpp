@@ -71,16 +71,18 @@ void Build(Scene&, UiRect* page) {
     UIButtonBase* open = PlainButton(controls, "打开视图", {24, 60});
     UIButtonBase* close = PlainButton(controls, "关闭视图", {356, 60});
     Text* state = kit::Label(controls, "", {24, 156}, {632, 36}, 22, kit::kPageInk);
-    kit::Label(controls, "面板从左侧滑入, 到位后两张卡片分别从下方和右侧滑入; 点击视图以外的地方关闭视图。",
-               {24, 196}, {632, 90}, 22, kit::kDimInk, Alignment::TopLeft);
+    kit::Label(controls, "面板从左侧滑入, 到位后两张卡片分别从下方和右侧滑入; 点击视图以外的地方关闭视图。", {24, 196},
+               {632, 90}, 22, kit::kDimInk, Alignment::TopLeft);
 
     UiRect* viewRt = UiBuild::Stretch("View", page);
     viewRt->set_maxEdge({0, -330});
     auto* view = viewRt->sceneObject()->Add<UIView>();
     view->InitShow = false;
     UiRect* panel = Part(viewRt, "Panel", {0, 380}, {640, 300}, Color{0.95f, 0.92f, 0.84f, 1}, "面板 (从左侧进入)");
-    UiRect* below = Part(viewRt, "CardBelow", {-165, 40}, {310, 300}, Color{0.80f, 0.90f, 0.98f, 1}, "卡片 (从下方进入)");
-    UiRect* right = Part(viewRt, "CardRight", {165, 40}, {310, 300}, Color{0.98f, 0.85f, 0.80f, 1}, "卡片 (从右侧进入)");
+    UiRect* below =
+        Part(viewRt, "CardBelow", {-165, 40}, {310, 300}, Color{0.80f, 0.90f, 0.98f, 1}, "卡片 (从下方进入)");
+    UiRect* right =
+        Part(viewRt, "CardRight", {165, 40}, {310, 300}, Color{0.98f, 0.85f, 0.80f, 1}, "卡片 (从右侧进入)");
 
     ViewChild first;
     first.partObject = hs::Ref(panel->sceneObject());

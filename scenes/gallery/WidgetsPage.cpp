@@ -47,7 +47,8 @@ std::shared_ptr<Sprite> Landscape() {
             // Rows run from the top.
             int up = h - 1 - y;
             float fy = static_cast<float>(up) / h;
-            Color c = up < h / 4 ? Color{0.30f, 0.62f, 0.25f, 1} : Color{0.45f + 0.4f * fy, 0.65f + 0.2f * fy, 0.95f, 1};
+            Color c =
+                up < h / 4 ? Color{0.30f, 0.62f, 0.25f, 1} : Color{0.45f + 0.4f * fy, 0.65f + 0.2f * fy, 0.95f, 1};
             float dx = static_cast<float>(x - 120), dy = static_cast<float>(up - 55);
             if (dx * dx + dy * dy < 100) c = Color{1, 0.85f, 0.3f, 1};
             tex->SetPixel(x, y, c);
@@ -148,8 +149,8 @@ void CoverFit(UiRect* page, const std::shared_ptr<Sprite>& picture) {
         img->hitTarget = false;
         pic->sceneObject()->Add<ImageAutoSizeToScene>()->定位 = f.place;
         // The frame's outline on top shows where the canvas ends.
-        const Vector2 edges[4][3] = {{{0, 0}, {1, 0}, {0, 0}}, {{0, 1}, {1, 1}, {0, -3}},
-                                     {{0, 0}, {0, 1}, {0, 0}}, {{1, 0}, {1, 1}, {-3, 0}}};
+        const Vector2 edges[4][3] = {
+            {{0, 0}, {1, 0}, {0, 0}}, {{0, 1}, {1, 1}, {0, -3}}, {{0, 0}, {0, 1}, {0, 0}}, {{1, 0}, {1, 1}, {-3, 0}}};
         for (const auto& e : edges) {
             UiRect* edge = UiBuild::Stretch("Edge", frame);
             edge->set_minAnchor(e[0]);
@@ -189,10 +190,8 @@ void Slots(UiRect* page) {
         auto state = std::make_shared<int>(i == 4 ? -1 : i);
         auto house = Resources::Load<Sprite>("Sprite/House/house_" + std::to_string(i));
         auto apply = [prop, state, house] {
-            if (*state < 0)
-                prop->未知();
-            else
-                prop->设置物品(house, *state);
+            if (*state < 0) prop->未知();
+            else prop->设置物品(house, *state);
         };
         apply();
         auto* b = slot->sceneObject()->Add<UIButtonBase>();

@@ -26,8 +26,9 @@ public:
     float phase = 0;
     void OnFrame() override {
         t_ += Time::delta;
-        transform()->set_position(centre + Vector3{radius.x * std::sin(speed.x * t_ + phase),
-                                                   radius.y * std::sin(speed.y * t_ + phase * 0.5f), 0});
+        transform()->set_position(
+            centre +
+            Vector3{radius.x * std::sin(speed.x * t_ + phase), radius.y * std::sin(speed.y * t_ + phase * 0.5f), 0});
     }
 
 private:
@@ -118,7 +119,10 @@ void Build(Scene& scene, UiRect* page) {
     // walking out past the left edge; the one without a bubble (2) at the bottom, where the
     // route turns; the mood (3) on the right. The route 1 → 2 → 3 leaves both bubbles' walkers
     // downwards, never through the bubbles above them.
-    struct Walk { Vector3 centre; Vector2 radius, speed; };
+    struct Walk {
+        Vector3 centre;
+        Vector2 radius, speed;
+    };
     static const Walk walks[3] = {{{-3.6f, 2.2f, 0}, {3.2f, 2.0f}, {0.45f, 0.3f}},
                                   {{0.0f, -3.4f, 0}, {2.4f, 1.0f}, {0.7f, 0.5f}},
                                   {{3.1f, 0.9f, 0}, {0.8f, 1.3f}, {0.9f, 1.1f}}};

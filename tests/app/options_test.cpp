@@ -51,7 +51,9 @@ TEST(AppOptions, AcceptedFlagsSetTheirFields) {
         {{"--autoplay-games", "2"}, [](auto& o) { return o.autoplay && o.autoplayGames == 2; }},
         {{"--autoplay-games", "1"}, [](auto& o) { return o.autoplay && o.autoplayGames == 1; }},
         {{"--fps", "30", "--window", "540x960", "--fullscreen", "--mute"},
-         [](auto& o) { return o.fps == 30 && o.windowWidth == 540 && o.windowHeight == 960 && o.fullscreen && o.mute; }},
+         [](auto& o) {
+             return o.fps == 30 && o.windowWidth == 540 && o.windowHeight == 960 && o.fullscreen && o.mute;
+         }},
         {{"--log-level", "warning"}, [](auto& o) { return o.logLevel == "warning"; }},
         {{"--autoplay", "--level", "20", "--bot-error-ms", "80", "--levels", "t.json"},
          [](auto& o) { return o.level == 20 && o.botErrorMs == 80 && o.levelsPath == "t.json"; }},
@@ -75,7 +77,8 @@ TEST(AppOptions, BadInputGivesOneLineErrorNamingTheProblem) {
         {{"--frames"}, "--frames needs a value (N)"},
         // A flag is never taken as the value of the flag before it.
         {{"--data-dir", "--headless"}, "--data-dir needs a value (DIR) before the next flag '--headless'"},
-        {{"--screenshot", "--frames", "3", "--headless"}, "--screenshot needs a value (PATH) before the next flag '--frames'"},
+        {{"--screenshot", "--frames", "3", "--headless"},
+         "--screenshot needs a value (PATH) before the next flag '--frames'"},
         {{"--headless", "--frames", "--autoplay"}, "--frames needs a value (N) before the next flag '--autoplay'"},
         {{"--frames", "ten"}, "--frames expects a whole number"},
         {{"--frames", "0"}, "--frames expects a whole number"},

@@ -25,33 +25,36 @@ protected:
 };
 
 TEST_F(GameAssetsTest, EverySpriteExistsWithItsSizeAndVisiblePixels) {
-    struct Expected { const char* path; int w, h; };
+    struct Expected {
+        const char* path;
+        int w, h;
+    };
     const Expected expected[] = {
-        {"Sprite/House/house_0", 480, 256}, {"Sprite/House/house_1", 480, 256},
-        {"Sprite/House/house_2", 480, 256}, {"Sprite/House/house_3", 480, 256},
-        {"Sprite/House/house_4", 480, 256}, {"Sprite/House/house_5", 480, 256},
-        {"Sprite/Crane/gear", 160, 160},    {"Sprite/Crane/arm", 720, 80},
-        {"Sprite/Crane/rope", 8, 64},       {"Sprite/Crane/hook", 64, 64},
-        {"Sprite/Scene/sky", 720, 1280},    {"Sprite/Scene/ground", 720, 200},
-        {"Sprite/Scene/city", 720, 300},    {"Sprite/Scene/sky_high", 72, 256},
-        {"Sprite/Scene/sky_dusk", 72, 256}, {"Sprite/Scene/sky_night", 360, 640},
-        {"Sprite/Scene/cloud", 320, 150},   {"Sprite/UI/wind_sock", 200, 80},
-        {"Sprite/UI/wind_pole", 24, 160},
-        {"Sprite/UI/panel", 160, 160},      {"Sprite/UI/button", 160, 88},
-        {"Sprite/UI/button_pressed", 160, 88}, {"Sprite/UI/toggle_off", 120, 64},
-        {"Sprite/UI/toggle_on", 120, 64},   {"Sprite/UI/checkmark", 64, 64},
-        {"Sprite/UI/slider_bg", 64, 28},    {"Sprite/UI/slider_fill", 64, 28},
-        {"Sprite/UI/slider_handle", 56, 56}, {"Sprite/UI/level_locked", 128, 128},
-        {"Sprite/UI/level_open", 128, 128}, {"Sprite/UI/star", 96, 96}, {"Sprite/UI/level_ring", 144, 144},
-        {"Sprite/UI/back_arrow", 88, 88},   {"Sprite/UI/pause", 88, 88},
-        {"Sprite/UI/circle", 64, 64},       {"Sprite/UI/settings", 88, 88},
-        {"Sprite/Logo/studio", 512, 512},   {"Sprite/Logo/game", 512, 512},
-        {"Sprite/Logo/engine", 512, 512},
-        {"Sprite/Map/map", 1600, 1000},     {"Sprite/Map/flag", 64, 96},
-        {"Sprite/Face/愤怒_0", 96, 96},     {"Sprite/Face/愤怒_1", 96, 96},
-        {"Sprite/Face/咒骂_0", 96, 96},     {"Sprite/Face/咒骂_1", 96, 96},
-        {"Sprite/Face/幸福_0", 96, 96},     {"Sprite/Face/幸福_1", 96, 96},
-        {"Sprite/Face/满意_0", 96, 96},     {"Sprite/Face/满意_1", 96, 96},
+        {"Sprite/House/house_0", 480, 256},   {"Sprite/House/house_1", 480, 256},
+        {"Sprite/House/house_2", 480, 256},   {"Sprite/House/house_3", 480, 256},
+        {"Sprite/House/house_4", 480, 256},   {"Sprite/House/house_5", 480, 256},
+        {"Sprite/Crane/gear", 160, 160},      {"Sprite/Crane/arm", 720, 80},
+        {"Sprite/Crane/rope", 8, 64},         {"Sprite/Crane/hook", 64, 64},
+        {"Sprite/Scene/sky", 720, 1280},      {"Sprite/Scene/ground", 720, 200},
+        {"Sprite/Scene/city", 720, 300},      {"Sprite/Scene/sky_high", 72, 256},
+        {"Sprite/Scene/sky_dusk", 72, 256},   {"Sprite/Scene/sky_night", 360, 640},
+        {"Sprite/Scene/cloud", 320, 150},     {"Sprite/UI/wind_sock", 200, 80},
+        {"Sprite/UI/wind_pole", 24, 160},     {"Sprite/UI/panel", 160, 160},
+        {"Sprite/UI/button", 160, 88},        {"Sprite/UI/button_pressed", 160, 88},
+        {"Sprite/UI/toggle_off", 120, 64},    {"Sprite/UI/toggle_on", 120, 64},
+        {"Sprite/UI/checkmark", 64, 64},      {"Sprite/UI/slider_bg", 64, 28},
+        {"Sprite/UI/slider_fill", 64, 28},    {"Sprite/UI/slider_handle", 56, 56},
+        {"Sprite/UI/level_locked", 128, 128}, {"Sprite/UI/level_open", 128, 128},
+        {"Sprite/UI/star", 96, 96},           {"Sprite/UI/level_ring", 144, 144},
+        {"Sprite/UI/back_arrow", 88, 88},     {"Sprite/UI/pause", 88, 88},
+        {"Sprite/UI/circle", 64, 64},         {"Sprite/UI/settings", 88, 88},
+        {"Sprite/Logo/studio", 512, 512},     {"Sprite/Logo/game", 512, 512},
+        {"Sprite/Logo/engine", 512, 512},     {"Sprite/Map/map", 1600, 1000},
+        {"Sprite/Map/flag", 64, 96},          {"Sprite/Face/愤怒_0", 96, 96},
+        {"Sprite/Face/愤怒_1", 96, 96},       {"Sprite/Face/咒骂_0", 96, 96},
+        {"Sprite/Face/咒骂_1", 96, 96},       {"Sprite/Face/幸福_0", 96, 96},
+        {"Sprite/Face/幸福_1", 96, 96},       {"Sprite/Face/满意_0", 96, 96},
+        {"Sprite/Face/满意_1", 96, 96},
     };
     EXPECT_EQ(assets::GameSpritePaths().size(), std::size(expected));
     for (const Expected& e : expected) {
@@ -101,7 +104,8 @@ TEST_F(GameAssetsTest, PaintingAheadGivesTheSamePictures) {
 }
 
 TEST_F(GameAssetsTest, NineSlicedPiecesHaveBordersInsideThePicture) {
-    for (const char* path : {"Sprite/UI/panel", "Sprite/UI/button", "Sprite/UI/button_pressed", "Sprite/UI/slider_bg", "Sprite/UI/slider_fill"}) {
+    for (const char* path : {"Sprite/UI/panel", "Sprite/UI/button", "Sprite/UI/button_pressed", "Sprite/UI/slider_bg",
+                             "Sprite/UI/slider_fill"}) {
         auto sp = Resources::Load<Sprite>(path);
         ASSERT_NE(sp, nullptr) << path;
         const Vector4 b = sp->border;  // left, bottom, right, top
@@ -141,9 +145,11 @@ TEST_F(GameAssetsTest, TowerAndBackdropPicturesAreFullyOpaque) {
 
 TEST_F(GameAssetsTest, GroundTopRowAndCitySkyAreAsTheSceneNeeds) {
     auto ground = Resources::Load<Sprite>("Sprite/Scene/ground")->texture;
-    for (int x = 0; x < ground->width(); ++x) ASSERT_EQ(ground->GetPixel(x, 0).a, 1.f) << "ground top not flat at x=" << x;
+    for (int x = 0; x < ground->width(); ++x)
+        ASSERT_EQ(ground->GetPixel(x, 0).a, 1.f) << "ground top not flat at x=" << x;
     auto city = Resources::Load<Sprite>("Sprite/Scene/city")->texture;
-    for (int x = 0; x < city->width(); ++x) ASSERT_EQ(city->GetPixel(x, 0).a, 0.f) << "city not transparent above at x=" << x;
+    for (int x = 0; x < city->width(); ++x)
+        ASSERT_EQ(city->GetPixel(x, 0).a, 0.f) << "city not transparent above at x=" << x;
 }
 
 TEST_F(GameAssetsTest, RopeTilesVertically) {

@@ -31,7 +31,8 @@ TEST(RasterTest, BlendingKeepsColourOfTranslucentPaint) {
 TEST(RasterTest, EdgesAreAntiAliasedOverOnePixel) {
     // A rectangle edge through the middle of column 5 covers it half.
     Canvas c(10, 3);
-    c.Fill({0, 0, 10, 3}, [](float px, float py) { return SdRoundRect(px, py, -5, -5, 10.5f, 20, 0); }, Color::white());
+    c.Fill(
+        {0, 0, 10, 3}, [](float px, float py) { return SdRoundRect(px, py, -5, -5, 10.5f, 20, 0); }, Color::white());
     EXPECT_NEAR(c.At(4, 1).a, 1, 1e-5);
     EXPECT_NEAR(c.At(5, 1).a, 0.5f, 1e-5);
     EXPECT_NEAR(c.At(6, 1).a, 0, 1e-5);
@@ -42,7 +43,9 @@ TEST(RasterTest, PolygonDistancesHaveTheRightSignInEitherWinding) {
     const Vector2 reversed[4] = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
     // An L-shaped (concave) outline: the notch at the upper right is outside.
     const Vector2 ell[6] = {{0, 0}, {5, 0}, {5, 5}, {10, 5}, {10, 10}, {0, 10}};
-    struct Case { float x, y, want; };
+    struct Case {
+        float x, y, want;
+    };
     const Case convex[] = {{5, 5, -5}, {1, 5, -1}, {15, 5, 5}, {13, 14, 5}};
     for (const Case& k : convex) {
         EXPECT_NEAR(SdConvex(k.x, k.y, square, 4), k.want, 1e-4) << k.x << "," << k.y;

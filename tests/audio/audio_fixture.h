@@ -74,8 +74,9 @@ protected:
     }
     /// The save-slot controller as the program makes it (records loaded at its activation).
     hs::persistence::PlayersDataController* Controller() {
-        return hs::persistence::PlayersDataController::Instance ? hs::persistence::PlayersDataController::Instance
-                                                                : hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
+        return hs::persistence::PlayersDataController::Instance
+            ? hs::persistence::PlayersDataController::Instance
+            : hs::persistence::PlayersDataController::CreateKeptAcrossLoads();
     }
 
     /// Renders `frames` of the mix by hand (the headless clock off keeps frames from rendering

@@ -77,11 +77,10 @@ TEST_F(CuesTest, EveryCueSoundsOnItsChannel) {
         EXPECT_EQ(sfx > 0.01f, cue.where == kSfx) << sfx;
         EXPECT_EQ(ui > 0.01f, cue.where == kUi) << ui;
     }
-    EXPECT_EQ(log->Count(LogLevel::Warning), Count(LogLevel::Warning, "停止播放音乐: ") +
-                                                 Count(LogLevel::Warning, "停止播放音乐: 登录界面") +
-                                                 Count(LogLevel::Warning, "停止播放音乐: 主界面") +
-                                                 Count(LogLevel::Warning, "停止播放音乐: 游戏界面") +
-                                                 2 * Count(LogLevel::Warning, "停止播放所有音效"))
+    EXPECT_EQ(log->Count(LogLevel::Warning),
+              Count(LogLevel::Warning, "停止播放音乐: ") + Count(LogLevel::Warning, "停止播放音乐: 登录界面") +
+                  Count(LogLevel::Warning, "停止播放音乐: 主界面") +
+                  Count(LogLevel::Warning, "停止播放音乐: 游戏界面") + 2 * Count(LogLevel::Warning, "停止播放所有音效"))
         << "no clip was missing";
     EXPECT_EQ(Count(LogLevel::Info, "游戏失败音效: 失败"), 1);
 }

@@ -27,7 +27,10 @@ TEST_F(MapSceneTest, DirectionButtonsMoveTheCameraAndHandItBackLater) {
     auto* moves = SceneObject::Find("MapUi")->Get<MoveController>();
     ASSERT_NE(moves, nullptr);
     const Vector3 home = CamPos();
-    struct Case { 移动方向 dir; Vector2 sign; };
+    struct Case {
+        移动方向 dir;
+        Vector2 sign;
+    };
     for (const Case& c : {Case{移动方向::左, {-1, 0}}, Case{移动方向::右, {1, 0}}, Case{移动方向::上, {0, 1}},
                           Case{移动方向::下, {0, -1}}}) {
         移动按键* key = moves->Find(c.dir);
@@ -121,7 +124,8 @@ TEST_F(MapSceneTest, LabelsMoveWithTheMapUnderTheInterface) {
 
         int highestLabel = -1, lowestInterface = 1 << 30;
         for (ChatBubble* b : bubbles)
-            for (Graphic* g : b->sceneObject()->FindAllInChildren<Graphic>()) highestLabel = std::max(highestLabel, g->depth());
+            for (Graphic* g : b->sceneObject()->FindAllInChildren<Graphic>())
+                highestLabel = std::max(highestLabel, g->depth());
         for (const char* name : {"DragInfo", "ClickInfo", "Help", "Up", "Down", "Left", "Right"}) {
             SceneObject* go = SceneObject::Find(name);
             ASSERT_NE(go, nullptr) << name;

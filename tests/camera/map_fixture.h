@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "toolkit/WorldUi.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
 #include "engine/core/core.h"
@@ -20,6 +19,7 @@
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 #include "tests/testing/game_assets_once.h"
+#include "toolkit/WorldUi.h"
 
 namespace maptest {
 

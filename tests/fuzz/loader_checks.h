@@ -28,14 +28,14 @@ std::string CheckCipher(const std::string& bytes);
 
 /// Defines the libFuzzer entry point of one check: the input aborts with the check's message
 /// when the check finds something wrong.
-#define HS_LOADER_FUZZ_TARGET(label, check)                                                 \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {               \
-        static bool ready = (loaderchecks::Init(), true);                                   \
-        (void)ready;                                                                        \
+#define HS_LOADER_FUZZ_TARGET(label, check)                                                  \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                \
+        static bool ready = (loaderchecks::Init(), true);                                    \
+        (void)ready;                                                                         \
         std::string problem = check(std::string(reinterpret_cast<const char*>(data), size)); \
-        if (!problem.empty()) {                                                             \
-            std::fprintf(stderr, "%s: %s\n", label, problem.c_str());                       \
-            std::abort();                                                                   \
-        }                                                                                   \
-        return 0;                                                                           \
+        if (!problem.empty()) {                                                              \
+            std::fprintf(stderr, "%s: %s\n", label, problem.c_str());                        \
+            std::abort();                                                                    \
+        }                                                                                    \
+        return 0;                                                                            \
     }

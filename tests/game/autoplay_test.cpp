@@ -9,8 +9,8 @@
 #include "engine/core/core.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
-#include "persistence/PlayersDataController.h"
 #include "game/HouseController.h"
+#include "persistence/PlayersDataController.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;

@@ -18,7 +18,7 @@ using gametest::GameSceneTest;
 
 namespace {
 class CraneTest : public GameSceneTest {};
-}
+}  // namespace
 
 TEST_F(CraneTest, HookPointFollowsTheAngleFromTheGear) {
     Load();

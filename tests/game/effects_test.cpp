@@ -92,14 +92,19 @@ TEST_F(EffectsTest, ALandingRaisesDustAndOnlyAHardOrOffCentreOneShakesTheCamera)
     ASSERT_EQ(dust.size(), 1u);
     Step();
     EXPECT_GT(dust[0]->liveCount(), 0);
-    EXPECT_NEAR(dust[0]->transform()->position().x, HouseController::Instance->Houses[0]->transform()->position().x, 1e-3);
+    EXPECT_NEAR(dust[0]->transform()->position().x, HouseController::Instance->Houses[0]->transform()->position().x,
+                1e-3);
     EXPECT_EQ(fx->尘土次数(), 1);
     // It goes by itself once its particles die.
     StepSeconds(1.5f);
     EXPECT_TRUE(Sprays(Field("Effects"), "Dust").empty());
 
     // Soft and centred: dust, no shake. Hard, or far off-centre: a shake.
-    struct Case { float speed, deviation; bool shakes; int dust; };
+    struct Case {
+        float speed, deviation;
+        bool shakes;
+        int dust;
+    };
     const Case cases[] = {{1.0f, 0.0f, false, GameEffects::尘土(false, 480).burst},
                           {6.0f, 0.0f, true, GameEffects::尘土(true, 480).burst},
                           {1.0f, 0.8f, true, GameEffects::尘土(false, 480).burst}};
@@ -233,10 +238,12 @@ TEST_F(EffectsTest, TheFirstHouseOnTheGroundSounds) {
     Load(Still());
     TouchTap(FieldPoint());
     int before = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        if (HouseController::Instance->Houses.empty()) before = AudioEngine::VoiceCount();
-        return !HouseController::Instance->Houses.empty();
-    }, 4));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (HouseController::Instance->Houses.empty()) before = AudioEngine::VoiceCount();
+            return !HouseController::Instance->Houses.empty();
+        },
+        4));
     EXPECT_EQ(AudioEngine::VoiceCount(), before + 1) << "a sound starts in the frame the foundation lands";
 }
 
@@ -303,9 +310,15 @@ TEST_F(EffectsTest, AFirstGameHasNoRecordLineNorBanner) {
 }
 
 TEST(GameResultsText, GapToTheBestAndStars) {
-    struct Case { float score, best; const char* text; };
-    const Case cases[] = {{12.5f, 16, "距纪录还差 3.5M"}, {18.2f, 16.1f, "超过纪录 2.1M"}, {16, 16, "追平纪录"},
-                          {8, 0, "首个纪录"},          {0, 0, ""}};
+    struct Case {
+        float score, best;
+        const char* text;
+    };
+    const Case cases[] = {{12.5f, 16, "距纪录还差 3.5M"},
+                          {18.2f, 16.1f, "超过纪录 2.1M"},
+                          {16, 16, "追平纪录"},
+                          {8, 0, "首个纪录"},
+                          {0, 0, ""}};
     for (const Case& c : cases) EXPECT_EQ(GameResults::纪录差距(c.score, c.best), c.text) << c.score << " " << c.best;
     EXPECT_EQ(GameResults::星星(2, 3), "★★☆");
     EXPECT_EQ(GameResults::星星(5, 3), "★★★");

@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/pressable.h"
+#include "engine/ui/ui_rect.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/GamePause.h"
@@ -12,7 +13,6 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 #include "game/HouseController.h"
-#include "engine/ui/ui_rect.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -29,7 +29,7 @@ protected:
         return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
     }
 };
-}
+}  // namespace
 
 TEST_F(FeelTest, FocusLossPausesUntilThePlayerResumes) {
     Load();

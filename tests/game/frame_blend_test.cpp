@@ -38,8 +38,8 @@ protected:
     }
     struct Motion {
         int frames = 0;
-        int repeats = 0;        ///< display frames that showed the rope where the frame before did
-        float unevenness = 0;   ///< the largest change of the rope's step from one frame to the next, pixels
+        int repeats = 0;       ///< display frames that showed the rope where the frame before did
+        float unevenness = 0;  ///< the largest change of the rope's step from one frame to the next, pixels
     };
     /// Display frames of `dt` over a second of swing, each shown as a backend shows it.
     Motion Watch(float dt, bool blend) {
@@ -62,7 +62,8 @@ protected:
             if (haveLast) {
                 const Vector2 step = at - last;
                 if (std::hypot(step.x, step.y) < 1e-3f) ++m.repeats;
-                if (haveStep) m.unevenness = std::max(m.unevenness, std::hypot(step.x - lastStep.x, step.y - lastStep.y));
+                if (haveStep)
+                    m.unevenness = std::max(m.unevenness, std::hypot(step.x - lastStep.x, step.y - lastStep.y));
                 lastStep = step;
                 haveStep = true;
             }

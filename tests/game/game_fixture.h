@@ -2,9 +2,9 @@
 // tap the way a player does (touch or mouse, through the input state a backend fills).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -9,17 +9,17 @@
 #include "engine/core/core.h"
 #include "engine/platform/backend.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/GameHud.h"
 #include "game/GameSystem.h"
-#include "persistence/PlayersDataController.h"
 #include "game/House.h"
 #include "game/HouseController.h"
 #include "game/Perfect.h"
 #include "game/SimpleNumberRoller.h"
+#include "persistence/PlayersDataController.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -56,9 +56,16 @@ TEST_F(GameSystemTest, HeightIsTenTimesTheHighestHouseRoundedHalfToEven) {
     Load();
     EXPECT_EQ(GameSystem::Instance->当前高度(), 0.0f);
     EXPECT_EQ(GameSystem::Instance->高度str(), "高度  0M");
-    struct Case { float y; float height; const char* text; };
-    const Case cases[] = {{1.25f, 12.5f, "高度  12.5M"}, {1.26f, 12.6f, "高度  12.6M"}, {1.2f, 12.0f, "高度  12M"},
-                          {3.14159f, 31.4f, "高度  31.4M"}, {0.125f, 1.2f, "高度  1.2M"}};
+    struct Case {
+        float y;
+        float height;
+        const char* text;
+    };
+    const Case cases[] = {{1.25f, 12.5f, "高度  12.5M"},
+                          {1.26f, 12.6f, "高度  12.6M"},
+                          {1.2f, 12.0f, "高度  12M"},
+                          {3.14159f, 31.4f, "高度  31.4M"},
+                          {0.125f, 1.2f, "高度  1.2M"}};
     House* h = ListedAt(0);
     for (const Case& c : cases) {
         h->transform()->set_position({0, c.y, 0});
@@ -168,7 +175,9 @@ TEST_F(GameSystemTest, CameraRaisesTheCraneOnlyAboveTheThreshold) {
 }
 
 TEST_F(GameSystemTest, ThePlayFieldKeepsClearOfTheHudUnderUnsafeBands) {
-    struct Case { int top, bottom; };
+    struct Case {
+        int top, bottom;
+    };
     for (const Case c : {Case{0, 0}, Case{88, 34}, Case{200, 0}, Case{0, 120}}) {
         SCOPED_TRACE(::testing::Message() << "bands " << c.top << "," << c.bottom);
         SetScreenViewport(720, 1280, c.top, c.bottom);
@@ -222,7 +231,6 @@ TEST_F(GameSystemTest, CollapseFollowGlidesToTheMeanHeight) {
     StepSeconds(2);
     EXPECT_NEAR(CameraFollow::Instance->transform()->position().y, 9, 0.05);
 }
-
 
 TEST_F(GameSystemTest, OneScoreInADeadCentreStackWhoseHousesSettleHigher) {
     Load(Still());
@@ -289,10 +297,12 @@ TEST_F(GameSystemTest, AHouseThatTouchesTheTopAndSlidesOffSetsNoRecord) {
     // Out over the edge as it falls: it catches the foundation's corner and tips off to the floor.
     second->transform()->set_position(second->transform()->position() + Vector3{1.2f, 0, 0});
     float peak = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        peak = std::max(peak, gs->显示高度());
-        return gs->游戏Status == 游戏状态::游戏结束;
-    }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            peak = std::max(peak, gs->显示高度());
+            return gs->游戏Status == 游戏状态::游戏结束;
+        },
+        5));
     ASSERT_EQ(gs->结束原因, "floor");
     ASSERT_GT(peak, 8) << "the second house never touched the top";
     Step();

@@ -11,9 +11,9 @@
 #include "game/Crane.h"
 #include "game/Floor.h"
 #include "game/GameSystem.h"
+#include "game/GameTape.h"
 #include "game/House.h"
 #include "game/HouseController.h"
-#include "game/GameTape.h"
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
@@ -49,7 +49,13 @@ protected:
 }  // namespace
 
 TEST_F(HouseTest, PileFiguresTable) {
-    struct Case { const char* what; float dx; float deg; float width, deviation, friction; bool perfect; };
+    struct Case {
+        const char* what;
+        float dx;
+        float deg;
+        float width, deviation, friction;
+        bool perfect;
+    };
     const Case cases[] = {
         {"centred", 0.0f, 0, 0.75f, 0.0f, 1.0f, true},
         {"just inside perfect", 0.07f, 0, 0.75f, 0.09f, 0.91f, true},
@@ -147,9 +153,12 @@ TEST_F(HouseTest, NonPerfectVerdictResetsTheComboAndTheNextPerfectStartsOver) {
 }
 
 TEST(PraiseText, TextsAndSuffixes) {
-    struct Case { int n; const char* text; };
-    const Case cases[] = {{1, "完美!"}, {2, "顶呱呱! X2"}, {3, "太会堆了! X3"}, {4, "稳如老狗! X4"},
-                          {5, "建筑大师! X5"}, {6, "牛逼! X6"}, {7, "牛逼! X7"}, {12, "牛逼! X12"}};
+    struct Case {
+        int n;
+        const char* text;
+    };
+    const Case cases[] = {{1, "完美!"},        {2, "顶呱呱! X2"}, {3, "太会堆了! X3"}, {4, "稳如老狗! X4"},
+                          {5, "建筑大师! X5"}, {6, "牛逼! X6"},   {7, "牛逼! X7"},     {12, "牛逼! X12"}};
     for (const Case& c : cases) EXPECT_EQ(HouseController::夸奖文本(c.n), c.text) << c.n;
     EXPECT_EQ(HouseController::完美音效序号(7), 6);
     EXPECT_EQ(HouseController::完美音效序号(1), 1);

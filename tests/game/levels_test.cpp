@@ -15,8 +15,8 @@
 #include "engine/platform/backend.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/CameraFollow.h"
 #include "game/Crane.h"
 #include "game/GameResults.h"
@@ -48,7 +48,8 @@ std::string Landings(const std::string& text) {
     std::string line, out;
     static const std::regex time(" t=[0-9.]+");
     while (std::getline(in, line))
-        if (line.rfind("landing ", 0) == 0 || line.rfind("perfect ", 0) == 0) out += std::regex_replace(line, time, "") + "\n";
+        if (line.rfind("landing ", 0) == 0 || line.rfind("perfect ", 0) == 0)
+            out += std::regex_replace(line, time, "") + "\n";
     return out;
 }
 
@@ -114,8 +115,13 @@ TEST(LevelTable, StarsFollowTheHeightAboveTheGoalAndThePerfects) {
     r.目标高度 = 40;
     r.二星高度 = 70;
     r.三星完美 = 5;
-    struct Case { float height; int perfects; int stars; };
-    for (Case c : {Case{39.9f, 9, 0}, Case{40, 0, 1}, Case{69.9f, 9, 1}, Case{70, 4, 2}, Case{70, 5, 3}, Case{300, 50, 3}})
+    struct Case {
+        float height;
+        int perfects;
+        int stars;
+    };
+    for (Case c :
+         {Case{39.9f, 9, 0}, Case{40, 0, 1}, Case{69.9f, 9, 1}, Case{70, 4, 2}, Case{70, 5, 3}, Case{300, 50, 3}})
         EXPECT_EQ(r.星级(c.height, c.perfects), c.stars) << c.height << " m, " << c.perfects << " perfects";
     EXPECT_EQ(关卡表::无尽().星级(1000, 100), 0);
 }
@@ -133,7 +139,7 @@ TEST_F(LevelProgressTest, ClearingALevelOpensTheNextAndSurvivesAReload) {
     ASSERT_TRUE(p.记录成绩(1, 80, 2));
     EXPECT_TRUE(p.记录成绩(1, 60, 1).ok);  // worse: nothing changes
     ASSERT_TRUE(p.记录成绩(2, 30, 0));     // played, not cleared: the height is kept
-    p.Load();                               // as at the next start
+    p.Load();                              // as at the next start
     EXPECT_TRUE(p.已通过(1));
     EXPECT_EQ(p.星级(1), 2);
     EXPECT_FLOAT_EQ(p.记录(1).最高高度, 80);
@@ -172,10 +178,10 @@ TEST_F(LevelProgressTest, AMemberOfTheWrongKindIsLeftOutWithAWarning) {
         {"关卡": 42, "已通过": true}]})";
     关卡进度& p = 关卡进度::Instance();  // read on first use
     EXPECT_TRUE(p.已通过(1));
-    EXPECT_EQ(p.星级(1), 0);        // 7 stars is out of range
-    EXPECT_FALSE(p.已通过(2));      // a text is no boolean
+    EXPECT_EQ(p.星级(1), 0);    // 7 stars is out of range
+    EXPECT_FALSE(p.已通过(2));  // a text is no boolean
     EXPECT_EQ(p.星级(2), 1);
-    EXPECT_TRUE(p.提示.empty());     // readable: not set aside
+    EXPECT_TRUE(p.提示.empty());  // readable: not set aside
     EXPECT_TRUE(std::filesystem::exists(关卡进度::文件路径()));
     int warnings = 0;
     for (const auto& e : log->entries)
@@ -385,7 +391,9 @@ TEST(SkyByHeight, TheLayersBlendInOrderAndAnOpaqueOneHidesThoseBelow) {
 // The sky covers the whole window, the unsafe bands the camera leaves out too, upright and on
 // its side; and as the camera climbs no cloud jumps round while any of it is in the window.
 TEST_F(LevelSceneTest, TheSkyAndItsCloudsCoverTheWholeWindowBandsIncluded) {
-    struct Shape { int w, h, top, bottom, left, right; };
+    struct Shape {
+        int w, h, top, bottom, left, right;
+    };
     for (Shape s : {Shape{1170, 2532, 141, 102, 0, 0}, Shape{2532, 1170, 0, 63, 141, 141}}) {
         SetScreenViewport(s.w, s.h, s.top, s.bottom, s.left, s.right);
         Scenes::UnloadAll();
@@ -411,7 +419,9 @@ TEST_F(LevelSceneTest, TheSkyAndItsCloudsCoverTheWholeWindowBandsIncluded) {
         EXPECT_TRUE(skyBox.x <= 0.5f && skyBox.y <= 0.5f && skyBox.maxX() >= s.w - 0.5f && skyBox.maxY() >= s.h - 0.5f)
             << at << ": the sky spans " << skyBox.x << "," << skyBox.y << ".." << skyBox.maxX() << "," << skyBox.maxY();
         const Rect window(0, 0, static_cast<float>(s.w), static_cast<float>(s.h));
-        auto inWindow = [&](Rect b) { return b.maxX() > 0 && b.x < window.maxX() && b.maxY() > 0 && b.y < window.maxY(); };
+        auto inWindow = [&](Rect b) {
+            return b.maxX() > 0 && b.x < window.maxX() && b.maxY() > 0 && b.y < window.maxY();
+        };
         std::vector<Rect> last(sky->云朵.size());
         std::vector<bool> seen(sky->云朵.size(), false);
         bool reachedTop = false, reachedBottom = false;
@@ -427,7 +437,8 @@ TEST_F(LevelSceneTest, TheSkyAndItsCloudsCoverTheWholeWindowBandsIncluded) {
                     if (jump > b.width * 0.5f) {
                         EXPECT_FALSE(inWindow(b) || inWindow(last[i]))
                             << at << ": cloud " << i << " jumped in sight at y " << y << " from " << last[i].x << ","
-                            << last[i].y << " " << last[i].width << "x" << last[i].height << " to " << b.x << "," << b.y;
+                            << last[i].y << " " << last[i].width << "x" << last[i].height << " to " << b.x << ","
+                            << b.y;
                     }
                 }
                 reachedTop = reachedTop || (b.maxY() > s.h - s.top && b.y < s.h);

@@ -8,24 +8,24 @@
 #include "audio/AudioSystem.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/application.h"
+#include "engine/platform/backend.h"
+#include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "engine/ui/ui_rect.h"
-#include "engine/render/camera.h"
-#include "engine/platform/backend.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/DialogueController.h"
 #include "game/GamePause.h"
-#include "game/LevelProgress.h"
-#include "game/LevelRun.h"
-#include "game/Levels.h"
 #include "game/GameSetting.h"
 #include "game/GameSystem.h"
-#include "game/DialogueController.h"
+#include "game/LevelProgress.h"
+#include "game/LevelRun.h"
 #include "game/LevelUpController.h"
+#include "game/Levels.h"
 #include "game/MainScene.h"
 #include "game/MenuPause.h"
-#include "engine/platform/application.h"
 #include "game/SelectGameLevel.h"
 #include "persistence/PlayersDataController.h"
 #include "scenes/GameScene.h"
@@ -82,7 +82,10 @@ protected:
 };
 
 TEST_F(MenuTest, TheRecordLineShowsTheBestHeightInTheGeneralFormat) {
-    struct Case { float best; const char* text; };
+    struct Case {
+        float best;
+        const char* text;
+    };
     for (Case c : {Case{0, "吉尼斯纪录:  0m"}, Case{12.5f, "吉尼斯纪录:  12.5m"}, Case{12, "吉尼斯纪录:  12m"},
                    Case{358.9f, "吉尼斯纪录:  358.9m"}}) {
         EXPECT_EQ(MainScene::纪录文本(c.best), c.text);
@@ -105,7 +108,11 @@ TEST_F(MenuTest, TheGridGetsExactlyTwentyLevelButtonsThatStoreTheirZeroBasedLeve
     std::vector<UI_Button*> buttons = LevelButtons();
     ASSERT_EQ(buttons.size(), 20u);
     EXPECT_EQ(grid->sceneObject()->children().size(), 20u);  // the placeholder is gone
-    struct Case { size_t index; const char* label; int level; };
+    struct Case {
+        size_t index;
+        const char* label;
+        int level;
+    };
     for (Case c : {Case{0, "1", 0}, Case{9, "10", 9}, Case{19, "20", 19}}) {
         ASSERT_NE(buttons[c.index]->ButtonText, nullptr);
         EXPECT_EQ(buttons[c.index]->ButtonText->text(), c.label);
@@ -131,7 +138,12 @@ TEST_F(MenuTest, TheGridShowsLocksStarsAndTheNextLevelAndALockedButtonStartsNoth
     ASSERT_EQ(buttons.size(), 20u);
     auto view = [&](int level) { return buttons[level - 1]->sceneObject()->Get<LevelButtonView>(); };
     using S = LevelButtonView::状态;
-    struct Case { int level; S state; int stars; bool next; };
+    struct Case {
+        int level;
+        S state;
+        int stars;
+        bool next;
+    };
     for (Case c : {Case{1, S::已通过, 2, false}, Case{2, S::可玩, 0, true}, Case{3, S::未解锁, 0, false},
                    Case{20, S::未解锁, 0, false}}) {
         ASSERT_NE(view(c.level), nullptr);
@@ -152,7 +164,9 @@ TEST_F(MenuTest, TheGridShowsLocksStarsAndTheNextLevelAndALockedButtonStartsNoth
 // title, and clear of the row of secondary buttons under 开始游戏 (历史 on the left now; the
 // middle and right places come later), upright and on its side (screen pixels, y up).
 TEST_F(MenuTest, TheLevelGridFitsUnderTheRowOfSecondaryButtonsOnPhonesOfBothShapes) {
-    struct Box { float l, b, r, t; };
+    struct Box {
+        float l, b, r, t;
+    };
     auto box = [](Component* c) {
         Vector3 k[4];
         c->Get<UiRect>()->WorldCorners(k);
@@ -161,7 +175,9 @@ TEST_F(MenuTest, TheLevelGridFitsUnderTheRowOfSecondaryButtonsOnPhonesOfBothShap
     auto inside = [](Box in, Box out) { return in.l >= out.l && in.r <= out.r && in.b >= out.b && in.t <= out.t; };
     auto apart = [](Box a, Box b) { return a.r <= b.l || b.r <= a.l || a.t <= b.b || b.t <= a.b; };
     for (int level = 1; level <= 3; ++level) 关卡进度::Instance().记录成绩(level, 100, 3);  // stars on row 1, ring on 4
-    struct Shape { int w, h; };
+    struct Shape {
+        int w, h;
+    };
     for (Shape shape : {Shape{1170, 2532}, Shape{2532, 1170}, Shape{720, 1280}}) {
         SetScreenViewport(shape.w, shape.h);
         Scenes::Load("MainScene");
@@ -209,7 +225,7 @@ TEST_F(MenuTest, TheStartButtonPlaysTheEndlessGameAfterALevelWasChosen) {
     StepFrames(2);
     Click(MainScene::Instance->Button_开始游戏.get());
     ASSERT_TRUE(Arrived("GameScene"));
-    EXPECT_EQ(LevelRun::Instance, nullptr);  // no goal: the endless game
+    EXPECT_EQ(LevelRun::Instance, nullptr);                                   // no goal: the endless game
     EXPECT_EQ(PlayersDataController::Instance->PlayersSaveData.当前关卡, 0);  // still level 1's index
 }
 
@@ -218,11 +234,13 @@ TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
     Scenes::Load(scenes::kStartSceneName);
     EXPECT_EQ(Globals(), 1u);
     // Through the notice and the logos by tapping.
-    ASSERT_TRUE(RunUntil([&] {
-        if (Loading()) return true;
-        TouchTap(FieldPoint());
-        return false;
-    }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Loading()) return true;
+            TouchTap(FieldPoint());
+            return false;
+        },
+        5));
     ASSERT_TRUE(Arrived("MainScene"));
     EXPECT_EQ(Globals(), 1u);
     StepFrames(2);
@@ -348,7 +366,9 @@ TEST_F(MenuTest, TheSceneryReachesBothEdgesOfAnyScreen) {
         }
         return std::pair{lo, hi};
     };
-    struct Shape { int w, h; };
+    struct Shape {
+        int w, h;
+    };
     for (Shape shape : {Shape{720, 1280}, Shape{2532, 1170}, Shape{3440, 1440}, Shape{768, 1024}}) {
         SetScreenViewport(shape.w, shape.h);
         const float w = static_cast<float>(shape.w);
@@ -358,14 +378,16 @@ TEST_F(MenuTest, TheSceneryReachesBothEdgesOfAnyScreen) {
             SceneObject* band = FindAny(name);
             ASSERT_NE(band, nullptr) << name;
             auto [lo, hi] = span(band, nullptr);
-            EXPECT_TRUE(lo <= 0 && hi >= w) << "menu " << name << " on " << shape.w << "x" << shape.h << ": " << lo << ".." << hi;
+            EXPECT_TRUE(lo <= 0 && hi >= w)
+                << "menu " << name << " on " << shape.w << "x" << shape.h << ": " << lo << ".." << hi;
         }
         Load();
         for (const char* name : {"City", "Floor"}) {
             SceneObject* band = FindAny(name);
             ASSERT_NE(band, nullptr) << name;
             auto [lo, hi] = span(band, Camera::Primary());
-            EXPECT_TRUE(lo <= 0 && hi >= w) << "game " << name << " on " << shape.w << "x" << shape.h << ": " << lo << ".." << hi;
+            EXPECT_TRUE(lo <= 0 && hi >= w)
+                << "game " << name << " on " << shape.w << "x" << shape.h << ": " << lo << ".." << hi;
         }
     }
     SetScreenViewport(720, 1280);

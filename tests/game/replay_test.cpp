@@ -132,9 +132,11 @@ TEST_F(ReplayTest, AChangedRecordingSaysWhereItDriftedAndAnotherVersionStillPlay
     const GameTape* tape = PlayBack(changed, 1.0f / 60);
     ASSERT_TRUE(tape && tape->回放完毕());
     EXPECT_FALSE(tape->结果().matched);
-    EXPECT_EQ(tape->结果().firstDrift.rfind("landing 4 at step 464: recorded x 0.038", 0), 0u) << tape->结果().firstDrift;
+    EXPECT_EQ(tape->结果().firstDrift.rfind("landing 4 at step 464: recorded x 0.038", 0), 0u)
+        << tape->结果().firstDrift;
     bool said = false;
-    for (const auto& l : log->entries) said = said || l.message.find("recorded by housestack 0.0.1") != std::string::npos;
+    for (const auto& l : log->entries)
+        said = said || l.message.find("recorded by housestack 0.0.1") != std::string::npos;
     EXPECT_TRUE(said);
 }
 
@@ -216,4 +218,3 @@ TEST_F(ReplayTest, TheGameThatSetTheBestHeightIsKeptAndPlaysBackFromTheMenuEntry
     ASSERT_TRUE(tape && tape->回放完毕());
     EXPECT_TRUE(tape->结果().matched) << tape->结果().firstDrift;
 }
-

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "engine/ui/pressable.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/pressable.h"
 #include "game/Crane.h"
 #include "game/GameSystem.h"
 #include "game/House.h"
@@ -114,13 +114,16 @@ TEST_F(TouchTest, TouchWithSynthesisedMouseDropsOneHouseAndClicksAButtonOnce) {
     }
 }
 
-
 TEST_F(TouchTest, AReleaseCountsWhereItsPressBegan) {
     Load();
     CountTaps();
     FindAny("PauseButton")->Get<Button>()->onClick.Clear();
     FindAny("Return")->Get<Button>()->onClick.Clear();
-    struct Case { const char* what; Vector2 from; bool taps; };
+    struct Case {
+        const char* what;
+        Vector2 from;
+        bool taps;
+    };
     const Case cases[] = {
         {"on the field", FieldPoint(), true},
         {"on the pause button", ButtonCentre("PauseButton"), false},

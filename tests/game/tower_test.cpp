@@ -37,7 +37,8 @@ protected:
         if (!RunUntil([crane] { return crane->吊起的房子 && !crane->动画中; }, 3)) return false;
         if (!hc->Houses.empty()) {
             const float target = hc->Houses.back()->transform()->position().x + offset;
-            crane->transform()->set_position(crane->transform()->position() + Vector3{target - crane->悬吊点().x, 0, 0});
+            crane->transform()->set_position(crane->transform()->position() +
+                                             Vector3{target - crane->悬吊点().x, 0, 0});
             StepFrames(1);
         }
         if (!DropAndLand()) return false;
@@ -128,7 +129,10 @@ TEST_F(TowerTest, EightyHousesDroppedSlightlyOffCentreStandTwoMinutesUntouched) 
     size_t worstAt = 0;
     for (size_t i = 0; i < after.size(); ++i) {
         const float moved = std::hypot(after[i].x - before[i].x, after[i].y - before[i].y);
-        if (moved > worst) { worst = moved; worstAt = i; }
+        if (moved > worst) {
+            worst = moved;
+            worstAt = i;
+        }
     }
     EXPECT_LT(worst, 0.005f) << "house " << worstAt << " moved " << worst;
     EXPECT_EQ(Physics::WorldOf(Scenes::Active()).awakeBodyCount(), 0);

@@ -40,7 +40,8 @@ protected:
     }
     std::string List() const { return ReadBytes(data->Save("FileData.json")); }
     void Save(const std::string& name, int gold = 0) {
-        WriteBytes(data->Save("FileData/" + name), "{\"FileName\": \"" + name + "\", \"金币\": " + std::to_string(gold) + "}");
+        WriteBytes(data->Save("FileData/" + name),
+                   "{\"FileName\": \"" + name + "\", \"金币\": " + std::to_string(gold) + "}");
     }
     void WriteList(const std::string& json) { WriteBytes(data->Save("FileData.json"), json); }
     std::vector<std::string> toasts;
@@ -111,7 +112,8 @@ TEST_F(ControllerTest, ADamagedListIsKeptAsideAndReadAsEmpty) {
     EXPECT_EQ(List(), "[]");
     bool kept = false;
     for (auto& n : Entries(data->Save()))
-        if (n.rfind("FileData.json.damaged-", 0) == 0) kept = ReadBytes(data->Save(n)) == R"(["20240101_000000.json", )";
+        if (n.rfind("FileData.json.damaged-", 0) == 0)
+            kept = ReadBytes(data->Save(n)) == R"(["20240101_000000.json", )";
     EXPECT_TRUE(kept);
 }
 

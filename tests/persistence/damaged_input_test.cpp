@@ -65,7 +65,8 @@ TEST(DamagedInputTest, EveryLoaderSurvivesEveryDamagedInputAndLosesNothing) {
          "{\n    \"显示Log\": true,\n    \"MainVolume\": 80,\n    \"MusicVolume\": 100,\n    \"SFXVolume\": 100,\n"
          "    \"UIVolume\": 100,\n    \"音乐静音\": false,\n    \"音效静音\": true,\n    \"最高记录\": 358.9\n}"},
         {"player save", loaderchecks::CheckPlayerSave,
-         "{\n    \"显示Log\": true,\n    \"FileName\": \"20240101_000000.json\",\n    \"Time\": \"01/01/2024 00:00:00\",\n"
+         "{\n    \"显示Log\": true,\n    \"FileName\": \"20240101_000000.json\",\n    \"Time\": \"01/01/2024 "
+         "00:00:00\",\n"
          "    \"LastSaveTime\": \"01/01/2024 00:00:00\",\n    \"PlayerName\": \"新存档\",\n    \"金币\": 3,\n"
          "    \"钻石\": 0,\n    \"电量\": 100,\n    \"电量上限\": 100,\n    \"当前关卡\": 0\n}"},
         {"save list", loaderchecks::CheckSaveList, R"(["20240101_000000.json","","20240101_000000.json"])"},

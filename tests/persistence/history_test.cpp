@@ -77,14 +77,19 @@ TEST_F(HistoryTest, AGameThatCannotBeIsNotRecorded) {
 
 TEST_F(HistoryTest, ADamagedHistoryIsSetAsideAndTheNextGameStartsItAgain) {
     allowErrors = true;  // a damaged file is reported on the error log
-    struct Case { const char* name; std::string bytes; size_t kept; };
-    const std::string good = "{\"日期\": \"2026-12-24 10:00\", \"高度\": 12.5, \"房子数\": 4, \"完美数\": 1, \"最佳连击\": 1, \"关卡\": 0}";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t kept;
+    };
+    const std::string good =
+        "{\"日期\": \"2026-12-24 10:00\", \"高度\": 12.5, \"房子数\": 4, \"完美数\": 1, \"最佳连击\": 1, \"关卡\": 0}";
     const Case cases[] = {
         {"cut short", "{\"最近\": [" + good + ", {\"日期\": \"2026", 0},
         {"not json", "\x01\x02garbage", 0},
         // Entries that cannot belong to a game are left out, the good one stays, nothing is set aside.
-        {"bad entries", "{\"最近\": [" + good + ", {\"高度\": -3}, {\"房子数\": 2, \"完美数\": 5}, 7], \"最佳\": [" +
-                            good + ", 7]}",
+        {"bad entries",
+         "{\"最近\": [" + good + ", {\"高度\": -3}, {\"房子数\": 2, \"完美数\": 5}, 7], \"最佳\": [" + good + ", 7]}",
          1},
     };
     for (const Case& c : cases) {

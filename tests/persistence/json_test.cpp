@@ -39,10 +39,20 @@ TEST_F(JsonTest, JsonFilesKeepChineseReadableAndEscapesStayCorrect) {
 // included, and the library's message for bad text.
 TEST_F(JsonTest, ParsingGivesWhatTheLibraryGives) {
     std::string wide = "{";
-    for (int i = 0; i < 40; ++i) wide += (i ? "," : "") + std::string("\"k") + std::to_string(i % 30) + "\":" + std::to_string(i);
+    for (int i = 0; i < 40; ++i)
+        wide += (i ? "," : "") + std::string("\"k") + std::to_string(i % 30) + "\":" + std::to_string(i);
     wide += ",\"nested\":{\"a\":[1,{\"b\":2,\"b\":3}]}}";
     const std::vector<std::string> good = {
-        "{}", "[]", "null", "true", "-0", "7", "18446744073709551615", "-9223372036854775808", "1.5e300", "\"\\u9ad8\"",
+        "{}",
+        "[]",
+        "null",
+        "true",
+        "-0",
+        "7",
+        "18446744073709551615",
+        "-9223372036854775808",
+        "1.5e300",
+        "\"\\u9ad8\"",
         R"({"b": 1, "a": 2, "b": 3})",
         R"([{"ID": 7, "Name": "a"}, [], {}, [[null]], "x\"y"])",
         " \n{\"显示Log\": false}\t",
@@ -71,7 +81,8 @@ TEST_F(JsonTest, ParsingGivesWhatTheLibraryGives) {
 TEST_F(JsonTest, ATableFarLargerThanARecordLoads) {
     std::string text = "[";
     const int rows = 400000;
-    for (int i = 0; i < rows; ++i) text += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) + R"(,"Name":"row"})";
+    for (int i = 0; i < rows; ++i)
+        text += std::string(i ? "," : "") + R"({"ID":)" + std::to_string(i) + R"(,"Name":"row"})";
     text += "]";
     ASSERT_GT(text.size(), SafeFile::kMaxReadBytes) << "past the limit of a record";
     WriteBytes(data->Save("table.json"), text);
@@ -108,7 +119,8 @@ TEST_F(JsonTest, CipherWithTheConfiguredKey) {
     EXPECT_EQ(CipherConfig::aesKey, "73918264055382917460283719465028");
     EXPECT_EQ(Json::ConductEncryption("hello").text, "Y4gu04r0LLNwLChIS+Z4oA==");
     EXPECT_EQ(Json::ConductEncryption("").text, "C2ah0UJ+vqZAIWoTASJpMQ==");
-    for (const std::string& t : {std::string(), std::string("高度 12.5M"), std::string(1000, 'z'), std::string("a\0b", 3)}) {
+    for (const std::string& t :
+         {std::string(), std::string("高度 12.5M"), std::string(1000, 'z'), std::string("a\0b", 3)}) {
         CipherResult e = JsonExtensions::ConductEncryption(t);
         ASSERT_TRUE(e.ok) << e.error;
         EXPECT_EQ(e.text.size() % 4, 0u);
@@ -174,7 +186,10 @@ public:
 TEST_F(JsonTest, AWebRequestThatFailsIsAnErrorAndNeverASuccess) {
     WriteBytes(data->path() / "ok.json", "[1]");
     fs::create_directories(data->path() / "folder");
-    struct Case { std::string url; bool success; };
+    struct Case {
+        std::string url;
+        bool success;
+    };
     const std::vector<Case> cases = {
         {Application::FileURL((data->path() / "ok.json").string()), true},
         {Application::FileURL((data->path() / "missing.json").string()), false},

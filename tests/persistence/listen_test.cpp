@@ -32,7 +32,10 @@ TEST(ListenTest, APredicateThatSaysFalseAtOnceRunsOnceAndAbsentArrivesAsAbsent) 
     int once = 0;
     l.Add([&] { return ++once < 0; });
     bool absent = false;
-    l.Add<std::string>([&](std::optional<std::string> s) { absent = !s.has_value(); return true; });
+    l.Add<std::string>([&](std::optional<std::string> s) {
+        absent = !s.has_value();
+        return true;
+    });
     l.Called();
     l.Called();
     EXPECT_EQ(once, 1);

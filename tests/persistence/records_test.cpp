@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         // The notices as the game words them.
-        listener = SaveNotices::Listen([this](const SaveNotice& n) { toasts.emplace_back(SaveNoticeToasts::Text(n), n.seconds); });
+        listener = SaveNotices::Listen(
+            [this](const SaveNotice& n) { toasts.emplace_back(SaveNoticeToasts::Text(n), n.seconds); });
     }
     void TearDown() override {
         SaveNotices::Unlisten(listener);
@@ -32,9 +33,12 @@ protected:
 };
 
 TEST_F(RecordsTest, EnergyPercent) {
-    struct Case { int32_t energy, limit, percent; };
-    const Case cases[] = {{33, 200, 16}, {150, 100, 100}, {-5, 100, 0}, {5, 0, 0}, {100, 100, 100},
-                          {std::numeric_limits<int32_t>::max(), 100, 100}, {50, -100, 0}};
+    struct Case {
+        int32_t energy, limit, percent;
+    };
+    const Case cases[] = {{33, 200, 16}, {150, 100, 100}, {-5, 100, 0},
+                          {5, 0, 0},     {100, 100, 100}, {std::numeric_limits<int32_t>::max(), 100, 100},
+                          {50, -100, 0}};
     for (auto& c : cases) {
         PlayersSaveData p;
         p.电量 = c.energy;

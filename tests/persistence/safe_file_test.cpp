@@ -74,7 +74,10 @@ TEST_F(SafeFileTest, SetAsideKeepsTheBytesAndOnlyTheThreeNewestCopies) {
 }
 
 TEST_F(SafeFileTest, PlainFileNames) {
-    struct Case { std::string name; bool plain; };
+    struct Case {
+        std::string name;
+        bool plain;
+    };
     const std::vector<Case> cases = {
         {"20240101_120000.json", true},
         {"新存档.json", true},
@@ -90,7 +93,7 @@ TEST_F(SafeFileTest, PlainFileNames) {
         {std::string(255, 'a'), true},
         {std::string(256, 'a'), false},
         {"bad\xff.json", false},
-        {"\xc0\xaf.json", false},  // an overlong '/'
+        {"\xc0\xaf.json", false},      // an overlong '/'
         {"\xed\xa0\x80.json", false},  // a surrogate
     };
     for (auto& c : cases) EXPECT_EQ(SafeFile::IsPlainFileName(c.name), c.plain) << "\"" << c.name << "\"";

@@ -88,7 +88,9 @@ TEST_F(SaveDataTest, MembersMissingFromTheFileKeepTheirDefaults) {
 }
 
 TEST_F(SaveDataTest, EachMemberIsTypeCheckedAndOnlyThatMemberFallsBack) {
-    struct Case { std::string member, value; };
+    struct Case {
+        std::string member, value;
+    };
     const std::vector<Case> cases = {
         {"MainVolume", "true"},
         {"MainVolume", "4294967296"},
@@ -124,7 +126,8 @@ TEST_F(SaveDataTest, EachMemberIsTypeCheckedAndOnlyThatMemberFallsBack) {
 }
 
 TEST_F(SaveDataTest, EveryVolumeIsRangeCheckedAndItsLimitsAreTaken) {
-    WriteBytes(SettingsFile(), R"({"MainVolume": 0, "MusicVolume": 100, "SFXVolume": -1, "UIVolume": 300, "最高记录": 0})");
+    WriteBytes(SettingsFile(),
+               R"({"MainVolume": 0, "MusicVolume": 100, "SFXVolume": -1, "UIVolume": 300, "最高记录": 0})");
     SettingData s;
     s.Load();
     EXPECT_EQ(s.MainVolume, 0);
@@ -134,7 +137,8 @@ TEST_F(SaveDataTest, EveryVolumeIsRangeCheckedAndItsLimitsAreTaken) {
     EXPECT_EQ(Count(LogLevel::Warning, "SFXVolume: -1 is out of range"), 1);
     EXPECT_EQ(Count(LogLevel::Warning, "UIVolume: 300 is out of range"), 1);
     ASSERT_TRUE(s.Save());
-    EXPECT_NE(ReadBytes(SettingsFile()).find("\"UIVolume\": 100"), std::string::npos) << "the default is what is saved back";
+    EXPECT_NE(ReadBytes(SettingsFile()).find("\"UIVolume\": 100"), std::string::npos)
+        << "the default is what is saved back";
 }
 
 TEST_F(SaveDataTest, UnknownMembersAndTheSaveMarkInAFileAreIgnoredWithAWarning) {
@@ -148,7 +152,11 @@ TEST_F(SaveDataTest, UnknownMembersAndTheSaveMarkInAFileAreIgnoredWithAWarning) 
 }
 
 TEST_F(SaveDataTest, DamagedFileIsSetAsideBeforeTheDefaultsCanOverwriteIt) {
-    struct Case { std::string bytes; LogLevel level; const char* says; };
+    struct Case {
+        std::string bytes;
+        LogLevel level;
+        const char* says;
+    };
     const std::vector<Case> cases = {
         {"{\"MainVolume\": 1", LogLevel::Error, "SettingData.json 加载存档时出错: "},
         {"not json", LogLevel::Error, "SettingData.json 加载存档时出错: "},

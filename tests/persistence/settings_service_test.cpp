@@ -26,8 +26,9 @@ protected:
     /// Listens; every change is noted as "best before→now".
     void Listen() {
         listener = Settings::Listen([this](const RecordChange<SettingData>& c) {
-            told.push_back(c.before ? std::to_string(int(c.before->最高记录)) + "→" + std::to_string(int(c.record.最高记录))
-                                    : "loaded");
+            told.push_back(c.before
+                               ? std::to_string(int(c.before->最高记录)) + "→" + std::to_string(int(c.record.最高记录))
+                               : "loaded");
         });
     }
     float BestOnDisk() const {

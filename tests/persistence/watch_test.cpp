@@ -48,7 +48,8 @@ protected:
 
 TEST_F(WatchTest, ReportsOncePerFrameWithTheLastValue) {
     Receiver r;
-    watcher->监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), WatchCallback<int32_t>::Of(&r, &Receiver::On), "金币改变", true);
+    watcher->监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), WatchCallback<int32_t>::Of(&r, &Receiver::On), "金币改变",
+                  true);
     EXPECT_EQ(r.got, (std::vector<int32_t>{0}));  // at once, with the current value
     EXPECT_TRUE(log->Contains("<color=#FD6907>监听</color>: Wallet类 => (Int32)金币 金币改变"));
 
@@ -83,7 +84,8 @@ TEST_F(WatchTest, EntriesAreSharedAndAnEqualCallbackRemovesTheEarlierOne) {
 
     watcher->注销监听<Wallet, int32_t>(key, WatchCallback<int32_t>::Of(&r1, &Receiver::On));
     EXPECT_TRUE(log->Contains("移除后:1"));
-    EXPECT_TRUE(watcher->注销监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), WatchCallback<int32_t>::Of(&r2, &Receiver::On)));
+    EXPECT_TRUE(
+        watcher->注销监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), WatchCallback<int32_t>::Of(&r2, &Receiver::On)));
     EXPECT_TRUE(log->Contains("无监听回调，已清理 金币"));
     EXPECT_FALSE(watcher->Has(key));
     wallet.金币 = 9;
@@ -93,8 +95,7 @@ TEST_F(WatchTest, EntriesAreSharedAndAnEqualCallbackRemovesTheEarlierOne) {
 
 TEST_F(WatchTest, AWriteByACallbackToItsOwnFieldIsAbsorbed) {
     int calls = 0;
-    watcher->监听(HS_WATCH_FIELD(&wallet, Wallet, 金币),
-                  WatchCallback<int32_t>::Func(this, "cap", [&](int32_t v) {
+    watcher->监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), WatchCallback<int32_t>::Func(this, "cap", [&](int32_t v) {
                       ++calls;
                       if (v > 100) wallet.金币 = 100;
                   }));
@@ -220,7 +221,8 @@ TEST_F(WatchTest, AFieldWithoutAnOwnerIsRefused) {
 TEST_F(WatchTest, ACallbackMayUnwatchDuringThePass) {
     Wallet b;
     int calls = 0;
-    const WatchKey kb = watcher->监听(HS_WATCH_FIELD(&b, Wallet, 金币), WatchCallback<int32_t>::Func(this, "b", [&](int32_t) { ++calls; }));
+    const WatchKey kb = watcher->监听(HS_WATCH_FIELD(&b, Wallet, 金币),
+                                      WatchCallback<int32_t>::Func(this, "b", [&](int32_t) { ++calls; }));
     watcher->监听(HS_WATCH_FIELD(&wallet, Wallet, 金币), WatchCallback<int32_t>::Func(this, "a", [&](int32_t) {
                       ++calls;
                       watcher->注销监听(kb);

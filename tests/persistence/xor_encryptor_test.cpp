@@ -145,8 +145,8 @@ TEST_F(XorTest, FailuresAreClearAndLeaveEveryFileAsItWas) {
     allowErrors = true;
     bool called = false;
     std::string why;
-    RunRoutine(XOREncryptor::EncryptFirst1KB(P("missing.bin"), P("x.bin"), [&](bool) { called = true; },
-                                             [&](const std::string& e) { why = e; }));
+    RunRoutine(XOREncryptor::EncryptFirst1KB(
+        P("missing.bin"), P("x.bin"), [&](bool) { called = true; }, [&](const std::string& e) { why = e; }));
     EXPECT_FALSE(called);
     EXPECT_NE(why.find("missing.bin"), std::string::npos);
 }

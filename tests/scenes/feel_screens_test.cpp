@@ -53,7 +53,11 @@ TEST_F(FeelScreens, HistoryAndSettingsWindowsOnTheMenu) {
     int i = 0;
     for (float x : heights) {
         对局记录 g{"2026-12-" + std::to_string(10 + i) + " 1" + std::to_string(i % 10) + ":2" + std::to_string(i % 6),
-                   x, 3 + static_cast<int>(x / 8), static_cast<int>(x / 20), static_cast<int>(x / 40), i % 3 == 0 ? i + 1 : 0};
+                   x,
+                   3 + static_cast<int>(x / 8),
+                   static_cast<int>(x / 20),
+                   static_cast<int>(x / 40),
+                   i % 3 == 0 ? i + 1 : 0};
         ASSERT_TRUE(h.记录(g).ok);
         ++i;
     }

@@ -105,7 +105,10 @@ TEST_F(GalleryShots, EveryPageDraws) {
 // element onto the screen, the page passes under the title and the tabs (which still take the
 // pointer), and a drag moves it too.
 TEST_F(GalleryShots, TallPagesScrollToTheirEndUnderTheTabs) {
-    struct TallPage { int number; const char* name; };
+    struct TallPage {
+        int number;
+        const char* name;
+    };
     const TallPage tall[] = {{4, "widgets"}, {5, "currency"}, {7, "display"}};
     auto frame = [](Vector2 at, float wheel = 0, int button = -1, bool down = false) {
         Input::BeginFrame(1 / 60.f);
@@ -184,7 +187,10 @@ TEST_F(GalleryShots, TallPagesScrollToTheirEndUnderTheTabs) {
 TEST_F(GalleryShots, ButtonsPageShowsHowLongAfterThePressEachModeFired) {
     Load(720, 1280);
     Step(5, Key::Digit1);
-    struct Case { const char* mode; double seconds; };
+    struct Case {
+        const char* mode;
+        double seconds;
+    };
     const Case cases[] = {{"动画开始", 0}, {"动画中间", 0.05}, {"动画结束", 0.2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -54,7 +54,8 @@ protected:
         o.width = w;
         o.height = h;
         backend = std::make_unique<hs::HeadlessBackend>(o);
-        if (!backend->Open(nullptr)) return ::testing::AssertionFailure() << "cannot open a " << w << "x" << h << " screen";
+        if (!backend->Open(nullptr))
+            return ::testing::AssertionFailure() << "cannot open a " << w << "x" << h << " screen";
         return ::testing::AssertionSuccess();
     }
     std::unique_ptr<hs::testing::ScopedDataFolder> data;

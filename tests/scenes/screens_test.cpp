@@ -127,12 +127,17 @@ TEST_F(Screens, Dialogs) {
         ASSERT_NE(Game::弹窗("返回大厅", "确定要返回大厅吗?当前这一局的高度不会保留。", [] {}), nullptr);
         Step(2);
         Save(std::string("game_dialog_") + shape.name);
-        DestroyNow(Game::Instance->MainCanvas->transform()->child(Game::Instance->MainCanvas->transform()->childCount() - 1)->sceneObject());
+        DestroyNow(Game::Instance->MainCanvas->transform()
+                       ->child(Game::Instance->MainCanvas->transform()->childCount() - 1)
+                       ->sceneObject());
 
-        PopTipSystem::弹窗Toggle(Game::Instance->MainCanvas->transform(), "观看广告", "是否观看广告领取奖励?", [](bool) {});
+        PopTipSystem::弹窗Toggle(Game::Instance->MainCanvas->transform(), "观看广告", "是否观看广告领取奖励?",
+                                 [](bool) {});
         Step(2);
         Save(std::string("game_dialog_toggle_") + shape.name);
-        DestroyNow(Game::Instance->MainCanvas->transform()->child(Game::Instance->MainCanvas->transform()->childCount() - 1)->sceneObject());
+        DestroyNow(Game::Instance->MainCanvas->transform()
+                       ->child(Game::Instance->MainCanvas->transform()->childCount() - 1)
+                       ->sceneObject());
 
         PopTipSystem::弹窗Other(Game::Instance->MainCanvas->transform(), "选择一个奖励领取",
                                 {{"金币 ×100", [] {}}, {"钻石 ×5", [] {}}});

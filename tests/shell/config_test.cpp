@@ -31,7 +31,10 @@ TEST_F(ShellTest, TheShippedConfigurationReadsWithoutAProblem) {
 }
 
 TEST_F(ShellTest, BadConfigurationsKeepTheDefaultsAndSayWhy) {
-    struct Case { const char* json; const char* problem; };
+    struct Case {
+        const char* json;
+        const char* problem;
+    };
     const Case cases[] = {
         {"{\"游戏模式\": \"手机", "not valid JSON"},
         {"[1, 2]", "the top level is not an object"},

@@ -71,7 +71,8 @@ TEST_F(DiagnosticsTest, TheFrameRateIsMeasuredEveryIntervalAndWrittenWithItsSett
     fps->showMinMax = true;
     Step({}, 0.125f);
     // The first display: nothing measured yet.
-    EXPECT_EQ(text->text(), "垂直同步: True\nFPS: 0.0(60)\n∞ ms\n最低: 340282346638528859811704183484516925440.0  最高: 0.0");
+    EXPECT_EQ(text->text(),
+              "垂直同步: True\nFPS: 0.0(60)\n∞ ms\n最低: 340282346638528859811704183484516925440.0  最高: 0.0");
     EXPECT_EQ(fps->游戏帧数, 60);  // read back from the application
     EXPECT_EQ(QualitySettings::vSyncCount, 1);
     EXPECT_TRUE(canvas->activeInTree());  // not a release build
@@ -86,9 +87,14 @@ TEST_F(DiagnosticsTest, TheFrameRateIsMeasuredEveryIntervalAndWrittenWithItsSett
     EXPECT_EQ(fps->maximum(), 0);
     EXPECT_GT(fps->minimum(), 1e38f);
 
-    struct Shade { float rate; Color FPSController::*color; };
-    const Shade shades[] = {{50.1f, &FPSController::highFPSColor}, {50, &FPSController::mediumFPSColor},
-                            {30.1f, &FPSController::mediumFPSColor}, {30, &FPSController::lowFPSColor},
+    struct Shade {
+        float rate;
+        Color FPSController::*color;
+    };
+    const Shade shades[] = {{50.1f, &FPSController::highFPSColor},
+                            {50, &FPSController::mediumFPSColor},
+                            {30.1f, &FPSController::mediumFPSColor},
+                            {30, &FPSController::lowFPSColor},
                             {0, &FPSController::lowFPSColor}};
     for (const Shade& s : shades) {
         fps->Show(s.rate);
@@ -148,8 +154,9 @@ TEST_F(DiagnosticsTest, F2ShowsAndHidesTheGameScenesReadoutsInEitherBuild) {
             EXPECT_NEAR(fps->GetCurrentFPS(), 50, 0.5);
             auto* client = FindFirst<ClientInfo>();
             ASSERT_NE(client, nullptr);
-            EXPECT_EQ(client->text->text(), "Client_" + Application::version() + "_720x1280_" +
-                                                std::to_string(Screen::refreshRate) + "hz_x64");
+            EXPECT_EQ(
+                client->text->text(),
+                "Client_" + Application::version() + "_720x1280_" + std::to_string(Screen::refreshRate) + "hz_x64");
         }
         DestroyNow(SceneObject::Find("Global"));
         Scenes::UnloadAll();
@@ -174,8 +181,9 @@ TEST_F(DiagnosticsTest, TheTouchReadoutFollowsTouchesAndTheMouseAsAFinger) {
     EXPECT_FALSE(has("触摸历史"));
 
     Step([] { Input::InjectTouchBegan(3, {180, 320}, 0.5f, 6); });
-    EXPECT_TRUE(has("=== 当前触摸 [1] ===\n--- 触点 #0 [ID: 3] ---\n  状态: 开始 (Began)\n  位置: (180, 320)\n"
-                    "  归一化位置: (0.250, 0.250)\n  点击次数: 1\n  压力: 0.50\n  半径: 6.0像素\n"));
+    EXPECT_TRUE(
+        has("=== 当前触摸 [1] ===\n--- 触点 #0 [ID: 3] ---\n  状态: 开始 (Began)\n  位置: (180, 320)\n"
+            "  归一化位置: (0.250, 0.250)\n  点击次数: 1\n  压力: 0.50\n  半径: 6.0像素\n"));
     EXPECT_TRUE(has("  持续时间: 0.00秒\n"));
     EXPECT_EQ(touch->GetTouchSummary(), "触点:1,ID3[Began]");
     Step([] { Input::InjectTouchMoved(3, {200, 320}, 0.5f, 6); });

@@ -50,25 +50,29 @@ protected:
 };
 
 TEST_F(DisplayTest, ConfigScalesDownOnlyForASmallerRealResolution) {
-    struct Case { ResolutionType design, real; float ratio; float after; };
+    struct Case {
+        ResolutionType design, real;
+        float ratio;
+        float after;
+    };
     const Case cases[] = {
-        {ResolutionType::Size_1920x1080, ResolutionType::Size_1600x720, 0.67f, 0.67f},   // the height ratio
-        {ResolutionType::Size_1600x720, ResolutionType::Size_2560x1440, 1.6f, 1.5f},     // above 1: kept
+        {ResolutionType::Size_1920x1080, ResolutionType::Size_1600x720, 0.67f, 0.67f},  // the height ratio
+        {ResolutionType::Size_1600x720, ResolutionType::Size_2560x1440, 1.6f, 1.5f},    // above 1: kept
         {ResolutionType::Size_1920x1080, ResolutionType::Size_1920x1080, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ResolutionTypeName(c.real));
         log->entries.clear();
         Template t{"Canvas", [&](Transform* parent) {
-            SceneObject* go = SceneObject::Create("Canvas", parent);
-            go->Add<UiRect>();
-            go->Add<Canvas>();
-            go->Add<CanvasScale>()->scaleFactor = 1.5f;
-            auto* config = go->Add<Config>();
-            config->DesignResolution = c.design;
-            config->RealResolution = c.real;
-            return go;
-        }};
+                       SceneObject* go = SceneObject::Create("Canvas", parent);
+                       go->Add<UiRect>();
+                       go->Add<Canvas>();
+                       go->Add<CanvasScale>()->scaleFactor = 1.5f;
+                       auto* config = go->Add<Config>();
+                       config->DesignResolution = c.design;
+                       config->RealResolution = c.real;
+                       return go;
+                   }};
         SceneObject* go = Spawn(t);
         EXPECT_FLOAT_EQ(go->Get<CanvasScale>()->scaleFactor, c.after);
         EXPECT_EQ(Config::Instance(), go->Get<Config>());
@@ -90,9 +94,13 @@ TEST_F(DisplayTest, ConfigScalesDownOnlyForASmallerRealResolution) {
 TEST_F(DisplayTest, TheSafeRectangleLeavesTheBandsAtEveryCanvasScale) {
     // At scale 2 a band of p pixels is p / 2 canvas units: a 100-pixel notch shrinks the
     // rectangle by 50 and moves it down by 25.
-    struct Case { float scale; int top, bottom; float size, y; };
+    struct Case {
+        float scale;
+        int top, bottom;
+        float size, y;
+    };
     const Case cases[] = {
-        {2, 0, 0, 0, 0},       {2, 100, 0, -50, -25},  {2, 0, 60, -30, 15},
+        {2, 0, 0, 0, 0},          {2, 100, 0, -50, -25},  {2, 0, 60, -30, 15},
         {2, 88, 34, -61, -13.5f}, {1, 88, 34, -122, -27}, {0.5f, 0, 40, -80, 40},
     };
     for (const Case& c : cases) {

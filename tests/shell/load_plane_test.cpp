@@ -10,8 +10,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/text.h"
 #include "engine/platform/application.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/GamePause.h"
 #include "scenes/StartScene.h"
@@ -166,21 +166,19 @@ TEST_F(LoadPlaneTest, APauseAskedUnderTheLoadingScreenIntoTheGameNeverFreezesIt)
         ASSERT_TRUE(RunUntil([before] { return GamePause::Instance && GamePause::Instance != before; }, 1));
         ASSERT_TRUE(plane->正在加载());
         switch (way) {
-        case Way::Escape:
-        case Way::Back: {
-            const Key k = way == Way::Escape ? Key::Escape : Key::Back;
-            Step([k] { Input::InjectKey(k, true); });
-            Step([k] { Input::InjectKey(k, false); });
-            break;
-        }
-        case Way::FocusLostAndBack:
-            Application::SetFocused(false);
-            StepFrames(10);
-            Application::SetFocused(true);
-            break;
-        case Way::FocusAwayPastTheScreen:
-            Application::SetFocused(false);
-            break;
+            case Way::Escape:
+            case Way::Back: {
+                const Key k = way == Way::Escape ? Key::Escape : Key::Back;
+                Step([k] { Input::InjectKey(k, true); });
+                Step([k] { Input::InjectKey(k, false); });
+                break;
+            }
+            case Way::FocusLostAndBack:
+                Application::SetFocused(false);
+                StepFrames(10);
+                Application::SetFocused(true);
+                break;
+            case Way::FocusAwayPastTheScreen: Application::SetFocused(false); break;
         }
         ASSERT_TRUE(RunUntil([&] { return !plane->正在加载(); }, 5)) << "the bar stopped at " << plane->加载进度();
         Step();

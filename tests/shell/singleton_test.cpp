@@ -76,7 +76,10 @@ TEST_F(ShellTest, ASceneSystemKeepsTheFirstOfItsSceneAndTheNextSceneRegistersAga
 }
 
 TEST_F(ShellTest, TheInputModeComesFromTheConfiguration) {
-    struct Case { ::游戏模式 mode; bool phone; };
+    struct Case {
+        ::游戏模式 mode;
+        bool phone;
+    };
     for (Case c : {Case{::游戏模式::电脑模式, false}, Case{::游戏模式::手机模式, true}}) {
         auto config = std::make_shared<BasicConfig>();
         config->游戏模式 = c.mode;

@@ -17,7 +17,7 @@ public:
     ScopedDataFolder() {
         static std::atomic<int> n{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("hs_data_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+            ("hs_data_" + std::to_string(getpid()) + "_" + std::to_string(n++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
         Application::SetPersistentDataFolder(path_.string());

@@ -82,13 +82,16 @@ TEST_F(CurrencyTest, CountsToTheNewValueOverAThirdOfASecond) {
 }
 
 TEST_F(CurrencyTest, TheShownNumberAtEachProgress) {
-    struct Case { int32_t old, target; float p; int32_t shown; };
+    struct Case {
+        int32_t old, target;
+        float p;
+        int32_t shown;
+    };
     const Case cases[] = {
-        {100, 1100, 0, 100}, {100, 1100, 0.5f, 600}, {100, 1100, 1, 1100}, {100, 1100, 1.5f, 1100},
-        {0, 5, 0.5f, 2},  // 2.5 goes to the even neighbour
-        {0, 7, 0.5f, 4},  // 3.5 likewise
-        {10, 0, -1, 10},
-        {-5, 2147483647, 1, 2147483647},  // far apart: no overflow, ends on the value
+        {100, 1100, 0, 100}, {100, 1100, 0.5f, 600},          {100, 1100, 1, 1100}, {100, 1100, 1.5f, 1100},
+        {0, 5, 0.5f, 2},                                       // 2.5 goes to the even neighbour
+        {0, 7, 0.5f, 4},                                       // 3.5 likewise
+        {10, 0, -1, 10},     {-5, 2147483647, 1, 2147483647},  // far apart: no overflow, ends on the value
     };
     for (const Case& c : cases)
         EXPECT_EQ(Currency::CountAt(c.old, c.target, c.p), c.shown) << c.old << "->" << c.target << " at " << c.p;
@@ -98,7 +101,10 @@ TEST_F(CurrencyTest, TheLimitFormShowsValueOutOfMaximum) {
     CurrencyItem* item = SceneObject::Create("Item", canvas->transform())->Add<CurrencyItem>();
     UiRect* rt = dynamic_cast<UiRect*>(item->transform());
     item->ValueText = hs::Ref(UiBuild::AddText(UiBuild::Stretch("T", rt), "", 20));
-    struct Case { int32_t v, max; const char* text; };
+    struct Case {
+        int32_t v, max;
+        const char* text;
+    };
     const Case cases[] = {{120, 100, "100/100"}, {40, 100, "40/100"}, {-3, 100, "0/100"}, {1500, 2000, "1500/2000"}};
     for (const Case& c : cases) {
         item->SetValue(c.v, c.max);

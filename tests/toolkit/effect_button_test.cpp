@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/tween/tween.h"
 #include "engine/resources/resources.h"
+#include "engine/tween/tween.h"
 #include "tests/toolkit/ui_test_fixture.h"
 #include "toolkit/EffectButton.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/ui/ui.h"
 #include "game/Crane.h"
 #include "game/Game.h"
 #include "game/GameSetting.h"
@@ -16,7 +17,6 @@
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 #include "tests/testing/game_assets_once.h"
-#include "engine/ui/ui.h"
 #include "toolkit/EffectButton.h"
 
 using namespace hs;

@@ -168,8 +168,8 @@ TEST_F(Dialogs, TheCheckBoxStateReachesTheCallback) {
     for (bool tick : {false, true}) {
         SCOPED_TRACE(tick ? "ticked" : "not ticked");
         std::vector<bool> got;
-        PopTip* tip = PopTipSystem::弹窗Toggle(canvas->transform(), "提示", "今天不再提醒?",
-                                               [&](bool on) { got.push_back(on); });
+        PopTip* tip =
+            PopTipSystem::弹窗Toggle(canvas->transform(), "提示", "今天不再提醒?", [&](bool on) { got.push_back(on); });
         MouseFrame(away);
         EXPECT_TRUE(tip->Toggle->sceneObject()->activeInTree());
         if (tick) ClickOn(tip->Toggle.get());

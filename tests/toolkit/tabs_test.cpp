@@ -146,7 +146,8 @@ TEST_F(Tabs, TransparentModeKeepsHiddenPagesActiveAndLetsPointersThrough) {
     EXPECT_EQ(hits.front().sceneObject.get(), secondPage->sceneObject());
     first->Show();
     hits = router->HitTest(Vector2{400, 250});
-    for (auto& h : hits) EXPECT_NE(h.sceneObject.get(), secondPage->sceneObject()) << "hidden pages let pointers through";
+    for (auto& h : hits)
+        EXPECT_NE(h.sceneObject.get(), secondPage->sceneObject()) << "hidden pages let pointers through";
 }
 
 TEST_F(Tabs, RecordsAreCaptionedWithTheTextOfTheNamedField) {

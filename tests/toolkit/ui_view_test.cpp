@@ -126,7 +126,7 @@ TEST_F(Views, AClickOutsideTheTargetClosesTheView) {
     inside->Add<Image>();
     view->Show();
     Seconds(1);
-    Vector2 aCentre{400, 400};  // A sits 100 above the middle of the 800 × 600 screen
+    Vector2 aCentre{400, 400};         // A sits 100 above the middle of the 800 × 600 screen
     Click(aCentre + Vector2{100, 0});  // on A
     Click(aCentre + Vector2{5, 5});    // on its child
     Seconds(0.5f);

@@ -59,7 +59,12 @@ protected:
 TEST_F(WorldUiTest, TheEdgeClampPlacesTargetsOnTheSafeArea) {
     auto* b = SceneObject::Create("B")->Add<BindObj>();
     b->限制相机 = hs::Ref(cam);
-    struct Case { const char* name; Vector3 world; float pct, px; Vector2 viewport; };
+    struct Case {
+        const char* name;
+        Vector3 world;
+        float pct, px;
+        Vector2 viewport;
+    };
     const Case cases[] = {
         {"inside stays", {1, 1, 0}, 0.1f, 0, {0.625f, 0.6667f}},
         {"straight above the centre", {0, 10, 0}, 0.1f, 0, {0.5f, 0.9f}},
@@ -84,9 +89,14 @@ TEST_F(WorldUiTest, ElementsStayWholeInsideTheWindow) {
     SceneObject* target = SceneObject::Create("Target");
     BindObj* b = Element(target, {200, 100});
     b->固定边距 = 10;
-    struct Case { const char* name; Vector3 world; };
+    struct Case {
+        const char* name;
+        Vector3 world;
+    };
     const Case cases[] = {
-        {"far right", {30, 0, 0}}, {"far up and left", {-30, 25, 0}}, {"far below", {0.5f, -40, 0}},
+        {"far right", {30, 0, 0}},
+        {"far up and left", {-30, 25, 0}},
+        {"far below", {0.5f, -40, 0}},
         {"at the centre", {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -112,7 +122,12 @@ TEST_F(WorldUiTest, ElementsStayWholeInsideTheWindow) {
 // object in view keeps its element centred on it even where the element reaches past the
 // window, and a point or a point function is never clamped at all, so it leaves with its point.
 TEST_F(WorldUiTest, InViewTargetsAndPointBindingsAreNotPulledIntoTheWindow) {
-    struct Case { const char* name; int source; Vector3 world; Vector2 pixel; };
+    struct Case {
+        const char* name;
+        int source;
+        Vector3 world;
+        Vector2 pixel;
+    };
     enum { kObject, kPoint, kFunction };
     const Case cases[] = {
         {"object in view, near a corner", kObject, {3.9f, 2.9f, 0}, {790, 590}},
@@ -170,7 +185,7 @@ TEST_F(WorldUiTest, FollowingRulesAndTheForcedUpdate) {
     b->Offset = {0, 1, 0};
     b->Bind(target);
     EXPECT_EQ(b->transform()->position(), (Vector3{1, 3, 0}));  // at once
-    b->Bind(Vector3{9, 9, 0});  // the object is not cleared: it is still followed
+    b->Bind(Vector3{9, 9, 0});                                  // the object is not cleared: it is still followed
     target->transform()->set_position({2, 2, 0});
     Idle(1);
     EXPECT_EQ(b->transform()->position(), (Vector3{2, 3, 0}));
@@ -200,7 +215,10 @@ TEST_F(WorldUiTest, TheBubbleAdaptsItsWidthOnceFadesInAndLivesFiveSeconds) {
     ASSERT_GT(w, 0);
     DestroyNow(probe->sceneObject());
 
-    struct Case { float ratio; bool wraps; };
+    struct Case {
+        float ratio;
+        bool wraps;
+    };
     for (const Case c : {Case{1.195f, false}, Case{1.2f, true}}) {
         ChatBubble* b = ChatBubble::生成气泡(canvas->transform());
         b->maxWidth = w / c.ratio;

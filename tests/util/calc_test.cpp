@@ -37,15 +37,32 @@ void ExpectNear(Vector2 got, Vector2 want, const std::string& what, float eps = 
 }
 
 TEST(Rounding, HalvesGoToEvenOnTheBinaryProduct) {
-    struct Case { double f; int num; double want; };
-    const Case cases[] = {
-        {2.5, 0, 2},      {3.5, 0, 4},      {-2.5, 0, -2},    {-3.5, 0, -4},  {0.5, 0, 0},
-        {12.25, 1, 12.2}, {12.35, 1, 12.4}, {0.125, 2, 0.12}, {-0.125, 2, -0.12},
-        {1.005, 2, 1},    {2.675, 2, 2.68}, {2.4, 0, 2},      {-2.6, 0, -3},  {1.23456, 3, 1.235},
-        {-1.23456, 3, -1.235}, {7, 15, 7},  {1e16 + 2, 0, 1e16 + 2}, {123456.7, 0, 123457},
+    struct Case {
+        double f;
+        int num;
+        double want;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Calc::round(c.f, c.num), c.want) << "round(" << c.f << ", " << c.num << ")";
+    const Case cases[] = {
+        {2.5, 0, 2},
+        {3.5, 0, 4},
+        {-2.5, 0, -2},
+        {-3.5, 0, -4},
+        {0.5, 0, 0},
+        {12.25, 1, 12.2},
+        {12.35, 1, 12.4},
+        {0.125, 2, 0.12},
+        {-0.125, 2, -0.12},
+        {1.005, 2, 1},
+        {2.675, 2, 2.68},
+        {2.4, 0, 2},
+        {-2.6, 0, -3},
+        {1.23456, 3, 1.235},
+        {-1.23456, 3, -1.235},
+        {7, 15, 7},
+        {1e16 + 2, 0, 1e16 + 2},
+        {123456.7, 0, 123457},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Calc::round(c.f, c.num), c.want) << "round(" << c.f << ", " << c.num << ")";
     EXPECT_THROW(Calc::round(1, -1), std::invalid_argument);
     EXPECT_THROW(Calc::round(1, 16), std::invalid_argument);
 
@@ -55,7 +72,11 @@ TEST(Rounding, HalvesGoToEvenOnTheBinaryProduct) {
 }
 
 TEST(Angles, ConventionsAndNormalisation) {
-    struct Case { const char* what; double got; double want; };
+    struct Case {
+        const char* what;
+        double got;
+        double want;
+    };
     const Vector3 o(0, 0, 0);
     const Case cases[] = {
         {"GetAngle down", VectorExtensions::GetAngle(o, {0, -1, 0}), 270},
@@ -81,7 +102,10 @@ TEST(Angles, ConventionsAndNormalisation) {
 }
 
 TEST(Moves, AngleMoveNormalisesAfterScaling) {
-    struct Case { float angle, dis; Vector2 want; };
+    struct Case {
+        float angle, dis;
+        Vector2 want;
+    };
     const Case cases[] = {
         {90, 2, {0, 2}}, {90, -2, {0, 2}}, {0, 3, {4, 1}}, {180, 1, {0, 1}}, {45, 0, {1, 1}}, {45, 1e-6f, {1, 1}},
     };
@@ -115,7 +139,10 @@ TEST_F(Calc_, RangeTests) {
     auto at = [](float deg, float dist) {
         return Vector2(std::cos(deg * math::kDegToRad) * dist, std::sin(deg * math::kDegToRad) * dist);
     };
-    struct Case { const char* what; bool got, want; };
+    struct Case {
+        const char* what;
+        bool got, want;
+    };
     const Case cases[] = {
         {"circle inside", Calc::InCircularRange({0, 0}, {0, 0.99f}, 1), true},
         {"circle on the edge is outside", Calc::InCircularRange({0, 0}, {0, 1}, 1), false},
@@ -201,15 +228,26 @@ TEST_F(Calc_, WeightedDrawBandsMissesAndOdds) {
     using W = Calc::Weight<std::string>;
     using Res = Calc::WeightRes<std::string>;
     const std::vector<W> weights{W("A", 30), W("B", 50)};
-    struct Case { bool absolute; double pA, pB, pMiss; };
+    struct Case {
+        bool absolute;
+        double pA, pB, pMiss;
+    };
     for (Case c : {Case{false, 0.30, 0.50, 0.20}, Case{true, 0.375, 0.625, 0}}) {
         std::map<std::string, int> counts;
         int successes = 0, errors = 0;
         const int n = 20000;
         for (int i = 0; i < n; ++i) {
             Res r = Calc::RanWeight<std::string>(
-                weights, [&](Res s) { ++successes; EXPECT_TRUE(s.ok); },
-                [&](Res e) { ++errors; EXPECT_FALSE(e.ok); }, c.absolute);
+                weights,
+                [&](Res s) {
+                    ++successes;
+                    EXPECT_TRUE(s.ok);
+                },
+                [&](Res e) {
+                    ++errors;
+                    EXPECT_FALSE(e.ok);
+                },
+                c.absolute);
             if (!r.ok) {
                 EXPECT_EQ(r.key, "");
                 EXPECT_EQ(r.odds, 0.2);
@@ -265,7 +303,10 @@ TEST(Layout, SharingAndTrapezoid) {
     EXPECT_EQ(Calc::Sharing(1, 3), 0);
     EXPECT_EQ(Calc::Sharing(2, 3), 1);
     std::vector<float> offsets;
-    Calc::Sharing(4, [&](int i, float off) { offsets.push_back(off); EXPECT_EQ(i + 1u, offsets.size()); });
+    Calc::Sharing(4, [&](int i, float off) {
+        offsets.push_back(off);
+        EXPECT_EQ(i + 1u, offsets.size());
+    });
     EXPECT_EQ(offsets, (std::vector<float>{-1.5f, -0.5f, 0.5f, 1.5f}));
     Calc::Sharing(0, [&](int, float) { ADD_FAILURE() << "nothing for an empty row"; });
     Calc::Sharing(3, nullptr);
@@ -277,7 +318,9 @@ TEST(Layout, SharingAndTrapezoid) {
     EXPECT_EQ(Calc::SharingWidth(widths, 2, w), 1.5f);
     EXPECT_THROW(Calc::SharingWidth(widths, 3, w), std::out_of_range);
 
-    struct Case { float x, want; };
+    struct Case {
+        float x, want;
+    };
     for (Case c : {Case{0, 0}, Case{0.5f, 0.5f}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{3.5f, 0.5f}, Case{4, 0},
                    Case{5, -1}, Case{-1, -1}})
         EXPECT_FLOAT_EQ(LineFun::Trapezoid(c.x, 1, 2, 1), c.want) << "x = " << c.x;

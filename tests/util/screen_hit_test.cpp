@@ -49,11 +49,10 @@ TEST_F(ScreenHits, OpaquePixelsCountFromAlphaOneTenth) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 1, {360, 300}, false},   // a fully transparent pixel
-        {0, 1, {440, 300}, true},    // an opaque one
-        {0.1f, 0.1f, {400, 300}, true},
-        {0.09f, 0.09f, {400, 300}, false},
-        {1, 1, {500, 300}, false},   // outside the rectangle
+        {0, 1, {360, 300}, false},  // a fully transparent pixel
+        {0, 1, {440, 300}, true},   // an opaque one
+        {0.1f, 0.1f, {400, 300}, true}, {0.09f, 0.09f, {400, 300}, false},
+        {1, 1, {500, 300}, false},  // outside the rectangle
     };
     for (const Case& c : cases) {
         Image* img = MakeImage(c.left, c.right);

@@ -9,10 +9,10 @@
 #include "util/EnumExtensions.h"
 #include "util/ILog.h"
 #include "util/ListExtensions.h"
+#include "util/StringExtensions.h"
 #include "util/scene/ColorExtensions.h"
 #include "util/scene/SceneObjectExtensions.h"
 #include "util/scene/TextExtensions.h"
-#include "util/StringExtensions.h"
 
 using namespace hs;
 using namespace hs::util;
@@ -41,7 +41,11 @@ TEST(StringExtensionsTest, Joins) {
 }
 
 TEST(StringExtensionsTest, ColourTagsBetweenMarkers) {
-    struct Case { std::string text, marker; bool multiple; std::string expected; };
+    struct Case {
+        std::string text, marker;
+        bool multiple;
+        std::string expected;
+    };
     const std::vector<Case> cases = {
         {"a%b%c%d", "%", true, "a<color=#FF0000>b</color>c%d"},
         {"a%b%c%d", "%", false, "a%b<color=#FF0000>c</color>d"},
@@ -66,7 +70,8 @@ TEST(StringExtensionsTest, PatternGroups) {
 
 TEST(ColorExtensionsTest, BatteryRampAndParsing) {
     auto near = [](Color a, Color b) {
-        return std::fabs(a.r - b.r) < 1e-6f && std::fabs(a.g - b.g) < 1e-6f && std::fabs(a.b - b.b) < 1e-6f && a.a == b.a;
+        return std::fabs(a.r - b.r) < 1e-6f && std::fabs(a.g - b.g) < 1e-6f && std::fabs(a.b - b.b) < 1e-6f &&
+            a.a == b.a;
     };
     EXPECT_TRUE(near(ColorExtensions::GetBatteryColor(5, 10), Color{1, 1, 0, 1}));
     EXPECT_TRUE(near(ColorExtensions::GetBatteryColor(0, 10), Color{1, 0.2f, 0.2f, 1}));
@@ -106,7 +111,8 @@ TEST(ListExtensionsTest, MergeRandomOrdersAndShuffle) {
     ListExtensions::AddRepeat(list, Item{1, {11}}, key, subs);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].subs, (std::vector<int>{10, 11}));
-    ListExtensions::AddRepeat(list, Item{5, {}}, [](const Item& a, const Item& b) { return a.key + 3 == b.key; }, subs);
+    ListExtensions::AddRepeat(
+        list, Item{5, {}}, [](const Item& a, const Item& b) { return a.key + 3 == b.key; }, subs);
     EXPECT_EQ(list.size(), 2u);
 
     FreshRandom::SetSeed(3);

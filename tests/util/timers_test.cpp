@@ -63,11 +63,13 @@ TEST_F(AliveTime_, IntervalCarriesItsSurplusSoTheMeanIsExact) {
     std::vector<int> tickSteps;
     std::vector<float> surpluses;
     int step = 0;
-    timer.SetInterval([&](float alive, float surplus) {
-        tickSteps.push_back(step);
-        surpluses.push_back(surplus);
-        EXPECT_NEAR(alive, step * 0.02f, 1e-3f);
-    }, 0.25f, 0);
+    timer.SetInterval(
+        [&](float alive, float surplus) {
+            tickSteps.push_back(step);
+            surpluses.push_back(surplus);
+            EXPECT_NEAR(alive, step * 0.02f, 1e-3f);
+        },
+        0.25f, 0);
     timer.Start();
     for (step = 1; step <= 1000; ++step) timer.FixedUpDate();
     ASSERT_GE(tickSteps.size(), 79u);
@@ -109,14 +111,23 @@ TEST_F(AliveTime_, FirstDelayExtendAndRefreshMoveTheTicksAndTheEnd) {
     {
         AliveTime timer;
         int first = 0, step = 0;
-        timer.SetInterval([&] { if (!first) first = step; }, 0.25f);
+        timer.SetInterval(
+            [&] {
+                if (!first) first = step;
+            },
+            0.25f);
         timer.Start();
         timer.SetLastInterval(1);
         EXPECT_TRUE(log->Contains("设置初次触发延迟1秒"));
         for (step = 1; step <= 100 && !first; ++step) timer.FixedUpDate();
         EXPECT_TRUE(first == 62 || first == 63) << "1.25 s in, got step " << first;
     }
-    struct Case { const char* name; int atStep; void (*act)(AliveTime&); float endsAt; };
+    struct Case {
+        const char* name;
+        int atStep;
+        void (*act)(AliveTime&);
+        float endsAt;
+    };
     const Case cases[] = {
         {"extend by 3", 25, [](AliveTime& t) { t.ExtendTime(3); }, 4.0f},
         {"refresh", 25, [](AliveTime& t) { t.RefreshTime(); }, 1.5f},
@@ -135,10 +146,13 @@ TEST_F(AliveTime_, FirstDelayExtendAndRefreshMoveTheTicksAndTheEnd) {
 
 TEST_F(AliveTime_, SettingsAreAReflectedRecord) {
     AliveTime timer;
-    EXPECT_EQ(Reflect::FieldNames<AliveTime>(),
-              (std::vector<std::string>{"Duration", "AliveSecond", "Interval", "LastAlive", "Change", "LastInterval", "On"}));
+    EXPECT_EQ(
+        Reflect::FieldNames<AliveTime>(),
+        (std::vector<std::string>{"Duration", "AliveSecond", "Interval", "LastAlive", "Change", "LastInterval", "On"}));
     json j = ToJson(timer);
-    EXPECT_EQ(j.dump(), R"({"Duration":1.0,"AliveSecond":0.0,"Interval":0.25,"LastAlive":0.0,"Change":0.0,"LastInterval":0.25,"On":false})");
+    EXPECT_EQ(
+        j.dump(),
+        R"({"Duration":1.0,"AliveSecond":0.0,"Interval":0.25,"LastAlive":0.0,"Change":0.0,"LastInterval":0.25,"On":false})");
 }
 
 // ---- delayed loops ----
@@ -157,7 +171,9 @@ public:  // the case table's starters reach these
     Host* host = nullptr;
     std::vector<std::pair<std::string, float>> events;
     void Note(std::string what) { events.emplace_back(std::move(what), Time::now); }
-    LoopDelaySystem::End End() { return [this] { Note("end"); }; }
+    LoopDelaySystem::End End() {
+        return [this] { Note("end"); };
+    }
 };
 
 TEST_F(LoopDelay_, CallsComeBeforeOrAfterTheirPauses) {
@@ -168,22 +184,37 @@ TEST_F(LoopDelay_, CallsComeBeforeOrAfterTheirPauses) {
         Events expected;
     };
     const Case cases[] = {
-        {"first, then pause", [](LoopDelay_& t) {
-             LoopDelaySystem::LoopDelay(t.host, 3, [&t](int i) { t.Note("f" + std::to_string(i)); }, 0.5f, true, t.End());
-         }, {{"f0", 0}, {"f1", 0.5f}, {"f2", 1.0f}, {"end", 1.5f}}},
-        {"pause, then call", [](LoopDelay_& t) {
-             LoopDelaySystem::LoopDelay(t.host, 3, [&t](int i) { t.Note("f" + std::to_string(i)); }, 0.5f, false, t.End());
-         }, {{"f0", 0.5f}, {"f1", 1.0f}, {"f2", 1.5f}, {"end", 1.5f}}},
-        {"without index", [](LoopDelay_& t) {
-             LoopDelaySystem::LoopDelay(t.host, 2, [&t] { t.Note("f"); }, 0.25f, true, t.End());
-         }, {{"f", 0}, {"f", 0.25f}, {"end", 0.5f}}},
-        {"pause by index", [](LoopDelay_& t) {
-             LoopDelaySystem::LoopDelay(t.host, 3, [&t](int i) { t.Note("f" + std::to_string(i)); },
-                                        [](int i) { return 0.25f * (i + 1); }, true, t.End());
-         }, {{"f0", 0}, {"f1", 0.25f}, {"f2", 0.75f}, {"end", 1.5f}}},
-        {"none", [](LoopDelay_& t) {
-             LoopDelaySystem::LoopDelay(t.host, 0, [&t](int) { t.Note("f"); }, 1.0f, true, t.End());
-         }, {{"end", 0}}},
+        {"first, then pause",
+         [](LoopDelay_& t) {
+             LoopDelaySystem::LoopDelay(
+                 t.host, 3, [&t](int i) { t.Note("f" + std::to_string(i)); }, 0.5f, true, t.End());
+         },
+         {{"f0", 0}, {"f1", 0.5f}, {"f2", 1.0f}, {"end", 1.5f}}},
+        {"pause, then call",
+         [](LoopDelay_& t) {
+             LoopDelaySystem::LoopDelay(
+                 t.host, 3, [&t](int i) { t.Note("f" + std::to_string(i)); }, 0.5f, false, t.End());
+         },
+         {{"f0", 0.5f}, {"f1", 1.0f}, {"f2", 1.5f}, {"end", 1.5f}}},
+        {"without index",
+         [](LoopDelay_& t) {
+             LoopDelaySystem::LoopDelay(
+                 t.host, 2, [&t] { t.Note("f"); }, 0.25f, true, t.End());
+         },
+         {{"f", 0}, {"f", 0.25f}, {"end", 0.5f}}},
+        {"pause by index",
+         [](LoopDelay_& t) {
+             LoopDelaySystem::LoopDelay(
+                 t.host, 3, [&t](int i) { t.Note("f" + std::to_string(i)); }, [](int i) { return 0.25f * (i + 1); },
+                 true, t.End());
+         },
+         {{"f0", 0}, {"f1", 0.25f}, {"f2", 0.75f}, {"end", 1.5f}}},
+        {"none",
+         [](LoopDelay_& t) {
+             LoopDelaySystem::LoopDelay(
+                 t.host, 0, [&t](int) { t.Note("f"); }, 1.0f, true, t.End());
+         },
+         {{"end", 0}}},
     };
     for (const Case& c : cases) {
         Engine::Reset();
@@ -197,7 +228,8 @@ TEST_F(LoopDelay_, CallsComeBeforeOrAfterTheirPauses) {
 
 TEST_F(LoopDelay_, APauseOfZeroStillWaitsTheMinimum) {
     std::vector<double> times;
-    LoopDelaySystem::LoopDelay(host, 4, [&](int) { times.push_back(Time::now); }, 0.0f);
+    LoopDelaySystem::LoopDelay(
+        host, 4, [&](int) { times.push_back(Time::now); }, 0.0f);
     const float dt = 1.0f / 256.0f;
     Frames(40, dt);
     ASSERT_EQ(times.size(), 4u);
@@ -210,10 +242,13 @@ TEST_F(LoopDelay_, APauseOfZeroStillWaitsTheMinimum) {
 TEST_F(LoopDelay_, ListIsReadAsTheLoopGoes) {
     std::vector<std::string> list{"a", "b"};
     std::vector<std::pair<int, std::string>> got;
-    LoopDelaySystem::LoopDelay<std::string>(host, list, [&](int i, std::string s) {
-        got.emplace_back(i, s);
-        if (i == 0) list.push_back("c");  // the length is read again before each element
-    }, 0.25f, true, End());
+    LoopDelaySystem::LoopDelay<std::string>(
+        host, list,
+        [&](int i, std::string s) {
+            got.emplace_back(i, s);
+            if (i == 0) list.push_back("c");  // the length is read again before each element
+        },
+        0.25f, true, End());
     Frames(80, kDt);
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "a"}, {1, "b"}, {2, "c"}}));
 
@@ -221,7 +256,8 @@ TEST_F(LoopDelay_, ListIsReadAsTheLoopGoes) {
     got.clear();
     std::vector<int> numbers{1, 2};
     std::vector<int> seen;
-    LoopDelaySystem::LoopDelay<int>(host, numbers, [&](int, int v) { seen.push_back(v); }, 0.25f, false);
+    LoopDelaySystem::LoopDelay<int>(
+        host, numbers, [&](int, int v) { seen.push_back(v); }, 0.25f, false);
     numbers[0] = 10;
     Frames(80, kDt);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
@@ -229,7 +265,8 @@ TEST_F(LoopDelay_, ListIsReadAsTheLoopGoes) {
 
 TEST_F(LoopDelay_, StopsWithItsObjectAndNeverEnds) {
     int calls = 0;
-    LoopDelaySystem::LoopDelay(host, 5, [&](int) { ++calls; }, 0.25f, true, End());
+    LoopDelaySystem::LoopDelay(
+        host, 5, [&](int) { ++calls; }, 0.25f, true, End());
     Frames(20, kDt);
     host->sceneObject()->SetActive(false);
     host->sceneObject()->SetActive(true);
@@ -237,7 +274,8 @@ TEST_F(LoopDelay_, StopsWithItsObjectAndNeverEnds) {
     EXPECT_EQ(calls, 2);
 
     auto* other = SceneObject::Create("other")->Add<Host>();
-    LoopDelaySystem::LoopDelay(other, 5, [&](int) { ++calls; }, 0.25f, false, End());
+    LoopDelaySystem::LoopDelay(
+        other, 5, [&](int) { ++calls; }, 0.25f, false, End());
     Frames(20, kDt);
     Destroy(other->sceneObject());
     Frames(200, kDt);

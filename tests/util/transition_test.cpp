@@ -38,7 +38,11 @@ protected:
 };
 
 TEST_F(Transition_, ZeroOrNegativeDurationFinishesBeforeReturning) {
-    struct Case { float duration; bool reverse; float last; };
+    struct Case {
+        float duration;
+        bool reverse;
+        float last;
+    };
     for (Case c : {Case{0, false, 1}, Case{0, true, 0}, Case{-1, false, 1}}) {
         values.clear();
         ends = 0;

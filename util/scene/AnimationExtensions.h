@@ -2,7 +2,9 @@
 // backward from the end, and freeze it at a moment for a preview. Main thread only.
 #pragma once
 
-namespace hs { class AnimationStateMachine; }
+namespace hs {
+class AnimationStateMachine;
+}
 
 namespace hs::util {
 

@@ -44,7 +44,9 @@ struct SceneObjectExtensions {
     /// A copy of the template under parent.
     static SceneObject* 创建(const Template& tpl, Transform* parent) { return Spawn(tpl, parent); }
     template <class T>
-    static T* 创建(const Template& tpl, Transform* parent) { return Spawn<T>(tpl, parent); }
+    static T* 创建(const Template& tpl, Transform* parent) {
+        return Spawn<T>(tpl, parent);
+    }
     /// num copies; fun(component, i) after each.
     template <class T>
     static void 批量创建(const Template& tpl, Transform* parent, int num, const std::function<void(T*, int)>& fun) {

@@ -151,8 +151,8 @@ std::vector<Vector3> BoxShapeExtensions::GetPoints(const BoxCollider* collider) 
     float a = collider->transform()->angles().z;
     a = std::fmod(a, 360.f);
     if (a < 0) a += 360.f;
-    const Vector2 corners[4] = {{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y - h / 2},
-                                {c.x + w / 2, c.y + h / 2}, {c.x - w / 2, c.y + h / 2}};
+    const Vector2 corners[4] = {
+        {c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}, {c.x - w / 2, c.y + h / 2}};
     for (Vector2 p : corners) {
         Vector2 r = VectorExtensions::Rotate(p, c, a);
         out.push_back({r.x, r.y, 0});

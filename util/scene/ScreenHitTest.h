@@ -11,7 +11,14 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
-namespace hs { class Image; class Camera; class Canvas; class UiRect; class SceneObject; class BoxCollider; }
+namespace hs {
+class Image;
+class Camera;
+class Canvas;
+class UiRect;
+class SceneObject;
+class BoxCollider;
+}  // namespace hs
 
 namespace hs::util {
 

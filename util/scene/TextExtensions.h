@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace hs { class Text; }
+namespace hs {
+class Text;
+}
 
 namespace hs::util {
 

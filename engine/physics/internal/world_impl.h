@@ -29,7 +29,7 @@ ChainKey KeyOf(const Transform* t, const Transform* stop = nullptr);
 struct FixtureSlot {
     Collider* collider = nullptr;
     b2Fixture* fixture = nullptr;
-    ChainKey relKey;  // collider's pose relative to the body's object, for child colliders
+    ChainKey relKey;     // collider's pose relative to the body's object, for child colliders
     bool child = false;  // the collider sits on an object below the body's (it has a relKey)
 };
 
@@ -39,8 +39,8 @@ struct BodyRecord {
     Collider* staticOwner = nullptr;  // that collider
     Transform* transform = nullptr;
     ChainKey key;
-    int childFixtures = 0;   // fixtures of colliders on objects below the body's
-    b2Vec2 syncedPosition;   // body pose when it last matched the Transform
+    int childFixtures = 0;  // fixtures of colliders on objects below the body's
+    b2Vec2 syncedPosition;  // body pose when it last matched the Transform
     float syncedAngle = 0;
     Vector3 scale{1, 1, 1};  // lossy scale the fixtures were built with
     std::vector<FixtureSlot> fixtures;
@@ -55,13 +55,16 @@ struct BodyRecord {
     // Settling (see Physics::settleDepth). While settled the Box2D body is static.
     bool settled = false;
     bool settledPulled = false;  // its pose was read back once since it settled (it cannot move after)
-    int restPairCount = 0;      // resting pairs it is part of
-    float stillSeconds = 0;     // how long the body has been still, while dynamic
-    float settledWeight = 0;    // mass × gravity scale when it settled (Box2D gives statics none)
-    float settledCentre = 0;    // its centre of mass along the level axis
+    int restPairCount = 0;       // resting pairs it is part of
+    float stillSeconds = 0;      // how long the body has been still, while dynamic
+    float settledWeight = 0;     // mass × gravity scale when it settled (Box2D gives statics none)
+    float settledCentre = 0;     // its centre of mass along the level axis
     /// What it rests on while settled: the body below and the span of the touching points
     /// along the level axis.
-    struct Support { BodyRecord* lower; float lo, hi; };
+    struct Support {
+        BodyRecord* lower;
+        float lo, hi;
+    };
     std::vector<Support> supports;
     // Scratch of the balance pass.
     uint32_t loadPass = 0;
@@ -115,7 +118,12 @@ struct PhysicsWorld::Impl {
     std::vector<detail::QueuedContact> events;
     /// Touching pairs whose contacts a body-type change destroyed: their end events are held
     /// until the next step shows whether Box2D re-creates them.
-    struct HeldPair { Collider* a; Collider* b; Ref<Collider> ra, rb; bool renewed = false; };
+    struct HeldPair {
+        Collider* a;
+        Collider* b;
+        Ref<Collider> ra, rb;
+        bool renewed = false;
+    };
     std::vector<HeldPair> held;
     /// The world's body, proxy and contact counts after the last solver step that ran: while
     /// they stay the same and no body is awake, a step would change nothing and is skipped.
@@ -125,9 +133,9 @@ struct PhysicsWorld::Impl {
     std::vector<detail::BodyRecord*> settledOrder;  // in the order they settled: each after its supports
     uint32_t loadPass = 0;
     uint64_t settledVersion = 0, balancedVersion = ~uint64_t{0};  // pairs changed / last balance pass
-    b2Vec2 settleDown{0, -1};  // gravity's direction at the last settling pass
-    std::vector<RigidBody*> rigidbodies;  // registered, for teardown
-    std::vector<Collider*> colliders;     // registered, for teardown
+    b2Vec2 settleDown{0, -1};                                     // gravity's direction at the last settling pass
+    std::vector<RigidBody*> rigidbodies;                          // registered, for teardown
+    std::vector<Collider*> colliders;                             // registered, for teardown
 
     // Structure.
     detail::BodyRecord* CreateRecord(Transform* t, b2BodyType type);

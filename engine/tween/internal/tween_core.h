@@ -47,7 +47,7 @@ public:
     bool playing = true;
     bool backwards = false;
     bool killed = false;
-    bool nested = false;  ///< owned by a sequence
+    bool nested = false;                     ///< owned by a sequence
     bool completing = false, dying = false;  ///< re-entry guards
     /// Bumped by every outside change of the playhead, so a walk interrupted by a callback stops.
     uint32_t epoch = 0;

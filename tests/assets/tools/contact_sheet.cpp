@@ -33,18 +33,22 @@ Color Sample(const Texture& t, float u, float v) {
 }
 
 void Blit(art::Canvas& c, const Texture& t, float x, float y, float w, float h) {
-    c.Fill(art::Box::Of(x, y, w, h, 0), [&](float px, float py) { return std::max(art::SdRoundRect(px, py, x, y, w, h, 0), -0.5f); },
-           [&](float px, float py) { return Sample(t, (px - x) / w, (py - y) / h); });
+    c.Fill(
+        art::Box::Of(x, y, w, h, 0),
+        [&](float px, float py) { return std::max(art::SdRoundRect(px, py, x, y, w, h, 0), -0.5f); },
+        [&](float px, float py) { return Sample(t, (px - x) / w, (py - y) / h); });
 }
 
 void Checker(art::Canvas& c) {
-    c.FillAll([](float x, float y) { return ((int(x) / 16 + int(y) / 16) % 2) ? Color{0.80f, 0.80f, 0.82f, 1} : Color{0.92f, 0.92f, 0.94f, 1}; });
+    c.FillAll([](float x, float y) {
+        return ((int(x) / 16 + int(y) / 16) % 2) ? Color{0.80f, 0.80f, 0.82f, 1} : Color{0.92f, 0.92f, 0.94f, 1};
+    });
 }
 
 bool Save(const art::Canvas& c, const std::string& file) {
     auto tex = c.ToTexture("sheet");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(tex->pixels().data(), tex->width(), tex->height(), 32, tex->width() * 4,
-                                                        SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(tex->pixels().data(), tex->width(), tex->height(), 32,
+                                                        tex->width() * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
@@ -75,13 +79,23 @@ int main(int argc, char** argv) {
     {
         const int W = 1600, gap = 12;
         int x = gap, y = gap, rowH = 0;
-        struct Place { std::shared_ptr<Texture> t; int x, y; };
+        struct Place {
+            std::shared_ptr<Texture> t;
+            int x, y;
+        };
         std::vector<Place> places;
         for (const std::string& p : assets::GameSpritePaths()) {
             auto t = Tex(p);
             int w = t->width(), h = t->height();
-            if (h > 600) { w /= 2; h /= 2; }
-            if (x + w + gap > W) { x = gap; y += rowH + gap; rowH = 0; }
+            if (h > 600) {
+                w /= 2;
+                h /= 2;
+            }
+            if (x + w + gap > W) {
+                x = gap;
+                y += rowH + gap;
+                rowH = 0;
+            }
             places.push_back({t, x, y});
             x += w + gap;
             rowH = std::max(rowH, h);
@@ -90,7 +104,10 @@ int main(int argc, char** argv) {
         Checker(sheet);
         for (auto& pl : places) {
             float w = pl.t->width(), h = pl.t->height();
-            if (h > 600) { w /= 2; h /= 2; }
+            if (h > 600) {
+                w /= 2;
+                h /= 2;
+            }
             Blit(sheet, *pl.t, pl.x, pl.y, w, h);
         }
         Save(sheet, dir + "/hs_sheet_all.png");
@@ -99,13 +116,20 @@ int main(int argc, char** argv) {
     {
         const int W = 1600, gap = 12, k = 3;
         int x = gap, y = gap, rowH = 0;
-        struct Place { std::shared_ptr<Texture> t; int x, y; };
+        struct Place {
+            std::shared_ptr<Texture> t;
+            int x, y;
+        };
         std::vector<Place> places;
         for (const std::string& p : assets::GameSpritePaths()) {
             auto t = Tex(p);
             if (t->width() > 200 || t->height() > 200) continue;
             int w = t->width() * k, h = t->height() * k;
-            if (x + w + gap > W) { x = gap; y += rowH + gap; rowH = 0; }
+            if (x + w + gap > W) {
+                x = gap;
+                y += rowH + gap;
+                rowH = 0;
+            }
             places.push_back({t, x, y});
             x += w + gap;
             rowH = std::max(rowH, h);
@@ -125,7 +149,8 @@ int main(int argc, char** argv) {
         const float hw = 300, hh = hw * 256 / 480;
         for (int i = 0; i < 6; ++i) {
             float off = (i % 2 ? 14.f : -10.f) * (i > 0);
-            Blit(v, *Tex("Sprite/House/house_" + std::to_string(i)), W / 2 - hw / 2 + off, H - 200 - hh * (i + 1), hw, hh);
+            Blit(v, *Tex("Sprite/House/house_" + std::to_string(i)), W / 2 - hw / 2 + off, H - 200 - hh * (i + 1), hw,
+                 hh);
         }
         Blit(v, *Tex("Sprite/Crane/arm"), 0, 40, W, 80);
         Blit(v, *Tex("Sprite/Crane/gear"), W / 2 - 50, 30, 100, 100);

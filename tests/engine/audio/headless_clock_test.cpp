@@ -19,16 +19,15 @@ TEST_F(HeadlessClock, VoicesMoveOnAsTheyWouldWhenMixed) {
         bool loop;
         bool pausedAtStart;
     } cases[] = {
-        {"plain", 1, false, false},
-        {"pitch 2", 2, false, false},
-        {"half pitch", 0.5f, false, false},
-        {"pitch 0 holds", 0, false, false},
-        {"looping", 1.3f, true, false},
-        {"paused", 1, false, true},
+        {"plain", 1, false, false},         {"pitch 2", 2, false, false},   {"half pitch", 0.5f, false, false},
+        {"pitch 0 holds", 0, false, false}, {"looping", 1.3f, true, false}, {"paused", 1, false, true},
     };
     for (const Case& c : cases) {
         // The same voice run twice over the same frames: mixed into a capture, then not.
-        struct Seen { float time; bool playing; };
+        struct Seen {
+            float time;
+            bool playing;
+        };
         std::vector<Seen> seen[2];
         for (int listening = 1; listening >= 0; --listening) {
             auto* src = MakeSource(ConstantClip(0.5f, 14400));  // 0.3 s

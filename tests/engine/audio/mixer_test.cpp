@@ -71,7 +71,9 @@ TEST_F(Mixer, NaNDecibelsAreRefusedAndTheOldValueStays) {
 }
 
 TEST_F(Mixer, DecibelsToGain) {
-    struct Case { float db, gain; } cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {-80, 0}, {-120, 0}, {20, 10}};
+    struct Case {
+        float db, gain;
+    } cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {-80, 0}, {-120, 0}, {20, 10}};
     for (auto c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.db), c.gain, 1e-4f) << c.db << " dB";
 }
 
@@ -80,11 +82,13 @@ TEST_F(Mixer, GroupGainsScaleTheOutputAndMultiplyDownTheTree) {
     auto* src = MakeSource(ConstantClip(0.8f, 48000));
     src->set_group(m.FindGroup("SFX"));
     src->Play();
-    struct Case { float master, sfx, expected; } cases[] = {
+    struct Case {
+        float master, sfx, expected;
+    } cases[] = {
         {0, 0, 0.8f},
-        {0, -6.0206f, 0.4f},        // half the amplitude
-        {-6.0206f, -6.0206f, 0.2f}, // the master's gain multiplies the group's
-        {-80, 0, 0},                // -80 dB is silence
+        {0, -6.0206f, 0.4f},         // half the amplitude
+        {-6.0206f, -6.0206f, 0.2f},  // the master's gain multiplies the group's
+        {-80, 0, 0},                 // -80 dB is silence
         {0, -80, 0},
     };
     for (auto c : cases) {

@@ -26,13 +26,15 @@ TEST_F(Source, MutedSourceRendersSilenceButKeepsTime) {
 }
 
 TEST_F(Source, PitchAndClipRateSetHowLongAClipLasts) {
-    struct Case { float pitch; int clipRate; int clipFrames; int expectedFrames; } cases[] = {
-        {1, 48000, 4800, 4800},
-        {2, 48000, 4800, 2400},   // pitch 2 halves the duration
-        {0.5f, 48000, 4800, 9600},
-        {1, 24000, 2400, 4800},   // a 0.1 s clip at half the output rate still lasts 0.1 s
-        {1, 22050, 2205, 4800},
-        {2, 24000, 2400, 2400},
+    struct Case {
+        float pitch;
+        int clipRate;
+        int clipFrames;
+        int expectedFrames;
+    } cases[] = {
+        {1, 48000, 4800, 4800},    {2, 48000, 4800, 2400},  // pitch 2 halves the duration
+        {0.5f, 48000, 4800, 9600}, {1, 24000, 2400, 4800},  // a 0.1 s clip at half the output rate still lasts 0.1 s
+        {1, 22050, 2205, 4800},    {2, 24000, 2400, 2400},
     };
     for (auto c : cases) {
         auto* src = MakeSource(ConstantClip(0.5f, c.clipFrames, c.clipRate));
@@ -212,7 +214,7 @@ TEST_F(Source, ClipAtPointUsesATemporaryObjectThatGoesWhenTheClipEnds) {
     AudioEngine::StartCapture();
     Frames(12);  // 0.2 s
     EXPECT_TRUE(temp);
-    Frames(6);   // 0.3 s: the clip has ended
+    Frames(6);  // 0.3 s: the clip has ended
     EXPECT_FALSE(temp);
     auto heard = AudioEngine::TakeCapture();
     EXPECT_NEAR(SoundingFrames(heard), 12000, 1);

@@ -22,7 +22,10 @@ public:
     void OnCreate() override { Maybe("OnCreate"); }
     void OnActivate() override { Maybe("OnActivate"); }
     void OnStart() override { Maybe("OnStart"); }
-    void OnFrame() override { ++frames; Maybe("OnFrame"); }
+    void OnFrame() override {
+        ++frames;
+        Maybe("OnFrame");
+    }
     void OnLateFrame() override { Maybe("OnLateFrame"); }
     void OnStep() override { Maybe("OnStep"); }
     void OnDeactivate() override { Maybe("OnDeactivate"); }
@@ -45,8 +48,8 @@ protected:
 };
 
 TEST_F(ErrorPolicy, EachLifecycleCallIsCaughtAndNamed) {
-    for (const char* call : {"OnCreate", "OnActivate", "OnStart", "OnFrame", "OnLateFrame", "OnStep", "OnDeactivate",
-                             "OnDestroy"}) {
+    for (const char* call :
+         {"OnCreate", "OnActivate", "OnStart", "OnFrame", "OnLateFrame", "OnStep", "OnDeactivate", "OnDestroy"}) {
         SCOPED_TRACE(call);
         log->Clear();
         auto* go = SceneObject::Create(std::string("thrower_") + call);

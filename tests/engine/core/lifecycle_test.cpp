@@ -16,7 +16,9 @@ public:
     void OnCreate() override { g_events.push_back(tagName + ":OnCreate"); }
     void OnActivate() override { g_events.push_back(tagName + ":OnActivate"); }
     void OnStart() override { g_events.push_back(tagName + ":OnStart"); }
-    void OnFrame() override { if (recordUpdate) g_events.push_back(tagName + ":OnFrame"); }
+    void OnFrame() override {
+        if (recordUpdate) g_events.push_back(tagName + ":OnFrame");
+    }
     void OnDeactivate() override { g_events.push_back(tagName + ":OnDeactivate"); }
     void OnDestroy() override { g_events.push_back(tagName + ":OnDestroy"); }
     bool recordUpdate = false;
@@ -32,8 +34,7 @@ class Lifecycle : public hs::testing::EngineTest {};
 
 TEST_F(Lifecycle, Table) {
     std::vector<Case> cases = {
-        {"add to active object", [] { SceneObject::Create("a")->Add<Recorder>(); },
-         {"r:OnCreate", "r:OnActivate"}},
+        {"add to active object", [] { SceneObject::Create("a")->Add<Recorder>(); }, {"r:OnCreate", "r:OnActivate"}},
         {"add to inactive object, then activate",
          [] {
              auto* g = SceneObject::Create("a");
@@ -98,12 +99,12 @@ TEST_F(Lifecycle, Table) {
         {"template: awake after the whole tree is built",
          [] {
              Template p{"P", [](Transform* parent) {
-                          auto* g = SceneObject::Create("root", parent);
-                          auto* r = g->Add<Recorder>();
-                          g_events.push_back("--built");
-                          r->tagName = "designer";
-                          return g;
-                      }};
+                            auto* g = SceneObject::Create("root", parent);
+                            auto* r = g->Add<Recorder>();
+                            g_events.push_back("--built");
+                            r->tagName = "designer";
+                            return g;
+                        }};
              Spawn(p);
          },
          {"--built", "designer:OnCreate", "designer:OnActivate"}},
@@ -145,18 +146,24 @@ TEST_F(Lifecycle, PausedFrameCallsSkipOnlyOnFrame) {
     late->Pause(true);
     g_events.clear();
     Frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"waker:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+    EXPECT_EQ(
+        g_events,
+        (std::vector<std::string>{"waker:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
 
     // The waker resumes both: the one after it in the pass at once, the one before it next frame.
     waker->wakes = late;
     g_events.clear();
     Frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame",
+                                        "late:OnLateFrame"}));
     waker->wakes = early;
     Frames(1);
     g_events.clear();
     Frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"early:OnFrame", "waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"early:OnFrame", "waker:OnFrame", "late:OnFrame", "early:OnLateFrame",
+                                        "waker:OnLateFrame", "late:OnLateFrame"}));
 
     // The pause stays with its component when the live list is compacted after many removals.
     waker->wakes = nullptr;
@@ -165,7 +172,9 @@ TEST_F(Lifecycle, PausedFrameCallsSkipOnlyOnFrame) {
     Frames(2);
     g_events.clear();
     Frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame", "late:OnLateFrame"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"waker:OnFrame", "late:OnFrame", "early:OnLateFrame", "waker:OnLateFrame",
+                                        "late:OnLateFrame"}));
 }
 
 TEST_F(Lifecycle, RefTestsFalseAfterDestruction) {

@@ -79,14 +79,15 @@ TEST_F(RefChecksDeathTest, DefaultHandlerStopsTheProgramWithTheMessage) {
     Ref<RefProbe> ref(probe);
     Destroy(probe->sceneObject());
     Frames(1);
-    EXPECT_DEATH({ [[maybe_unused]] int v = (*ref).value; },
-                 "Ref<.*RefProbe> used after its object was destroyed");
-    EXPECT_DEATH({ [[maybe_unused]] int v = ref->value; },
-                 "Ref<.*RefProbe> used after its object was destroyed");
+    EXPECT_DEATH({ [[maybe_unused]] int v = (*ref).value; }, "Ref<.*RefProbe> used after its object was destroyed");
+    EXPECT_DEATH({ [[maybe_unused]] int v = ref->value; }, "Ref<.*RefProbe> used after its object was destroyed");
 }
 
 TEST(RefTypeFromSignature, ReadsTheTypeOutOfEitherCompilersSignature) {
-    struct Case { const char* signature; const char* type; };
+    struct Case {
+        const char* signature;
+        const char* type;
+    };
     const Case cases[] = {
         {"T* hs::Ref<T>::operator->() const [with T = Crane]", "Crane"},
         {"T& hs::Ref<T>::operator*() const [with T = hs::UiRect]", "hs::UiRect"},

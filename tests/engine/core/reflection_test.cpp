@@ -36,11 +36,17 @@ TEST(Reflection, FieldsInDeclarationOrderBaseFirst) {
 }
 
 TEST(Reflection, ReadingChecksTypesAndRanges) {
-    struct Row { const char* json; int32_t gold; bool music; std::string name; size_t problems; };
+    struct Row {
+        const char* json;
+        int32_t gold;
+        bool music;
+        std::string name;
+        size_t problems;
+    };
     std::vector<Row> rows = {
         {R"({"gold":7,"music":false,"name":"a"})", 7, false, "a", 0},
-        {R"({"gold":true})", 0, true, "x", 1},           // a boolean is not a number
-        {R"({"gold":4294967296})", 0, true, "x", 1},     // out of int32 range
+        {R"({"gold":true})", 0, true, "x", 1},        // a boolean is not a number
+        {R"({"gold":4294967296})", 0, true, "x", 1},  // out of int32 range
         {R"({"gold":-2147483648})", INT32_MIN, true, "x", 0},
         {R"({"gold":3.0,"music":1})", 3, true, "x", 1},  // 1 is not a boolean
         {R"({"gold":3.5})", 0, true, "x", 1},

@@ -15,12 +15,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Marker::destroyed = 0;
-        Scenes::Register("A", [](Scene& s) {
-            SceneObject::CreateIn(s, "inA")->Add<Marker>();
-        });
-        Scenes::Register("B", [](Scene& s) {
-            SceneObject::CreateIn(s, "inB")->Add<Marker>();
-        });
+        Scenes::Register("A", [](Scene& s) { SceneObject::CreateIn(s, "inA")->Add<Marker>(); });
+        Scenes::Register("B", [](Scene& s) { SceneObject::CreateIn(s, "inB")->Add<Marker>(); });
     }
 };
 

@@ -25,7 +25,8 @@ protected:
         back = go->Add<Image>();
         face = Element(go->transform(), "Face", {0, 0}, {40, 40})->Add<Image>();
         machine = go->Add<AnimationStateMachine>();
-        for (int i = 0; i < 4; ++i) sprites.push_back(Sprite::Create(std::make_shared<Texture>(4, 4), "f" + std::to_string(i)));
+        for (int i = 0; i < 4; ++i)
+            sprites.push_back(Sprite::Create(std::make_shared<Texture>(4, 4), "f" + std::to_string(i)));
     }
     static PropertyTrack Track(AnimatedProperty p, std::vector<TrackKey> keys, std::string target = {}) {
         PropertyTrack t;
@@ -108,7 +109,8 @@ TEST_F(StatesTest, NormalisedTimeUnderSpeedsAndEnds) {
         s.name = c.loop ? "swing" : "slide";
         s.duration = 2;
         s.loop = c.loop;
-        s.tracks.push_back(Track(AnimatedProperty::Offset, {TrackKey::At(0, Vector2{0, 0}), TrackKey::At(1, Vector2{100, 0})}));
+        s.tracks.push_back(
+            Track(AnimatedProperty::Offset, {TrackKey::At(0, Vector2{0, 0}), TrackKey::At(1, Vector2{100, 0})}));
         machine->AddState(s);
         machine->speed = c.speed;
         ASSERT_TRUE(machine->Play(s.name, c.start));
@@ -143,7 +145,7 @@ TEST_F(StatesTest, HandsOverToTheNextStateAndRestoresWhatItNoLongerDrives) {
     EXPECT_NEAR(machine->normalizedTime(), 0.25, 1e-6);
     EXPECT_NEAR(Angle(), 90, 1e-3f);
     EXPECT_EQ(machine->transform()->localScale(), Vector3(1, 1, 1));  // back to rest
-    EXPECT_NEAR(face->color.a, 0.4f, 1e-6f);                         // rest alpha 0.8 × 0.5
+    EXPECT_NEAR(face->color.a, 0.4f, 1e-6f);                          // rest alpha 0.8 × 0.5
 
     machine->Play("pop");
     EXPECT_NEAR(Angle(), 0, 1e-3f);
@@ -155,7 +157,8 @@ TEST_F(StatesTest, MissingTargetWarnsOnceAndTheRestPlays) {
     AnimationStateDef s;
     s.name = "wave";
     s.tracks.push_back(Track(AnimatedProperty::Rotation, {TrackKey::At(0, 0.f), TrackKey::At(1, 90.f)}, "Hand"));
-    s.tracks.push_back(Track(AnimatedProperty::Offset, {TrackKey::At(0, Vector2{0, 0}), TrackKey::At(1, Vector2{0, 64})}));
+    s.tracks.push_back(
+        Track(AnimatedProperty::Offset, {TrackKey::At(0, Vector2{0, 0}), TrackKey::At(1, Vector2{0, 64})}));
     machine->AddState(s);
     Run(0.5f);
     EXPECT_NEAR(Pos().y, 32, 1e-3f);

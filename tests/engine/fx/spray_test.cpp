@@ -119,7 +119,7 @@ TEST_F(SprayTest, ColourAndSizeOverLifeAsDrawn) {
     } cases[] = {
         {Ease::Linear, Ease::Linear, 0, {1, 0, 0, 1}, 10},
         {Ease::Linear, Ease::Linear, 0.25f, {0.75f, 0, 0.25f, 0.75f}, 15},
-        {Ease::Linear, Ease::OutQuad, 0.5f, {0.5f, 0, 0.5f, 0.5f}, 25},  // OutQuad(0.5) = 0.75
+        {Ease::Linear, Ease::OutQuad, 0.5f, {0.5f, 0, 0.5f, 0.5f}, 25},    // OutQuad(0.5) = 0.75
         {Ease::InQuad, Ease::Linear, 0.5f, {0.75f, 0, 0.25f, 0.75f}, 20},  // InQuad(0.5) = 0.25
     };
     for (const Case& c : cases) {

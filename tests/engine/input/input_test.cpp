@@ -31,7 +31,7 @@ protected:
     }
     static std::string Button(int b) {
         return std::string(Input::MousePressed(b) ? "d" : "-") + (Input::MouseHeld(b) ? "h" : "-") +
-               (Input::MouseReleased(b) ? "u" : "-");
+            (Input::MouseReleased(b) ? "u" : "-");
     }
 };
 

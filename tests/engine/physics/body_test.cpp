@@ -14,7 +14,10 @@ class Bodies : public hs::testing::PhysicsTest {};
 
 TEST_F(Bodies, LinearDragFollowsBox2DDampingPerStep) {
     // Box2D integrates v += dt * g, then v *= 1 / (1 + dt * drag), once per step.
-    struct Case { float drag; Vector2 start; };
+    struct Case {
+        float drag;
+        Vector2 start;
+    };
     for (Case c : {Case{0, {0, 0}}, Case{0.5f, {4, 0}}, Case{3, {0, 2}}, Case{6, {-3, -1}}}) {
         Engine::Reset();
         SceneObject* go = MakeBox("Falling", {0, 100}, {1, 1}, true);
@@ -32,9 +35,15 @@ TEST_F(Bodies, LinearDragFollowsBox2DDampingPerStep) {
 }
 
 TEST_F(Bodies, MassIsExactWhateverTheColliderSize) {
-    struct Case { Vector2 size; float mass; bool autoMass; float density; float expected; };
+    struct Case {
+        Vector2 size;
+        float mass;
+        bool autoMass;
+        float density;
+        float expected;
+    };
     const Case cases[] = {
-        {{2, 1}, 5, false, 1, 5},       // designer mass, area 2
+        {{2, 1}, 5, false, 1, 5},        // designer mass, area 2
         {{0.3f, 0.2f}, 5, false, 1, 5},  // same mass, tiny box
         {{2, 1}, 5, true, 2, 4},         // auto mass: area 2 x density 2
     };
@@ -57,7 +66,11 @@ TEST_F(Bodies, MassIsExactWhateverTheColliderSize) {
 }
 
 TEST_F(Bodies, BoundsGrowWhileTheBoxIsRotated) {
-    struct Case { float angle; float parentScale; Vector2 size; };
+    struct Case {
+        float angle;
+        float parentScale;
+        Vector2 size;
+    };
     const float diag = 3.0f / std::sqrt(2.0f);  // (2 + 1) * cos 45
     const Case cases[] = {
         {0, 1, {2, 1}}, {45, 1, {diag, diag}}, {90, 1, {1, 2}}, {0, 2, {4, 2}}, {90, 0.5f, {0.5f, 1}},
@@ -253,7 +266,10 @@ namespace {
 class BodySettings : public hs::testing::PhysicsTest {};
 
 TEST_F(BodySettings, ContinuousDetectionStopsAFastBodyAtAThinDynamicWall) {
-    struct Case { CollisionDetection mode; bool stopped; };
+    struct Case {
+        CollisionDetection mode;
+        bool stopped;
+    };
     for (Case c : {Case{CollisionDetection::Discrete, false}, Case{CollisionDetection::Continuous, true}}) {
         Engine::Reset();
         Physics::gravity = {0, 0};
@@ -264,13 +280,16 @@ TEST_F(BodySettings, ContinuousDetectionStopsAFastBodyAtAThinDynamicWall) {
         rb->set_detection(c.mode);
         rb->set_velocity({90, 0});  // 1.8 m per step against a 0.1 m wall
         Steps(10);
-        EXPECT_EQ(shot->transform()->position().x < 0, c.stopped) << "mode " << static_cast<int>(c.mode)
-                                                                   << ", x " << shot->transform()->position().x;
+        EXPECT_EQ(shot->transform()->position().x < 0, c.stopped)
+            << "mode " << static_cast<int>(c.mode) << ", x " << shot->transform()->position().x;
     }
 }
 
 TEST_F(BodySettings, MaterialChangedAfterAttachReachesTheContact) {
-    struct Case { float bounciness; bool rebounds; };
+    struct Case {
+        float bounciness;
+        bool rebounds;
+    };
     for (Case c : {Case{0, false}, Case{0.9f, true}}) {
         Engine::Reset();
         SceneObject* floor = MakeBox("Floor", {0, -0.5f}, {10, 1}, false);
@@ -287,7 +306,8 @@ TEST_F(BodySettings, MaterialChangedAfterAttachReachesTheContact) {
             if (hit) highestAfterImpact = std::max(highestAfterImpact, y);
         }
         ASSERT_TRUE(hit);
-        EXPECT_EQ(highestAfterImpact > 1.0f, c.rebounds) << "bounciness " << c.bounciness << ", peak " << highestAfterImpact;
+        EXPECT_EQ(highestAfterImpact > 1.0f, c.rebounds)
+            << "bounciness " << c.bounciness << ", peak " << highestAfterImpact;
     }
 }
 

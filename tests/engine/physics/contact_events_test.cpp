@@ -24,8 +24,7 @@ public:
 private:
     void Note(const char* what, const Contact& c) {
         journal.push_back(tag + ":" + what + ":" + (c.other ? c.other->name() : "?"));
-        if (auto* rb = Get<RigidBody>())
-            poseSynced = poseSynced && Vector2(transform()->position()) == rb->position();
+        if (auto* rb = Get<RigidBody>()) poseSynced = poseSynced && Vector2(transform()->position()) == rb->position();
     }
 };
 
@@ -78,7 +77,10 @@ TEST_F(ContactEvents, CollisionCarriesBothSidesAndImpactData) {
     struct Probe : Component {
         Contact seen;
         int calls = 0;
-        void OnContactBegin(const Contact& c) override { seen = c; ++calls; }
+        void OnContactBegin(const Contact& c) override {
+            seen = c;
+            ++calls;
+        }
     };
     auto* probe = box->Add<Probe>();
     box->Get<RigidBody>()->set_velocity({0, -3});

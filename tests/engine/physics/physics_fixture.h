@@ -26,7 +26,7 @@ protected:
 
 /// A root object at `pos` with a BoxCollider of `size`; dynamic adds a RigidBody.
 inline SceneObject* MakeBox(const std::string& name, Vector2 pos, Vector2 size, bool dynamic,
-                           Transform* parent = nullptr) {
+                            Transform* parent = nullptr) {
     SceneObject* go = SceneObject::Create(name, parent);
     go->transform()->set_position(pos);
     go->Add<BoxCollider>()->set_size(size);

@@ -77,22 +77,36 @@ TEST_F(Settling, ASettledColumnMovesAgainWhenDisturbed) {
     struct Case {
         const char* what;
         std::function<void()> act;
-        int watched;  ///< the box that must have moved
+        int watched;    ///< the box that must have moved
         float minDrop;  ///< how far down it has to have come, at least; 0: moved sideways instead
     };
     const Case cases[] = {
         {"floor taken away", [this] { Destroy(floor); }, 0, 2.0f},
-        {"middle box carried off", [this] { boxes[2]->set_position({5, 2.5f}); }, 3, 0.9f},
+        {"middle box carried off",
+         [this] {
+             boxes[2]->set_position({5, 2.5f});
+         },
+         3, 0.9f},
         {"middle box destroyed", [this] { Destroy(boxes[2]->sceneObject()); }, 3, 0.9f},
         {"middle box switched off", [this] { boxes[2]->set_simulated(false); }, 3, 0.9f},
-        {"bottom box pushed", [this] { boxes[0]->Push({20, 0}, ForceKind::Impulse); }, 0, 0},
-        {"middle box given a speed", [this] { boxes[2]->set_velocity({3, 0}); }, 2, 0},
-        {"bottom box made static, then driven off", [this] {
+        {"bottom box pushed",
+         [this] {
+             boxes[0]->Push({20, 0}, ForceKind::Impulse);
+         },
+         0, 0},
+        {"middle box given a speed",
+         [this] {
+             boxes[2]->set_velocity({3, 0});
+         },
+         2, 0},
+        {"bottom box made static, then driven off",
+         [this] {
              boxes[0]->set_kind(BodyKind::Static);
              Steps(5);
              boxes[0]->set_kind(BodyKind::Kinematic);
              boxes[0]->set_velocity({4, 0});
-         }, 1, 0},
+         },
+         1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,19 +15,19 @@
 namespace hs::testing {
 
 struct TowerOptions {
-    int boxes = 10;                ///< boxes in the column
-    Vector2 size{1.0f, 0.6f};      ///< box size, metres
-    float mass = 1;                ///< kg per box
-    float drag = 0;                ///< linear drag of every box
-    float friction = 0.4f;         ///< friction of boxes and floor
-    float bounciness = 0;          ///< restitution of boxes and floor
+    int boxes = 10;            ///< boxes in the column
+    Vector2 size{1.0f, 0.6f};  ///< box size, metres
+    float mass = 1;            ///< kg per box
+    float drag = 0;            ///< linear drag of every box
+    float friction = 0.4f;     ///< friction of boxes and floor
+    float bounciness = 0;      ///< restitution of boxes and floor
     /// Each box's centre is off the column axis by a value uniform in ±offsetJitter × width.
     float offsetJitter = 0.05f;
     /// 0: all boxes start resting on each other. Above 0: one box every dropInterval seconds,
     /// released dropHeight metres above the current top, as the crane drops houses.
     float dropInterval = 0;
     float dropHeight = 1.0f;
-    float seconds = 60;            ///< simulated after the last box is in place
+    float seconds = 60;  ///< simulated after the last box is in place
     int velocityIterations = 8;
     int positionIterations = 3;
     int subSteps = 1;
@@ -63,7 +63,10 @@ inline TowerResult RunTower(const TowerOptions& o) {
         return static_cast<float>(state) / 2147483648.0f - 1.0f;
     };
 
-    struct Placed { RigidBody* rb; Vector2 start; };
+    struct Placed {
+        RigidBody* rb;
+        Vector2 start;
+    };
     std::vector<Placed> placed;
     auto spawn = [&](Vector2 p) {
         SceneObject* go = SceneObject::Create("TowerBox");

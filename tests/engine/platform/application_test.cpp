@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) { had_ = true; old_ = old; }
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
         if (value) setenv(name, value, 1);
         else unsetenv(name);
     }
@@ -61,7 +64,11 @@ TEST_F(ApplicationTest, PersistentDataFolderFollowsOverrideThenXdgThenHome) {
     std::string home = (tmp / "home").string();
     std::string xdg = (tmp / "xdg").string();
     ScopedEnv h("HOME", home.c_str());
-    struct Case { const char* xdg; std::string override; std::string expected; };
+    struct Case {
+        const char* xdg;
+        std::string override;
+        std::string expected;
+    };
     const std::vector<Case> cases = {
         {nullptr, "", home + "/.local/share/housestack"},
         {xdg.c_str(), "", xdg + "/housestack"},
@@ -71,8 +78,8 @@ TEST_F(ApplicationTest, PersistentDataFolderFollowsOverrideThenXdgThenHome) {
     for (auto& c : cases) {
         ScopedEnv x("XDG_DATA_HOME", c.xdg);
         Application::SetPersistentDataFolder(c.override);
-        EXPECT_EQ(Application::persistentDataFolder(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
-                                                                 << " override=" << c.override;
+        EXPECT_EQ(Application::persistentDataFolder(), c.expected)
+            << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " override=" << c.override;
         EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
     }
 }
@@ -90,7 +97,11 @@ TEST_F(ApplicationTest, DataDirStartingWithATildeIsUnderHome) {
 
 TEST_F(ApplicationTest, DataFolderCheckSaysWhyItCannotBeUsed) {
     std::ofstream(tmp / "file") << "x";
-    struct Case { std::string dir; bool usable; const char* says; };
+    struct Case {
+        std::string dir;
+        bool usable;
+        const char* says;
+    };
     const std::vector<Case> cases = {
         {(tmp / "fine" / "deeper").string(), true, ""},
         {(tmp / "file").string(), false, "not a folder"},
@@ -185,8 +196,7 @@ TEST(SystemInfoTest, PrettyNameIsReadFromOsRelease) {
         {"XPRETTY_NAME=\"no\"\nNAME=x\n", ""},
         {"", ""},
     };
-    for (auto& [text, expected] : cases)
-        EXPECT_EQ(DeviceInfo::ParseOsReleasePrettyName(text), expected) << text;
+    for (auto& [text, expected] : cases) EXPECT_EQ(DeviceInfo::ParseOsReleasePrettyName(text), expected) << text;
 }
 
 TEST(SystemInfoTest, MachineFactsArePlausible) {

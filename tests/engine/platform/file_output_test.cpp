@@ -106,7 +106,8 @@ TEST_F(FileOutput, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
         const fs::path target = dir / (std::string(w.name) + ".json");
         std::ofstream(target) << "old";
         const std::string guessed = "." + target.filename().string() + "." + std::to_string(getpid());
-        for (const std::string& name : {guessed + ".tmp", guessed + ".0000000000000000.tmp", "." + target.filename().string() + ".tmp"})
+        for (const std::string& name :
+             {guessed + ".tmp", guessed + ".0000000000000000.tmp", "." + target.filename().string() + ".tmp"})
             fs::create_symlink(victim, dir / name);
         ASSERT_TRUE(w.write(target.string(), "new")) << w.name;
         EXPECT_EQ(Read(victim), "precious") << w.name << ": the file outside was written through a link";

@@ -47,9 +47,8 @@ protected:
     }
     std::vector<std::string> RunRecorded(HeadlessBackend& backend, int frames) {
         std::vector<std::string> seen;
-        Scenes::Register("loop_test", [&](Scene& s) {
-            SceneObject::CreateIn(s, "rec")->Add<TouchRecorder>()->out = &seen;
-        });
+        Scenes::Register("loop_test",
+                         [&](Scene& s) { SceneObject::CreateIn(s, "rec")->Add<TouchRecorder>()->out = &seen; });
         Scenes::Load("loop_test");
         EXPECT_TRUE(backend.Open(nullptr));
         EXPECT_EQ(RunMainLoop(backend, {frames}), frames);
@@ -195,8 +194,9 @@ TEST_F(HeadlessDrawing, AScreenshotThatCannotBeSavedStopsOpen) {
     HeadlessBackend backend(o);
     std::string error;
     EXPECT_FALSE(backend.Open(&error));
-    EXPECT_EQ(error, "cannot save the screenshot to " + o.screenshotPath + ": the folder " + (dir / "nowhere").string() +
-                         " does not exist");
+    EXPECT_EQ(error,
+              "cannot save the screenshot to " + o.screenshotPath + ": the folder " + (dir / "nowhere").string() +
+                  " does not exist");
 }
 
 TEST_F(LoopTest, SafeAreaBandsShrinkTheSafeRectFromTopAndBottom) {

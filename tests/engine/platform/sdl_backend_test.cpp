@@ -75,13 +75,24 @@ protected:
 // touch or a click lands where it is drawn, y up, once frames have been drawn too (the renderer
 // has had its viewport set for them). The corners are where the interface puts its buttons.
 TEST_F(SdlBackendTest, ScreenIsTheWholeWindowAndPointsMapIntoItYUp) {
-    struct Case { float wx, wy; const char* what; };
-    struct Shape { int w, h; std::vector<Case> cases; };
+    struct Case {
+        float wx, wy;
+        const char* what;
+    };
+    struct Shape {
+        int w, h;
+        std::vector<Case> cases;
+    };
     const Shape shapes[] = {
-        {390, 844, {{195, 286, "the field"}, {370, 20, "the top right corner (pause)"},
-                    {20, 20, "the top left corner (return)"}, {195, 830, "the bottom edge"}}},
-        {844, 390, {{421.5f, 195, "the field"}, {830, 12, "the top right corner"},
-                    {12, 195, "the left edge, beside the field"}}},
+        {390,
+         844,
+         {{195, 286, "the field"},
+          {370, 20, "the top right corner (pause)"},
+          {20, 20, "the top left corner (return)"},
+          {195, 830, "the bottom edge"}}},
+        {844,
+         390,
+         {{421.5f, 195, "the field"}, {830, 12, "the top right corner"}, {12, 195, "the left edge, beside the field"}}},
         {1280, 640, {{470, 1, "near the top"}}},
     };
     for (const Shape& shape : shapes) {
@@ -103,7 +114,8 @@ TEST_F(SdlBackendTest, ScreenIsTheWholeWindowAndPointsMapIntoItYUp) {
                 backend->BeginFrame();
                 PushMouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.wx), static_cast<int>(c.wy));
                 backend->BeginFrame();
-                EXPECT_EQ(Input::pointer(), Vector3(std::floor(c.wx), static_cast<float>(shape.h) - std::floor(c.wy), 0))
+                EXPECT_EQ(Input::pointer(),
+                          Vector3(std::floor(c.wx), static_cast<float>(shape.h) - std::floor(c.wy), 0))
                     << shape.w << "x" << shape.h << " click " << c.what;
                 PushMouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(c.wx), static_cast<int>(c.wy));
                 backend->BeginFrame();
@@ -185,13 +197,15 @@ TEST_F(SdlBackendTest, NoTimePassesWhileMinimised) {
 }
 
 TEST(SdlBackendPacing, TheTargetRateCapsFramesWhateverVsyncDoes) {
-    struct Case { bool vsync; int fps, refresh; double period; };
+    struct Case {
+        bool vsync;
+        int fps, refresh;
+        double period;
+    };
     const Case cases[] = {
-        {true, 30, 60, 1.0 / 30},    // --fps 30 with vsync on: 30, not the display's 60
-        {false, 30, 60, 1.0 / 30},
-        {true, -1, 60, 1.0 / 75},    // vsync paces; the timer only guards at 1.25 × the rate
-        {false, -1, 144, 1.0 / 144},
-        {false, -1, 0, 1.0 / 60},    // a display that reports no rate
+        {true, 30, 60, 1.0 / 30},                               // --fps 30 with vsync on: 30, not the display's 60
+        {false, 30, 60, 1.0 / 30},   {true, -1, 60, 1.0 / 75},  // vsync paces; the timer only guards at 1.25 × the rate
+        {false, -1, 144, 1.0 / 144}, {false, -1, 0, 1.0 / 60},  // a display that reports no rate
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(SdlBackend::FramePeriod(c.vsync, c.fps, c.refresh), c.period)
@@ -199,8 +213,12 @@ TEST(SdlBackendPacing, TheTargetRateCapsFramesWhateverVsyncDoes) {
 }
 
 TEST(SdlBackendPacing, AStillScreenWaitsForEventsLongerWhenTimeIsStopped) {
-    struct Case { int unchanged; float scale; int wait; };
-    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 500}, {100, 0, 500},
+    struct Case {
+        int unchanged;
+        float scale;
+        int wait;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0},  {2, 0, 500},  {100, 0, 500},
                           {2, 1, 0}, {29, 1, 0}, {30, 1, 100}, {30, 0.5f, 100}};
     for (const Case& c : cases)
         EXPECT_EQ(SdlBackend::IdleWaitMilliseconds(c.unchanged, c.scale), c.wait) << c.unchanged << " " << c.scale;

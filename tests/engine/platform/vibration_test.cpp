@@ -14,7 +14,9 @@ TEST(Vibration, WithoutADeviceAPulseIsCountedClampedAndReportedAsNotTaken) {
     EXPECT_EQ(Vibration::requestCount(), 1);
     EXPECT_FLOAT_EQ(Vibration::lastRequest().strength, 0.5f);
     EXPECT_FLOAT_EQ(Vibration::lastRequest().seconds, 0.05f);
-    struct Case { float strength, seconds, wantStrength, wantSeconds; };
+    struct Case {
+        float strength, seconds, wantStrength, wantSeconds;
+    };
     const Case cases[] = {{2.0f, 9.0f, 1.0f, 5.0f}, {-1.0f, -0.5f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         Vibration::Pulse(c.strength, c.seconds);

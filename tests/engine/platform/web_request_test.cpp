@@ -79,7 +79,7 @@ private:
 
 std::string Response(int status, const std::string& body, const std::string& extra = "") {
     return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+        "\r\nConnection: close\r\n" + extra + "\r\n" + body;
 }
 
 TEST(WebGetTest, FileAddressReadsTheFileAndAMissingOneFails) {
@@ -112,7 +112,12 @@ TEST(WebGetTest, StatusBodyAndFailuresFromAServer) {
         if (req.rfind("GET /big ", 0) == 0) return Response(200, std::string(5000, 'x'));
         return Response(404, "nope");
     });
-    struct Case { std::string path; bool ok; long status; std::string body, error; };
+    struct Case {
+        std::string path;
+        bool ok;
+        long status;
+        std::string body, error;
+    };
     const std::vector<Case> cases = {
         {"/ok", true, 200, "hello 高度", ""},
         {"/missing", false, 404, "nope", "HTTP 404"},
@@ -165,8 +170,11 @@ TEST(WebGetTest, FileAddressesOfAnythingButARegularFileFailAtOnce) {
 
 TEST(WebGetTest, ZeroNegativeOrHugeTimeoutsFallBackToTheDefault) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { float given, connect, total; };
-    const Case cases[] = {{0, 10, 30}, {-1, 10, 30}, {1e9f, 10, 30}, {nan, 10, 30}, {0.3f, 0.3f, 0.3f}, {600, 600, 600}};
+    struct Case {
+        float given, connect, total;
+    };
+    const Case cases[] = {{0, 10, 30},   {-1, 10, 30},       {1e9f, 10, 30},
+                          {nan, 10, 30}, {0.3f, 0.3f, 0.3f}, {600, 600, 600}};
     for (const Case& c : cases) {
         WebRequestOptions o;
         o.connectTimeout = o.totalTimeout = c.given;
@@ -200,9 +208,7 @@ TEST_F(WebAsyncTest, ManyRequestsShareASmallPoolAndExitCancelsTheRest) {
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return Response(200, "late");
     });
-    auto threads = [] {
-        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
-    };
+    auto threads = [] { return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()); };
     const auto before = threads();
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (int i = 0; i < 12; ++i) requests.push_back(WebGetAsync(server.url("/slow")));
@@ -224,9 +230,7 @@ TEST_F(WebAsyncTest, ManyRequestsShareASmallPoolAndExitCancelsTheRest) {
 
 TEST_F(WebAsyncTest, AsyncResultArrivesOnTheMainThreadBetweenFrames) {
     LoopbackServer server([](const std::string&) { return Response(200, "async body"); });
-    Scenes::Register("web", [&](Scene& s) {
-        SceneObject::CreateIn(s, "f")->Add<Fetcher>()->url = server.url("/a");
-    });
+    Scenes::Register("web", [&](Scene& s) { SceneObject::CreateIn(s, "f")->Add<Fetcher>()->url = server.url("/a"); });
     Scenes::Load("web");
     auto* f = FindFirst<Fetcher>();
     ASSERT_NE(f, nullptr);

@@ -37,10 +37,12 @@ TEST_F(CameraTest, OrthographicMapsTheViewOntoTheScreen) {
     EXPECT_FLOAT_EQ(cam->aspect(), 720.f / 1280.f);
     EXPECT_EQ(cam->pixelWidth(), 720);
     EXPECT_EQ(cam->pixelHeight(), 1280);
-    struct Case { Vector3 world, screen; } cases[] = {
+    struct Case {
+        Vector3 world, screen;
+    } cases[] = {
         {{0, 0, 0}, {360, 640, 10}},
-        {{-2.8125f, -5, 0}, {0, 0, 10}},          // bottom-left corner of the view
-        {{2.8125f, 5, 3}, {720, 1280, 13}},       // top-right, farther away: same pixel
+        {{-2.8125f, -5, 0}, {0, 0, 10}},     // bottom-left corner of the view
+        {{2.8125f, 5, 3}, {720, 1280, 13}},  // top-right, farther away: same pixel
         {{0, 2.5f, -10}, {360, 960, 0}},
     };
     for (auto& c : cases) {
@@ -64,7 +66,12 @@ TEST_F(CameraTest, PerspectiveEdgesFollowTheVerticalFieldOfView) {
 }
 
 TEST_F(CameraTest, ConversionsRoundTrip) {
-    struct Setup { const char* name; bool ortho; Vector3 pos, euler; Rect rect; };
+    struct Setup {
+        const char* name;
+        bool ortho;
+        Vector3 pos, euler;
+        Rect rect;
+    };
     Setup setups[] = {
         {"ortho", true, {0, 5, -10}, {}, {0, 0, 1, 1}},
         {"ortho turned", true, {1, 2, -3}, {0, 30, 15}, {0, 0, 1, 1}},
@@ -159,7 +166,7 @@ TEST_F(CameraTest, FrustumPlanesOfKnownCameras) {
         cam->set_aspect(1);
         cam->nearPlane = 1;
         cam->farPlane = 100;
-        Plane expected[] = {Plane({s, 0, s}, 0.f), Plane({-s, 0, s}, 0.f), Plane({0, s, s}, 0.f),
+        Plane expected[] = {Plane({s, 0, s}, 0.f),  Plane({-s, 0, s}, 0.f), Plane({0, s, s}, 0.f),
                             Plane({0, -s, s}, 0.f), Plane({0, 0, 1}, -1.f), Plane({0, 0, -1}, 100.f)};
         auto planes = ViewVolume::Planes(cam);
         for (int i = 0; i < 6; ++i) {
@@ -171,8 +178,8 @@ TEST_F(CameraTest, FrustumPlanesOfKnownCameras) {
         Camera* cam = Make("ortho", {1, 2, -10});
         cam->orthographic = true;
         cam->set_aspect(2);
-        Plane expected[] = {Plane({1, 0, 0}, 9.f), Plane({-1, 0, 0}, 11.f), Plane({0, 1, 0}, 3.f),
-                            Plane({0, -1, 0}, 7.f), Plane({0, 0, 1}, 9.7f), Plane({0, 0, -1}, 990.f)};
+        Plane expected[] = {Plane({1, 0, 0}, 9.f),  Plane({-1, 0, 0}, 11.f), Plane({0, 1, 0}, 3.f),
+                            Plane({0, -1, 0}, 7.f), Plane({0, 0, 1}, 9.7f),  Plane({0, 0, -1}, 990.f)};
         auto planes = ViewVolume::Planes(cam);
         for (int i = 0; i < 6; ++i) {
             EXPECT_TRUE(Near(expected[i].normal, planes[i].normal)) << order[i] << ": " << Show(planes[i]);
@@ -184,8 +191,11 @@ TEST_F(CameraTest, FrustumPlanesOfKnownCameras) {
 TEST_F(CameraTest, TurnedFrustumAgreesWithViewportTest) {
     Camera* cam = Make("cam", {3, -2, 1}, {10, 70, 25});
     auto planes = ViewVolume::Planes(cam);
-    struct Case { Vector3 vp; bool inside; } cases[] = {
-        {{0.5f, 0.5f, 5}, true}, {{0.02f, 0.98f, 50}, true}, {{-0.05f, 0.5f, 5}, false},
+    struct Case {
+        Vector3 vp;
+        bool inside;
+    } cases[] = {
+        {{0.5f, 0.5f, 5}, true},   {{0.02f, 0.98f, 50}, true},  {{-0.05f, 0.5f, 5}, false},
         {{0.5f, 1.05f, 5}, false}, {{0.5f, 0.5f, 0.2f}, false}, {{0.5f, 0.5f, 1001}, false},
     };
     for (auto& c : cases) {
@@ -200,7 +210,11 @@ TEST_F(CameraTest, BoxesAgainstTheViewVolume) {
     Camera* cam = Make("cam", {0, 0, -10});
     cam->orthographic = true;
     auto planes = ViewVolume::Planes(cam);
-    struct Case { const char* what; Bounds b; bool visible; } cases[] = {
+    struct Case {
+        const char* what;
+        Bounds b;
+        bool visible;
+    } cases[] = {
         {"centre", Bounds({0, 0, 0}, {1, 1, 1}), true},
         {"straddles the right edge", Bounds({3, 0, 0}, {1, 1, 1}), true},
         {"left of the view", Bounds({-4, 0, 0}, {1, 1, 1}), false},

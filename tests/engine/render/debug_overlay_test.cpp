@@ -1,7 +1,7 @@
 // Debug lines drawn through the primary camera while the overlay is on, and dropped when expired.
+#include "engine/render/debug_overlay.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/debug_overlay.h"
 #include "tests/testing/engine_fixture.h"
 
 using namespace hs;

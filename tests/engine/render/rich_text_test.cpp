@@ -27,7 +27,10 @@ TEST(RichText, TagsSplitIntoStyledRuns) {
     auto run = [](std::string t, Color c, bool b = false, bool i = false, int size = 0) {
         return TextRun{std::move(t), c, b, i, size};
     };
-    struct Case { std::string input; std::vector<TextRun> expected; } cases[] = {
+    struct Case {
+        std::string input;
+        std::vector<TextRun> expected;
+    } cases[] = {
         {"plain", {run("plain", base)}},
         {"", {}},
         {"<color=#FFC000>保存存档列表成功!</color> :", {run("保存存档列表成功!", gold), run(" :", base)}},
@@ -48,7 +51,10 @@ TEST(RichText, TagsSplitIntoStyledRuns) {
 
 TEST(RichText, UnknownMalformedAndUnbalancedTagsStayAsText) {
     const Color base(0.2f, 0.4f, 0.6f, 1);
-    struct Case { std::string input; std::string visible; } cases[] = {
+    struct Case {
+        std::string input;
+        std::string visible;
+    } cases[] = {
         {"<u>x</u>", "<u>x</u>"},
         {"<color=#12345>x</color>", "<color=#12345>x</color>"},
         {"<color=nope>x</color>", "<color=nope>x</color>"},
@@ -76,7 +82,11 @@ TEST(RichText, UnknownMalformedAndUnbalancedTagsStayAsText) {
 }
 
 TEST(RichText, ColourValues) {
-    struct Case { std::string value; bool ok; Color expected; } cases[] = {
+    struct Case {
+        std::string value;
+        bool ok;
+        Color expected;
+    } cases[] = {
         {"#FFC000", true, Color::FromHex(0xFFC000)},
         {"#ffc00080", true, Color::FromHex(0xFFC00080, true)},
         {"#f00", true, Color(1, 0, 0, 1)},

@@ -5,7 +5,6 @@
 
 #include <stdexcept>
 
-
 #include "engine/render/sdl_draw.h"
 #include "engine/render/software_frame.h"
 
@@ -34,10 +33,12 @@ TEST(SoftwareFrame, SolidQuadLandsOnItsPixelsYDown) {
     std::string err;
     auto px = RenderDrawListToPixels(list, W, H, kBlue, &err);
     ASSERT_EQ(px.size(), size_t(W * H)) << err;
-    struct Case { int x, y; Color c; } cases[] = {
-        {10, 20, Color::red()}, {29, 29, Color::red()}, {20, 25, Color::red()},
-        {9, 25, kBlue}, {30, 25, kBlue}, {20, 19, kBlue}, {20, 30, kBlue},
-        {20, H - 25, kBlue},  // where the quad would be with y up
+    struct Case {
+        int x, y;
+        Color c;
+    } cases[] = {
+        {10, 20, Color::red()}, {29, 29, Color::red()}, {20, 25, Color::red()}, {9, 25, kBlue}, {30, 25, kBlue},
+        {20, 19, kBlue},        {20, 30, kBlue},        {20, H - 25, kBlue},  // where the quad would be with y up
     };
     for (auto& c : cases) EXPECT_TRUE(PixelIs(px, c.x, c.y, c.c));
 }
@@ -113,8 +114,7 @@ TEST(SoftwareFrame, PiecesThatShareAnEdgeLeaveNoSeamAtAnyScale) {
         }
         auto px = RenderDrawListToPixels(list, W, H, kBlue);
         const int last = static_cast<int>(origin + canvasX * scale) - 1;
-        for (int x = 2; x < std::min(last, W); ++x)
-            EXPECT_TRUE(PixelIs(px, x, 4, Color::white())) << "scale " << scale;
+        for (int x = 2; x < std::min(last, W); ++x) EXPECT_TRUE(PixelIs(px, x, 4, Color::white())) << "scale " << scale;
     }
 }
 
@@ -130,9 +130,7 @@ TEST(SoftwareFrame, EncodesPngAndReportsFailures) {
     EXPECT_EQ(img->h, H);
     Uint8 r, g, b, a;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
-    auto at = [&](int x, int y) {
-        return static_cast<const uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x];
-    };
+    auto at = [&](int x, int y) { return static_cast<const uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]; };
     SDL_GetRGBA(at(2, 2), rgba->format, &r, &g, &b, &a);
     EXPECT_EQ(r, 255);
     EXPECT_EQ(b, 0);

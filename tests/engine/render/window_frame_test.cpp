@@ -24,7 +24,8 @@ std::shared_ptr<Texture> Solid(Color c, const char* name) {
     return t;
 }
 
-void Quad(DrawList& list, float x, float y, float w, float h, const std::shared_ptr<Texture>& tex, Color tint = Color::white()) {
+void Quad(DrawList& list, float x, float y, float w, float h, const std::shared_ptr<Texture>& tex,
+          Color tint = Color::white()) {
     Vector2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     list.AddQuad(tex, corners, tint);
 }
@@ -61,7 +62,8 @@ protected:
             plain.Render(list);
             SDL_RenderFlush(r);
         }
-        std::vector<uint32_t> px(static_cast<const uint32_t*>(s->pixels), static_cast<const uint32_t*>(s->pixels) + W * H);
+        std::vector<uint32_t> px(static_cast<const uint32_t*>(s->pixels),
+                                 static_cast<const uint32_t*>(s->pixels) + W * H);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(s);
         return px;
@@ -84,7 +86,11 @@ TEST_F(WindowFrame, BarsAreBlackAndTheViewportHasItsBackgroundOrItsCoveringPictu
     DrawList covered, open;
     Quad(covered, 0, 0, VW, VH, sky);
     Quad(open, 2, 2, 4, 4, dot);
-    struct Case { const char* what; const DrawList* list; uint32_t inside; } cases[] = {
+    struct Case {
+        const char* what;
+        const DrawList* list;
+        uint32_t inside;
+    } cases[] = {
         {"an opaque picture over the viewport", &covered, Rgb(0, 255, 0)},
         {"only a small picture", &open, Rgb(0, 0, 255)},
     };

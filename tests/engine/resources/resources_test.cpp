@@ -54,12 +54,16 @@ TEST_F(ResourcesTest, RegisterReplacesAndRejectsMisuse) {
 }
 
 TEST_F(ResourcesTest, LoadAllTakesTheFolderAndBelowInPathOrder) {
-    for (const char* p : {"Audios/SFX/b", "Audios/SFX/a", "Audios/SFX/deep/c", "Audios/SFXtra/x",
-                          "Audios/music/m", "AudiosSFX/y"})
+    for (const char* p :
+         {"Audios/SFX/b", "Audios/SFX/a", "Audios/SFX/deep/c", "Audios/SFXtra/x", "Audios/music/m", "AudiosSFX/y"})
         Resources::Register<Sprite>(p, MakeSprite(p));
-    Resources::Register<AudioClip>("Audios/SFX/clip", std::make_shared<AudioClip>("clip", 1, 8000, std::vector<float>{}));
+    Resources::Register<AudioClip>("Audios/SFX/clip",
+                                   std::make_shared<AudioClip>("clip", 1, 8000, std::vector<float>{}));
 
-    struct Case { const char* folder; std::vector<std::string> names; };
+    struct Case {
+        const char* folder;
+        std::vector<std::string> names;
+    };
     const Case cases[] = {
         {"Audios/SFX", {"Audios/SFX/a", "Audios/SFX/b", "Audios/SFX/deep/c"}},
         {"Audios/SFX/", {"Audios/SFX/a", "Audios/SFX/b", "Audios/SFX/deep/c"}},
@@ -101,9 +105,8 @@ TEST_F(ResourcesTest, ProviderThatMakesNothingIsAskedAgainLater) {
 TEST_F(ResourcesTest, ProviderMayLoadOtherAssets) {
     auto tex = std::make_shared<Texture>(4, 4, "atlas");
     Resources::Register<Texture>("Tex/atlas", tex);
-    Resources::RegisterProvider<Sprite>("Sprite/piece", [] {
-        return Sprite::Create(Resources::Load<Texture>("Tex/atlas"), "piece");
-    });
+    Resources::RegisterProvider<Sprite>("Sprite/piece",
+                                        [] { return Sprite::Create(Resources::Load<Texture>("Tex/atlas"), "piece"); });
     auto s = Resources::Load<Sprite>("Sprite/piece");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->texture, tex);

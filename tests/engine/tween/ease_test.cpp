@@ -21,27 +21,27 @@ TEST(Ease, MiddleOfEachCurve) {
         float mid;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},
-        {Ease::InSine, 0.2928932f}, {Ease::OutSine, 0.7071068f}, {Ease::InOutSine, 0.5f},
-        {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f},
-        {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f},
-        {Ease::InQuart, 0.0625f}, {Ease::OutQuart, 0.9375f}, {Ease::InOutQuart, 0.5f},
-        {Ease::InQuint, 0.03125f}, {Ease::OutQuint, 0.96875f}, {Ease::InOutQuint, 0.5f},
-        {Ease::InExpo, 0.03125f}, {Ease::OutExpo, 0.96875f}, {Ease::InOutExpo, 0.5f},
-        {Ease::InCirc, 0.1339746f}, {Ease::OutCirc, 0.8660254f}, {Ease::InOutCirc, 0.5f},
-        {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f}, {Ease::InOutBack, 0.5f},
-        {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f}, {Ease::InOutElastic, 0.5f},
-        {Ease::InBounce, 0.234375f}, {Ease::OutBounce, 0.765625f}, {Ease::InOutBounce, 0.5f},
+        {Ease::Linear, 0.5f},       {Ease::InSine, 0.2928932f},    {Ease::OutSine, 0.7071068f},
+        {Ease::InOutSine, 0.5f},    {Ease::InQuad, 0.25f},         {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},    {Ease::InCubic, 0.125f},       {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},   {Ease::InQuart, 0.0625f},      {Ease::OutQuart, 0.9375f},
+        {Ease::InOutQuart, 0.5f},   {Ease::InQuint, 0.03125f},     {Ease::OutQuint, 0.96875f},
+        {Ease::InOutQuint, 0.5f},   {Ease::InExpo, 0.03125f},      {Ease::OutExpo, 0.96875f},
+        {Ease::InOutExpo, 0.5f},    {Ease::InCirc, 0.1339746f},    {Ease::OutCirc, 0.8660254f},
+        {Ease::InOutCirc, 0.5f},    {Ease::InBack, -0.0876975f},   {Ease::OutBack, 1.0876975f},
+        {Ease::InOutBack, 0.5f},    {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
+        {Ease::InOutElastic, 0.5f}, {Ease::InBounce, 0.234375f},   {Ease::OutBounce, 0.765625f},
+        {Ease::InOutBounce, 0.5f},
     };
     static_assert(std::size(cases) == static_cast<size_t>(Ease::Count), "one case per curve");
     for (const auto& c : cases) EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.mid, 1e-5f) << EaseName(c.ease);
 }
 
 TEST(Ease, InAndOutMirrorEachOther) {
-    const Ease pairs[][2] = {{Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},
-                             {Ease::InCubic, Ease::OutCubic}, {Ease::InQuart, Ease::OutQuart},
-                             {Ease::InQuint, Ease::OutQuint}, {Ease::InExpo, Ease::OutExpo},
-                             {Ease::InCirc, Ease::OutCirc},   {Ease::InBack, Ease::OutBack},
+    const Ease pairs[][2] = {{Ease::InSine, Ease::OutSine},       {Ease::InQuad, Ease::OutQuad},
+                             {Ease::InCubic, Ease::OutCubic},     {Ease::InQuart, Ease::OutQuart},
+                             {Ease::InQuint, Ease::OutQuint},     {Ease::InExpo, Ease::OutExpo},
+                             {Ease::InCirc, Ease::OutCirc},       {Ease::InBack, Ease::OutBack},
                              {Ease::InElastic, Ease::OutElastic}, {Ease::InBounce, Ease::OutBounce}};
     for (auto& p : pairs)
         for (float t : {0.1f, 0.3f, 0.77f})

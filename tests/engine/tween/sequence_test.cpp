@@ -54,8 +54,15 @@ TEST_F(Sequences, ItemsLandWhereThenWithWaitCallAndAtPutThem) {
                  .Then(f.Marked("d", 1, v + 3));
          },
          2.5f,
-         {{"a start", 0}, {"b start", 0}, {"c start", 0.25f}, {"b end", 0.5f}, {"c end", 0.5f},
-          {"a end", 1}, {"cb", 1.5f}, {"d start", 1.5f}, {"d end", 2.5f}}},
+         {{"a start", 0},
+          {"b start", 0},
+          {"c start", 0.25f},
+          {"b end", 0.5f},
+          {"c end", 0.5f},
+          {"a end", 1},
+          {"cb", 1.5f},
+          {"d start", 1.5f},
+          {"d end", 2.5f}}},
         {"wait before and before, delayed child",
          [](Sequence& s, Sequences& f, float* v) {
              s.Then(f.Marked("a", 0.5f, v))
@@ -65,19 +72,28 @@ TEST_F(Sequences, ItemsLandWhereThenWithWaitCallAndAtPutThem) {
                  .CallAt(0.1f, f.Note("cb"));
          },
          2.0f,
-         {{"p start", 0}, {"cb", 0.1f}, {"p end", 0.5f}, {"a start", 0.75f}, {"a end", 1.25f},
-          {"d start", 1.5f}, {"d end", 2.0f}}},
+         {{"p start", 0},
+          {"cb", 0.1f},
+          {"p end", 0.5f},
+          {"a start", 0.75f},
+          {"a end", 1.25f},
+          {"d start", 1.5f},
+          {"d end", 2.0f}}},
         {"looping nested sequence replays its children's ends",
          [](Sequence& s, Sequences& f, float* v) {
              s.Then(f.Marked("x", 0.5f, v))
-                 .Then(Tweens::NewSequence()
-                             .Then(f.Marked("a", 0.5f, v + 1))
-                             .Then(f.Marked("b", 0.5f, v + 2))
-                             .Loops(2));
+                 .Then(
+                     Tweens::NewSequence().Then(f.Marked("a", 0.5f, v + 1)).Then(f.Marked("b", 0.5f, v + 2)).Loops(2));
          },
          2.5f,
-         {{"x start", 0}, {"x end", 0.5f}, {"a start", 0.5f}, {"a end", 1}, {"b start", 1}, {"b end", 1.5f},
-          {"a end", 2}, {"b end", 2.5f}}},
+         {{"x start", 0},
+          {"x end", 0.5f},
+          {"a start", 0.5f},
+          {"a end", 1},
+          {"b start", 1},
+          {"b end", 1.5f},
+          {"a end", 2},
+          {"b end", 2.5f}}},
         {"instant items only",
          [](Sequence& s, Sequences& f, float* v) { s.Then(f.Marked("i", 0, v)).Call(f.Note("cb")); },
          0.0f,
@@ -109,12 +125,12 @@ TEST_F(Sequences, EndlessRestartLoopReplaysChildCompletionsEachLoop) {
     float angle = -90;
     int edges = 0;
     Sequence s = Tweens::NewSequence();
-    s.Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -60.f, 0.5f)
-                 .Curve(Ease::OutSine)
-                 .OnDone([&] { ++edges; }))
+    s.Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -60.f, 0.5f).Curve(Ease::OutSine).OnDone([&] {
+         ++edges;
+     }))
         .Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -120.f, 1.0f)
-                    .Curve(Ease::InOutSine)
-                    .OnDone([&] { ++edges; }))
+                  .Curve(Ease::InOutSine)
+                  .OnDone([&] { ++edges; }))
         .Then(Tweens::To([&] { return angle; }, [&](float x) { angle = x; }, -90.f, 0.5f).Curve(Ease::InSine))
         .Loops(-1, LoopMode::Restart);
     Step(0.5f);
@@ -197,9 +213,8 @@ TEST_F(Sequences, DeadChildTargetIsSkippedWhileTheRestPlays) {
     bool aDone = false;
     Sequence s = Tweens::NewSequence();
     s.Then(Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.f, 1).Owner(doomed).OnDone([&] {
-        aDone = true;
-    }))
-        .With(Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.f, 1));
+         aDone = true;
+     })).With(Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.f, 1));
     Frames(6);
     const float reached = a;
     DestroyNow(doomed);

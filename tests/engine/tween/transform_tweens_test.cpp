@@ -29,18 +29,36 @@ TEST_F(TransformTweens, ShortcutsDriveTheirProperty) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"TweenMove under a moved parent", [](Transform* t) { return TweenMove(t, {5, 6, 0}, 1); },
-         [](Transform* t) { return t->position(); }, {5, 6, 0}},
-        {"TweenLocalMove", [](Transform* t) { return TweenLocalMove(t, {1, 2, 3}, 1); },
-         [](Transform* t) { return t->localPosition(); }, {1, 2, 3}},
-        {"TweenLocalX keeps y and z", [](Transform* t) { return TweenLocalX(t, 4, 1); },
-         [](Transform* t) { return t->localPosition(); }, {4, 1, 0}},
-        {"TweenLocalY keeps x and z", [](Transform* t) { return TweenLocalY(t, 4, 1); },
-         [](Transform* t) { return t->localPosition(); }, {0, 4, 0}},
-        {"TweenScale uniform", [](Transform* t) { return TweenScale(t, 2.f, 1); },
-         [](Transform* t) { return t->localScale(); }, {2, 2, 2}},
-        {"TweenLocalTurn", [](Transform* t) { return TweenLocalTurn(t, {0, 0, 90}, 1); },
-         [](Transform* t) { return t->localAngles(); }, {0, 0, 90}},
+        {"TweenMove under a moved parent",
+         [](Transform* t) {
+             return TweenMove(t, {5, 6, 0}, 1);
+         },
+         [](Transform* t) { return t->position(); },
+         {5, 6, 0}},
+        {"TweenLocalMove",
+         [](Transform* t) {
+             return TweenLocalMove(t, {1, 2, 3}, 1);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {1, 2, 3}},
+        {"TweenLocalX keeps y and z",
+         [](Transform* t) { return TweenLocalX(t, 4, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {4, 1, 0}},
+        {"TweenLocalY keeps x and z",
+         [](Transform* t) { return TweenLocalY(t, 4, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {0, 4, 0}},
+        {"TweenScale uniform",
+         [](Transform* t) { return TweenScale(t, 2.f, 1); },
+         [](Transform* t) { return t->localScale(); },
+         {2, 2, 2}},
+        {"TweenLocalTurn",
+         [](Transform* t) {
+             return TweenLocalTurn(t, {0, 0, 90}, 1);
+         },
+         [](Transform* t) { return t->localAngles(); },
+         {0, 0, 90}},
     };
     for (const auto& c : cases) {
         SceneObject* parent = SceneObject::Create("parent");

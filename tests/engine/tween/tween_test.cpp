@@ -25,10 +25,7 @@ protected:
 TEST_F(TweenRuns, RunsWithDefaultEaseEndsExactlyAndIsDropped) {
     float v = 0.1f;
     int updates = 0, completes = 0, kills = 0;
-    Tween t = FloatTo(&v, 0.7f, 1.0f)
-                  .OnTick([&] { ++updates; })
-                  .OnDone([&] { ++completes; })
-                  .OnEnd([&] { ++kills; });
+    Tween t = FloatTo(&v, 0.7f, 1.0f).OnTick([&] { ++updates; }).OnDone([&] { ++completes; }).OnEnd([&] { ++kills; });
     EXPECT_EQ(Tweens::Count(), 1u);
     EXPECT_EQ(v, 0.1f) << "nothing is written before the first advance";
     Step(0.5f);
@@ -109,11 +106,7 @@ TEST_F(TweenRuns, LoopTypes) {
     for (const auto& c : cases) {
         float v = 0;
         int steps = 0, completes = 0;
-        FloatTo(&v, 1, 1)
-            .Curve(Ease::Linear)
-            .Loops(2, c.type)
-            .OnLoopEnd([&] { ++steps; })
-            .OnDone([&] { ++completes; });
+        FloatTo(&v, 1, 1).Curve(Ease::Linear).Loops(2, c.type).OnLoopEnd([&] { ++steps; }).OnDone([&] { ++completes; });
         Step(1.25f);
         EXPECT_NEAR(v, c.at125, 1e-4f) << "loop type " << static_cast<int>(c.type);
         EXPECT_EQ(steps, 1);
@@ -233,10 +226,7 @@ TEST_F(TweenRuns, DestroyedTargetStopsQuietly) {
     SceneObject* go = SceneObject::Create("doomed");
     float v = 0;
     bool called = false;
-    FloatTo(&v, 10, 1)
-        .Owner(go->transform())
-        .OnDone([&] { called = true; })
-        .OnEnd([&] { called = true; });
+    FloatTo(&v, 10, 1).Owner(go->transform()).OnDone([&] { called = true; }).OnEnd([&] { called = true; });
     Frames(10);
     EXPECT_GT(v, 0);
     Destroy(go);  // deferred: gone at the end of the next frame, after its tweens ran once more

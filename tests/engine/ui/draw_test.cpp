@@ -45,8 +45,10 @@ TEST_F(Draw, ImagesBecomeFlippedQuadsTintedByGroupAlpha) {
     ASSERT_EQ(v.size(), 4u);
     float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (auto& p : v) {
-        minX = std::min(minX, p.position.x); maxX = std::max(maxX, p.position.x);
-        minY = std::min(minY, p.position.y); maxY = std::max(maxY, p.position.y);
+        minX = std::min(minX, p.position.x);
+        maxX = std::max(maxX, p.position.x);
+        minY = std::min(minY, p.position.y);
+        maxY = std::max(maxY, p.position.y);
         EXPECT_EQ(p.color, Color(1, 0, 0, 0.5f));
     }
     EXPECT_FLOAT_EQ(minX, 10);
@@ -113,7 +115,10 @@ TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
     EXPECT_EQ(v.back().color, Color::green());
     // 1 world unit at ortho size 3 on a 600-pixel screen is 100 pixels, centred.
     float minX = 1e9, maxX = -1e9;
-    for (int i = 0; i < 4; ++i) { minX = std::min(minX, v[i].position.x); maxX = std::max(maxX, v[i].position.x); }
+    for (int i = 0; i < 4; ++i) {
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+    }
     EXPECT_NEAR(minX, 350, 0.01);
     EXPECT_NEAR(maxX, 450, 0.01);
 }
@@ -124,19 +129,44 @@ TEST_F(Draw, CameraCanvasesDrawFirstAndOffscreenElementsAreSkipped) {
 TEST_F(Draw, AnElementOutOfViewIsDrawnAgainWhateverBringsItBack) {
     struct Case {
         const char* what;
-        std::function<void(SceneObject* holder, UiRect* rt, Camera* cam)> bring, away;
+        std::function<void(SceneObject*holder, UiRect*rt, Camera*cam)> bring, away;
     };
     const std::vector<Case> cases = {
-        {"its own move", [](SceneObject*, UiRect* rt, Camera*) { rt->set_offset({0, 0}); },
-         [](SceneObject*, UiRect* rt, Camera*) { rt->set_offset({50, 0}); }},
-        {"its parent's move", [](SceneObject* h, UiRect*, Camera*) { h->Get<UiRect>()->set_offset({-50, 0}); },
-         [](SceneObject* h, UiRect*, Camera*) { h->Get<UiRect>()->set_offset({0, 0}); }},
-        {"its rectangle growing", [](SceneObject*, UiRect* rt, Camera*) { rt->set_extraSize({110, 1}); },
-         [](SceneObject*, UiRect* rt, Camera*) { rt->set_extraSize({1, 1}); }},
-        {"its parent's shrinking", [](SceneObject* h, UiRect*, Camera*) { h->transform()->set_localScale({0.05f, 0.05f, 1}); },
-         [](SceneObject* h, UiRect*, Camera*) { h->transform()->set_localScale({1, 1, 1}); }},
-        {"the camera's move", [](SceneObject*, UiRect*, Camera* cam) { cam->transform()->set_position({50, 0, -10}); },
-         [](SceneObject*, UiRect*, Camera* cam) { cam->transform()->set_position({0, 0, -10}); }},
+        {"its own move",
+         [](SceneObject*, UiRect* rt, Camera*) {
+             rt->set_offset({0, 0});
+         },
+         [](SceneObject*, UiRect* rt, Camera*) {
+             rt->set_offset({50, 0});
+         }},
+        {"its parent's move",
+         [](SceneObject* h, UiRect*, Camera*) {
+             h->Get<UiRect>()->set_offset({-50, 0});
+         },
+         [](SceneObject* h, UiRect*, Camera*) {
+             h->Get<UiRect>()->set_offset({0, 0});
+         }},
+        {"its rectangle growing",
+         [](SceneObject*, UiRect* rt, Camera*) {
+             rt->set_extraSize({110, 1});
+         },
+         [](SceneObject*, UiRect* rt, Camera*) {
+             rt->set_extraSize({1, 1});
+         }},
+        {"its parent's shrinking",
+         [](SceneObject* h, UiRect*, Camera*) {
+             h->transform()->set_localScale({0.05f, 0.05f, 1});
+         },
+         [](SceneObject* h, UiRect*, Camera*) {
+             h->transform()->set_localScale({1, 1, 1});
+         }},
+        {"the camera's move",
+         [](SceneObject*, UiRect*, Camera* cam) {
+             cam->transform()->set_position({50, 0, -10});
+         },
+         [](SceneObject*, UiRect*, Camera* cam) {
+             cam->transform()->set_position({0, 0, -10});
+         }},
         {"the camera's zoom", [](SceneObject*, UiRect*, Camera* cam) { cam->orthoSize = 40; },
          [](SceneObject*, UiRect*, Camera* cam) { cam->orthoSize = 3; }},
     };

@@ -27,7 +27,8 @@ public:
 
 private:
     void Add(const char* what, const PointerEvent& e) {
-        g_log.push_back(sceneObject()->name() + ":" + what + (e.pointerId >= 0 ? "#" + std::to_string(e.pointerId) : ""));
+        g_log.push_back(sceneObject()->name() + ":" + what +
+                        (e.pointerId >= 0 ? "#" + std::to_string(e.pointerId) : ""));
     }
 };
 
@@ -132,7 +133,12 @@ TEST_F(Events, MouseProducesEnterDownUpClickExit) {
     btn->Add<Recorder>();
     Frames(1);  // OnStart
 
-    struct Step { Vector2 pos; int button; bool down; std::vector<std::string> expected; };
+    struct Step {
+        Vector2 pos;
+        int button;
+        bool down;
+        std::vector<std::string> expected;
+    };
     const Step steps[] = {
         {{10, 10}, -1, false, {}},
         {{400, 300}, -1, false, {"btn:enter", "panel:enter"}},

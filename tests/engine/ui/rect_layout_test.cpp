@@ -83,7 +83,10 @@ TEST_F(RectLayout, MovingThePoseMovesTheAnchoredPosition) {
 }
 
 TEST_F(RectLayout, ScalerScalesTheCanvasRectangle) {
-    struct Case { Vector2 screen, reference; float match, scale; };
+    struct Case {
+        Vector2 screen, reference;
+        float match, scale;
+    };
     const Case cases[] = {
         {{1440, 1280}, {720, 1280}, 0, 2},
         {{1440, 1280}, {720, 1280}, 1, 1},
@@ -136,11 +139,15 @@ TEST_F(RectLayout, LayoutGroupsPlaceTheirChildren) {
              v->spacing = 5;
              v->expandHeight = false;
          },
-         {200, 300}, 3, preferred(50, 50),
+         {200, 300},
+         3,
+         preferred(50, 50),
          {{10, 10, 190, 60}, {10, 65, 190, 115}, {10, 120, 190, 170}}},
         {"horizontal, surplus shared by force expand",
          [](SceneObject* g) { g->Add<RowLayout>(); },
-         {300, 100}, 3, preferred(40, 20),
+         {300, 100},
+         3,
+         preferred(40, 20),
          {{0, 0, 100, 100}, {100, 0, 200, 100}, {200, 0, 300, 100}}},
         {"horizontal, sizes kept, centred",
          [](SceneObject* g) {
@@ -150,14 +157,19 @@ TEST_F(RectLayout, LayoutGroupsPlaceTheirChildren) {
              h->align = Alignment::Center;
              h->spacing = 10;
          },
-         {300, 100}, 3, [](SceneObject* g, int) { g->Get<UiRect>()->set_extraSize({40, 20}); },
+         {300, 100},
+         3,
+         [](SceneObject* g, int) {
+             g->Get<UiRect>()->set_extraSize({40, 20});
+         },
          {{80, 40, 120, 60}, {130, 40, 170, 60}, {180, 40, 220, 60}}},
         {"vertical, middle child ignored",
          [](SceneObject* g) {
              auto* v = g->Add<ColumnLayout>();
              v->expandHeight = false;
          },
-         {100, 300}, 3,
+         {100, 300},
+         3,
          [](SceneObject* g, int i) {
              auto* le = g->Add<LayoutItem>();
              le->set_preferredHeight(30);
@@ -180,7 +192,9 @@ TEST_F(RectLayout, LayoutGroupsPlaceTheirChildren) {
              gr->constraint = GridLayout::Constraint::Columns;
              gr->fixedCount = 2;
          },
-         {200, 200}, 3, [](SceneObject*, int) {},
+         {200, 200},
+         3,
+         [](SceneObject*, int) {},
          {{0, 0, 50, 50}, {60, 0, 110, 50}, {0, 60, 50, 110}}},
         {"grid, flexible, from the lower right",
          [](SceneObject* g) {
@@ -188,7 +202,9 @@ TEST_F(RectLayout, LayoutGroupsPlaceTheirChildren) {
              gr->cellSize = {50, 50};
              gr->startCorner = GridLayout::Corner::BottomRight;
          },
-         {100, 100}, 3, [](SceneObject*, int) {},
+         {100, 100},
+         3,
+         [](SceneObject*, int) {},
          {{50, 50, 100, 100}, {0, 50, 50, 100}, {50, 0, 100, 50}}},
     };
     auto* canvas = MakeCanvas();
@@ -204,8 +220,8 @@ TEST_F(RectLayout, LayoutGroupsPlaceTheirChildren) {
         Layouts::RebuildNow(container->Get<UiRect>());
         for (int i = 0; i < c.children; ++i) {
             Placed got = InContainer(container->Get<UiRect>(), kids[i]);
-            EXPECT_TRUE(Near(got, c.expected[i])) << c.name << " child " << i << ": expected " << c.expected[i]
-                                                  << " got " << got;
+            EXPECT_TRUE(Near(got, c.expected[i]))
+                << c.name << " child " << i << ": expected " << c.expected[i] << " got " << got;
         }
         DestroyNow(container);
     }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/input/input.h"
 #include "engine/core/screen.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "tests/testing/engine_fixture.h"
 
@@ -23,7 +23,8 @@ public:
     float LineHeight(int size) override { return size * 1.2f; }
     float Ascent(int size) override { return size * 0.8f; }
     std::shared_ptr<Texture> RenderLine(const std::string& s, int size, FontStyle st) override {
-        return std::make_shared<Texture>(static_cast<int>(MeasureWidth(s, size, st)), static_cast<int>(LineHeight(size)));
+        return std::make_shared<Texture>(static_cast<int>(MeasureWidth(s, size, st)),
+                                         static_cast<int>(LineHeight(size)));
     }
 
 private:

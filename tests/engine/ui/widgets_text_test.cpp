@@ -16,7 +16,9 @@ TEST_F(Widgets, SliderWholeNumbersRoundHalvesToEvenAndClamp) {
     s->set_integersOnly(true);
     std::vector<float> seen;
     s->onChange.Add([&](float v) { seen.push_back(v); });
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     const Case cases[] = {{3.4f, 3}, {3.6f, 4}, {2.5f, 2}, {3.5f, 4}, {12, 10}, {-1, 0}};
     for (const Case& c : cases) {
         s->set_value(c.in);
@@ -171,10 +173,18 @@ TEST_F(TextLayout, LinesStartWhereTheTextBreaks) {
         {"breaks a long word", "abcdefghijklmno", {100, 100}, LineWrap::Wrap, LineClip::Overflow, {0, 10}},
         {"no wrap in overflow", "hello world again", {100, 100}, LineWrap::Overflow, LineClip::Overflow, {0}},
         {"newlines and an empty line", "a\nb\n\nc", {100, 100}, LineWrap::Wrap, LineClip::Overflow, {0, 2, 4, 5}},
-        {"tags count in the offsets", "<color=#ff0000>hello</color> world", {100, 100}, LineWrap::Wrap,
-         LineClip::Overflow, {0, 29}},
-        {"ideographs break anywhere", "你好世界你好世界你好世界", {100, 100}, LineWrap::Wrap,
-         LineClip::Overflow, {0, 30}},
+        {"tags count in the offsets",
+         "<color=#ff0000>hello</color> world",
+         {100, 100},
+         LineWrap::Wrap,
+         LineClip::Overflow,
+         {0, 29}},
+        {"ideographs break anywhere",
+         "你好世界你好世界你好世界",
+         {100, 100},
+         LineWrap::Wrap,
+         LineClip::Overflow,
+         {0, 30}},
         {"truncated to whole lines", "aaaa bbbb cccc", {50, 25}, LineWrap::Wrap, LineClip::Truncate, {0, 5}},
     };
     auto* canvas = MakeCanvas();

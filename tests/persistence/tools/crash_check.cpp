@@ -39,8 +39,8 @@ long SettingsRound(const fs::path& file, std::string& why) {
     if (!Read(file, text)) return why = "cannot read " + file.string(), -1;
     ojson j = ojson::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return why = "does not parse: <" + text + ">", -1;
-    static const char* order[] = {"显示Log", "MainVolume", "MusicVolume", "SFXVolume",
-                                  "UIVolume", "音乐静音", "音效静音", "最高记录"};
+    static const char* order[] = {"显示Log",  "MainVolume", "MusicVolume", "SFXVolume",
+                                  "UIVolume", "音乐静音",   "音效静音",    "最高记录"};
     if (j.size() != 8) return why = "has " + std::to_string(j.size()) + " members", -1;
     size_t i = 0;
     for (auto it = j.begin(); it != j.end(); ++it, ++i)
@@ -98,8 +98,7 @@ int main(int argc, char** argv) try {
         // take a while to start); later kills land anywhere in a write.
         if (done == 0) {
             const auto waitFrom = std::chrono::steady_clock::now();
-            while (!fs::exists(settings) &&
-                   std::chrono::steady_clock::now() - waitFrom < std::chrono::seconds(20))
+            while (!fs::exists(settings) && std::chrono::steady_clock::now() - waitFrom < std::chrono::seconds(20))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } else {
@@ -127,7 +126,8 @@ int main(int argc, char** argv) try {
             return 1;
         }
         if (s < lastSettings || l < lastList) {
-            std::fprintf(stderr, "kill %d: went back from round %ld/%ld to %ld/%ld\n", done, lastSettings, lastList, s, l);
+            std::fprintf(stderr, "kill %d: went back from round %ld/%ld to %ld/%ld\n", done, lastSettings, lastList, s,
+                         l);
             return 1;
         }
         if (l > s) {  // each round writes the settings first

@@ -56,14 +56,16 @@ long Round(const fs::path& file, std::string& why) {
     const ojson& best = j["最佳"];
     if (!recent.is_array() || recent.empty()) return why = "no games", -1;
     const long k = static_cast<long>(recent[0]["高度"].get<double>());
-    if (recent.size() != static_cast<size_t>(std::min<long>(k, 20)) || best.size() != static_cast<size_t>(std::min<long>(k, 10)))
+    if (recent.size() != static_cast<size_t>(std::min<long>(k, 20)) ||
+        best.size() != static_cast<size_t>(std::min<long>(k, 10)))
         return why = "lists of the wrong size for round " + std::to_string(k), -1;
     for (size_t i = 0; i < recent.size(); ++i)
         if (recent[i]["高度"].get<double>() != static_cast<double>(k - static_cast<long>(i)) ||
             recent[i]["房子数"].get<long>() != (k - static_cast<long>(i)) % 50)
             return why = "mixes rounds", -1;
     for (size_t i = 0; i < best.size(); ++i)
-        if (best[i]["高度"].get<double>() != static_cast<double>(k - static_cast<long>(i))) return why = "best mixes rounds", -1;
+        if (best[i]["高度"].get<double>() != static_cast<double>(k - static_cast<long>(i)))
+            return why = "best mixes rounds", -1;
     return k;
 }
 

@@ -40,11 +40,12 @@ float Rms(const std::vector<float>& s) {
 bool IsMusic(const std::string& path) { return path.rfind("Audios/music/", 0) == 0; }
 
 TEST(GeneratedSounds, EveryPathTheGameLoadsIsProvided) {
-    const char* paths[] = {"Audios/SFX/yx1", "Audios/UI/按钮点击", "Audios/SFX/房子落地", "Audios/SFX/完美_1",
-                           "Audios/SFX/完美_2", "Audios/SFX/完美_3", "Audios/SFX/完美_4", "Audios/SFX/完美_5",
-                           "Audios/SFX/完美_6", "Audios/SFX/失败", "Audios/SFX/胜利", "Audios/SFX/松开",
+    const char* paths[] = {"Audios/SFX/yx1",        "Audios/UI/按钮点击",  "Audios/SFX/房子落地",
+                           "Audios/SFX/完美_1",     "Audios/SFX/完美_2",   "Audios/SFX/完美_3",
+                           "Audios/SFX/完美_4",     "Audios/SFX/完美_5",   "Audios/SFX/完美_6",
+                           "Audios/SFX/失败",       "Audios/SFX/胜利",     "Audios/SFX/松开",
                            "Audios/music/登录界面", "Audios/music/主界面", "Audios/music/游戏界面",
-                           "Audios/SFX/连击中断", "Audios/SFX/新纪录"};
+                           "Audios/SFX/连击中断",   "Audios/SFX/新纪录"};
     for (const char* p : paths) {
         const AudioClip* c = Find(p);
         ASSERT_NE(c, nullptr) << p;
@@ -108,7 +109,8 @@ TEST(GeneratedSounds, PerfectChimesRise) {
 TEST(GeneratedSounds, SameSamplesOnEveryCall) {
     auto again = hs::assets::GenerateGameSounds();
     ASSERT_EQ(again.size(), Sounds().size());
-    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].clip->samples(), Sounds()[i].clip->samples()) << again[i].path;
+    for (size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i].clip->samples(), Sounds()[i].clip->samples()) << again[i].path;
 }
 
 }  // namespace
