@@ -27,6 +27,7 @@ bool RunOneFrame(Backend& backend) {
     return true;
 }
 
+// clang-format off
 #ifdef __EMSCRIPTEN__
 // A page may not block: the browser calls one frame per display refresh instead, and the
 // caller of RunMainLoop never gets control back (the program lives as long as the page).
@@ -47,12 +48,10 @@ void BrowserFrame(void* arg) {
     // Time to the first picture, from the start of the page's loading: the figure to watch
     // when the download or the start-up grows.
     if (++loop.frames == 1)
-        EM_ASM({
-            console.log('housestack: first frame ' + Math.round(performance.now()) +
-                        ' ms after the page began loading');
-        });
+        EM_ASM({ console.log('housestack: first frame ' + Math.round(performance.now()) + ' ms after the page began loading'); });
 }
 #endif
+// clang-format on: the page's JavaScript above is kept as written
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// clang-format off
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/persistent_storage.h"
 
@@ -12,24 +13,20 @@ void PersistentFilesChanged() {
         // `written` counts the write-backs that finished: a page script waits on it before a reload.
         var s = Module.hsStorage || (Module.hsStorage = {busy : false, again : false, written : 0, problem : ''});
         if (s.problem) return;
-        if (s.busy) {
-            s.again = true;
-            return;
-        }
+        if (s.busy) { s.again = true; return; }
         var run = function() {
             s.busy = true;
             s.again = false;
-            FS.syncfs(
-                false, function(err) {
-                    s.busy = false;
-                    if (err) {
-                        if (s.fail) s.fail('saving to the browser storage failed: ' + err);
-                        else s.problem = 'saving to the browser storage failed: ' + err;
-                        return;
-                    }
-                    s.written++;
-                    if (s.again) run();
-                });
+            FS.syncfs(false, function(err) {
+                s.busy = false;
+                if (err) {
+                    if (s.fail) s.fail('saving to the browser storage failed: ' + err);
+                    else s.problem = 'saving to the browser storage failed: ' + err;
+                    return;
+                }
+                s.written++;
+                if (s.again) run();
+            });
         };
         run();
     });
@@ -49,3 +46,4 @@ std::string PersistentStorageProblem() {
 
 }  // namespace hs
 #endif  // __EMSCRIPTEN__
+// clang-format on: the page's JavaScript above is kept as written

@@ -86,15 +86,14 @@ struct Insets {
 };
 Insets PageInsets(float pixelsPerPoint) {
     Insets in;
+// clang-format off
 #ifdef __EMSCRIPTEN__
     auto side = [&](int which) {
-        const double css = EM_ASM_DOUBLE(
-            {
-                var f = Module.hsInsets;
-                var v = typeof f == = 'function' ? f()[$0] : 0;
-                return isFinite(v) && v > 0 ? v : 0;
-            },
-            which);
+        const double css = EM_ASM_DOUBLE({
+            var f = Module.hsInsets;
+            var v = typeof f === 'function' ? f()[$0] : 0;
+            return isFinite(v) && v > 0 ? v : 0;
+        }, which);
         return static_cast<int>(std::lround(css * pixelsPerPoint));
     };
     in.top = side(0);
@@ -104,17 +103,16 @@ Insets PageInsets(float pixelsPerPoint) {
 #else
     (void)pixelsPerPoint;
 #endif
+// clang-format on: the page's JavaScript above is kept as written
     return in;
 }
+
 
 // A 64-bit digest of everything that decides what a frame looks like: two frames with the
 // same digest put the same pixels on the screen.
 class FrameDigest {
 public:
-    void Add(uint64_t v) {
-        h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull;
-        h_ ^= h_ >> 29;
-    }
+    void Add(uint64_t v) { h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull; h_ ^= h_ >> 29; }
     void AddBytes(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (; n >= 8; p += 8, n -= 8) {
@@ -202,14 +200,10 @@ struct SdlBackend::Impl {
         if (it != fingers.end()) return it->second;
         if (!create) return -1;
         int small = 0;
-        for (bool taken = true; taken;) {
+        for (bool taken = true; taken; ) {
             taken = false;
             for (auto& [k, v] : fingers)
-                if (v == small) {
-                    taken = true;
-                    ++small;
-                    break;
-                }
+                if (v == small) { taken = true; ++small; break; }
         }
         fingers.emplace(id, small);
         return small;
@@ -243,8 +237,7 @@ void SdlBackend::StartSize(int usableW, int usableH, int& width, int& height) {
 }
 
 static std::string NoDisplay(const std::string& why) {
-    return "no display available (SDL: " + why +
-        "); run with --headless [--screenshot out.png --frames N] or under xvfb-run";
+    return "no display available (SDL: " + why + "); run with --headless [--screenshot out.png --frames N] or under xvfb-run";
 }
 
 static std::string NoDisplay(const char* call) { return NoDisplay(std::string(call) + ": " + SDL_GetError()); }
@@ -402,91 +395,93 @@ void SdlBackend::Impl::UpdateViewport() {
 void SdlBackend::Impl::HandleEvent(const SDL_Event& e) {
     auto& m = *this;
     switch (e.type) {
-        case SDL_QUIT: Application::Quit(); break;
-        case SDL_WINDOWEVENT:
-            redrawNeeded = true;
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
-                // A hidden window (in a page: the tab put in the background) has lost the player as
-                // surely as one without focus: the game pauses the same way.
-                case SDL_WINDOWEVENT_HIDDEN: Application::SetFocused(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    m.minimized = true;
-                    Application::SetMinimized(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    m.minimized = false;
-                    Application::SetMinimized(false);
-                    m.UpdateViewport();
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: m.UpdateViewport(); break;
-                default: break;
-            }
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_WINDOWEVENT:
+        redrawNeeded = true;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+        // A hidden window (in a page: the tab put in the background) has lost the player as
+        // surely as one without focus: the game pauses the same way.
+        case SDL_WINDOWEVENT_HIDDEN: Application::SetFocused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m.minimized = true;
+            Application::SetMinimized(true);
             break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.repeat) break;
-            Key k = MapKey(e.key.keysym.sym);
-            if (down && k == Key::F11) Screen::fullScreen = !Screen::fullScreen;
-            if (down && k == Key::F3) DebugOverlay::enabled = !DebugOverlay::enabled;
-            if (k != Key::None) Input::InjectKey(k, down);
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            m.minimized = false;
+            Application::SetMinimized(false);
+            m.UpdateViewport();
             break;
-        }
-        case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::InjectMousePosition(
-                m.MapWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            m.UpdateViewport();
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            int b = MapButton(e.button.button);
-            if (b < 0) break;
-            Input::InjectMousePosition(
-                m.MapWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-            float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-                dx = -dx;
-                dy = -dy;
-            }
-            Input::InjectScroll({dx, dy});
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // A real touch screen: the mouse no longer stands in for a finger.
-            Input::hasTouchScreen = true;
-            Input::fingerReported = true;
-            // Touch coordinates are normalised to the window.
-            Vector2 pos = m.MapWindowPoint(e.tfinger.x * static_cast<float>(m.windowW),
-                                           e.tfinger.y * static_cast<float>(m.windowH));
-            float pressure = e.tfinger.pressure > 0 ? e.tfinger.pressure : 1.0f;
-            if (e.type == SDL_FINGERDOWN) {
-                Input::InjectTouchBegan(m.FingerFor(e.tfinger.fingerId, true), pos, pressure);
-            } else if (e.type == SDL_FINGERMOTION) {
-                Input::InjectTouchMoved(m.FingerFor(e.tfinger.fingerId, true), pos, pressure);
-            } else {
-                int id = m.FingerFor(e.tfinger.fingerId, false);
-                if (id >= 0) {
-                    Input::InjectTouchEnded(id, pos);
-                    m.fingers.erase(e.tfinger.fingerId);
-                }
-            }
-            break;
-        }
         default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.repeat) break;
+        Key k = MapKey(e.key.keysym.sym);
+        if (down && k == Key::F11) Screen::fullScreen = !Screen::fullScreen;
+        if (down && k == Key::F3) DebugOverlay::enabled = !DebugOverlay::enabled;
+        if (k != Key::None) Input::InjectKey(k, down);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        Input::InjectText(e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::InjectMousePosition(m.MapWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = MapButton(e.button.button);
+        if (b < 0) break;
+        Input::InjectMousePosition(m.MapWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) { dx = -dx; dy = -dy; }
+        Input::InjectScroll({dx, dy});
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // A real touch screen: the mouse no longer stands in for a finger.
+        Input::hasTouchScreen = true;
+        Input::fingerReported = true;
+        // Touch coordinates are normalised to the window.
+        Vector2 pos = m.MapWindowPoint(e.tfinger.x * static_cast<float>(m.windowW),
+                                       e.tfinger.y * static_cast<float>(m.windowH));
+        float pressure = e.tfinger.pressure > 0 ? e.tfinger.pressure : 1.0f;
+        if (e.type == SDL_FINGERDOWN) {
+            Input::InjectTouchBegan(m.FingerFor(e.tfinger.fingerId, true), pos, pressure);
+        } else if (e.type == SDL_FINGERMOTION) {
+            Input::InjectTouchMoved(m.FingerFor(e.tfinger.fingerId, true), pos, pressure);
+        } else {
+            int id = m.FingerFor(e.tfinger.fingerId, false);
+            if (id >= 0) {
+                Input::InjectTouchEnded(id, pos);
+                m.fingers.erase(e.tfinger.fingerId);
+            }
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 

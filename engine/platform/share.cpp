@@ -8,25 +8,26 @@
 
 #include "engine/core/log.h"
 
+// clang-format off
 #ifdef __EMSCRIPTEN__
 // The page's address with `query`: offered to the share sheet, or copied; kept in
 // Module.hsLastLink, and its length in UTF-8 bytes returned.
 EM_JS(int, hs_share_link, (const char* title, const char* query), {
     var link = location.origin + location.pathname + UTF8ToString(query);
-    var copy = function() {
+    var copy = function () {
         if (navigator.clipboard && navigator.clipboard.writeText)
-            navigator.clipboard.writeText(link).then(
-                function() { console.log('housestack: link copied ' + link); },
-                function(e) { console.warn('housestack: the link could not be copied: ' + e); });
+            navigator.clipboard.writeText(link).then(function () { console.log('housestack: link copied ' + link); },
+                function (e) { console.warn('housestack: the link could not be copied: ' + e); });
         else console.warn('housestack: this browser has no clipboard for the link ' + link);
     };
-    if (navigator.share) navigator.share({title : UTF8ToString(title), url : link}).catch(copy);
+    if (navigator.share) navigator.share({ title: UTF8ToString(title), url: link }).catch(copy);
     else copy();
     Module.hsLastLink = link;
     return lengthBytesUTF8(link);
 });
 EM_JS(void, hs_last_link, (char* out, int size), { stringToUTF8(String(Module.hsLastLink), out, size); });
 #endif
+// clang-format on: the page's JavaScript above is kept as written
 
 namespace hs {
 

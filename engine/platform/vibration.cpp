@@ -29,19 +29,21 @@ void Note(float strength, float seconds) {
 }
 }  // namespace
 
+// clang-format off
 #ifdef __EMSCRIPTEN__
 
 EM_JS(int, hs_vibrate, (int ms), {
     try {
-        if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return 0;
+        if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return 0;
         return navigator.vibrate(ms) ? 1 : 0;
     } catch (e) {
         return 0;
     }
 });
 
-EM_JS(int, hs_can_vibrate, (),
-      { return (typeof navigator != = "undefined" && typeof navigator.vibrate == = "function") ? 1 : 0; });
+EM_JS(int, hs_can_vibrate, (), {
+    return (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") ? 1 : 0;
+});
 
 bool Vibration::Available() { return hs_can_vibrate() != 0; }
 
@@ -108,6 +110,7 @@ bool Vibration::Pulse(float strength, float seconds) {
 }
 
 #endif
+// clang-format on: the page's JavaScript above is kept as written
 
 int Vibration::requestCount() { return count_; }
 Vibration::Request Vibration::lastRequest() { return last_; }
