@@ -383,6 +383,11 @@ void PhysicsWorld::Impl::SetBodyType(BodyRecord* r, b2BodyType type) {
     if (b->GetType() == type) return;
     // A static body that starts to move takes the fixed support from settled bodies on it.
     if (type != b2_staticBody) UnsettleAround(r);
+    ChangeTypeHoldingContacts(r, type);
+}
+
+void PhysicsWorld::Impl::ChangeTypeHoldingContacts(BodyRecord* r, b2BodyType type) {
+    b2Body* b = r->body;
     // Box2D drops every contact of a body whose type changes and finds them again in the next
     // step. Hold the touching ones so a pair that is still touching sees no end/begin flicker.
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {

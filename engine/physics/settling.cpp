@@ -149,20 +149,8 @@ void PhysicsWorld::Impl::Unsettle(BodyRecord* r) {
         held.push_back({p.cu, p.cl, p.ru, p.rl, false});
         RemovePair(i);
     }
-    b2Body* b = r->body;
-    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
-        b2Contact* c = ce->contact;
-        if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-        Collider* a = ColliderOf(c->GetFixtureA());
-        Collider* o = ColliderOf(c->GetFixtureB());
-        held.push_back({a, o, Ref<Collider>(a), Ref<Collider>(o), false});
-    }
-    holdingEnds = true;
-    b->SetType(b2_dynamicBody);
-    holdingEnds = false;
-    b->SetTransform(b->GetPosition(), b->GetAngle());
-    ApplyMass(r);
-    b->SetAwake(true);
+    ChangeTypeHoldingContacts(r, b2_dynamicBody);
+    r->body->SetAwake(true);
     for (BodyRecord* u : above) Unsettle(u);
 }
 

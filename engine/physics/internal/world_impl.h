@@ -153,6 +153,8 @@ struct PhysicsWorld::Impl {
     void UpdateMaterial(Collider* c);
     void ApplyMass(detail::BodyRecord* r);
     void SetBodyType(detail::BodyRecord* r, b2BodyType type);
+    /// Gives the body `type`, holding the end events of its touching pairs over the change.
+    void ChangeTypeHoldingContacts(detail::BodyRecord* r, b2BodyType type);
     /// Wakes the body and what touches it, settled ones included (moved or reshaped by code).
     void WakeAround(detail::BodyRecord* r);
     /// The body is driven to a target in the coming step (MoveTo / TurnTo).
