@@ -36,6 +36,7 @@
 using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::audio;
+using namespace hs::toolkit;
 
 namespace hs::app {
 namespace {

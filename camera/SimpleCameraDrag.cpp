@@ -15,6 +15,7 @@
 
 using namespace hs;
 using namespace hs::util;
+using namespace hs::toolkit;
 
 const char* NameOf(操控模式 m) { return m == 操控模式::触屏 ? "触屏" : "鼠标"; }
 const char* NameOf(拖拽状态 s) { return s == 拖拽状态::开始拖拽 ? "开始拖拽" : "空闲"; }

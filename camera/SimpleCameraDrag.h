@@ -19,7 +19,9 @@ namespace hs {
 class Camera;
 class Text;
 }  // namespace hs
+namespace hs::toolkit {
 class BindObj;
+}
 
 /// A world area in world units, given by its corners and widened by Margin on every side.
 struct 长方形 {
@@ -52,10 +54,10 @@ const char* NameOf(hs::TouchPhase p);
 
 class SimpleCameraDrag : public hs::Component {
 public:
-    hs::Ref<::BindObj> BindObj;      ///< optional: the camera's follow binding
-    hs::Ref<hs::Camera> mainCamera;  ///< required
-    float 生效时间 = 0.5f;           ///< seconds the mouse button is held before a drag begins
-    hs::Ref<hs::Text> Text;          ///< optional readout
+    hs::Ref<hs::toolkit::BindObj> BindObj;  ///< optional: the camera's follow binding
+    hs::Ref<hs::Camera> mainCamera;         ///< required
+    float 生效时间 = 0.5f;                  ///< seconds the mouse button is held before a drag begins
+    hs::Ref<hs::Text> Text;                 ///< optional readout
     hs::Vector3 touchStart;
     bool 可用拖拽 = true;
     拖拽状态 状态 = 拖拽状态::空闲;

@@ -29,22 +29,24 @@ public:
 
     /// A toast of `content` for `持续时间` seconds.
     static void 提示(const std::string& content, float 持续时间 = 3) {
-        if (!TipController::Instance) {
+        if (!hs::toolkit::TipController::Instance) {
             hs::Log::Warning("Game.提示: 场景里没有 TipController: " + content);
             return;
         }
-        TipController::Instance->提示(content, 持续时间);
+        hs::toolkit::TipController::Instance->提示(content, 持续时间);
     }
     /// A confirmation dialog on the main canvas; `success` runs on confirm.
-    static PopTip* 弹窗(const std::string& title, const std::string& info, std::function<void()> success) {
+    static hs::toolkit::PopTip* 弹窗(const std::string& title, const std::string& info, std::function<void()> success) {
         if (!Instance || !Instance->MainCanvas) {
             hs::Log::Warning("Game.弹窗: 没有 Game.MainCanvas: " + info);
             return nullptr;
         }
-        return PopTipSystem::弹窗(Instance->MainCanvas->transform(), title, info, std::move(success));
+        return hs::toolkit::PopTipSystem::弹窗(Instance->MainCanvas->transform(), title, info, std::move(success));
     }
     /// `info` as both the title and the message.
-    static PopTip* 弹窗(const std::string& info, std::function<void()> fun) { return 弹窗(info, info, std::move(fun)); }
+    static hs::toolkit::PopTip* 弹窗(const std::string& info, std::function<void()> fun) {
+        return 弹窗(info, info, std::move(fun));
+    }
 
     void OnCreate() override { Instance = this; }
     void OnDestroy() override {

@@ -27,6 +27,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::audio;
+using namespace hs::toolkit;
 
 // ------------------------------------------------------------------------------ GameEffects
 

@@ -19,6 +19,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::toolkit;
 
 void DropHint::OnStart() {
     if (已提示) sceneObject()->SetActive(false);

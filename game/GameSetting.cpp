@@ -25,6 +25,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::audio;
+using namespace hs::toolkit;
 
 namespace {
 template <class T>

@@ -26,8 +26,10 @@ class Transform;
 class Image;
 class Button;
 }  // namespace hs
+namespace hs::toolkit {
 class UI_Button;
 class ChangeButton;
+}  // namespace hs::toolkit
 
 /// Sits beside a slider: reports the release of a press or drag on it.
 class SliderRelease : public hs::Component, public hs::PointerUpHandler {
@@ -40,9 +42,9 @@ public:
 
 class GameSetting : public hs::Component {
 public:
-    hs::Ref<UI_Button> 设置;
-    hs::Ref<ChangeButton> 音乐;
-    hs::Ref<ChangeButton> 音效;
+    hs::Ref<hs::toolkit::UI_Button> 设置;
+    hs::Ref<hs::toolkit::ChangeButton> 音乐;
+    hs::Ref<hs::toolkit::ChangeButton> 音效;
     /// The sliding window; its object carries the group alpha that fades it.
     hs::Ref<hs::UiRect> Vertical;
     /// Music and effects volume, 0..100 (SettingData's MusicVolume and SFXVolume); may be absent.
@@ -52,8 +54,8 @@ public:
     hs::Ref<hs::Text> 音乐音量text;
     hs::Ref<hs::Text> 音效音量text;
     /// The preference switches (on: vibration on, reduced motion on); may be absent.
-    hs::Ref<ChangeButton> 震动;
-    hs::Ref<ChangeButton> 减少动态;
+    hs::Ref<hs::toolkit::ChangeButton> 震动;
+    hs::Ref<hs::toolkit::ChangeButton> 减少动态;
     /// Closes the window; may be absent.
     hs::Ref<hs::Button> 关闭;
     /// The dimmer over what lies behind the window: it follows the window's fade and takes the

@@ -15,6 +15,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::toolkit;
 
 namespace {
 constexpr Color kInk{0.30f, 0.20f, 0.12f, 1};

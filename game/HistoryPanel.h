@@ -17,7 +17,9 @@ class Text;
 class Transform;
 class SceneObject;
 }  // namespace hs
+namespace hs::toolkit {
 class UI_Button;
+}
 namespace hs::persistence {
 struct 对局记录;
 }
@@ -34,8 +36,8 @@ public:
     /// Shown when the list is empty.
     hs::Ref<hs::Text> 空白;
     /// The two tab buttons; the one shown is marked.
-    hs::Ref<UI_Button> 最近按钮;
-    hs::Ref<UI_Button> 最佳按钮;
+    hs::Ref<hs::toolkit::UI_Button> 最近按钮;
+    hs::Ref<hs::toolkit::UI_Button> 最佳按钮;
 
     void 打开();
     void 关闭();

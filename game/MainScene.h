@@ -10,14 +10,16 @@
 namespace hs {
 class Text;
 }
+namespace hs::toolkit {
 class UI_Button;
+}
 
 class MainScene : public hs::Component {
 public:
     static inline MainScene* Instance = nullptr;
 
     /// The start-game button; designer value.
-    hs::Ref<UI_Button> Button_开始游戏;
+    hs::Ref<hs::toolkit::UI_Button> Button_开始游戏;
     /// Shows the best height; designer value.
     hs::Ref<hs::Text> 最高纪录;
 

@@ -11,6 +11,7 @@
 
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::toolkit;
 
 namespace {
 void 提示(const std::string& text) {

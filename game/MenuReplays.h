@@ -9,14 +9,16 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace hs::toolkit {
 class UI_Button;
+}
 
 class MenuReplays : public hs::Component {
 public:
     static inline MenuReplays* Instance = nullptr;
 
-    hs::Ref<UI_Button> 每日挑战按钮;
-    hs::Ref<UI_Button> 回放按钮;
+    hs::Ref<hs::toolkit::UI_Button> 每日挑战按钮;
+    hs::Ref<hs::toolkit::UI_Button> 回放按钮;
 
     /// "每日挑战", with the day's best once the day has one ("每日挑战 12.5m").
     static std::string 每日挑战文字(float dayBest);

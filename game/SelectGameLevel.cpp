@@ -21,6 +21,7 @@
 #include "util/scene/SceneObjectExtensions.h"
 
 using namespace hs::persistence;
+using namespace hs::toolkit;
 
 void LevelButtonView::显示(状态 state, int stars, bool next) {
     state_ = state;

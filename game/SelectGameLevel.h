@@ -17,7 +17,9 @@ class GridLayout;
 class Image;
 class Text;
 }  // namespace hs
+namespace hs::toolkit {
 class Panel;
+}
 
 /// How one level button looks: open or locked, its stars, whether it is the next to play.
 class LevelButtonView : public hs::Component {
@@ -45,7 +47,7 @@ public:
     static constexpr int32_t 关卡数量 = 20;
 
     /// The window holding the list; scene content, no behaviour reads it.
-    hs::Ref<::Panel> Panel;
+    hs::Ref<hs::toolkit::Panel> Panel;
     /// One level button, carrying a UI_Button (and a LevelButtonView, when it shows progress);
     /// designer value.
     const hs::Template* 预制体 = nullptr;

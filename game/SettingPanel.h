@@ -4,14 +4,16 @@
 
 #include "engine/core/component.h"
 
+namespace hs::toolkit {
 class Panel;
 class BtnEffectManager;
+}  // namespace hs::toolkit
 
 class SettingPanel : public hs::Component {
 public:
     /// The panel it belongs to; set in the scene, not read here.
-    hs::Ref<::Panel> Panel;
-    hs::Ref<BtnEffectManager> Button_返回大厅;
+    hs::Ref<hs::toolkit::Panel> Panel;
+    hs::Ref<hs::toolkit::BtnEffectManager> Button_返回大厅;
 
     void OnStart() override;
 };

@@ -56,6 +56,7 @@
 using namespace hs;
 using namespace hs::shell;
 using namespace scenes::kit;
+using namespace hs::toolkit;
 
 namespace scenes {
 namespace {

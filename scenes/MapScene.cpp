@@ -31,6 +31,7 @@
 using namespace hs;
 using namespace hs::util;
 using namespace scenes::kit;
+using namespace hs::toolkit;
 
 namespace scenes {
 namespace {

@@ -13,6 +13,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace scenes::kit {
 namespace {

@@ -21,6 +21,8 @@
 using namespace hs;
 using namespace hs::persistence;
 
+namespace hs::toolkit {
+
 std::vector<Currency*> Currency::Currencys;
 
 std::string CurrencyItem::TextHandle() const {
@@ -221,3 +223,5 @@ Currency* Currency::Build(Transform* parent) {
     bar->sceneObject()->SetActive(true);
     return c;
 }
+
+}  // namespace hs::toolkit

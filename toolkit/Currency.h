@@ -18,6 +18,9 @@ class Button;
 class Transform;
 class UiRect;
 }  // namespace hs
+
+namespace hs::toolkit {
+
 class BtnEffectManager;
 class Panel;
 
@@ -54,7 +57,7 @@ public:
     hs::Ref<CurrencyItem> Diamond;
     hs::Ref<CurrencyItem> Battery;
     hs::Ref<BtnEffectManager> 设置按钮;
-    hs::Ref<::Panel> 设置面板;
+    hs::Ref<toolkit::Panel> 设置面板;
     static std::vector<Currency*> Currencys;
 
     static constexpr float kCountSeconds = 0.35f;
@@ -82,3 +85,5 @@ private:
     bool watching_ = false;
     void* watchedRecord_ = nullptr;
 };
+
+}  // namespace hs::toolkit

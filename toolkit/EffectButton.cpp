@@ -14,6 +14,8 @@
 using namespace hs;
 using namespace hs::audio;
 
+namespace hs::toolkit {
+
 void EffectManager::OnCreate() { originalScale = transform()->localScale(); }
 
 void EffectManager::OnStart() {
@@ -107,3 +109,5 @@ void ChangeButton::ChangeStatus(bool b) {
     if (未激活状态) 未激活状态->SetActive(!b);
     if (激活状态) 激活状态->SetActive(b);
 }
+
+}  // namespace hs::toolkit

@@ -24,6 +24,8 @@ class Sprite;
 class Text;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 enum class UIButtonPointStatus : int { 正常 = 0, 按下 = 1, 松开 = 2 };
 enum class UIButtonTriggerMode : int { 动画开始 = 0, 动画中间 = 1, 动画结束 = 2, 精准按下 = 3 };
 
@@ -103,3 +105,5 @@ public:
     /// Sets the state and the shown object without running ClickFun.
     void ChangeStatus(bool b);
 };
+
+}  // namespace hs::toolkit

@@ -7,6 +7,8 @@
 
 using namespace hs;
 
+namespace hs::toolkit {
+
 void FitInParent::OnLateFrame() {
     auto* rt = dynamic_cast<UiRect*>(transform());
     UiRect* parent = rt ? rt->parentUiRect() : nullptr;
@@ -27,3 +29,5 @@ void FitInParent::OnLateFrame() {
     s = std::clamp(s, 0.1f, 1.0f);
     if (rt->localScale().x != s) rt->set_localScale({s, s, 1});
 }
+
+}  // namespace hs::toolkit

@@ -6,6 +6,8 @@
 
 #include "engine/core/component.h"
 
+namespace hs::toolkit {
+
 class FitInParent : public hs::Component {
 public:
     /// Parent units kept free at the parent's edges.
@@ -13,3 +15,5 @@ public:
     void OnLateFrame() override;
     void OnStart() override { OnLateFrame(); }
 };
+
+}  // namespace hs::toolkit

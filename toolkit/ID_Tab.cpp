@@ -10,6 +10,8 @@
 
 using namespace hs;
 
+namespace hs::toolkit {
+
 Toggle* ID_TabToggle::Toggle() {
     if (!_Toggle) _Toggle = hs::Ref(sceneObject()->Get<hs::Toggle>());
     return _Toggle.get();
@@ -127,3 +129,5 @@ void ID_Tab::ScrollView显隐(UiRect* page, bool show) const {
     g->alpha = show ? 1.f : 0.f;
     g->blocksPointer = show;
 }
+
+}  // namespace hs::toolkit

@@ -27,6 +27,8 @@ class SceneObject;
 struct Sprite;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class ID_TabToggle : public hs::Component {
 public:
     hs::Ref<hs::Toggle> _Toggle;  // NOLINT(bugprone-reserved-identifier): the game's own name for it
@@ -115,3 +117,5 @@ std::map<const T*, ID_TabToggle*> ID_Tab::Init(const std::vector<T>& tabs, const
     }
     return out;
 }
+
+}  // namespace hs::toolkit

@@ -18,6 +18,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::toolkit {
+
 namespace {
 
 std::shared_ptr<MessageTip::ObjTip> EntryOf(const SceneObject* tip, size_t* index = nullptr) {
@@ -211,3 +213,5 @@ void KeyboardTip::OnFrame() {
     Log::Info("按下" + KeyName(Key) + "键");
     if (KeyDownFun) KeyDownFun();
 }
+
+}  // namespace hs::toolkit

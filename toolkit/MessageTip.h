@@ -22,6 +22,8 @@ class SceneObject;
 class Transform;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class MessageTipItem : public hs::Component {
 public:
     hs::Ref<hs::Text> TipText;
@@ -80,3 +82,5 @@ public:
 
     void OnFrame() override;
 };
+
+}  // namespace hs::toolkit

@@ -9,6 +9,8 @@
 
 using namespace hs;
 
+namespace hs::toolkit {
+
 void Panel::OnStart() {
     if (wired_) return;
     wired_ = true;
@@ -74,3 +76,5 @@ void UIPanel::关闭() {
         Destroy(sceneObject());
     }
 }
+
+}  // namespace hs::toolkit

@@ -17,6 +17,8 @@ class Image;
 class UiGroup;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class Panel : public hs::Component {
 public:
     /// Covers the area behind the window; may be absent.
@@ -53,7 +55,7 @@ public:
 
 class UIPanel : public hs::Component {
 public:
-    hs::Ref<::Panel> Panel;
+    hs::Ref<toolkit::Panel> Panel;
     hs::Ref<hs::Button> 关闭按钮;
     hs::Ref<UI_RedDot> 红点;
 
@@ -62,3 +64,5 @@ public:
 
     void OnCreate() override;
 };
+
+}  // namespace hs::toolkit

@@ -16,6 +16,8 @@
 
 using namespace hs;
 
+namespace hs::toolkit {
+
 // ---- PopTip ----
 
 void PopTip::OnStart() {
@@ -231,3 +233,5 @@ SceneObject* BuildDialog(Transform* parent) {
 void PopTipSystem::RegisterTemplate() {
     Resources::Register<Template>(kTemplatePath, std::make_shared<Template>(Template{"PopTip", BuildDialog}));
 }
+
+}  // namespace hs::toolkit

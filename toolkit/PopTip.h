@@ -23,6 +23,8 @@ class Transform;
 struct Template;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class PopTip : public hs::Component {
 public:
     hs::Ref<hs::Text> Title;
@@ -82,3 +84,5 @@ private:
     static PopTip* Open(hs::Transform* parent, const std::string& title, const std::string& info,
                         std::function<void(bool)> success);
 };
+
+}  // namespace hs::toolkit

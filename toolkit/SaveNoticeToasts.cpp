@@ -9,6 +9,8 @@
 
 using namespace hs::persistence;
 
+namespace hs::toolkit {
+
 namespace {
 int listener = 0;
 }
@@ -40,3 +42,5 @@ void SaveNoticeToasts::Stop() {
     if (listener) SaveNotices::Unlisten(listener);
     listener = 0;
 }
+
+}  // namespace hs::toolkit

@@ -11,6 +11,8 @@ namespace hs::persistence {
 struct SaveNotice;
 }
 
+namespace hs::toolkit {
+
 struct SaveNoticeToasts {
     /// The toast text of a notice, with its colour tags.
     static std::string Text(const hs::persistence::SaveNotice& notice);
@@ -19,3 +21,5 @@ struct SaveNoticeToasts {
     /// Notices are no longer shown (tests).
     static void Stop();
 };
+
+}  // namespace hs::toolkit

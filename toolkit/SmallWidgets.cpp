@@ -17,6 +17,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::toolkit {
+
 void Attritem::SetColor(hs::Color color) {
     if (!Slider) return;
     if (Slider->fillRect)
@@ -80,7 +82,7 @@ void ImageAutoSizeToScene::OnStart() {
 }
 
 void ImageAutoSizeToScene::设置定位() {
-    if (定位 != ::定位::正下方 || !Image) return;
+    if (定位 != toolkit::定位::正下方 || !Image) return;
     UiRect* rt = Image->uiRect();
     if (!rt) return;
     rt->set_minAnchor({0.5f, 0});
@@ -109,3 +111,5 @@ void UI_Prop::未知() {
     if (未知物品) 未知物品->sceneObject()->SetActive(true);
     if (品质image) 品质image->sprite = 未知品质;
 }
+
+}  // namespace hs::toolkit

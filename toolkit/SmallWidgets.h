@@ -21,6 +21,8 @@ class UiGroup;
 struct Sprite;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class Attritem : public hs::Component {
 public:
     hs::Ref<hs::Image> icon;  ///< carried for the scene
@@ -69,7 +71,7 @@ enum class 定位 : int { 中间 = 0, 正下方 = 1 };
 
 class ImageAutoSizeToScene : public hs::Component {
 public:
-    ::定位 定位 = ::定位::中间;
+    toolkit::定位 定位 = toolkit::定位::中间;
 
     void 设置定位();
 
@@ -91,3 +93,5 @@ public:
     void 设置物品(std::shared_ptr<hs::Sprite> sprite = nullptr, int32_t 品质 = 0);
     void 未知();
 };
+
+}  // namespace hs::toolkit

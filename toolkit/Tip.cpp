@@ -17,6 +17,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::toolkit {
+
 void Tip::OnCreate() {
     if (Image) Image->set_enabled(false);
 }
@@ -126,3 +128,5 @@ void TipController::提示(const std::string& content, float 持续时间) {
 }
 
 void TipController::测试提示() { 提示("测试提示", 3); }
+
+}  // namespace hs::toolkit

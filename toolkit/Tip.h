@@ -19,6 +19,8 @@ class Transform;
 class ColumnLayout;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class Tip : public hs::Component {
 public:
     hs::Ref<hs::Text> Text;
@@ -62,3 +64,5 @@ private:
     void 测试提示();
     hs::Ref<hs::ColumnLayout> VerticalLayout;
 };
+
+}  // namespace hs::toolkit

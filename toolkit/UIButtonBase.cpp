@@ -12,6 +12,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::toolkit {
+
 void ButtonStatusColor::ToHover(bool isHover) const {
     if (Image) Image->color = isHover ? Hover : Default;
 }
@@ -106,3 +108,5 @@ void UIButton::Disable(bool isDisable) {
     }
     SetTextStr(isDisable ? DisableStr : DefaultStr);
 }
+
+}  // namespace hs::toolkit

@@ -19,6 +19,8 @@ class Text;
 class UiGroup;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 /// One coloured layer of a UIButton.
 struct ButtonStatusColor {
     hs::Ref<hs::Image> Image;
@@ -84,3 +86,5 @@ public:
     void Disable(bool isDisable) override;
     using UIButtonBase::Disable;
 };
+
+}  // namespace hs::toolkit

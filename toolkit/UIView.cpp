@@ -8,6 +8,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::toolkit {
+
 UiRect* ViewChild::Rect() const { return partObject ? partObject->Get<UiRect>() : nullptr; }
 
 Vector3 UIView::HidePlace(HideDirection d, Vector3 show, Vector2 size, Vector2 pivot) {
@@ -135,3 +137,5 @@ void UIView::ShowChild(const ViewChild& child, bool isShow, std::function<void()
         },
         isShow ? child.ShowDuration : child.CloseDuration, false, 0, std::move(end));
 }
+
+}  // namespace hs::toolkit

@@ -20,6 +20,8 @@ class UiRect;
 class SceneObject;
 }
 
+namespace hs::toolkit {
+
 enum class ShowStatus : int { 展示 = 0, 隐藏 = 1, 动画中 = 2 };
 enum class HideDirection : int { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };
 
@@ -90,3 +92,5 @@ private:
     void SetHits(bool on);
     std::vector<ViewChild*> AllChilds;
 };
+
+}  // namespace hs::toolkit

@@ -11,6 +11,8 @@
 
 using namespace hs;
 
+namespace hs::toolkit {
+
 UiRect* UiBuild::Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                          Vector2 pivot) {
     SceneObject* go = SceneObject::Create(name, parent);
@@ -82,3 +84,5 @@ UI_Button* UiBuild::EffectButton(const std::string& name, Transform* parent, Vec
     }
     return b;
 }
+
+}  // namespace hs::toolkit

@@ -15,6 +15,9 @@ class Image;
 class Button;
 class LayoutItem;
 }  // namespace hs
+
+namespace hs::toolkit {
+
 class UI_Button;
 
 struct UiBuild {
@@ -39,3 +42,5 @@ struct UiBuild {
                                    hs::Vector2 size, const std::string& caption,
                                    const std::string& sprite = "Sprite/UI/button", int fontSize = 36);
 };
+
+}  // namespace hs::toolkit

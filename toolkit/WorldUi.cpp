@@ -21,6 +21,8 @@
 using namespace hs;
 using namespace hs::util;
 
+namespace hs::toolkit {
+
 namespace {
 std::vector<BindObj*>& PreDrawList() {
     static std::vector<BindObj*> list;
@@ -509,3 +511,5 @@ void RouteArrow::设置(Vector2 start, Vector2 end, int32_t id) {
     }
     if (编号) 编号->set_text(std::to_string(id));
 }
+
+}  // namespace hs::toolkit

@@ -40,6 +40,8 @@ class Transform;
 class AnimationStateMachine;
 }  // namespace hs
 
+namespace hs::toolkit {
+
 class BindObj : public hs::Component {
 public:
     hs::Ref<hs::SceneObject> 绑定对象;
@@ -155,3 +157,5 @@ public:
     static RouteArrow* 生成箭头(hs::Transform* parent);
     static void RegisterTemplate();
 };
+
+}  // namespace hs::toolkit

@@ -15,6 +15,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace scenes::gallery {
 

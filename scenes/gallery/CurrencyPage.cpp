@@ -21,6 +21,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::toolkit;
 
 namespace {
 

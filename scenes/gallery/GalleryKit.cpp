@@ -10,6 +10,7 @@
 #include "toolkit/UiBuild.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace scenes::gallery::kit {
 

@@ -17,6 +17,7 @@
 
 using namespace hs;
 using namespace hs::util;
+using namespace hs::toolkit;
 
 namespace scenes::gallery {
 

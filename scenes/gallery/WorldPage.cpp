@@ -14,6 +14,7 @@
 #include "toolkit/WorldUi.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::toolkit;
 
 namespace hs::app {
 namespace {

@@ -18,6 +18,7 @@
 #include "tests/camera/map_fixture.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 using maptest::MapSceneTest;
 
 namespace {

@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(drag, nullptr);
         cam = drag->mainCamera.get();
         zoom = cam->sceneObject()->Get<SmoothCameraFOVZoom>();
-        follow = cam->sceneObject()->Get<BindObj>();
+        follow = cam->sceneObject()->Get<hs::toolkit::BindObj>();
     }
     void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f) {
         hs::Input::BeginFrame(dt);
@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<hs::HeadlessBackend> backend;
     SimpleCameraDrag* drag = nullptr;
     SmoothCameraFOVZoom* zoom = nullptr;
-    BindObj* follow = nullptr;
+    hs::toolkit::BindObj* follow = nullptr;
     hs::Camera* cam = nullptr;
 };
 

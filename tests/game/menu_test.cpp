@@ -40,6 +40,7 @@ using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::audio;
+using namespace hs::toolkit;
 
 namespace gametest {
 namespace {

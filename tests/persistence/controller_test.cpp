@@ -13,6 +13,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::toolkit;
 using namespace persistencetest;
 
 namespace {

@@ -27,6 +27,7 @@
 #include "toolkit/ID_Tab.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

@@ -37,6 +37,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::toolkit;
 
 namespace {
 

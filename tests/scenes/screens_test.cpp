@@ -26,6 +26,7 @@
 
 using namespace hs;
 using namespace hs::shell;
+using namespace hs::toolkit;
 
 namespace {
 

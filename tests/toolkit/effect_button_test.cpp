@@ -13,6 +13,7 @@
 
 using namespace hs;
 using namespace hs::shell;
+using namespace hs::toolkit;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "toolkit/PopTip.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "toolkit/UIButtonBase.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

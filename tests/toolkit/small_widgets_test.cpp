@@ -11,6 +11,7 @@
 #include "toolkit/SmallWidgets.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

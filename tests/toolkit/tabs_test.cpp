@@ -11,6 +11,7 @@
 #include "toolkit/ID_Tab.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "toolkit/Tip.h"
 
 using namespace hs;
+using namespace hs::toolkit;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 using namespace hs;
 using namespace hs::util;
+using namespace hs::toolkit;
 
 namespace {
 
