@@ -7,6 +7,8 @@
 
 using namespace hs;
 
+namespace hs::camera {
+
 移动按键* MoveController::Find(移动方向 d) {
     for (移动按键& k : 移动按键组)
         if (k.方向 == d) return &k;
@@ -35,3 +37,5 @@ bool MouseButton::单击(类型 type, const std::function<void()>& fun) {
     if (fun) fun();
     return true;
 }
+
+}  // namespace hs::camera

@@ -15,6 +15,8 @@ namespace hs {
 class Button;
 }
 
+namespace hs::camera {
+
 enum class 移动方向 { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };
 
 struct 移动按键 {
@@ -52,3 +54,5 @@ private:
     bool 单击(类型 type, const std::function<void()>& fun);
     float LastClickTime_ = 0;
 };
+
+}  // namespace hs::camera

@@ -17,6 +17,8 @@ using namespace hs;
 using namespace hs::util;
 using namespace hs::toolkit;
 
+namespace hs::camera {
+
 const char* NameOf(操控模式 m) { return m == 操控模式::触屏 ? "触屏" : "鼠标"; }
 const char* NameOf(拖拽状态 s) { return s == 拖拽状态::开始拖拽 ? "开始拖拽" : "空闲"; }
 const char* NameOf(TouchPhase p) {
@@ -247,3 +249,5 @@ void SimpleCameraDrag::信息显示() {
         "\r\n" + "操控模式:" + NameOf(模式) + "\r\n" + "touchStart:" + start + "\r\n" + "DragTouch:" + NameOf(t.phase);
     Text->set_text(s);
 }
+
+}  // namespace hs::camera

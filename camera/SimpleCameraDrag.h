@@ -23,6 +23,8 @@ namespace hs::toolkit {
 class BindObj;
 }
 
+namespace hs::camera {
+
 /// A world area in world units, given by its corners and widened by Margin on every side.
 struct 长方形 {
     hs::Vector3 左上角;  ///< not read
@@ -118,3 +120,5 @@ private:
     hs::Vector2 相机视野大小_{};
     int lastAvailabilityLog_ = 0;  ///< the last availability line written (0: none)
 };
+
+}  // namespace hs::camera

@@ -14,6 +14,8 @@
 
 using namespace hs;
 
+namespace hs::camera {
+
 namespace {
 std::string F(const char* fmt, double v) {
     char b[64];
@@ -163,3 +165,5 @@ void SmoothCameraFOVZoom::OnOverlayText() {
     OverlayTextStack::Label("目标视野: " + F("%.1f", 目标视野_) + "°");
     OverlayTextStack::Label("范围: " + F("%g", 最小视野) + "° - " + F("%g", 最大视野) + "°");
 }
+
+}  // namespace hs::camera

@@ -14,6 +14,9 @@
 namespace hs {
 class Camera;
 }
+
+namespace hs::camera {
+
 class SimpleCameraDrag;
 enum class 操控模式;
 
@@ -21,12 +24,12 @@ enum class 缩放状态 { 空闲 = 0, 开始缩放 = 1 };
 
 class SmoothCameraFOVZoom : public hs::Component {
 public:
-    hs::Ref<hs::Camera> 目标相机;                  ///< when not set, the primary camera at start
-    float 最小视野 = 20;                           ///< degrees
-    float 最大视野 = 60;                           ///< degrees; also set by 计算最大视野
-    float 缩放灵敏度 = 0.5f;                       ///< degrees per pixel of pinch; a twentieth of those per wheel unit
-    float 平滑时间 = 0.2f;                         ///< seconds
-    hs::Ref<::SimpleCameraDrag> SimpleCameraDrag;  ///< required
+    hs::Ref<hs::Camera> 目标相机;  ///< when not set, the primary camera at start
+    float 最小视野 = 20;           ///< degrees
+    float 最大视野 = 60;           ///< degrees; also set by 计算最大视野
+    float 缩放灵敏度 = 0.5f;       ///< degrees per pixel of pinch; a twentieth of those per wheel unit
+    float 平滑时间 = 0.2f;         ///< seconds
+    hs::Ref<camera::SimpleCameraDrag> SimpleCameraDrag;  ///< required
     缩放状态 状态 = 缩放状态::空闲;
     int 触摸1id = 0;
     int 触摸2id = 0;
@@ -66,3 +69,5 @@ private:
     float 目标视野_ = 0;
     float 视野变化速度_ = 0;
 };
+
+}  // namespace hs::camera

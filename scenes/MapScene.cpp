@@ -32,6 +32,7 @@ using namespace hs;
 using namespace hs::util;
 using namespace scenes::kit;
 using namespace hs::toolkit;
+using namespace hs::camera;
 
 namespace scenes {
 namespace {

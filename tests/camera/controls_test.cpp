@@ -19,6 +19,7 @@
 
 using namespace hs;
 using namespace hs::toolkit;
+using namespace hs::camera;
 using maptest::MapSceneTest;
 
 namespace {

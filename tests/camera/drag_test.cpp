@@ -5,6 +5,7 @@
 #include "tests/camera/map_fixture.h"
 
 using namespace hs;
+using namespace hs::camera;
 using maptest::MapSceneTest;
 
 namespace {

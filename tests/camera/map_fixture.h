@@ -54,10 +54,10 @@ protected:
         hs::Scenes::Load(scenes::kMapSceneName);
         Step();
         Step();
-        drag = SimpleCameraDrag::Instance;
+        drag = hs::camera::SimpleCameraDrag::Instance;
         ASSERT_NE(drag, nullptr);
         cam = drag->mainCamera.get();
-        zoom = cam->sceneObject()->Get<SmoothCameraFOVZoom>();
+        zoom = cam->sceneObject()->Get<hs::camera::SmoothCameraFOVZoom>();
         follow = cam->sceneObject()->Get<hs::toolkit::BindObj>();
     }
     void Step(const std::function<void()>& input = {}, float dt = 1.0f / 60.0f) {
@@ -76,8 +76,8 @@ protected:
     static constexpr hs::Vector2 kCentre{640, 360};
     std::unique_ptr<hs::testing::ScopedDataFolder> data;
     std::unique_ptr<hs::HeadlessBackend> backend;
-    SimpleCameraDrag* drag = nullptr;
-    SmoothCameraFOVZoom* zoom = nullptr;
+    hs::camera::SimpleCameraDrag* drag = nullptr;
+    hs::camera::SmoothCameraFOVZoom* zoom = nullptr;
     hs::toolkit::BindObj* follow = nullptr;
     hs::Camera* cam = nullptr;
 };

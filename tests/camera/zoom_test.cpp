@@ -7,6 +7,7 @@
 #include "tests/camera/map_fixture.h"
 
 using namespace hs;
+using namespace hs::camera;
 using maptest::MapSceneTest;
 
 namespace {
