@@ -41,6 +41,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::game;
 
 namespace {
 constexpr float kTapLatencyFrames = 2;

@@ -12,8 +12,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace hs::game {
 class House;
 class HouseController;
+}  // namespace hs::game
 
 struct AutoplayOptions {
     uint32_t seed = 1;       ///< seeds the aiming error and the reaction delays
@@ -73,7 +75,7 @@ private:
     void Finish(const std::string& reason);
     std::ostream& Out() const;
     /// Where the centre of the hanging house will come to rest (world y).
-    static float LandingY(HouseController* hc, House* hanging);
+    static float LandingY(hs::game::HouseController* hc, hs::game::House* hanging);
 
     std::mt19937 rng_;
     std::mt19937 timingRng_;

@@ -14,6 +14,8 @@
 
 using namespace hs;
 
+namespace hs::game {
+
 void CameraFollow::OnCreate() {
     Instance = this;
     相机 = hs::Ref(Get<Camera>());
@@ -63,3 +65,5 @@ void CameraFollow::倒塌跟随() {
                m, 1.0f)
         .Owner(tf);
 }
+
+}  // namespace hs::game

@@ -9,6 +9,8 @@ namespace hs {
 class Camera;
 }
 
+namespace hs::game {
+
 class CameraFollow : public hs::Component {
 public:
     static inline CameraFollow* Instance = nullptr;
@@ -34,3 +36,5 @@ private:
     float 目标Y = 0;
     bool 动画中 = false;
 };
+
+}  // namespace hs::game

@@ -17,6 +17,8 @@ using namespace hs;
 using namespace hs::util;
 using namespace hs::shell;
 
+namespace hs::game {
+
 void Crane::OnCreate() { Instance = this; }
 
 void Crane::OnStart() {
@@ -124,3 +126,5 @@ void Crane::吊机升高(float value) {
             Log::Info("齿轮到房子的距离:" + 常规格式(self->吊机齿轮位置().y - value));
         });
 }
+
+}  // namespace hs::game

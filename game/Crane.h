@@ -12,6 +12,9 @@ namespace hs {
 class SceneObject;
 class UiRect;
 }  // namespace hs
+
+namespace hs::game {
+
 class House;
 
 class Crane : public hs::Component {
@@ -62,3 +65,5 @@ private:
     bool 吊机摆动_ = false;
     hs::Tween seq;
 };
+
+}  // namespace hs::game

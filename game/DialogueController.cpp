@@ -1,5 +1,7 @@
 #include "game/DialogueController.h"
 
+namespace hs::game {
+
 void DialogueController::OnStart() {
     // Stays subscribed: the reaction is for every opening.
     监听_游戏开局.Add([this] {
@@ -7,3 +9,5 @@ void DialogueController::OnStart() {
         return true;
     });
 }
+
+}  // namespace hs::game

@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "persistence/Listen.h"
 
+namespace hs::game {
+
 enum class 骑手_触发条件 : int32_t {
     游戏开局 = 0,
     订单剩余时间不足 = 1,
@@ -43,3 +45,5 @@ public:
 private:
     void 游戏开局() {}
 };
+
+}  // namespace hs::game

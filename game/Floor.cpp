@@ -4,6 +4,8 @@
 #include "game/GameSystem.h"
 #include "game/House.h"
 
+namespace hs::game {
+
 void Floor::落到地板上(House* house) {
     if (!落地房子) {
         落地房子 = hs::Ref(house);
@@ -13,3 +15,5 @@ void Floor::落到地板上(House* house) {
         if (GameSystem::Instance) GameSystem::Instance->游戏结束("floor");
     }
 }
+
+}  // namespace hs::game

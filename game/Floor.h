@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace hs::game {
+
 class House;
 
 class Floor : public hs::Component {
@@ -12,3 +14,5 @@ public:
     hs::Ref<House> 落地房子;
     void 落到地板上(House* house);
 };
+
+}  // namespace hs::game

@@ -19,6 +19,8 @@ namespace hs {
 class Camera;
 }
 
+namespace hs::game {
+
 class Game : public hs::Component {
 public:
     static inline Game* Instance = nullptr;
@@ -55,3 +57,5 @@ public:
     void OnStart() override { hs::audio::AudioFile::播放游戏界面音乐(); }
     bool WantsLifecycle() const override { return true; }
 };
+
+}  // namespace hs::game

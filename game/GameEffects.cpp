@@ -29,6 +29,8 @@ using namespace hs::persistence;
 using namespace hs::audio;
 using namespace hs::toolkit;
 
+namespace hs::game {
+
 // ------------------------------------------------------------------------------ GameEffects
 
 namespace {
@@ -293,3 +295,5 @@ void RecordMoment::Celebrate(float height) {
         });
     }
 }
+
+}  // namespace hs::game

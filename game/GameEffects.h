@@ -27,6 +27,9 @@ class Transform;
 class Spray;
 struct SprayDef;
 }  // namespace hs
+
+namespace hs::game {
+
 class House;
 
 class GameEffects : public hs::Component {
@@ -140,3 +143,5 @@ private:
     float lineAlpha_ = -1;
     bool celebrated_ = false;
 };
+
+}  // namespace hs::game

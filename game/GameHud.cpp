@@ -21,6 +21,8 @@ using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::toolkit;
 
+namespace hs::game {
+
 void DropHint::OnStart() {
     if (已提示) sceneObject()->SetActive(false);
 }
@@ -149,3 +151,5 @@ void GameKeys::OnFrame() {
     if (Input::KeyPressed(Key::R) && restart) restart();
     if (Input::KeyPressed(Key::Q) && quit) quit();
 }
+
+}  // namespace hs::game

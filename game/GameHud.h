@@ -12,6 +12,9 @@ class Text;
 class Transform;
 class SceneObject;
 }  // namespace hs
+
+namespace hs::game {
+
 struct 关卡结果;
 
 /// "点击屏幕放下房子" until the first drop of the first game of this run.
@@ -88,3 +91,5 @@ public:
     std::function<void()> quit;
     void OnFrame() override;
 };
+
+}  // namespace hs::game

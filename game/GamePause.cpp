@@ -14,6 +14,8 @@ using namespace hs;
 using namespace hs::shell;
 using namespace hs::audio;
 
+namespace hs::game {
+
 void GamePause::OnCreate() {
     Instance = this;
     Ref<GamePause> self(this);
@@ -123,3 +125,5 @@ void GamePause::OnFrame() {
     if (!paused_ && window) window->窗口动画();
     else Toggle();
 }
+
+}  // namespace hs::game

@@ -21,6 +21,8 @@ namespace hs {
 class SceneObject;
 }
 
+namespace hs::game {
+
 class GamePause : public hs::Component {
 public:
     static inline GamePause* Instance = nullptr;
@@ -62,3 +64,5 @@ private:
     bool 已停住_ = false;
     int focusListener_ = -1;
 };
+
+}  // namespace hs::game

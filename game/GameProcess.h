@@ -7,6 +7,8 @@
 
 #include "audio/AudioFile.h"
 
+namespace hs::game {
+
 struct GameProcess {
     static void 进入游戏界面() { hs::audio::AudioFile::播放游戏界面音乐(); }
     static void 游戏胜利() { hs::audio::AudioFile::游戏胜利音效(); }
@@ -17,3 +19,5 @@ struct GameProcess {
     static void 房屋堆叠() { hs::audio::AudioFile::房子堆叠音效(); }
     static void 完美堆叠(int32_t num) { hs::audio::AudioFile::完美落地音效(num); }
 };
+
+}  // namespace hs::game

@@ -10,6 +10,8 @@
 
 using namespace hs::persistence;
 
+namespace hs::game {
+
 对局记录 GameResults::本局() {
     对局记录 r;
     r.日期 = 对局日期();
@@ -48,3 +50,5 @@ void GameResults::记录本局() {
     hs::FileResult w = GameHistoryData::Shared().记录(r);
     if (!w.ok) hs::Log::Warning("GameResults: the game was not written to the history: " + w.error);
 }
+
+}  // namespace hs::game

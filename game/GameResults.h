@@ -10,6 +10,8 @@
 
 #include "persistence/GameHistory.h"
 
+namespace hs::game {
+
 /// A level's part of the results.
 struct 关卡结果 {
     /// 1..20.
@@ -37,3 +39,5 @@ struct GameResults {
     /// Records the game that just ended in the history (once per game scene).
     static void 记录本局();
 };
+
+}  // namespace hs::game

@@ -27,6 +27,8 @@ using namespace hs::persistence;
 using namespace hs::audio;
 using namespace hs::toolkit;
 
+namespace hs::game {
+
 namespace {
 template <class T>
 std::string TextForm(const T& v) {
@@ -317,3 +319,5 @@ GameSetting* BuildGameSettingWindow(Transform* parent, const GameSettingDesign& 
     }
     return setting;
 }
+
+}  // namespace hs::game

@@ -31,6 +31,8 @@ class UI_Button;
 class ChangeButton;
 }  // namespace hs::toolkit
 
+namespace hs::game {
+
 /// Sits beside a slider: reports the release of a press or drag on it.
 class SliderRelease : public hs::Component, public hs::PointerUpHandler {
 public:
@@ -110,3 +112,5 @@ struct GameSettingDesign {
 /// Builds under `parent` (a full-size interface element of an overlay canvas) the settings button
 /// and the window with its toggles and sliders, and returns the GameSetting that drives them.
 GameSetting* BuildGameSettingWindow(hs::Transform* parent, const GameSettingDesign& design = {});
+
+}  // namespace hs::game

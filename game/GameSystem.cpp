@@ -21,6 +21,8 @@ using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::audio;
 
+namespace hs::game {
+
 std::string 常规格式(float v) {
     if (v == 0) return "0";  // also -0
     char buf[32];
@@ -126,3 +128,5 @@ void GameSystem::提高记录(float h) {
     Settings::ChangeAndSave([h](::SettingData& d) { d.最高记录 = h; });
     新纪录_ = true;
 }
+
+}  // namespace hs::game

@@ -13,6 +13,9 @@ namespace hs {
 class SceneObject;
 class Button;
 }  // namespace hs
+
+namespace hs::game {
+
 class SimpleNumberRoller;
 
 class GameSystem : public hs::Component {
@@ -89,3 +92,5 @@ private:
 
 /// Shortest general format of a float ("12", "12.5").
 std::string 常规格式(float v);
+
+}  // namespace hs::game

@@ -28,6 +28,8 @@ using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
 
+namespace hs::game {
+
 namespace {
 int32_t Thousandths(float v) {
     const double t = std::round(static_cast<double>(v) * 1000.0);
@@ -277,3 +279,5 @@ void GameTape::OnDestroy() {
     // An unseeded run goes back to fresh randomness after the game.
     if (freshSeedBefore_ == 0) FreshRandom::SetSeed(0);
 }
+
+}  // namespace hs::game

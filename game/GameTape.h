@@ -24,6 +24,8 @@ namespace hs {
 class SceneObject;
 }
 
+namespace hs::game {
+
 struct GameSetup {
     enum class Kind { Play, Replay, Daily };
     Kind kind = Kind::Play;
@@ -121,3 +123,5 @@ private:
     bool 新纪录_ = false;
     uint64_t freshSeedBefore_ = 0;
 };
+
+}  // namespace hs::game

@@ -7,6 +7,8 @@ namespace hs {
 class SceneObject;
 }
 
+namespace hs::game {
+
 enum class 打包环境类型 : int32_t { 开发 = 0, 测试 = 1, 正式 = 2 };
 
 struct GlobalSystem {
@@ -16,3 +18,5 @@ struct GlobalSystem {
     /// Deactivates `self` in a release build; otherwise nothing.
     static void 正式环境隐藏(hs::SceneObject* self);
 };
+
+}  // namespace hs::game

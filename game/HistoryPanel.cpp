@@ -17,6 +17,8 @@ using namespace hs;
 using namespace hs::persistence;
 using namespace hs::toolkit;
 
+namespace hs::game {
+
 namespace {
 constexpr Color kInk{0.30f, 0.20f, 0.12f, 1};
 constexpr Color kSoft{0.45f, 0.34f, 0.22f, 1};
@@ -148,3 +150,5 @@ HistoryPanel* BuildHistoryEntry(Transform* parent, const HistoryEntryDesign& d) 
     window->sceneObject()->SetActive(false);
     return panel;
 }
+
+}  // namespace hs::game

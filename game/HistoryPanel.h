@@ -24,6 +24,8 @@ namespace hs::persistence {
 struct 对局记录;
 }
 
+namespace hs::game {
+
 class HistoryPanel : public hs::Component {
 public:
     static constexpr size_t kRows = 20;
@@ -72,3 +74,5 @@ struct HistoryEntryDesign {
 /// 历史 button and the history window (窗口, a child of `parent` of its own, last for now: a
 /// builder may move it above what it adds later), and returns the HistoryPanel that drives them.
 HistoryPanel* BuildHistoryEntry(hs::Transform* parent, const HistoryEntryDesign& design = {});
+
+}  // namespace hs::game

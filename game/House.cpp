@@ -27,9 +27,11 @@ using namespace hs;
 using namespace hs::util;
 using namespace hs::audio;
 
-::HouseController* House::HouseController() const { return ::HouseController::Instance; }
+namespace hs::game {
 
-void House::HousePile::计算(::House* house) {
+game::HouseController* House::HouseController() const { return game::HouseController::Instance; }
+
+void House::HousePile::计算(game::House* house) {
     摩擦力系数 = house->重心偏移算法(House.get(), 重心宽度, 偏离系数);
     完美堆叠 = 偏离系数 < 0.1f;
 }
@@ -160,7 +162,7 @@ void House::OnContactBegin(const Contact& c) {
             GameEffects::Instance->房子落地(this, c.relativeVelocity.length(), at,
                                             HousePiles.empty() ? -1.0f : HousePiles.front().偏离系数);
         }
-        if (::HouseController::Instance) ::HouseController::Instance->房子落地(this);
+        if (game::HouseController::Instance) game::HouseController::Instance->房子落地(this);
     }
     // The foundation stands on the floor, where it stays (listed first, so its height counts).
     if (地基 && !已站稳) 站稳();
@@ -191,5 +193,7 @@ void House::堆叠确认(bool b) {
     if (HousePiles.empty() || !HousePiles.front().House) return;  // guarded by the exit rule
     Vector3 posi =
         VectorExtensions::GetCenter(transform()->position(), HousePiles.front().House->transform()->position());
-    if (::HouseController::Instance) ::HouseController::Instance->房子堆叠(posi, 完美);
+    if (game::HouseController::Instance) game::HouseController::Instance->房子堆叠(posi, 完美);
 }
+
+}  // namespace hs::game

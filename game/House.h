@@ -23,19 +23,22 @@ class BoxCollider;
 struct Sprite;
 struct Contact;
 }  // namespace hs
+
+namespace hs::game {
+
 class HouseController;
 
 class House : public hs::Component {
 public:
     /// The contact record with one other house, measured against the owning house's width.
     struct HousePile {
-        hs::Ref<::House> House;
+        hs::Ref<game::House> House;
         float 重心宽度 = 0;     ///< half the owner's collider bounds width, 2 decimals
         float 偏离系数 = 0;     ///< horizontal distance / 重心宽度, 2 decimals
         float 摩擦力系数 = 0;   ///< 1 − 偏离系数, not below 0
         bool 完美堆叠 = false;  ///< 偏离系数 < 0.1
         /// Fills the figures from `house` (the owner) against `this->House`.
-        void 计算(::House* house);
+        void 计算(game::House* house);
     };
 
     std::vector<std::shared_ptr<hs::Sprite>> sprites;
@@ -57,7 +60,7 @@ public:
     /// half second the landing's judgement waits.
     static constexpr float 站稳秒数 = 0.5f;
 
-    ::HouseController* HouseController() const;
+    game::HouseController* HouseController() const;
 
     void 开始重力();
     /// The friction coefficient of this house against `house`; fills the two figures.
@@ -86,3 +89,5 @@ private:
     hs::Vector2 measuredSize_{};
     std::vector<uint64_t> measuredPileVersions_;
 };
+
+}  // namespace hs::game

@@ -16,6 +16,8 @@
 using namespace hs;
 using namespace hs::audio;
 
+namespace hs::game {
+
 void HouseController::OnCreate() { Instance = this; }
 
 void HouseController::OnDestroy() {
@@ -108,3 +110,5 @@ void HouseController::完美堆叠(Vector3 posi) {
     AudioFile::完美落地音效(完美音效序号(完美次数));
     if (Crane::Instance) Crane::Instance->完美重置 = 0;
 }
+
+}  // namespace hs::game

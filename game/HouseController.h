@@ -10,6 +10,8 @@
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 
+namespace hs::game {
+
 class House;
 
 class HouseController : public hs::Component {
@@ -48,3 +50,5 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 };
+
+}  // namespace hs::game

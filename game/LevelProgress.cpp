@@ -10,6 +10,8 @@
 
 using namespace hs::persistence;
 
+namespace hs::game {
+
 namespace {
 constexpr int32_t kLevels = 关卡表::关卡数;
 }
@@ -109,3 +111,5 @@ hs::FileResult 关卡进度::记录成绩(int32_t level, float height, int32_t s
     if (!r) hs::Log::Error("关卡进度: " + r.error);
     return r;
 }
+
+}  // namespace hs::game

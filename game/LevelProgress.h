@@ -12,6 +12,8 @@
 
 #include "persistence/SaveData.h"
 
+namespace hs::game {
+
 /// One level's entry of the progress file.
 struct 关卡记录 {
     int32_t 关卡 = 0;  ///< 1 to 20
@@ -65,3 +67,5 @@ public:
 private:
     void 整理();
 };
+
+}  // namespace hs::game

@@ -20,6 +20,8 @@
 using namespace hs;
 using namespace hs::audio;
 
+namespace hs::game {
+
 void LevelRun::OnCreate() {
     Instance = this;
     GameResults::当前关卡结果 = [] { return Instance ? std::optional<关卡结果>(Instance->结果()) : std::nullopt; };
@@ -121,3 +123,5 @@ void LevelRun::庆祝(int stars) {
         });
     }
 }
+
+}  // namespace hs::game

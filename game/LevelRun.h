@@ -20,6 +20,8 @@ class SceneObject;
 class UiGroup;
 }  // namespace hs
 
+namespace hs::game {
+
 class LevelRun : public hs::Component {
 public:
     static inline LevelRun* Instance = nullptr;
@@ -62,3 +64,5 @@ private:
     bool 回放_ = false;  ///< a replay: nothing it reaches counts
     bool ended_ = false;
 };
+
+}  // namespace hs::game

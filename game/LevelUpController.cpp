@@ -6,6 +6,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 
+namespace hs::game {
+
 void LevelUpController::LevelUp(int32_t /*curLevel*/) {
     if (!LevelUpTemplate) {
         hs::Log::Warning("LevelUpController: no level-up template", this);
@@ -19,3 +21,5 @@ void LevelUpController::Clear() {
     for (auto& c : sceneObject()->children()) children.push_back(c.get());
     for (hs::SceneObject* c : children) hs::Destroy(c);
 }
+
+}  // namespace hs::game

@@ -10,6 +10,8 @@ namespace hs {
 class Template;
 }
 
+namespace hs::game {
+
 class LevelUpController : public hs::Component {
 public:
     static inline LevelUpController* Instance = nullptr;
@@ -28,3 +30,5 @@ public:
         if (Instance == this) Instance = nullptr;
     }
 };
+
+}  // namespace hs::game

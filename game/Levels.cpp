@@ -8,6 +8,8 @@
 #include "engine/core/reflection_json.h"
 #include "persistence/JsonText.h"
 
+namespace hs::game {
+
 namespace {
 
 std::string Number(double v) {
@@ -169,3 +171,5 @@ const 关卡设定& 关卡表::设定(int32_t level) const {
     if (level >= 1 && static_cast<size_t>(level) <= rows.size()) return rows[static_cast<size_t>(level) - 1];
     return 无尽();
 }
+
+}  // namespace hs::game

@@ -11,6 +11,8 @@
 
 #include "engine/core/reflection.h"
 
+namespace hs::game {
+
 /// One level's row of the table. Every value is range-checked on load.
 struct 关卡设定 {
     int32_t 关卡 = 0;        ///< 1 to 20
@@ -73,3 +75,5 @@ public:
 struct 关卡选择 {
     static inline int32_t 待玩关卡 = 0;
 };
+
+}  // namespace hs::game

@@ -12,6 +12,8 @@ using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::audio;
 
+namespace hs::game {
+
 std::string MainScene::纪录文本(float best) { return "吉尼斯纪录:  " + 常规格式(best) + "m"; }
 
 void MainScene::OnCreate() { Instance = this; }
@@ -35,3 +37,5 @@ void MainScene::OnStart() {
 }
 
 void MainScene::开始游戏() { Global::加载游戏场景(); }
+
+}  // namespace hs::game

@@ -14,6 +14,8 @@ namespace hs::toolkit {
 class UI_Button;
 }
 
+namespace hs::game {
+
 class MainScene : public hs::Component {
 public:
     static inline MainScene* Instance = nullptr;
@@ -34,3 +36,5 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 };
+
+}  // namespace hs::game

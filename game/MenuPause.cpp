@@ -10,6 +10,8 @@
 using namespace hs;
 using namespace hs::audio;
 
+namespace hs::game {
+
 void MenuPause::OnCreate() {
     Instance = this;
     Ref<MenuPause> self(this);
@@ -62,3 +64,5 @@ void MenuPause::设置音乐(bool paused) {
     if (paused) AudioFile::暂停游戏声音();
     else AudioFile::继续游戏声音();
 }
+
+}  // namespace hs::game

@@ -13,6 +13,8 @@ namespace hs {
 class SceneObject;
 }
 
+namespace hs::game {
+
 class MenuPause : public hs::Component {
 public:
     static inline MenuPause* Instance = nullptr;
@@ -34,3 +36,5 @@ private:
     bool paused_ = false;
     int focusListener_ = -1;
 };
+
+}  // namespace hs::game

@@ -13,6 +13,8 @@ using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::toolkit;
 
+namespace hs::game {
+
 namespace {
 void 提示(const std::string& text) {
     if (TipController::Instance) TipController::Instance->提示(text, 3);
@@ -72,3 +74,5 @@ void MenuReplays::回放() {
     GameTape::安排(s);
     Global::加载游戏场景();
 }
+
+}  // namespace hs::game

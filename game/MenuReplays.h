@@ -13,6 +13,8 @@ namespace hs::toolkit {
 class UI_Button;
 }
 
+namespace hs::game {
+
 class MenuReplays : public hs::Component {
 public:
     static inline MenuReplays* Instance = nullptr;
@@ -31,3 +33,5 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 };
+
+}  // namespace hs::game

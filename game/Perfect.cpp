@@ -11,6 +11,8 @@
 
 using namespace hs;
 
+namespace hs::game {
+
 namespace {
 constexpr float kGrowth = 2;  // the praise grows to twice its size
 }
@@ -50,3 +52,5 @@ void Perfect::OnDestroy() {
         Tweens::Kill(Text.get());
     }
 }
+
+}  // namespace hs::game

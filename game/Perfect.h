@@ -7,6 +7,8 @@ namespace hs {
 class Text;
 }
 
+namespace hs::game {
+
 class Perfect : public hs::Component {
 public:
     hs::Ref<hs::Text> Text;
@@ -16,3 +18,5 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 };
+
+}  // namespace hs::game

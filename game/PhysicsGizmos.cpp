@@ -11,6 +11,8 @@
 
 using namespace hs;
 
+namespace hs::game {
+
 void PhysicsGizmos::OnLateFrame() {
     // Lines last until game time moves on, so while paused nothing new is added.
     if (!DebugOverlay::enabled || Time::delta <= 0) return;
@@ -31,3 +33,5 @@ void PhysicsGizmos::OnLateFrame() {
         DebugLines::Add(p + Vector3{0, -0.15f, 0}, p + Vector3{0, 0.15f, 0}, red);
     }
 }
+
+}  // namespace hs::game

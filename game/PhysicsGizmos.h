@@ -4,7 +4,11 @@
 
 #include "engine/core/component.h"
 
+namespace hs::game {
+
 class PhysicsGizmos : public hs::Component {
 public:
     void OnLateFrame() override;
 };
+
+}  // namespace hs::game

@@ -16,6 +16,8 @@ using namespace hs::persistence;
 
 using hs::json;
 
+namespace hs::game {
+
 namespace {
 
 constexpr int kMaxDepth = 3;  // the object, its arrays, a landing's array
@@ -546,3 +548,5 @@ bool ValidDate(const std::string& date) {
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
+
+}  // namespace hs::game

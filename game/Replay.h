@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace hs::game {
+
 inline constexpr const char* kReplayFormat = "housestack-replay";
 inline constexpr int kReplayFormatVersion = 1;
 /// Larger texts are refused before they are parsed.
@@ -123,3 +125,5 @@ uint32_t DailySeed(const std::string& date);
 std::string TodayUtc();
 /// Whether `date` is a real date written "YYYY-MM-DD".
 bool ValidDate(const std::string& date);
+
+}  // namespace hs::game

@@ -23,6 +23,8 @@
 using namespace hs::persistence;
 using namespace hs::toolkit;
 
+namespace hs::game {
+
 void LevelButtonView::显示(状态 state, int stars, bool next) {
     state_ = state;
     stars_ = stars;
@@ -93,3 +95,5 @@ void SelectGameLevel::开始游戏(int32_t i) {
     关卡选择::待玩关卡 = level;
     if (MainScene::Instance) MainScene::Instance->开始游戏();
 }
+
+}  // namespace hs::game

@@ -21,6 +21,8 @@ namespace hs::toolkit {
 class Panel;
 }
 
+namespace hs::game {
+
 /// How one level button looks: open or locked, its stars, whether it is the next to play.
 class LevelButtonView : public hs::Component {
 public:
@@ -60,3 +62,5 @@ private:
     void 创建();
     void 开始游戏(int32_t i);
 };
+
+}  // namespace hs::game

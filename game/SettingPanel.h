@@ -9,6 +9,8 @@ class Panel;
 class BtnEffectManager;
 }  // namespace hs::toolkit
 
+namespace hs::game {
+
 class SettingPanel : public hs::Component {
 public:
     /// The panel it belongs to; set in the scene, not read here.
@@ -17,3 +19,5 @@ public:
 
     void OnStart() override;
 };
+
+}  // namespace hs::game

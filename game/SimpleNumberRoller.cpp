@@ -5,6 +5,8 @@
 
 using namespace hs;
 
+namespace hs::game {
+
 void SimpleNumberRoller::OnCreate() {
     if (!targetText) targetText = hs::Ref(Get<Text>());
 }
@@ -28,3 +30,5 @@ void SimpleNumberRoller::Stop() { Tweens::Kill(this); }
 void SimpleNumberRoller::Set(const std::string& str) {
     if (targetText) targetText->set_text(str);
 }
+
+}  // namespace hs::game

@@ -11,6 +11,8 @@ namespace hs {
 class Text;
 }
 
+namespace hs::game {
+
 class SimpleNumberRoller : public hs::Component {
 public:
     /// The text written to; taken from this object at creation when left empty.
@@ -34,3 +36,5 @@ public:
 private:
     float currentValue_ = 0;
 };
+
+}  // namespace hs::game

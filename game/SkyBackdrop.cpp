@@ -13,6 +13,8 @@
 
 using namespace hs;
 
+namespace hs::game {
+
 namespace {
 float Smooth(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -241,3 +243,5 @@ void SkyBackdrop::Bake(int high, int dusk, int night) {
         });
     mix_ = Sprite::Create(tex, "sky_mix");
 }
+
+}  // namespace hs::game

@@ -24,6 +24,8 @@ class UiRect;
 struct Sprite;
 }  // namespace hs
 
+namespace hs::game {
+
 class SkyBackdrop : public hs::Component {
 public:
     /// The game camera; its height above 起点Y is the altitude.
@@ -88,3 +90,5 @@ private:
     hs::Rect placedFor_;
     int placedStep_ = -1;
 };
+
+}  // namespace hs::game

@@ -17,6 +17,8 @@
 
 using namespace hs;
 
+namespace hs::game {
+
 void Wind::OnCreate() {
     Instance = this;
     // One draw of the shared generator, while the scene is built (before any frame draws from it),
@@ -84,3 +86,5 @@ void WindSock::OnFrame() {
         文字->set_text(level == 0 ? "无风" : "风力 " + std::to_string(level) + "级 " + (shownSteady_ < 0 ? "←" : "→"));
     }
 }
+
+}  // namespace hs::game

@@ -12,11 +12,14 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-class House;
 namespace hs {
 class UiRect;
 class Text;
 }  // namespace hs
+
+namespace hs::game {
+
+class House;
 
 class Wind : public hs::Component {
 public:
@@ -62,3 +65,5 @@ private:
     float shownSteady_ = 1e9f;
     float angle_ = 0;
 };
+
+}  // namespace hs::game

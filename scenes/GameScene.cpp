@@ -57,6 +57,7 @@ using namespace hs;
 using namespace hs::shell;
 using namespace scenes::kit;
 using namespace hs::toolkit;
+using namespace hs::game;
 
 namespace scenes {
 namespace {

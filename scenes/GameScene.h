@@ -13,7 +13,9 @@
 namespace hs {
 class Scene;
 }
+namespace hs::game {
 struct 关卡设定;
+}
 
 namespace scenes {
 
@@ -81,7 +83,7 @@ struct GameSceneDesign {
 void BuildGameScene(hs::Scene& scene, const GameSceneDesign& design = {});
 
 /// `design` with a level's swing and houses.
-GameSceneDesign DesignForLevel(const GameSceneDesign& design, const 关卡设定& level);
+GameSceneDesign DesignForLevel(const GameSceneDesign& design, const hs::game::关卡设定& level);
 
 /// Registers the game's scenes with the scene manager.
 void RegisterScenes();

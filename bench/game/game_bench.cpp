@@ -30,6 +30,7 @@
 #include "scenes/GameScene.h"
 
 using namespace hs;
+using namespace hs::game;
 using hs::bench::Frame;
 using hs::bench::LoadGameScene;
 using hs::bench::StandHouses;

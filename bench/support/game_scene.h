@@ -50,22 +50,22 @@ inline void LoadGameScene() {
 /// that none touches the floor and ends the game), and lets them settle: columns this short come
 /// to rest, so the frame measured is that of a standing tower, not of a collapse.
 inline void StandHouses(int count) {
-    HouseController* hc = HouseController::Instance;
+    hs::game::HouseController* hc = hs::game::HouseController::Instance;
     constexpr int kRows = 10;
     constexpr float kPitch = 1.6f;
     const int columns = (count + kRows - 1) / kRows;
     SceneObject* slab = SceneObject::Create("Slab");
     slab->transform()->set_position({0, 0.1f, 0});
     slab->Add<BoxCollider>()->set_size({static_cast<float>(columns) * kPitch + 2, 0.2f});
-    std::vector<House*> made;
+    std::vector<hs::game::House*> made;
     for (int i = 0; i < count; ++i) {
         SceneObject* go = Spawn(*hc->房子预制体, hc->transform());
-        made.push_back(go->Get<House>());
+        made.push_back(go->Get<hs::game::House>());
     }
     Frame();  // their first frame hangs them on the hook; place them afterwards
     const float left = -0.5f * kPitch * static_cast<float>(columns - 1);
     for (int i = 0; i < count; ++i) {
-        House* h = made[i];
+        hs::game::House* h = made[i];
         const int col = i / kRows, row = i % kRows;
         h->transform()->set_position(
             {left + kPitch * static_cast<float>(col), 0.2f + 0.4f + 0.8f * static_cast<float>(row), 0});

@@ -28,6 +28,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::game;
 using hs::bench::Frame;
 
 namespace {

@@ -20,6 +20,8 @@
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 
+using namespace hs::game;
+
 namespace hs::app {
 namespace {
 

@@ -15,6 +15,7 @@
 
 using namespace hs;
 using namespace hs::audio;
+using namespace hs::game;
 
 namespace {
 

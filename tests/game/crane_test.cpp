@@ -14,6 +14,7 @@
 
 using namespace hs;
 using namespace hs::shell;
+using namespace hs::game;
 using gametest::GameSceneTest;
 
 namespace {

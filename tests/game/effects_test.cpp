@@ -31,6 +31,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::audio;
+using namespace hs::game;
 using gametest::GameSceneTest;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/game/game_fixture.h"
 
 using namespace hs;
+using namespace hs::game;
 using gametest::GameSceneTest;
 
 namespace {

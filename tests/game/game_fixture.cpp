@@ -15,6 +15,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
+using namespace hs::game;
 
 namespace gametest {
 

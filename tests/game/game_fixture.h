@@ -14,7 +14,9 @@
 #include "tests/testing/data_folder.h"
 #include "tests/testing/engine_fixture.h"
 
+namespace hs::game {
 class House;
+}
 
 namespace gametest {
 

@@ -41,6 +41,7 @@ using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::audio;
 using namespace hs::toolkit;
+using namespace hs::game;
 
 namespace gametest {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "game/Replay.h"
 
+using namespace hs::game;
+
 namespace {
 
 Replay Sample() {

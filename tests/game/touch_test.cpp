@@ -15,6 +15,7 @@
 
 using namespace hs;
 using namespace hs::shell;
+using namespace hs::game;
 using gametest::GameSceneTest;
 
 namespace {

@@ -19,6 +19,7 @@
 
 using namespace hs;
 using namespace hs::persistence;
+using namespace hs::game;
 
 namespace {
 

@@ -27,6 +27,7 @@
 using namespace hs;
 using namespace hs::shell;
 using namespace hs::toolkit;
+using namespace hs::game;
 
 namespace {
 

@@ -24,6 +24,7 @@
 using namespace hs;
 using namespace hs::shell;
 using namespace hs::audio;
+using namespace hs::game;
 
 namespace shelltest {
 namespace {

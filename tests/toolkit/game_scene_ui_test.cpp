@@ -23,6 +23,7 @@ using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::toolkit;
+using namespace hs::game;
 
 namespace {
 

@@ -12,6 +12,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::audio;
+using namespace hs::game;
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "persistence/JsonText.h"
 #include "persistence/SafeFile.h"
 
+using namespace hs::game;
+
 namespace {
 
 [[noreturn]] void Write(const std::string& dir) {
