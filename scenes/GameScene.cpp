@@ -55,11 +55,11 @@
 
 using namespace hs;
 using namespace hs::shell;
-using namespace scenes::kit;
+using namespace hs::scenes::kit;
 using namespace hs::toolkit;
 using namespace hs::game;
 
-namespace scenes {
+namespace hs::scenes {
 namespace {
 
 /// Keeps the scene's templates alive for as long as the scene's objects.
@@ -591,4 +591,4 @@ const std::vector<std::string>& GameScenePictures() {
     return pictures;
 }
 
-}  // namespace scenes
+}  // namespace hs::scenes

@@ -17,7 +17,7 @@ namespace hs::game {
 struct 关卡设定;
 }
 
-namespace scenes {
+namespace hs::scenes {
 
 inline constexpr const char* kGameSceneName = "GameScene";
 
@@ -92,4 +92,4 @@ void RegisterScenes();
 /// these ahead, while the window opens).
 const std::vector<std::string>& GameScenePictures();
 
-}  // namespace scenes
+}  // namespace hs::scenes

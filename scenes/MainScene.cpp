@@ -31,11 +31,11 @@
 
 using namespace hs;
 using namespace hs::shell;
-using namespace scenes::kit;
+using namespace hs::scenes::kit;
 using namespace hs::toolkit;
 using namespace hs::game;
 
-namespace scenes {
+namespace hs::scenes {
 namespace {
 
 /// Keeps the scene's templates alive for as long as its objects.
@@ -258,4 +258,4 @@ const std::vector<std::string>& MainScenePictures() {
     return pictures;
 }
 
-}  // namespace scenes
+}  // namespace hs::scenes

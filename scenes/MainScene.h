@@ -13,7 +13,7 @@ namespace hs {
 class Scene;
 }
 
-namespace scenes {
+namespace hs::scenes {
 
 inline constexpr const char* kMainSceneName = hs::shell::LoadScene::主场景;
 
@@ -56,4 +56,4 @@ void BuildMainScene(hs::Scene& scene, const MainSceneDesign& design = {});
 /// The pictures the main scene shows, in the order it first loads them.
 const std::vector<std::string>& MainScenePictures();
 
-}  // namespace scenes
+}  // namespace hs::scenes

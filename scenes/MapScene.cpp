@@ -30,11 +30,11 @@
 
 using namespace hs;
 using namespace hs::util;
-using namespace scenes::kit;
+using namespace hs::scenes::kit;
 using namespace hs::toolkit;
 using namespace hs::camera;
 
-namespace scenes {
+namespace hs::scenes {
 namespace {
 
 /// The scene's own wiring: the direction buttons' actions, the interval-limited clicks and
@@ -367,4 +367,4 @@ void BuildMapScene(Scene& scene, const MapSceneDesign& d) {
     AddWorldAnchoredUi(scene, world->transform(), labels, cam, d);
 }
 
-}  // namespace scenes
+}  // namespace hs::scenes

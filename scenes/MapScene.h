@@ -11,7 +11,7 @@ namespace hs {
 class Scene;
 }
 
-namespace scenes {
+namespace hs::scenes {
 
 inline constexpr const char* kMapSceneName = "MapScene";
 
@@ -29,4 +29,4 @@ struct MapSceneDesign {
 
 void BuildMapScene(hs::Scene& scene, const MapSceneDesign& design = {});
 
-}  // namespace scenes
+}  // namespace hs::scenes

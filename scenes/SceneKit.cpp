@@ -15,7 +15,7 @@
 using namespace hs;
 using namespace hs::toolkit;
 
-namespace scenes::kit {
+namespace hs::scenes::kit {
 namespace {
 /// Keeps the whole portrait design on screen: a screen narrower than the design matches its
 /// width, a wider one (a landscape window) its height. Runs before the scaler on its object.
@@ -99,4 +99,4 @@ UiRect* ToastColumn(Transform* parent, float top, int limit) {
     return tips;
 }
 
-}  // namespace scenes::kit
+}  // namespace hs::scenes::kit

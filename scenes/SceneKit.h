@@ -17,7 +17,7 @@ class Scene;
 class SceneObject;
 }  // namespace hs
 
-namespace scenes::kit {
+namespace hs::scenes::kit {
 
 /// An interface object under `parent`, anchored at `anchor` (both corners), `pos` from it.
 hs::UiRect* UiObject(const std::string& name, hs::Transform* parent, hs::Vector2 anchor, hs::Vector2 pos,
@@ -40,4 +40,4 @@ hs::SceneObject* OverlayCanvas(hs::Scene* scene, hs::Transform* parent, const st
 /// top of `parent`; it never takes a tap.
 hs::UiRect* ToastColumn(hs::Transform* parent, float top, int limit = 3);
 
-}  // namespace scenes::kit
+}  // namespace hs::scenes::kit

@@ -7,7 +7,7 @@
 
 #include "engine/core/scene.h"
 
-namespace scenes {
+namespace hs::scenes {
 
 void RegisterScenes() {
     hs::Scenes::Register(kStartSceneName, [](hs::Scene& s) { BuildStartScene(s); });
@@ -17,4 +17,4 @@ void RegisterScenes() {
     hs::Scenes::Register(kMapSceneName, [](hs::Scene& s) { BuildMapScene(s); });
 }
 
-}  // namespace scenes
+}  // namespace hs::scenes

@@ -21,9 +21,9 @@
 
 using namespace hs;
 using namespace hs::shell;
-using namespace scenes::kit;
+using namespace hs::scenes::kit;
 
-namespace scenes {
+namespace hs::scenes {
 namespace {
 
 /// Shows the name of the logo on screen under it (the pictures carry no lettering).
@@ -155,4 +155,4 @@ const std::vector<std::string>& StartScenePictures() {
     return pictures;
 }
 
-}  // namespace scenes
+}  // namespace hs::scenes

@@ -17,7 +17,7 @@ namespace hs::shell {
 class Global;
 }
 
-namespace scenes {
+namespace hs::scenes {
 
 inline constexpr const char* kStartSceneName = hs::shell::LoadScene::启动场景;
 
@@ -54,4 +54,4 @@ void BuildStartScene(hs::Scene& scene, const StartSceneDesign& design = {});
 /// The pictures the start scene shows first (painted ahead while the window opens).
 const std::vector<std::string>& StartScenePictures();
 
-}  // namespace scenes
+}  // namespace hs::scenes

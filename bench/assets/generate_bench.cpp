@@ -23,7 +23,7 @@ void PaintAheadAndLoad(benchmark::State& state, const std::vector<std::string>& 
 }
 void BM_PaintAllPictures(benchmark::State& state) { PaintAheadAndLoad(state, hs::assets::GameSpritePaths()); }
 BENCHMARK(BM_PaintAllPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_PaintGameScenePictures(benchmark::State& state) { PaintAheadAndLoad(state, scenes::GameScenePictures()); }
+void BM_PaintGameScenePictures(benchmark::State& state) { PaintAheadAndLoad(state, hs::scenes::GameScenePictures()); }
 BENCHMARK(BM_PaintGameScenePictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <hs::art::Canvas (*Paint)()>

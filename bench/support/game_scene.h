@@ -39,10 +39,10 @@ inline void LoadGameScene() {
     static bool assets = false;
     if (!assets) {
         assets::RegisterGameAssets();
-        scenes::RegisterScenes();
+        hs::scenes::RegisterScenes();
         assets = true;
     }
-    Scenes::Load(scenes::kGameSceneName);
+    Scenes::Load(hs::scenes::kGameSceneName);
     Frame();
 }
 

@@ -17,7 +17,7 @@
 using namespace hs;
 using namespace hs::toolkit;
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 namespace {
 
@@ -117,4 +117,4 @@ void Build(Scene&, UiRect* page) {
 
 GalleryPage ButtonsPage() { return {"指针按钮", Build}; }
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

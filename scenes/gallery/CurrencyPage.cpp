@@ -158,6 +158,6 @@ void Build(Scene&, UiRect* page) {
 
 }  // namespace
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 GalleryPage CurrencyPage() { return {"货币栏", &Build}; }
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

@@ -18,9 +18,9 @@
 
 using namespace hs;
 using namespace hs::shell;
-using namespace scenes::kit;
+using namespace hs::scenes::kit;
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 namespace {
 
 const Color kInk{0.20f, 0.16f, 0.12f, 1};
@@ -151,4 +151,4 @@ void Build(Scene&, UiRect* page) {
 
 GalleryPage DisplayPage() { return {"显示", &Build}; }
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

@@ -29,7 +29,7 @@
 using namespace hs;
 using namespace hs::toolkit;
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 namespace {
 
@@ -159,4 +159,4 @@ void BuildGallery(Scene& scene) {
     controller->scene = &scene;
 }
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

@@ -6,7 +6,7 @@ namespace hs {
 class Scene;
 }
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 inline constexpr const char* kGallerySceneName = "gallery";
 /// The environment variable naming the page (1-based) shown first.
@@ -14,4 +14,4 @@ inline constexpr const char* kStartPageVariable = "HS_GALLERY_PAGE";
 
 void BuildGallery(hs::Scene& scene);
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

@@ -12,7 +12,7 @@
 using namespace hs;
 using namespace hs::toolkit;
 
-namespace scenes::gallery::kit {
+namespace hs::scenes::gallery::kit {
 
 UiRect* TopLeft(const std::string& name, Transform* parent, Vector2 topLeft, Vector2 size) {
     return UiBuild::Element(name, parent, {0, 1}, {topLeft.x, -topLeft.y}, size, {0, 1});
@@ -113,4 +113,4 @@ void PageScroll::Apply() {
     }
 }
 
-}  // namespace scenes::gallery::kit
+}  // namespace hs::scenes::gallery::kit

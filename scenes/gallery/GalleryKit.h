@@ -17,7 +17,7 @@ class Text;
 class Image;
 }  // namespace hs
 
-namespace scenes::gallery::kit {
+namespace hs::scenes::gallery::kit {
 
 inline constexpr hs::Color kPageInk{0.95f, 0.93f, 0.88f, 1};
 inline constexpr hs::Color kDimInk{0.75f, 0.78f, 0.82f, 1};
@@ -69,4 +69,4 @@ private:
     float scroll_ = 0, maxScroll_ = 0;
 };
 
-}  // namespace scenes::gallery::kit
+}  // namespace hs::scenes::gallery::kit

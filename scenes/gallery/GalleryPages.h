@@ -10,7 +10,7 @@ class Scene;
 class UiRect;
 }  // namespace hs
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 struct GalleryPage {
     const char* title;  ///< the tab's caption
@@ -26,4 +26,4 @@ GalleryPage CurrencyPage();  ///< the currency bar, field watcher and player rec
 GalleryPage HitTestPage();   ///< screen-space hit testing driving a hover highlight
 GalleryPage DisplayPage();   ///< display and frame-rate settings, safe area, diagnostics
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

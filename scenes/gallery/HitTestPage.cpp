@@ -18,7 +18,7 @@ using namespace hs;
 using namespace hs::util;
 using namespace hs::toolkit;
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 namespace {
 
@@ -93,4 +93,4 @@ void Build(Scene&, UiRect* page) {
 
 GalleryPage HitTestPage() { return {"点击检测", Build}; }
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

@@ -19,7 +19,7 @@ using namespace hs;
 using namespace hs::util;
 using namespace hs::toolkit;
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 namespace {
 
@@ -117,4 +117,4 @@ void Build(Scene&, UiRect* page) {
 
 GalleryPage ViewsPage() { return {"动画视图", Build}; }
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

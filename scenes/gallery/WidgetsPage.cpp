@@ -22,7 +22,7 @@
 using namespace hs;
 using namespace hs::toolkit;
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 
 namespace {
 
@@ -215,4 +215,4 @@ void Build(Scene&, UiRect* page) {
 
 GalleryPage WidgetsPage() { return {"小部件", Build}; }
 
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

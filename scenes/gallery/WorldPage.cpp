@@ -150,6 +150,6 @@ void Build(Scene& scene, UiRect* page) {
 
 }  // namespace
 
-namespace scenes::gallery {
+namespace hs::scenes::gallery {
 GalleryPage WorldPage() { return {"世界锚定", &Build}; }
-}  // namespace scenes::gallery
+}  // namespace hs::scenes::gallery

@@ -50,8 +50,8 @@ protected:
         o.height = h;
         backend = std::make_unique<hs::HeadlessBackend>(o);
         ASSERT_TRUE(backend->Open(nullptr));
-        hs::Scenes::Register(scenes::kMapSceneName, [](hs::Scene& s) { scenes::BuildMapScene(s); });
-        hs::Scenes::Load(scenes::kMapSceneName);
+        hs::Scenes::Register(hs::scenes::kMapSceneName, [](hs::Scene& s) { hs::scenes::BuildMapScene(s); });
+        hs::Scenes::Load(hs::scenes::kMapSceneName);
         Step();
         Step();
         drag = hs::camera::SimpleCameraDrag::Instance;

@@ -53,7 +53,7 @@ protected:
     }
     static Transform* Field(const char* name) { return FindAny(name)->transform(); }
     /// Ends the scene and starts another game with the saves kept.
-    void Reload(const scenes::GameSceneDesign& design) {
+    void Reload(const hs::scenes::GameSceneDesign& design) {
         Scenes::UnloadAll();
         if (!PlayersDataController::Instance) PlayersDataController::CreateKeptAcrossLoads();
         Load(design);

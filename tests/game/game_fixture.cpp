@@ -46,8 +46,8 @@ void GameSceneTest::TearDown() {
     EngineTest::TearDown();
 }
 
-void GameSceneTest::Load(const scenes::GameSceneDesign& design) {
-    Scenes::Register("TestGameScene", [design](Scene& s) { scenes::BuildGameScene(s, design); });
+void GameSceneTest::Load(const hs::scenes::GameSceneDesign& design) {
+    Scenes::Register("TestGameScene", [design](Scene& s) { hs::scenes::BuildGameScene(s, design); });
     Scenes::Load("TestGameScene");
     Step();
 }
@@ -88,7 +88,7 @@ void GameSceneTest::TouchTapWithSyntheticMouse(Vector2 pos) {
     });
 }
 
-void GameSceneTest::LoadWithTaps(const std::vector<int64_t>& taps, const scenes::GameSceneDesign& design) {
+void GameSceneTest::LoadWithTaps(const std::vector<int64_t>& taps, const hs::scenes::GameSceneDesign& design) {
     Replay r;
     r.program = Application::version();
     r.seed = 1;
@@ -133,8 +133,8 @@ SceneObject* GameSceneTest::FindAny(const std::string& name) {
     return nullptr;
 }
 
-scenes::GameSceneDesign GameSceneTest::Still() {
-    scenes::GameSceneDesign d;
+hs::scenes::GameSceneDesign GameSceneTest::Still() {
+    hs::scenes::GameSceneDesign d;
     d.半角范围 = 0;
     return d;
 }

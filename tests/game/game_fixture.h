@@ -26,7 +26,7 @@ protected:
     void TearDown() override;
 
     /// Loads the game scene built with `design` and runs its first frame.
-    void Load(const scenes::GameSceneDesign& design = {});
+    void Load(const hs::scenes::GameSceneDesign& design = {});
     /// The game's frame: it runs in whole physics steps (Time::wholeSteps), one per frame, so
     /// a frame of this length is one frame of the game.
     static constexpr float kFrame = 0.02f;
@@ -53,7 +53,7 @@ protected:
     /// Loads the game scene playing `taps` back the way a replay does: each tap lets the house
     /// go once the game has run that many physics steps (a house dropped at a chosen moment,
     /// without reaching into the crane). The player's taps are ignored meanwhile.
-    void LoadWithTaps(const std::vector<int64_t>& taps, const scenes::GameSceneDesign& design = {});
+    void LoadWithTaps(const std::vector<int64_t>& taps, const hs::scenes::GameSceneDesign& design = {});
     /// The swing's timing in steps, counted from the tap that starts it: at an end of the arc
     /// 25 steps after it (the upper end first), back over the middle 50 steps after, one whole
     /// swing every 100 steps.
@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<hs::testing::ScopedDataFolder> data;
 
     /// A design whose swing stands still at the centre: every drop is dead centre.
-    static scenes::GameSceneDesign Still();
+    static hs::scenes::GameSceneDesign Still();
 };
 
 }  // namespace gametest

@@ -25,7 +25,7 @@ class HistoryPanelTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        Scenes::Register("TestMenu", [](Scene& s) { scenes::BuildMainScene(s); });
+        Scenes::Register("TestMenu", [](Scene& s) { hs::scenes::BuildMainScene(s); });
     }
     HistoryPanel* OpenMenu() {
         Scenes::Load("TestMenu");

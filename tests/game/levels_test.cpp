@@ -62,8 +62,8 @@ TEST(LevelTable, TheBuiltInTableHoldsTwentyLevelsAndLevelOneIsTheEndlessGame) {
     ASSERT_EQ(t.rows.size(), 20u);
     // Level 1 changes nothing of the endless game: its swing, houses and calm air.
     const 关卡设定& one = t.设定(1);
-    const scenes::GameSceneDesign endless;
-    const scenes::GameSceneDesign d = scenes::DesignForLevel(endless, one);
+    const hs::scenes::GameSceneDesign endless;
+    const hs::scenes::GameSceneDesign d = hs::scenes::DesignForLevel(endless, one);
     EXPECT_EQ(d.单次动画时长, endless.单次动画时长);
     EXPECT_EQ(d.半角范围, endless.半角范围);
     EXPECT_EQ(d.houseSize.x, endless.houseSize.x);

@@ -52,7 +52,7 @@ protected:
         GameSceneTest::SetUp();
         static bool registered = false;
         if (!registered) {
-            scenes::RegisterScenes();
+            hs::scenes::RegisterScenes();
             registered = true;
         }
     }
@@ -233,7 +233,7 @@ TEST_F(MenuTest, TheStartButtonPlaysTheEndlessGameAfterALevelWasChosen) {
 
 TEST_F(MenuTest, AWholeWalkKeepsOneGlobalObject) {
     OpenAllLevels();
-    Scenes::Load(scenes::kStartSceneName);
+    Scenes::Load(hs::scenes::kStartSceneName);
     EXPECT_EQ(Globals(), 1u);
     // Through the notice and the logos by tapping.
     ASSERT_TRUE(RunUntil(

@@ -35,7 +35,7 @@ protected:
     }
     void LoadMenu(int w, int h) {
         ASSERT_TRUE(OpenScreen(w, h));
-        Scenes::Register("ShotMenu", [](Scene& s) { scenes::BuildMainScene(s); });
+        Scenes::Register("ShotMenu", [](Scene& s) { hs::scenes::BuildMainScene(s); });
         Scenes::Load("ShotMenu");
         Step(20);
     }

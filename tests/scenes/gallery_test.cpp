@@ -35,7 +35,8 @@ class GalleryShots : public uitest::PictureTest {
 protected:
     void SetUp() override {
         PictureTest::SetUp();
-        Scenes::Register(scenes::gallery::kGallerySceneName, [](Scene& s) { scenes::gallery::BuildGallery(s); });
+        Scenes::Register(hs::scenes::gallery::kGallerySceneName,
+                         [](Scene& s) { hs::scenes::gallery::BuildGallery(s); });
     }
     void TearDown() override {
         Scenes::UnloadAll();
@@ -52,7 +53,7 @@ protected:
     static PointerRouter* router() { return PointerRouter::Active(); }
     void Load(int w, int h) {
         ASSERT_TRUE(OpenScreen(w, h));
-        Scenes::Load(scenes::gallery::kGallerySceneName);
+        Scenes::Load(hs::scenes::gallery::kGallerySceneName);
         Step(10);
     }
 };

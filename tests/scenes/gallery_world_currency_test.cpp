@@ -62,7 +62,7 @@ protected:
         Step(1, p, false, true);
     }
     /// Builds `page` as the gallery does and returns the page element.
-    UiRect* Host(const scenes::gallery::GalleryPage& page) {
+    UiRect* Host(const hs::scenes::gallery::GalleryPage& page) {
         Scenes::Register("ShotPage", [](Scene&) {});
         Scenes::Load("ShotPage");
         Scene* scene = &Scenes::Active();
@@ -107,7 +107,7 @@ protected:
 // Over a while of walking, the two bubbles never cover each other, a walker's marker, or the
 // route between the markers.
 TEST_F(GalleryPageShots, WorldPageBubblesKeepClearOfEachOtherAndOfTheRoute) {
-    UiRect* page = Host(scenes::gallery::WorldPage());
+    UiRect* page = Host(hs::scenes::gallery::WorldPage());
     auto rectOf = [](Component* c) {
         Vector3 k[4];
         dynamic_cast<UiRect*>(c->transform())->WorldCorners(k);
@@ -150,7 +150,7 @@ TEST_F(GalleryPageShots, WorldPageBubblesKeepClearOfEachOtherAndOfTheRoute) {
 }
 
 TEST_F(GalleryPageShots, WorldPage) {
-    UiRect* page = Host(scenes::gallery::WorldPage());
+    UiRect* page = Host(hs::scenes::gallery::WorldPage());
     Step(60 * 6);  // long enough for the first walker to leave the view
     // The bubbles stay inside the window (the plain markers may leave with their objects).
     for (ChatBubble* b : page->sceneObject()->FindAllInChildren<ChatBubble>()) {
@@ -166,7 +166,7 @@ TEST_F(GalleryPageShots, WorldPage) {
 }
 
 TEST_F(GalleryPageShots, CurrencyPage) {
-    UiRect* page = Host(scenes::gallery::CurrencyPage());
+    UiRect* page = Host(hs::scenes::gallery::CurrencyPage());
     Step(40);
     Currency* bar = page->sceneObject()->FindInChildren<Currency>();
     ASSERT_NE(bar, nullptr);

@@ -50,7 +50,7 @@ protected:
     /// Loads the game scene on a headless screen of w × h and runs half a second.
     void Load(int w, int h) {
         ASSERT_TRUE(OpenScreen(w, h));
-        Scenes::Register("ShotGameScene", [](Scene& s) { scenes::BuildGameScene(s); });
+        Scenes::Register("ShotGameScene", [](Scene& s) { hs::scenes::BuildGameScene(s); });
         Scenes::Load("ShotGameScene");
         // What the global object gives every scene: an overlay above everything for message tips.
         SceneObject* global = SceneObject::Create("Global");

@@ -251,7 +251,7 @@ TEST_F(DiagnosticsTest, TheGalleryDisplayPageDraws) {
     page->set_minAnchor({0, 0});
     page->set_maxAnchor({1, 1});
     page->set_extraSize({0, 0});
-    const scenes::gallery::GalleryPage p = scenes::gallery::DisplayPage();
+    const hs::scenes::gallery::GalleryPage p = hs::scenes::gallery::DisplayPage();
     EXPECT_STREQ(p.title, "显示");
     p.build(Scenes::Active(), page);
     Step([] { Input::InjectTouchBegan(1, {500, 300}); });

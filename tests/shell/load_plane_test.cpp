@@ -42,7 +42,7 @@ protected:
     }
     /// The global objects, and a probe that notes the bar after every step of the screen.
     void Make(std::shared_ptr<BasicConfig> config = nullptr) {
-        scenes::EnsureGlobalObjects(config);
+        hs::scenes::EnsureGlobalObjects(config);
         plane = LoadPlane::Instance;
         probe = KeptProbe();
         // The screen hides itself in the step the bar reaches 100, so that step is noted too.

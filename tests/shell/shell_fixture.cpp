@@ -14,7 +14,7 @@ void ShellTest::SetUp() {
     Global::手机模式 = false;
     static bool once = false;
     if (!once) {
-        scenes::RegisterScenes();
+        hs::scenes::RegisterScenes();
         once = true;
     }
 }

@@ -84,7 +84,7 @@ TEST_F(ShellTest, TheInputModeComesFromTheConfiguration) {
         auto config = std::make_shared<BasicConfig>();
         config->游戏模式 = c.mode;
         Global::手机模式 = !c.phone;
-        scenes::EnsureGlobalObjects(config);
+        hs::scenes::EnsureGlobalObjects(config);
         EXPECT_EQ(Global::手机模式, c.phone) << "mode " << static_cast<int>(c.mode);
         // One fact: the engine's input mode is the same value, so in phone mode (and only there)
         // the left button stands in for a finger.
@@ -98,7 +98,7 @@ TEST_F(ShellTest, TheInputModeComesFromTheConfiguration) {
 }
 
 TEST_F(ShellTest, AGlobalPlacedInALaterSceneIsDestroyedOnArrivalAndOneGlobalRemains) {
-    Global* first = scenes::EnsureGlobalObjects();
+    Global* first = hs::scenes::EnsureGlobalObjects();
     Scenes::Register("SceneWithAGlobal", [](Scene& s) { SceneObject::CreateIn(s, "Global")->Add<Global>(); });
     Scenes::Load("SceneWithAGlobal");
     Step();
@@ -116,8 +116,8 @@ TEST_F(ShellTest, AGlobalPlacedInALaterSceneIsDestroyedOnArrivalAndOneGlobalRema
 }
 
 TEST_F(ShellTest, TheGlobalObjectsHoldTheLoadingScreenTheHighOverlayAndTheConfiguration) {
-    Global* g = scenes::EnsureGlobalObjects();
-    EXPECT_EQ(scenes::EnsureGlobalObjects(), g);  // made once
+    Global* g = hs::scenes::EnsureGlobalObjects();
+    EXPECT_EQ(hs::scenes::EnsureGlobalObjects(), g);  // made once
     ASSERT_TRUE(g->LoadPlane);
     EXPECT_EQ(g->LoadPlane->sceneObject()->parent(), g->sceneObject());
     EXPECT_FALSE(g->LoadPlane->sceneObject()->selfActive());  // hidden until a load

@@ -48,8 +48,8 @@ TEST_F(ShellTest, TheSceneStartRunsOnceInThe61stStepHoweverLongTheSceneStays) {
 
 class StartSceneTest : public ShellTest {
 protected:
-    void Start(const scenes::StartSceneDesign& design = {}) {
-        Scenes::Register("TestStart", [design](Scene& s) { scenes::BuildStartScene(s, design); });
+    void Start(const hs::scenes::StartSceneDesign& design = {}) {
+        Scenes::Register("TestStart", [design](Scene& s) { hs::scenes::BuildStartScene(s, design); });
         Scenes::Load("TestStart");
         login = hs::Ref(FindFirst<LoginCanvas>());
         ASSERT_TRUE(login);
@@ -103,7 +103,7 @@ TEST_F(StartSceneTest, TheNoticeStartsInThe61stStepThenEachLogoThenTheLoadingScr
 }
 
 TEST_F(StartSceneTest, WithoutLogosTheMenuLoadsRightAfterTheNotice) {
-    scenes::StartSceneDesign d;
+    hs::scenes::StartSceneDesign d;
     d.logos.clear();
     Start(d);
     ASSERT_TRUE(RunUntil([&] { return MenuAsked(); }, 6));

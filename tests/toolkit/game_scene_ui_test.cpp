@@ -39,7 +39,7 @@ protected:
         data = std::make_unique<hs::testing::ScopedDataFolder>();
         PlayersDataController::CreateKeptAcrossLoads();
         hs::testing::RegisterGameAssetsOnce();
-        Scenes::Register("UiGameScene", [](Scene& s) { scenes::BuildGameScene(s); });
+        Scenes::Register("UiGameScene", [](Scene& s) { hs::scenes::BuildGameScene(s); });
         Scenes::Load("UiGameScene");
         Step();
     }
