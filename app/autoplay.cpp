@@ -43,6 +43,8 @@ using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::game;
 
+namespace hs::app {
+
 namespace {
 constexpr float kTapLatencyFrames = 2;
 double WallNow() {
@@ -408,3 +410,5 @@ void AutoplayRoad::OnFrame() {
         nextActionAt_ = Time::realNow + 1.0;
     }
 }
+
+}  // namespace hs::app

@@ -17,6 +17,8 @@ class House;
 class HouseController;
 }  // namespace hs::game
 
+namespace hs::app {
+
 struct AutoplayOptions {
     uint32_t seed = 1;       ///< seeds the aiming error and the reaction delays
     int maxHouses = 0;       ///< stop after this many landed houses (0: play until game over)
@@ -158,3 +160,5 @@ public:
 private:
     bool done_ = false;
 };
+
+}  // namespace hs::app

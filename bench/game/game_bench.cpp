@@ -31,6 +31,7 @@
 
 using namespace hs;
 using namespace hs::game;
+using namespace hs::app;
 using hs::bench::Frame;
 using hs::bench::LoadGameScene;
 using hs::bench::StandHouses;

@@ -29,6 +29,7 @@ using namespace hs;
 using namespace hs::persistence;
 using namespace hs::shell;
 using namespace hs::game;
+using namespace hs::app;
 using hs::bench::Frame;
 
 namespace {

@@ -35,6 +35,7 @@
 using namespace hs;
 using namespace hs::persistence;
 using namespace hs::game;
+using namespace hs::app;
 using gametest::GameSceneTest;
 
 namespace {
