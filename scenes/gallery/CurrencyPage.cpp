@@ -23,6 +23,8 @@ using namespace hs;
 using namespace hs::persistence;
 using namespace hs::toolkit;
 
+namespace hs::scenes::gallery {
+
 namespace {
 
 /// Shows the watcher's reports for the record's fields and keeps the limit-form display current.
@@ -158,6 +160,6 @@ void Build(Scene&, UiRect* page) {
 
 }  // namespace
 
-namespace hs::scenes::gallery {
 GalleryPage CurrencyPage() { return {"货币栏", &Build}; }
+
 }  // namespace hs::scenes::gallery

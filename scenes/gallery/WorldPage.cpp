@@ -16,6 +16,8 @@
 using namespace hs;
 using namespace hs::toolkit;
 
+namespace hs::scenes::gallery {
+
 namespace {
 
 /// Moves its object along a Lissajous path about a centre, in world units.
@@ -150,6 +152,6 @@ void Build(Scene& scene, UiRect* page) {
 
 }  // namespace
 
-namespace hs::scenes::gallery {
 GalleryPage WorldPage() { return {"世界锚定", &Build}; }
+
 }  // namespace hs::scenes::gallery
