@@ -97,6 +97,16 @@ void Transform::set_position(Vector3 world) {
     set_localPosition(p ? p->WorldToLocal(world) : world);
 }
 
+void Transform::set_pose(Vector3 world, Quaternion q) {
+    const Transform* p = parent();
+    const Vector3 lp = p ? p->WorldToLocal(world) : world;
+    const Quaternion lq = p ? p->rotation().inverse() * q : q;
+    if (lp == localPosition_ && lq == localRotation_) return;
+    localPosition_ = lp;
+    localRotation_ = lq;
+    Touch();
+}
+
 int Transform::childCount() const { return static_cast<int>(sceneObject()->children().size()); }
 
 Transform* Transform::child(int index) const {

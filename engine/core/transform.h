@@ -46,6 +46,9 @@ public:
     void set_angles(Vector3 e) { set_rotation(Quaternion::FromEuler(e)); }
     /// World scale: the product of the local scales up the chain.
     Vector3 worldScale() const;
+    /// set_position then set_rotation as one change of pose (one version step): what a
+    /// physics step writes back for each body that moved.
+    void set_pose(Vector3 position, Quaternion rotation);
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }
