@@ -42,12 +42,6 @@ Vector3 Quaternion::ToEuler() const {
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 float math::SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                            float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);

@@ -152,7 +152,6 @@ void Component::PauseFrameCalls(bool paused) {
     Engine::RefreshCalls(this);
 }
 
-Transform* Component::transform() const { return sceneObject_ ? sceneObject_->transform() : nullptr; }
 const std::string& Component::name() const {
     static const std::string empty;
     return sceneObject_ ? sceneObject_->name() : empty;

@@ -7,11 +7,6 @@
 
 namespace hs {
 
-Transform* Transform::parent() const {
-    SceneObject* p = sceneObject()->parent();
-    return p ? p->transform() : nullptr;
-}
-
 void Transform::Remember(uint8_t bit) const {
     cached_ |= bit;
     for (const Transform* t = this; t && !t->remembers_; t = t->parent()) t->remembers_ = true;

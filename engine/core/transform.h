@@ -129,4 +129,13 @@ private:
     void Forget(bool wholeTree = false) const;
 };
 
+// Asked for on every pose, bounds and pass: defined where the compiler sees them. Whichever of
+// the core headers comes first, the scene object is complete here (component.h brings it in).
+inline Transform* Component::transform() const { return sceneObject_ ? sceneObject_->transform() : nullptr; }
+
+inline Transform* Transform::parent() const {
+    SceneObject* p = sceneObject()->parent();
+    return p ? p->transform() : nullptr;
+}
+
 }  // namespace hs
