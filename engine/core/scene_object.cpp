@@ -160,10 +160,6 @@ void Component::set_name(std::string n) {
     if (sceneObject_) sceneObject_->set_name(std::move(n));
 }
 
-bool Component::isLive() const {
-    return enabled_ && sceneObject_ && sceneObject_->activeInTree() && !destroyRequested();
-}
-
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

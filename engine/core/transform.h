@@ -133,6 +133,10 @@ private:
 // the core headers comes first, the scene object is complete here (component.h brings it in).
 inline Transform* Component::transform() const { return sceneObject_ ? sceneObject_->transform() : nullptr; }
 
+inline bool Component::isLive() const {
+    return enabled_ && sceneObject_ && sceneObject_->activeInTree() && !destroyRequested();
+}
+
 inline Transform* Transform::parent() const {
     SceneObject* p = sceneObject()->parent();
     return p ? p->transform() : nullptr;
