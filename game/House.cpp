@@ -89,7 +89,7 @@ void House::OnFrame() {
                         shownDrag_ = drag;
                         shownDragText_ = 常规格式(drag);
                     }
-                    文本->set_text(shownDragText_);
+                    if (文本->text() != shownDragText_) 文本->set_text(shownDragText_);
                 }
             }
             NotePilesMeasured();
