@@ -1,6 +1,7 @@
 // The pose written back in one go, the rotation about z alone, and hooks changed while their
 // phase runs.
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,13 @@ using namespace hs;
 
 namespace {
 
-bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 using PoseTest = hs::testing::EngineTest;
 
@@ -51,16 +57,17 @@ TEST_F(PoseTest, OnePoseWriteLandsWhereAPositionThenARotationWriteLands) {
 TEST(Rotation, AboutZAloneIsTheFullCompositionToTheBit) {
     const Quaternion none = Quaternion::FromAxisAngle(0, {1, 0, 0});
     for (float z : {0.0f, -0.0f, 1e-7f, 17.5f, -90.0f, 179.999f, 360.0f, -1234.5f}) {
-        const Quaternion full = Quaternion::FromAxisAngle(0, {0, 1, 0}) * none * Quaternion::FromAxisAngle(z, {0, 0, 1});
+        const Quaternion full =
+            Quaternion::FromAxisAngle(0, {0, 1, 0}) * none * Quaternion::FromAxisAngle(z, {0, 0, 1});
         EXPECT_TRUE(SameBits(Quaternion::FromEuler(0, 0, z), full)) << "z = " << z;
     }
     // A turn of -0 about x or y keeps its own (signed) zero, as before.
     const Quaternion negX = Quaternion::FromAxisAngle(-0.0f, {1, 0, 0});
     const Quaternion full = Quaternion::FromAxisAngle(0, {0, 1, 0}) * negX * Quaternion::FromAxisAngle(30, {0, 0, 1});
     EXPECT_TRUE(SameBits(Quaternion::FromEuler(-0.0f, 0, 30), full));
-    EXPECT_TRUE(SameBits(Quaternion::FromEuler(10, 20, 30), Quaternion::FromAxisAngle(20, {0, 1, 0}) *
-                                                                Quaternion::FromAxisAngle(10, {1, 0, 0}) *
-                                                                Quaternion::FromAxisAngle(30, {0, 0, 1})));
+    EXPECT_TRUE(SameBits(Quaternion::FromEuler(10, 20, 30),
+                         Quaternion::FromAxisAngle(20, {0, 1, 0}) * Quaternion::FromAxisAngle(10, {1, 0, 0}) *
+                             Quaternion::FromAxisAngle(30, {0, 0, 1})));
 }
 
 using HookTest = hs::testing::EngineTest;
