@@ -256,8 +256,11 @@ public:
         if (!parent || !button || !window || std::isnan(design.landscapeButtonPos.x)) return;
         const Rect r = parent->rect();
         const bool wide = r.width > r.height;
-        button->set_offset(wide ? design.landscapeButtonPos : design.buttonPos);
-        window->set_offset({window->offset().x, -(wide ? design.landscapeWindowTop : design.windowTop)});
+        // Only a change of place is written: each write lays out the whole window again.
+        const Vector2 buttonAt = wide ? design.landscapeButtonPos : design.buttonPos;
+        if (!(button->offset() == buttonAt)) button->set_offset(buttonAt);
+        const Vector2 windowAt{window->offset().x, -(wide ? design.landscapeWindowTop : design.windowTop)};
+        if (!(window->offset() == windowAt)) window->set_offset(windowAt);
     }
 };
 

@@ -31,17 +31,28 @@ namespace hs::game {
 
 game::HouseController* House::HouseController() const { return game::HouseController::Instance; }
 
-void House::HousePile::计算(game::House* house) {
-    摩擦力系数 = house->重心偏移算法(House.get(), 重心宽度, 偏离系数);
+void House::HousePile::计算(game::House* house) { 计算(house, house->HalfWidth()); }
+
+void House::HousePile::计算(game::House* house, float halfWidth) {
+    重心宽度 = halfWidth;
+    摩擦力系数 = house->OffsetAgainst(House.get(), halfWidth, 偏离系数);
     完美堆叠 = 偏离系数 < 0.1f;
 }
 
 float House::重心偏移算法(House* house, float& 重心宽度, float& 偏离系数) {
+    重心宽度 = HalfWidth();
+    return OffsetAgainst(house, 重心宽度, 偏离系数);
+}
+
+float House::HalfWidth() const {
     const float width = Collider ? Collider->bounds().size().x : 0.0f;
-    重心宽度 = FloatExtensions::Round(width * 0.5f, 2);
+    return FloatExtensions::Round(width * 0.5f, 2);
+}
+
+float House::OffsetAgainst(House* house, float halfWidth, float& 偏离系数) {
     const float dx = std::fabs(house->transform()->position().x - transform()->position().x);
     // A zero width (a degenerate collider) counts as fully off-centre rather than dividing by 0.
-    偏离系数 = 重心宽度 > 0 ? FloatExtensions::Round(dx / 重心宽度, 2) : 1.0f;
+    偏离系数 = halfWidth > 0 ? FloatExtensions::Round(dx / halfWidth, 2) : 1.0f;
     return std::max(1.0f - 偏离系数, 0.0f);
 }
 
@@ -65,13 +76,23 @@ void House::OnFrame() {
     } else {
         if (已落地 && PilesMayHaveChanged()) {
             摩擦力 = 0;
+            // The house's own width is the same against every house it touches: measured once.
+            const float halfWidth = HousePiles.empty() ? 0.0f : HalfWidth();
             for (HousePile& pile : HousePiles) {
-                pile.计算(this);
+                pile.计算(this, halfWidth);
                 摩擦力 += pile.摩擦力系数;
             }
             if (Body) {
                 Body->set_linearDrag(FloatExtensions::Round(摩擦力 * 3, 2));
-                if (文本) 文本->set_text(常规格式(Body->linearDrag()));
+                if (文本) {
+                    // The label is written again only when the drag it shows has changed.
+                    const float drag = Body->linearDrag();
+                    if (!(drag == shownDrag_) || shownDragText_.empty()) {
+                        shownDrag_ = drag;
+                        shownDragText_ = 常规格式(drag);
+                    }
+                    if (文本->text() != shownDragText_) 文本->set_text(shownDragText_);
+                }
             }
             NotePilesMeasured();
         }

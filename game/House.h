@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -39,6 +40,8 @@ public:
         bool 完美堆叠 = false;  ///< 偏离系数 < 0.1
         /// Fills the figures from `house` (the owner) against `this->House`.
         void 计算(game::House* house);
+        /// The same with the owner's half width (its HalfWidth) already measured.
+        void 计算(game::House* house, float halfWidth);
     };
 
     std::vector<std::shared_ptr<hs::Sprite>> sprites;
@@ -76,6 +79,10 @@ public:
 private:
     void 挂在吊钩上();
     void 站稳();
+    /// Half the collider's bounds width, 2 decimals (重心宽度).
+    float HalfWidth() const;
+    /// 重心偏移算法 against `house` with the half width given; fills 偏离系数.
+    float OffsetAgainst(House* house, float halfWidth, float& 偏离系数);
     /// Whether a pile may have changed since they were last measured: contacts came or went,
     /// or this house, its parent or a house it rests on moved (a resting tower measures nothing).
     bool PilesMayHaveChanged() const;
@@ -88,6 +95,8 @@ private:
     uint64_t measuredOwnVersion_ = 0, measuredParentVersion_ = 0;
     hs::Vector2 measuredSize_{};
     std::vector<uint64_t> measuredPileVersions_;
+    float shownDrag_ = 0;  ///< the drag whose text shownDragText_ holds
+    std::string shownDragText_;
 };
 
 }  // namespace hs::game

@@ -25,7 +25,8 @@ T& SharedRecordOf(const char* resetKey) {
             record.reset();
         });
     }
-    const std::string now = hs::Application::persistentDataFolder();
+    // Asked on every use (some every frame): the name alone, the folder is made when it is written.
+    const std::string now = hs::Application::persistentDataFolderName();
     if (!record || folder != now) {
         RecordService<T>::Detach(record.get());
         record = std::make_unique<T>();

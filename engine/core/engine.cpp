@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -45,7 +46,13 @@ struct EngineState {
     std::vector<Ref<Component>> destroyComponents;
     int createBatchDepth = 0;
     std::vector<Ref<Component>> createQueue;
-    std::map<Phase, std::vector<std::pair<std::string, std::function<void()>>>> hooks;
+    // Shared, so that a phase's pass holds the hooks it started with at the cost of a list of
+    // pointers (a hook may add, replace or remove hooks while it runs).
+    struct Hook {
+        std::string key;
+        std::function<void()> fn;
+    };
+    std::map<Phase, std::vector<std::shared_ptr<const Hook>>> hooks;
     float accumulator = 0;
     int64_t fixedSteps = 0;
     // Whole-step frames (Time::wholeSteps): game and real time not yet run.
@@ -63,8 +70,9 @@ EngineState& E() {
 void RunHooks(Phase p) {
     auto it = E().hooks.find(p);
     if (it == E().hooks.end()) return;
-    auto copy = it->second;  // a hook may add or remove hooks
-    for (auto& [k, fn] : copy) Guarded(nullptr, k.c_str(), fn);
+    if (it->second.empty()) return;
+    const auto pass = it->second;  // a hook may add or remove hooks
+    for (const auto& h : pass) Guarded(nullptr, h->key.c_str(), h->fn);
 }
 
 template <class F>
@@ -247,17 +255,18 @@ void Engine::FlushDestroyQueue() {
 
 void Engine::AddHook(Phase phase, const std::string& key, std::function<void()> fn) {
     auto& v = E().hooks[phase];
-    for (auto& [k, f] : v)
-        if (k == key) {
-            f = std::move(fn);
+    auto hook = std::make_shared<const EngineState::Hook>(EngineState::Hook{key, std::move(fn)});
+    for (auto& h : v)
+        if (h->key == key) {
+            h = std::move(hook);
             return;
         }
-    v.emplace_back(key, std::move(fn));
+    v.push_back(std::move(hook));
 }
 
 void Engine::RemoveHook(Phase phase, const std::string& key) {
     auto& v = E().hooks[phase];
-    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.first == key; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& h) { return h->key == key; }), v.end());
 }
 
 void Engine::RunOverlayTextPass() {

@@ -10,9 +10,13 @@ Quaternion Quaternion::FromAxisAngle(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::FromEuler(float xDeg, float yDeg, float zDeg) {
-    // Applied z first, then x, then y (q = qy * qx * qz).
-    Quaternion qx = FromAxisAngle(xDeg, {1, 0, 0});
-    Quaternion qy = FromAxisAngle(yDeg, {0, 1, 0});
+    // Applied z first, then x, then y (q = qy * qx * qz). A turn of exactly +0 degrees is the
+    // identity to the last bit, so the 2D case (about z alone) skips its sine and cosine.
+    auto about = [](float deg, Vector3 axis) {
+        return deg == 0 && !std::signbit(deg) ? identity() : FromAxisAngle(deg, axis);
+    };
+    Quaternion qx = about(xDeg, {1, 0, 0});
+    Quaternion qy = about(yDeg, {0, 1, 0});
     Quaternion qz = FromAxisAngle(zDeg, {0, 0, 1});
     return qy * qx * qz;
 }
@@ -40,12 +44,6 @@ Vector3 Quaternion::ToEuler() const {
         ez = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * math::kRadToDeg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.f;
-    return v + t * w + Vector3::Cross(u, t);
 }
 
 float math::SmoothApproach(float current, float target, float& velocity, float smoothTime, float maxSpeed,

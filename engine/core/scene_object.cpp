@@ -152,17 +152,12 @@ void Component::PauseFrameCalls(bool paused) {
     Engine::RefreshCalls(this);
 }
 
-Transform* Component::transform() const { return sceneObject_ ? sceneObject_->transform() : nullptr; }
 const std::string& Component::name() const {
     static const std::string empty;
     return sceneObject_ ? sceneObject_->name() : empty;
 }
 void Component::set_name(std::string n) {
     if (sceneObject_) sceneObject_->set_name(std::move(n));
-}
-
-bool Component::isLive() const {
-    return enabled_ && sceneObject_ && sceneObject_->activeInTree() && !destroyRequested();
 }
 
 void Component::set_enabled(bool on) {

@@ -7,11 +7,6 @@
 
 namespace hs {
 
-Transform* Transform::parent() const {
-    SceneObject* p = sceneObject()->parent();
-    return p ? p->transform() : nullptr;
-}
-
 void Transform::Remember(uint8_t bit) const {
     cached_ |= bit;
     for (const Transform* t = this; t && !t->remembers_; t = t->parent()) t->remembers_ = true;
@@ -95,6 +90,16 @@ Vector3 Transform::position() const {
 void Transform::set_position(Vector3 world) {
     Transform* p = parent();
     set_localPosition(p ? p->WorldToLocal(world) : world);
+}
+
+void Transform::set_pose(Vector3 world, Quaternion q) {
+    const Transform* p = parent();
+    const Vector3 lp = p ? p->WorldToLocal(world) : world;
+    const Quaternion lq = p ? p->rotation().inverse() * q : q;
+    if (lp == localPosition_ && lq == localRotation_) return;
+    localPosition_ = lp;
+    localRotation_ = lq;
+    Touch();
 }
 
 int Transform::childCount() const { return static_cast<int>(sceneObject()->children().size()); }

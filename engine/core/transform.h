@@ -46,6 +46,9 @@ public:
     void set_angles(Vector3 e) { set_rotation(Quaternion::FromEuler(e)); }
     /// World scale: the product of the local scales up the chain.
     Vector3 worldScale() const;
+    /// set_position then set_rotation as one change of pose (one version step): what a
+    /// physics step writes back for each body that moved.
+    void set_pose(Vector3 position, Quaternion rotation);
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -125,5 +128,18 @@ private:
     /// wholeTree: every transform below, whether it remembers or not (a replaced transform).
     void Forget(bool wholeTree = false) const;
 };
+
+// Asked for on every pose, bounds and pass: defined where the compiler sees them. Whichever of
+// the core headers comes first, the scene object is complete here (component.h brings it in).
+inline Transform* Component::transform() const { return sceneObject_ ? sceneObject_->transform() : nullptr; }
+
+inline bool Component::isLive() const {
+    return enabled_ && sceneObject_ && sceneObject_->activeInTree() && !destroyRequested();
+}
+
+inline Transform* Transform::parent() const {
+    SceneObject* p = sceneObject()->parent();
+    return p ? p->transform() : nullptr;
+}
 
 }  // namespace hs

@@ -496,8 +496,7 @@ void PhysicsWorld::Impl::Pull() {
         b2Vec2 p = m.r->body->GetPosition();
         m.r->syncedPosition = p;
         m.r->syncedAngle = m.r->body->GetAngle();
-        t->set_position({p.x, p.y, t->position().z});
-        t->set_rotation(Quaternion::FromEuler(0, 0, m.r->body->GetAngle() * math::kRadToDeg));
+        t->set_pose({p.x, p.y, t->position().z}, Quaternion::FromEuler(0, 0, m.r->body->GetAngle() * math::kRadToDeg));
     }
     for (auto& m : moved) m.r->key = detail::KeyOf(m.r->transform);
 }

@@ -116,15 +116,18 @@ bool PosixSpawn(const std::vector<std::string>& argv, std::string* error) {
 
 }  // namespace
 
+std::string Application::persistentDataFolderName() {
+    if (!A().dataDirOverride.empty()) return A().dataDirOverride;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules say a relative value is invalid and must be ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/housestack";
+    if (std::string home = HomeDir(); !home.empty()) return home + "/.local/share/housestack";
+    return {};
+}
+
 std::string Application::persistentDataFolder() {
-    std::string dir = A().dataDirOverride;
-    if (dir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        // The XDG rules say a relative value is invalid and must be ignored.
-        if (xdg && xdg[0] == '/') dir = std::string(xdg) + "/housestack";
-        else if (std::string home = HomeDir(); !home.empty()) dir = home + "/.local/share/housestack";
-        else return {};
-    }
+    std::string dir = persistentDataFolderName();
+    if (dir.empty()) return {};
     // Whether it can be made is said once, by CheckPersistentDataFolder.
     std::error_code ec;
     fs::create_directories(dir, ec);

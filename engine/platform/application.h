@@ -15,6 +15,9 @@ struct Application {
     /// absolute XDG_DATA_HOME only), else ~/.local/share/housestack. Created on first use. Empty
     /// when there is no home folder and nothing else names one.
     static std::string persistentDataFolder();
+    /// The folder persistentDataFolder() names, without making it (cheap enough to ask every
+    /// frame whether the folder has changed).
+    static std::string persistentDataFolderName();
     /// Overrides the persistent data folder (the --data-dir flag); empty restores the default.
     /// A leading "~" or "~/" stands for the home folder.
     static void SetPersistentDataFolder(const std::string& dir);
