@@ -87,6 +87,8 @@ SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<
 }
 
 void SdlDrawListRenderer::EvictDead() {
+    MakeResampled();
+    for (auto& [key, c] : resampled_) c.source = nullptr;  // the pictures are the frame's
     // Resampled copies not drawn in the last two frames go (a moving or animated picture asks
     // for a new size every frame and never gets one made).
     for (auto it = resampled_.begin(); it != resampled_.end();) {
@@ -167,7 +169,7 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
             continue;
         }  // narrower than half a pixel: nothing to copy
         if (w != r.src.w || h != r.src.h) {
-            if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
+            if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h, r.dst.x, r.dst.y)) {
                 r.from = copy;
                 r.src = {0, 0, w, h};
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -241,46 +243,71 @@ bool SdlDrawListRenderer::ResampleKey::operator<(const ResampleKey& o) const {
         std::tie(o.texture, o.version, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
 }
 
-SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h) {
+SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h, int x,
+                                            int y) {
     if (sx < 0 || sy < 0 || sx + sw > t.width() || sy + sh > t.height()) return nullptr;
     ResampledCopy& c = resampled_[{t.id(), t.version(), sx, sy, sw, sh, w, h}];
-    const bool drawnLastFrame = c.lastFrame + 1 == frame_;
-    c.lastFrame = frame_;
-    if (c.texture || !drawnLastFrame) return c.texture;
-    // Each target pixel averages the source pixels under it, weighted by their alpha so that
-    // transparent edges do not darken the colour.
-    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const auto& px = t.pixels();
-    const float kx = static_cast<float>(sw) / static_cast<float>(w),
-                ky = static_cast<float>(sh) / static_cast<float>(h);
-    for (int y = 0; y < h; ++y) {
-        const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
-        const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
-        for (int x = 0; x < w; ++x) {
-            const int x0 = sx + static_cast<int>(std::floor(static_cast<float>(x) * kx));
-            const int x1 = std::max(x0 + 1, sx + static_cast<int>(std::floor(static_cast<float>(x + 1) * kx)));
-            uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
-                for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
-                    const uint32_t p =
-                        px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
-                    const uint32_t pa = p >> 24;
-                    r += (p & 255) * pa;
-                    g += ((p >> 8) & 255) * pa;
-                    b += ((p >> 16) & 255) * pa;
-                    a += pa;
-                    ++n;
-                }
-            uint32_t o = 0;
-            if (a > 0 && n > 0)
-                o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) |
-                    (static_cast<uint32_t>(b / a) << 16) | (static_cast<uint32_t>((a + n / 2) / n) << 24);
-            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
-        }
+    if (!c.seen || c.lastFrame != frame_) {
+        // The first draw of this stretch in this frame: the places of the frame before are kept.
+        c.drawnBefore = c.seen && c.lastFrame + 1 == frame_;
+        c.lastPlaces = c.places;
+        c.places = 0x243F6A8885A308D3ull;
+        c.lastFrame = frame_;
+        c.seen = true;
     }
-    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
+    c.source = &t;
+    c.places = (c.places ^ (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y))) *
+        1099511628211ull;
     return c.texture;
+}
+
+size_t SdlDrawListRenderer::resampledCopyCount() const {
+    return static_cast<size_t>(
+        std::count_if(resampled_.begin(), resampled_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+void SdlDrawListRenderer::MakeResampled() {
+    // Only a stretch drawn at the same places two frames running is worth a copy: one that
+    // moves or changes size (a particle, a growing text) would be resampled and thrown away
+    // frame after frame.
+    for (auto& [key, c] : resampled_) {
+        if (c.texture || !c.source || c.lastFrame != frame_ || !c.drawnBefore || c.places != c.lastPlaces) continue;
+        const Texture& t = *c.source;
+        const int sx = key.sx, sy = key.sy, sw = key.sw, sh = key.sh, w = key.w, h = key.h;
+        // Each target pixel averages the source pixels under it, weighted by their alpha so that
+        // transparent edges do not darken the colour.
+        std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+        const auto& px = t.pixels();
+        const float kx = static_cast<float>(sw) / static_cast<float>(w),
+                    ky = static_cast<float>(sh) / static_cast<float>(h);
+        for (int y = 0; y < h; ++y) {
+            const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
+            const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
+            for (int x = 0; x < w; ++x) {
+                const int x0 = sx + static_cast<int>(std::floor(static_cast<float>(x) * kx));
+                const int x1 = std::max(x0 + 1, sx + static_cast<int>(std::floor(static_cast<float>(x + 1) * kx)));
+                uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+                for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
+                    for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
+                        const uint32_t p =
+                            px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
+                        const uint32_t pa = p >> 24;
+                        r += (p & 255) * pa;
+                        g += ((p >> 8) & 255) * pa;
+                        b += ((p >> 16) & 255) * pa;
+                        a += pa;
+                        ++n;
+                    }
+                uint32_t o = 0;
+                if (a > 0 && n > 0)
+                    o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) |
+                        (static_cast<uint32_t>(b / a) << 16) | (static_cast<uint32_t>((a + n / 2) / n) << 24);
+                out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
+            }
+        }
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
+    }
 }
 
 bool SdlDrawListRenderer::FirstBatchCoversOpaquely(const DrawList& list, int width, int height) {

@@ -40,6 +40,8 @@ public:
     size_t uploadedTextureCount() const { return uploads_.size(); }
     /// Total uploads so far (first uploads and re-uploads after a change).
     uint64_t uploadCount() const { return uploadCount_; }
+    /// Resampled copies made of stretched pictures and kept.
+    size_t resampledCopyCount() const;
     /// How many of the last frame's batches were shown from the picture of layers that stay put.
     size_t batchesFromPicture() const { return fromPicture_; }
 
@@ -91,9 +93,12 @@ private:
     void DrawRun(SDL_Texture* from, const RectCopy* r, size_t n);
     /// Sets a texture's colour and alpha modulation unless it already has them.
     void Tint(SDL_Texture* t, Color c);
-    /// A copy of part of `tex` resampled to w × h pixels, made once the same stretch was drawn
-    /// in two frames running (a resting picture), nullptr until then.
-    SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h);
+    /// A copy of part of `tex` resampled to w × h pixels, nullptr until it is made: at the end
+    /// of a frame that drew the same stretch at the same places as the frame before (a resting
+    /// picture). `x`, `y`: where it is drawn this time.
+    SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h, int x, int y);
+    /// Makes the copies that Resampled found resting in this frame.
+    void MakeResampled();
     void EvictDead();
 
     SDL_Renderer* renderer_;
@@ -116,8 +121,12 @@ private:
         bool operator<(const ResampleKey& o) const;
     };
     struct ResampledCopy {
-        SDL_Texture* texture = nullptr;  // null: asked for once, not made yet
+        SDL_Texture* texture = nullptr;  // null: not made yet
         uint64_t lastFrame = 0;
+        uint64_t places = 0, lastPlaces = 0;  // where it was drawn this frame and the one before
+        bool seen = false;                    // drawn in some frame
+        bool drawnBefore = false;             // drawn in the frame before this one
+        const Texture* source = nullptr;      // this frame's picture (alive until the frame ends)
     };
     std::map<ResampleKey, ResampledCopy> resampled_;
 };
