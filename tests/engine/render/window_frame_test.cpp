@@ -192,9 +192,8 @@ TEST_F(WindowFrame, AStretchedPictureGetsItsResampledCopyOnlyOnceItRests) {
     const DrawList still = build(4);
     for (int f = 0; f < 3; ++f) Frame(still);
     EXPECT_EQ(renderer->resampledCopyCount(), 2u) << "at rest";
-    const DrawList plain = still;
     Frame(still);
-    EXPECT_EQ(Pixels(), Plain(plain));
+    EXPECT_EQ(Pixels(), Plain(still));
 }
 
 }  // namespace
