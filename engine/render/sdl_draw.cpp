@@ -249,7 +249,7 @@ SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, in
     ResampledCopy& c = resampled_[{t.id(), t.version(), sx, sy, sw, sh, w, h}];
     if (!c.seen || c.lastFrame != frame_) {
         // The first draw of this stretch in this frame: the places of the frame before are kept.
-        c.drawnBefore = c.seen && c.lastFrame + 1 == frame_;
+        c.running = c.seen && c.lastFrame + 1 == frame_ ? c.running + 1 : 1;
         c.lastPlaces = c.places;
         c.places = 0x243F6A8885A308D3ull;
         c.lastFrame = frame_;
@@ -267,11 +267,14 @@ size_t SdlDrawListRenderer::resampledCopyCount() const {
 }
 
 void SdlDrawListRenderer::MakeResampled() {
-    // Only a stretch drawn at the same places two frames running is worth a copy: one that
-    // moves or changes size (a particle, a growing text) would be resampled and thrown away
-    // frame after frame.
+    // A stretch is worth a copy once it rests (drawn at the same places two frames running) or
+    // keeps its size while it moves (drawn in three frames running: a house as the camera
+    // scrolls). One that changes size as it moves (a particle, a growing text) would be
+    // resampled and thrown away frame after frame.
+    constexpr int kMovingFrames = 3;
     for (auto& [key, c] : resampled_) {
-        if (c.texture || !c.source || c.lastFrame != frame_ || !c.drawnBefore || c.places != c.lastPlaces) continue;
+        if (c.texture || !c.source || c.lastFrame != frame_) continue;
+        if (c.running < kMovingFrames && !(c.running >= 2 && c.places == c.lastPlaces)) continue;
         const Texture& t = *c.source;
         const int sx = key.sx, sy = key.sy, sw = key.sw, sh = key.sh, w = key.w, h = key.h;
         // Each target pixel averages the source pixels under it, weighted by their alpha so that
@@ -474,6 +477,7 @@ bool SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
     held_.assign(n, 0);
     std::swap(bd.runs, bd.lastRuns);
     bd.runs.clear();
+    if (!targets_ || !windowCovered_ || n == 0) return false;
     bd.digests.resize(n);
     bd.boxes.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -482,7 +486,6 @@ bool SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
         const auto last = bd.lastRuns.find(bd.digests[i]);
         bd.runs[bd.digests[i]] = last == bd.lastRuns.end() ? 0 : last->second + 1;
     }
-    if (!targets_ || !windowCovered_ || n == 0) return false;
     const int w = windowW_, h = windowH_;
 
     // The batches the picture can stand for: the first one, then in order each that may move

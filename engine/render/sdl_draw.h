@@ -93,9 +93,8 @@ private:
     void DrawRun(SDL_Texture* from, const RectCopy* r, size_t n);
     /// Sets a texture's colour and alpha modulation unless it already has them.
     void Tint(SDL_Texture* t, Color c);
-    /// A copy of part of `tex` resampled to w × h pixels, nullptr until it is made: at the end
-    /// of a frame that drew the same stretch at the same places as the frame before (a resting
-    /// picture). `x`, `y`: where it is drawn this time.
+    /// A copy of part of `tex` resampled to w × h pixels, nullptr until it is made at the end of
+    /// a frame (see MakeResampled). `x`, `y`: where it is drawn this time.
     SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h, int x, int y);
     /// Makes the copies that Resampled found resting in this frame.
     void MakeResampled();
@@ -125,7 +124,7 @@ private:
         uint64_t lastFrame = 0;
         uint64_t places = 0, lastPlaces = 0;  // where it was drawn this frame and the one before
         bool seen = false;                    // drawn in some frame
-        bool drawnBefore = false;             // drawn in the frame before this one
+        int running = 0;                      // frames running it has been drawn in, this one included
         const Texture* source = nullptr;      // this frame's picture (alive until the frame ends)
     };
     std::map<ResampleKey, ResampledCopy> resampled_;

@@ -171,27 +171,28 @@ TEST_F(WindowFrame, StillLayersBehindAMovingOneJoinThePictureOnlyWhereItCannotTo
     }
 }
 
-TEST_F(WindowFrame, AStretchedPictureGetsItsResampledCopyOnlyOnceItRests) {
+TEST_F(WindowFrame, AStretchedPictureGetsItsResampledCopyOnceItRestsOrKeepsItsSize) {
     const auto sky = Solid(Color(0.2f, 0.6f, 1, 1), "sky");
-    const auto dot = Solid(Color(1, 0.8f, 0.2f, 0.8f), "dot");  // 4 × 4, drawn at 6 × 6
-    auto build = [&](float x) {
+    const auto dot = Solid(Color(1, 0.8f, 0.2f, 0.8f), "dot");  // 4 × 4, drawn larger
+    auto build = [&](float x, float size) {
         DrawList list;
         Quad(list, 0, 0, VW, VH, sky);
-        Quad(list, x, 8, 6, 6, dot);
+        Quad(list, x, 8, size, size, dot);
         return list;
     };
-    // Drifting at one size (a particle): a copy made for one place would be thrown away.
+    // A particle that grows and shrinks as it drifts: a copy made for one size would be thrown
+    // away. The sky, stretched too, rests from the start: its copy is the only one.
     for (int f = 0; f < 12; ++f) {
-        const DrawList list = build(static_cast<float>(f));
+        const DrawList list = build(static_cast<float>(f), (f / 2) % 2 ? 6.f : 7.f);  // two frames a size
         Frame(list);
         ASSERT_EQ(Pixels(), Plain(list)) << "frame " << f;
     }
-    // The sky, stretched too, rests from the start: its copy is the only one.
-    EXPECT_EQ(renderer->resampledCopyCount(), 1u) << "while it moves";
-    // At rest it is drawn from a copy at its size, which shows the same picture.
-    const DrawList still = build(4);
-    for (int f = 0; f < 3; ++f) Frame(still);
-    EXPECT_EQ(renderer->resampledCopyCount(), 2u) << "at rest";
+    EXPECT_EQ(renderer->resampledCopyCount(), 1u) << "while it changes size";
+    // Drifting at one size (a house as the camera scrolls), then at rest: drawn from a copy at
+    // its size, which shows the same picture.
+    for (int f = 0; f < 3; ++f) Frame(build(static_cast<float>(f), 6));
+    EXPECT_EQ(renderer->resampledCopyCount(), 2u) << "at one size";
+    const DrawList still = build(4, 6);
     Frame(still);
     EXPECT_EQ(Pixels(), Plain(still));
 }
