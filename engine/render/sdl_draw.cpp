@@ -87,6 +87,8 @@ SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<
 }
 
 void SdlDrawListRenderer::EvictDead() {
+    MakeResampled();
+    for (auto& [key, c] : resampled_) c.source = nullptr;  // the pictures are the frame's
     // Resampled copies not drawn in the last two frames go (a moving or animated picture asks
     // for a new size every frame and never gets one made).
     for (auto it = resampled_.begin(); it != resampled_.end();) {
@@ -167,7 +169,7 @@ bool SdlDrawListRenderer::DrawAsRects(const DrawBatch& b, SDL_Texture* tex) {
             continue;
         }  // narrower than half a pixel: nothing to copy
         if (w != r.src.w || h != r.src.h) {
-            if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h)) {
+            if (SDL_Texture* copy = Resampled(*b.texture, r.src.x, r.src.y, r.src.w, r.src.h, w, h, r.dst.x, r.dst.y)) {
                 r.from = copy;
                 r.src = {0, 0, w, h};
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -241,46 +243,74 @@ bool SdlDrawListRenderer::ResampleKey::operator<(const ResampleKey& o) const {
         std::tie(o.texture, o.version, o.sx, o.sy, o.sw, o.sh, o.w, o.h);
 }
 
-SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h) {
+SDL_Texture* SdlDrawListRenderer::Resampled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h, int x,
+                                            int y) {
     if (sx < 0 || sy < 0 || sx + sw > t.width() || sy + sh > t.height()) return nullptr;
     ResampledCopy& c = resampled_[{t.id(), t.version(), sx, sy, sw, sh, w, h}];
-    const bool drawnLastFrame = c.lastFrame + 1 == frame_;
-    c.lastFrame = frame_;
-    if (c.texture || !drawnLastFrame) return c.texture;
-    // Each target pixel averages the source pixels under it, weighted by their alpha so that
-    // transparent edges do not darken the colour.
-    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const auto& px = t.pixels();
-    const float kx = static_cast<float>(sw) / static_cast<float>(w),
-                ky = static_cast<float>(sh) / static_cast<float>(h);
-    for (int y = 0; y < h; ++y) {
-        const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
-        const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
-        for (int x = 0; x < w; ++x) {
-            const int x0 = sx + static_cast<int>(std::floor(static_cast<float>(x) * kx));
-            const int x1 = std::max(x0 + 1, sx + static_cast<int>(std::floor(static_cast<float>(x + 1) * kx)));
-            uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
-                for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
-                    const uint32_t p =
-                        px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
-                    const uint32_t pa = p >> 24;
-                    r += (p & 255) * pa;
-                    g += ((p >> 8) & 255) * pa;
-                    b += ((p >> 16) & 255) * pa;
-                    a += pa;
-                    ++n;
-                }
-            uint32_t o = 0;
-            if (a > 0 && n > 0)
-                o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) |
-                    (static_cast<uint32_t>(b / a) << 16) | (static_cast<uint32_t>((a + n / 2) / n) << 24);
-            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
-        }
+    if (!c.seen || c.lastFrame != frame_) {
+        // The first draw of this stretch in this frame: the places of the frame before are kept.
+        c.running = c.seen && c.lastFrame + 1 == frame_ ? c.running + 1 : 1;
+        c.lastPlaces = c.places;
+        c.places = 0x243F6A8885A308D3ull;
+        c.lastFrame = frame_;
+        c.seen = true;
     }
-    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
+    c.source = &t;
+    c.places = (c.places ^ (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y))) *
+        1099511628211ull;
     return c.texture;
+}
+
+size_t SdlDrawListRenderer::resampledCopyCount() const {
+    return static_cast<size_t>(
+        std::count_if(resampled_.begin(), resampled_.end(), [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+void SdlDrawListRenderer::MakeResampled() {
+    // A stretch is worth a copy once it rests (drawn at the same places two frames running) or
+    // keeps its size while it moves (drawn in three frames running: a house as the camera
+    // scrolls). One that changes size as it moves (a particle, a growing text) would be
+    // resampled and thrown away frame after frame.
+    constexpr int kMovingFrames = 3;
+    for (auto& [key, c] : resampled_) {
+        if (c.texture || !c.source || c.lastFrame != frame_) continue;
+        if (c.running < kMovingFrames && !(c.running >= 2 && c.places == c.lastPlaces)) continue;
+        const Texture& t = *c.source;
+        const int sx = key.sx, sy = key.sy, sw = key.sw, sh = key.sh, w = key.w, h = key.h;
+        // Each target pixel averages the source pixels under it, weighted by their alpha so that
+        // transparent edges do not darken the colour.
+        std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+        const auto& px = t.pixels();
+        const float kx = static_cast<float>(sw) / static_cast<float>(w),
+                    ky = static_cast<float>(sh) / static_cast<float>(h);
+        for (int y = 0; y < h; ++y) {
+            const int y0 = sy + static_cast<int>(std::floor(static_cast<float>(y) * ky));
+            const int y1 = std::max(y0 + 1, sy + static_cast<int>(std::floor(static_cast<float>(y + 1) * ky)));
+            for (int x = 0; x < w; ++x) {
+                const int x0 = sx + static_cast<int>(std::floor(static_cast<float>(x) * kx));
+                const int x1 = std::max(x0 + 1, sx + static_cast<int>(std::floor(static_cast<float>(x + 1) * kx)));
+                uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+                for (int yy = y0; yy < std::min(y1, sy + sh); ++yy)
+                    for (int xx = x0; xx < std::min(x1, sx + sw); ++xx) {
+                        const uint32_t p =
+                            px[static_cast<size_t>(yy) * static_cast<size_t>(t.width()) + static_cast<size_t>(xx)];
+                        const uint32_t pa = p >> 24;
+                        r += (p & 255) * pa;
+                        g += ((p >> 8) & 255) * pa;
+                        b += ((p >> 16) & 255) * pa;
+                        a += pa;
+                        ++n;
+                    }
+                uint32_t o = 0;
+                if (a > 0 && n > 0)
+                    o = static_cast<uint32_t>(r / a) | (static_cast<uint32_t>(g / a) << 8) |
+                        (static_cast<uint32_t>(b / a) << 16) | (static_cast<uint32_t>((a + n / 2) / n) << 24);
+                out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = o;
+            }
+        }
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
+    }
 }
 
 bool SdlDrawListRenderer::FirstBatchCoversOpaquely(const DrawList& list, int width, int height) {
@@ -333,6 +363,13 @@ void SdlDrawListRenderer::PrepareWindow(const DrawList& list, int x, int y, int 
 }
 
 namespace {
+// Every corner at zero alpha blends nothing in: a faded-out layer (a full-screen flash at rest)
+// would otherwise cost a blend of every pixel it covers.
+bool Invisible(const DrawBatch& b) {
+    return b.indices.empty() ||
+        std::all_of(b.vertices.begin(), b.vertices.end(), [](const DrawVertex& v) { return To8(v.color.a) == 0; });
+}
+
 // A batch's picture, geometry, colours and clip: equal digests draw the same pixels.
 uint64_t DigestBatch(const DrawBatch& b) {
     uint64_t h = 1469598103934665603ull;
@@ -357,15 +394,36 @@ uint64_t DigestBatch(const DrawBatch& b) {
 }
 }  // namespace
 
-void SdlDrawListRenderer::DrawBatches(const DrawList& list, size_t from, size_t to) {
+SdlDrawListRenderer::PixelBox SdlDrawListRenderer::BoxOf(const DrawBatch& b) {
+    if (Invisible(b)) return {};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const DrawVertex& v : b.vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    if (b.hasClip) {
+        x0 = std::max(x0, b.clip.x);
+        y0 = std::max(y0, b.clip.y);
+        x1 = std::min(x1, b.clip.maxX());
+        y1 = std::min(y1, b.clip.maxY());
+    }
+    // A pixel of margin on each side: the rounding of the copies and the rasteriser's edges stay
+    // inside it. Far-off or broken coordinates count as the whole plane.
+    constexpr float kFar = 1e7f;
+    if (!(x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar)) return {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    if (x1 < x0 || y1 < y0) return {};
+    return {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+            static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+}
+
+void SdlDrawListRenderer::DrawBatches(const DrawList& list, const std::vector<uint8_t>& pick, uint8_t want) {
     const auto& batches = list.batches();
-    for (size_t i = from; i < to && i < batches.size(); ++i) {
+    for (size_t i = 0; i < batches.size(); ++i) {
+        if (!pick.empty() && (i >= pick.size() || pick[i] != want)) continue;
         const DrawBatch& b = batches[i];
-        if (b.indices.empty()) continue;
-        // Every corner at zero alpha blends nothing in: a faded-out layer (a full-screen flash
-        // at rest) would otherwise cost a blend of every pixel it covers.
-        if (std::all_of(b.vertices.begin(), b.vertices.end(), [](const DrawVertex& v) { return To8(v.color.a) == 0; }))
-            continue;
+        if (Invisible(b)) continue;
         SDL_Texture* tex = nullptr;
         if (b.texture) {
             Upload* u = Prepare(b.texture);
@@ -406,86 +464,120 @@ void SdlDrawListRenderer::DrawBatches(const DrawList& list, size_t from, size_t 
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-size_t SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
+bool SdlDrawListRenderer::DrawBackdrop(const DrawList& list) {
     // Only for a window whose first batch paints the whole viewport opaquely: what lies on it
-    // and stays the same from frame to frame (the sky, the city, the ground) is drawn once into
-    // a picture of the viewport's size, and each later frame copies that picture instead of
-    // blending the layers again.
+    // and stays the same from frame to frame (the sky, the city, the ground, the houses at rest,
+    // the interface) is drawn once into a picture of the viewport's size, and each later frame
+    // copies that picture and draws only the rest. A batch that stays the same may join the
+    // picture although batches before it move, as long as none of those can touch its pixels:
+    // two draws that share no pixel come out the same in either order.
     Backdrop& bd = backdrop_;
     const auto& batches = list.batches();
-    std::vector<uint64_t>& now = bd.digests;
-    std::vector<uint64_t> last;
-    last.swap(now);
-    now.clear();
-    if (!targets_ || !windowCovered_ || batches.empty()) {
-        bd.runs.clear();
-        return 0;
+    const size_t n = batches.size();
+    held_.assign(n, 0);
+    std::swap(bd.runs, bd.lastRuns);
+    bd.runs.clear();
+    if (!targets_ || !windowCovered_ || n == 0) return false;
+    bd.digests.resize(n);
+    bd.boxes.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        bd.digests[i] = DigestBatch(batches[i]);
+        bd.boxes[i] = BoxOf(batches[i]);
+        const auto last = bd.lastRuns.find(bd.digests[i]);
+        bd.runs[bd.digests[i]] = last == bd.lastRuns.end() ? 0 : last->second + 1;
     }
-    // For each leading batch, how many frames it and all before it have stayed the same.
-    constexpr int kSettleFrames = 30;  // a layer joins the picture once it has kept still this long
-    size_t stable = 0;
-    for (size_t i = 0; i < batches.size(); ++i) {
-        now.push_back(DigestBatch(batches[i]));
-        const bool same = i < last.size() && last[i] == now[i];
-        int run = same && i < bd.runs.size() ? bd.runs[i] + 1 : 0;  // the last frame's count, one on
-        if (i > 0) run = std::min(run, bd.runs[i - 1]);             // this frame's, for those before
-        if (i < bd.runs.size()) bd.runs[i] = run;
-        else bd.runs.push_back(run);
-        if (stable == i && run >= kSettleFrames) ++stable;
-    }
-    bd.runs.resize(batches.size());
     const int w = windowW_, h = windowH_;
-    auto keyOf = [&](size_t n) {
-        uint64_t k = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(w) << 20 ^ static_cast<uint64_t>(h);
-        for (size_t i = 0; i < n; ++i) k = (k ^ now[i]) * 1099511628211ull;
-        return k;
-    };
-    const bool reuse = bd.texture && bd.batches > 0 && bd.batches <= now.size() && bd.w == w && bd.h == h &&
-        bd.key == keyOf(bd.batches);
-    if (!reuse || stable > bd.batches) {
-        // Worth a picture once at least two layers have stayed put.
-        if (stable < 2) return reuse ? Copy(bd) : 0;
-        if (!bd.texture || bd.w != w || bd.h != h) {
-            if (bd.texture) SDL_DestroyTexture(bd.texture);
-            bd.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-            bd.w = w;
-            bd.h = h;
-            if (!bd.texture) {
-                targets_ = false;  // this renderer cannot draw into pictures: draw every layer
-                return 0;
+
+    // The batches the picture can stand for: the first one, then in order each that may move
+    // before everything drawn after the picture so far. `take` says which may join.
+    auto mark = [&](std::vector<uint8_t>& into, auto&& take) {
+        bd.passed.clear();
+        size_t count = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const bool clear = std::none_of(bd.passed.begin(), bd.passed.end(),
+                                            [&](const PixelBox& p) { return p.overlaps(bd.boxes[i]); });
+            if ((i == 0 || clear) && take(i)) {
+                into[i] = 1;
+                ++count;
+            } else {
+                into[i] = 0;
+                if (i == 0) return count;  // the picture always starts with the covering batch
+                bd.passed.push_back(bd.boxes[i]);
             }
-            SDL_SetTextureBlendMode(bd.texture, SDL_BLENDMODE_NONE);
         }
-        SDL_Rect viewport;
-        SDL_RenderGetViewport(renderer_, &viewport);
-        if (SDL_SetRenderTarget(renderer_, bd.texture) != 0) {
-            targets_ = false;
-            return 0;
+        return count;
+    };
+    // The picture made earlier, when this frame still has its batches where it may use them.
+    size_t heldCount = 0;
+    bool reuse = false;
+    if (bd.texture && bd.w == w && bd.h == h && !bd.held.empty()) {
+        size_t next = 0;
+        heldCount = mark(held_, [&](size_t i) {
+            if (next < bd.held.size() && bd.digests[i] == bd.held[next]) {
+                ++next;
+                return true;
+            }
+            return false;
+        });
+        reuse = next == bd.held.size();
+    }
+    // A layer joins once it has stayed the same for this many frames.
+    constexpr int kSettleFrames = 4;
+    std::vector<uint8_t>& settled = bd.settled;
+    settled.assign(n, 0);
+    const size_t settledCount = mark(settled, [&](size_t i) { return bd.runs[bd.digests[i]] >= kSettleFrames; });
+    if (!reuse || settledCount > heldCount) {
+        // Worth a picture once at least two layers have stayed put.
+        if (settledCount < 2) {
+            if (!reuse) return false;
+        } else {
+            if (!bd.texture || bd.w != w || bd.h != h) {
+                if (bd.texture) SDL_DestroyTexture(bd.texture);
+                bd.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+                bd.w = w;
+                bd.h = h;
+                bd.held.clear();
+                if (!bd.texture) {
+                    targets_ = false;  // this renderer cannot draw into pictures: draw every layer
+                    return false;
+                }
+                SDL_SetTextureBlendMode(bd.texture, SDL_BLENDMODE_NONE);
+            }
+            SDL_Rect viewport;
+            SDL_RenderGetViewport(renderer_, &viewport);
+            if (SDL_SetRenderTarget(renderer_, bd.texture) != 0) {
+                targets_ = false;
+                bd.held.clear();
+                return false;
+            }
+            SDL_RenderSetViewport(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawBatches(list, settled, 1);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetViewport(renderer_, &viewport);
+            bd.held.clear();
+            for (size_t i = 0; i < n; ++i)
+                if (settled[i]) bd.held.push_back(bd.digests[i]);
+            held_.swap(settled);
         }
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        DrawBatches(list, 0, stable);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetViewport(renderer_, &viewport);
-        bd.batches = stable;
-        bd.key = keyOf(stable);
     }
     return Copy(bd);
 }
 
-size_t SdlDrawListRenderer::Copy(const Backdrop& bd) {
+bool SdlDrawListRenderer::Copy(const Backdrop& bd) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect dst{0, 0, bd.w, bd.h};
-    if (SDL_RenderCopy(renderer_, bd.texture, nullptr, &dst) != 0) return 0;
-    return bd.batches;
+    return SDL_RenderCopy(renderer_, bd.texture, nullptr, &dst) == 0;
 }
 
 void SdlDrawListRenderer::Render(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const size_t done = DrawBackdrop(list);
+    const bool fromPicture = DrawBackdrop(list);
     windowCovered_ = false;
+    if (!fromPicture) held_.clear();
+    fromPicture_ = static_cast<size_t>(std::count(held_.begin(), held_.end(), uint8_t{1}));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawBatches(list, done, list.batches().size());
+    DrawBatches(list, held_, 0);
     for (const DrawList::Line& l : list.lines()) {
         SDL_SetRenderDrawColor(renderer_, To8(l.color.r), To8(l.color.g), To8(l.color.b), To8(l.color.a));
         SDL_RenderDrawLineF(renderer_, l.a.x, l.a.y, l.b.x, l.b.y);

@@ -40,6 +40,10 @@ public:
     size_t uploadedTextureCount() const { return uploads_.size(); }
     /// Total uploads so far (first uploads and re-uploads after a change).
     uint64_t uploadCount() const { return uploadCount_; }
+    /// Resampled copies made of stretched pictures and kept.
+    size_t resampledCopyCount() const;
+    /// How many of the last frame's batches were shown from the picture of layers that stay put.
+    size_t batchesFromPicture() const { return fromPicture_; }
 
 private:
     struct Upload {
@@ -52,21 +56,36 @@ private:
         bool blending = true;  // the blend mode set on the SDL texture
     };
     struct RectCopy;
+    /// Whole pixels from (x0, y0) up to (x1, y1); empty when x1 <= x0 or y1 <= y0.
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool overlaps(const PixelBox& o) const {
+            return !empty() && !o.empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+        }
+    };
     /// The layers under everything that moves, drawn once into a picture (see DrawBackdrop).
     struct Backdrop {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        size_t batches = 0;             ///< how many of the list's first batches the picture holds
-        uint64_t key = 0;               ///< their digests and the size
-        std::vector<uint64_t> digests;  ///< every batch of the last frame
-        std::vector<int> runs;          ///< frames each leading batch has stayed the same
+        std::vector<uint64_t> held;  ///< digests of the batches the picture holds, in drawing order
+        /// Frames each batch's digest has been seen unchanged, for the last frame and this one.
+        std::unordered_map<uint64_t, int> runs, lastRuns;
+        std::vector<uint64_t> digests;  ///< this frame's batches
+        std::vector<PixelBox> boxes;    ///< the pixels each of this frame's batches can touch
+        std::vector<PixelBox> passed;   ///< scratch: boxes of the batches drawn after the picture
+        std::vector<uint8_t> settled;   ///< scratch: the batches a new picture would hold
     };
-    void DrawBatches(const DrawList& list, size_t from, size_t to);
-    /// On a window prepared by PrepareWindow: copies the picture of the list's leading batches
-    /// that have not changed since the last frame, making it when they first stay put, and
-    /// returns how many batches it stands for (0: none; draw them all).
-    size_t DrawBackdrop(const DrawList& list);
-    size_t Copy(const Backdrop& bd);
+    /// The pixels a batch can touch (empty when it draws nothing).
+    static PixelBox BoxOf(const DrawBatch& b);
+    /// Draws the batches whose `pick` entry equals `want` (all of them when `pick` is empty).
+    void DrawBatches(const DrawList& list, const std::vector<uint8_t>& pick, uint8_t want);
+    /// On a window prepared by PrepareWindow: copies the picture of the batches that have not
+    /// changed for a few frames and that nothing drawn between them overlaps, making it when
+    /// more of them stay put, and marks in `held_` the batches it stands for. False: no picture,
+    /// draw every batch.
+    bool DrawBackdrop(const DrawList& list);
+    bool Copy(const Backdrop& bd);
     Upload* Prepare(const std::shared_ptr<Texture>& tex);
     bool DrawAsRects(const DrawBatch& batch, SDL_Texture* texture);
     /// Draws `n` rectangles copied from `from`: one geometry draw on a hardware renderer,
@@ -74,9 +93,11 @@ private:
     void DrawRun(SDL_Texture* from, const RectCopy* r, size_t n);
     /// Sets a texture's colour and alpha modulation unless it already has them.
     void Tint(SDL_Texture* t, Color c);
-    /// A copy of part of `tex` resampled to w × h pixels, made once the same stretch was drawn
-    /// in two frames running (a resting picture), nullptr until then.
-    SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h);
+    /// A copy of part of `tex` resampled to w × h pixels, nullptr until it is made at the end of
+    /// a frame (see MakeResampled). `x`, `y`: where it is drawn this time.
+    SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h, int x, int y);
+    /// Makes the copies that Resampled found resting in this frame.
+    void MakeResampled();
     void EvictDead();
 
     SDL_Renderer* renderer_;
@@ -85,20 +106,26 @@ private:
     bool windowCovered_ = false;  // PrepareWindow found the viewport covered by the first batch
     int windowW_ = 0, windowH_ = 0;
     Backdrop backdrop_;
+    std::vector<uint8_t> held_;  // 1: the batch is in the picture DrawBackdrop copied this frame
     std::unordered_map<uint64_t, Upload> uploads_;
     std::unordered_map<SDL_Texture*, uint32_t> tints_;  // modulation last set, RGBA bytes
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;  // vertex buffer reused between batches
     uint64_t uploadCount_ = 0;
     uint64_t frame_ = 0;
+    size_t fromPicture_ = 0;
     struct ResampleKey {
         uint64_t texture, version;
         int sx, sy, sw, sh, w, h;
         bool operator<(const ResampleKey& o) const;
     };
     struct ResampledCopy {
-        SDL_Texture* texture = nullptr;  // null: asked for once, not made yet
+        SDL_Texture* texture = nullptr;  // null: not made yet
         uint64_t lastFrame = 0;
+        uint64_t places = 0, lastPlaces = 0;  // where it was drawn this frame and the one before
+        bool seen = false;                    // drawn in some frame
+        int running = 0;                      // frames running it has been drawn in, this one included
+        const Texture* source = nullptr;      // this frame's picture (alive until the frame ends)
     };
     std::map<ResampleKey, ResampledCopy> resampled_;
 };

@@ -135,4 +135,66 @@ TEST_F(WindowFrame, LayersThatStayPutAreShownFromTheirPictureAndNeverStale) {
     EXPECT_EQ(Pixels(), Plain(tinted)) << "a changed picture";
 }
 
+TEST_F(WindowFrame, StillLayersBehindAMovingOneJoinThePictureOnlyWhereItCannotTouchThem) {
+    const auto sky = Solid(Color(0.2f, 0.6f, 1, 1), "sky");
+    const auto dust = Solid(Color(0.9f, 0.9f, 0.8f, 0.6f), "dust");
+    const auto house = Solid(Color(1, 0.5f, 0.2f, 1), "house");
+    const auto roof = Solid(Color(0.6f, 0.1f, 0.1f, 1), "roof");
+    // Sky, a puff of dust that drifts over the top rows, then two houses that stay: one far
+    // from the dust, one under its path, whose pixels the dust covers in some frames.
+    auto build = [&](int f) {
+        DrawList list;
+        Quad(list, 0, 0, VW, VH, sky);
+        Quad(list, static_cast<float>(f % 10), 1, 5, 5, dust);
+        Quad(list, 2, 20, 8, 8, house);
+        Quad(list, 6, 3, 6, 4, roof);
+        return list;
+    };
+    for (int f = 0; f < 30; ++f) {
+        const DrawList list = build(f);
+        Frame(list);
+        ASSERT_EQ(Pixels(), Plain(list)) << "frame " << f;
+    }
+    // The far house is shown from the picture though the dust before it moves; the one the dust
+    // can reach is drawn after it every frame, as the list orders them.
+    EXPECT_EQ(renderer->batchesFromPicture(), 2u);
+    // The dust settles: the picture takes everything once it has stayed the same a while.
+    const DrawList still = build(3);
+    for (int f = 0; f < 10; ++f) Frame(still);
+    EXPECT_EQ(Pixels(), Plain(still));
+    EXPECT_EQ(renderer->batchesFromPicture(), 4u);
+    // It drifts again: every frame still shows what the list says.
+    for (int f = 4; f < 12; ++f) {
+        const DrawList list = build(f);
+        Frame(list);
+        ASSERT_EQ(Pixels(), Plain(list)) << "frame " << f << " after the stop";
+    }
+}
+
+TEST_F(WindowFrame, AStretchedPictureGetsItsResampledCopyOnceItRestsOrKeepsItsSize) {
+    const auto sky = Solid(Color(0.2f, 0.6f, 1, 1), "sky");
+    const auto dot = Solid(Color(1, 0.8f, 0.2f, 0.8f), "dot");  // 4 × 4, drawn larger
+    auto build = [&](float x, float size) {
+        DrawList list;
+        Quad(list, 0, 0, VW, VH, sky);
+        Quad(list, x, 8, size, size, dot);
+        return list;
+    };
+    // A particle that grows and shrinks as it drifts: a copy made for one size would be thrown
+    // away. The sky, stretched too, rests from the start: its copy is the only one.
+    for (int f = 0; f < 12; ++f) {
+        const DrawList list = build(static_cast<float>(f), (f / 2) % 2 ? 6.f : 7.f);  // two frames a size
+        Frame(list);
+        ASSERT_EQ(Pixels(), Plain(list)) << "frame " << f;
+    }
+    EXPECT_EQ(renderer->resampledCopyCount(), 1u) << "while it changes size";
+    // Drifting at one size (a house as the camera scrolls), then at rest: drawn from a copy at
+    // its size, which shows the same picture.
+    for (int f = 0; f < 3; ++f) Frame(build(static_cast<float>(f), 6));
+    EXPECT_EQ(renderer->resampledCopyCount(), 2u) << "at one size";
+    const DrawList still = build(4, 6);
+    Frame(still);
+    EXPECT_EQ(Pixels(), Plain(still));
+}
+
 }  // namespace
