@@ -27,24 +27,11 @@ constexpr uitest::Shape kPhones[] = {{"portrait", 390, 844}, {"landscape", 844, 
 
 class FeelScreens : public uitest::PictureTest {
 protected:
-    void Step(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame(1 / 60.f);
-            Engine::Frame(1 / 60.f);
-        }
-    }
     void LoadMenu(int w, int h) {
         ASSERT_TRUE(OpenScreen(w, h));
         Scenes::Register("ShotMenu", [](Scene& s) { hs::scenes::BuildMainScene(s); });
         Scenes::Load("ShotMenu");
         Step(20);
-    }
-    void Save(const std::string& name) {
-        Engine::Redraw();
-        std::string error;
-        const auto path = dir / (name + ".png");
-        ASSERT_TRUE(backend->SaveFrame(path.string(), &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
 };
 

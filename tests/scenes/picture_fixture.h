@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -57,6 +58,21 @@ protected:
         if (!backend->Open(nullptr))
             return ::testing::AssertionFailure() << "cannot open a " << w << "x" << h << " screen";
         return ::testing::AssertionSuccess();
+    }
+    /// Runs n frames of 1/60 s.
+    void Step(int n) {
+        for (int i = 0; i < n; ++i) {
+            hs::Input::BeginFrame(1 / 60.f);
+            hs::Engine::Frame(1 / 60.f);
+        }
+    }
+    /// Draws the frame and saves it as dir/name.png, checking that a real picture was written.
+    void Save(const std::string& name) {
+        hs::Engine::Redraw();
+        std::string error;
+        const auto path = dir / (name + ".png");
+        ASSERT_TRUE(backend->SaveFrame(path.string(), &error)) << error;
+        EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
     std::unique_ptr<hs::testing::ScopedDataFolder> data;
     std::unique_ptr<hs::HeadlessBackend> backend;

@@ -41,12 +41,6 @@ protected:
         MessageTip::tip_list.clear();
         PictureTest::TearDown();
     }
-    void Step(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame(1 / 60.f);
-            Engine::Frame(1 / 60.f);
-        }
-    }
     /// Loads the game scene on a headless screen of w × h and runs half a second.
     void Load(int w, int h) {
         ASSERT_TRUE(OpenScreen(w, h));
@@ -68,13 +62,6 @@ protected:
         scale->designSize = {720, 1280};
         scale->widthHeightBlend = 0.5f;
         Step(30);
-    }
-    void Save(const std::string& name) {
-        Engine::Redraw();
-        std::string error;
-        const auto path = dir / (name + ".png");
-        ASSERT_TRUE(backend->SaveFrame(path.string(), &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
     static GameSetting* Setting() {
         SceneObject* go = SceneObject::Find("GameSetting");
