@@ -87,8 +87,6 @@ SdlDrawListRenderer::Upload* SdlDrawListRenderer::Prepare(const std::shared_ptr<
 }
 
 void SdlDrawListRenderer::EvictDead() {
-    MakeResampled();
-    for (auto& [key, c] : resampled_) c.source = nullptr;  // the pictures are the frame's
     // Resampled copies not drawn in the last two frames go (a moving or animated picture asks
     // for a new size every frame and never gets one made).
     for (auto it = resampled_.begin(); it != resampled_.end();) {
@@ -311,6 +309,7 @@ void SdlDrawListRenderer::MakeResampled() {
         c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (c.texture) SDL_UpdateTexture(c.texture, nullptr, out.data(), w * 4);
     }
+    for (auto& [key, c] : resampled_) c.source = nullptr;  // the pictures are the frame's
 }
 
 bool SdlDrawListRenderer::FirstBatchCoversOpaquely(const DrawList& list, int width, int height) {
@@ -582,6 +581,7 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, To8(l.color.r), To8(l.color.g), To8(l.color.b), To8(l.color.a));
         SDL_RenderDrawLineF(renderer_, l.a.x, l.a.y, l.b.x, l.b.y);
     }
+    MakeResampled();
     EvictDead();
 }
 

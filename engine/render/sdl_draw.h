@@ -96,7 +96,8 @@ private:
     /// A copy of part of `tex` resampled to w × h pixels, nullptr until it is made at the end of
     /// a frame (see MakeResampled). `x`, `y`: where it is drawn this time.
     SDL_Texture* Resampled(const Texture& tex, int sx, int sy, int sw, int sh, int w, int h, int x, int y);
-    /// Makes the copies that Resampled found resting in this frame.
+    /// At the end of a frame: makes the copies that Resampled found resting in it, then lets go
+    /// of the frame's pictures.
     void MakeResampled();
     void EvictDead();
 
